@@ -1,0 +1,41 @@
+# make run | make test | make bench
+JOBS  ?= $(shell nproc)
+DEV   := build/dev
+ASAN  := build/asan
+REL   := build/release
+
+.PHONY: run test bench deps dev check-resources clean
+
+deps:
+	@bash scripts/deps.sh
+
+$(DEV)/build.ninja: | deps
+	cmake -S . -B $(DEV) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVOLT_TESTS=OFF -DMARVOLT_BENCH=OFF >/dev/null
+
+dev: deps $(DEV)/build.ninja
+	ninja -C $(DEV) -j $(JOBS) marvolt
+
+run: dev
+	@bash scripts/run.sh $(DEV)/marvolt
+
+$(ASAN)/build.ninja: | deps
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARVOLT_SANITIZE=ON -DMARVOLT_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+
+test: deps $(ASAN)/build.ninja
+	ninja -C $(ASAN) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+$(REL)/build.ninja: | deps
+	cmake -S . -B $(REL) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARVOLT_TESTS=OFF >/dev/null
+
+bench: deps $(REL)/build.ninja
+	ninja -C $(REL) -j $(JOBS)
+	@for b in $(REL)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+check-resources: dev
+	@bash scripts/check-resources.sh
+
+clean:
+	rm -rf build
