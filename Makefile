@@ -25,6 +25,7 @@ $(ASAN)/build.ninja: | deps
 test: deps $(ASAN)/build.ninja
 	ninja -C $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
 $(REL)/build.ninja: | deps

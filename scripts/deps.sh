@@ -4,7 +4,7 @@ set -euo pipefail
 need=(cmake ninja-build g++ pkg-config
       libcairo2-dev libpango1.0-dev libsdl2-dev libcurl4-openssl-dev libpcre2-dev
       libsqlite3-dev libopus-dev nlohmann-json3-dev libcpp-httplib-dev
-      duktape-dev libgumbo-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+      duktape-dev libgumbo-dev libpng-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
       fonts-wqy-microhei)
 missing=()
 for p in "${need[@]}"; do

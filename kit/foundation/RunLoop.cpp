@@ -9,19 +9,24 @@ namespace kit {
 
 namespace {
 RunLoop* g_current = nullptr;
+// Manual time is summed from decimal steps (0.1 + 0.1 + ...): a deadline this
+// close to the end of an advance counts as reached.
+constexpr double kManualSlack = 1e-7;
 }
 
-RunLoop::RunLoop(std::shared_ptr<Clock> clock) : clock_(std::move(clock)), previous_(g_current) {
+RunLoop::RunLoop(std::shared_ptr<Clock> clock)
+    : clock_(std::move(clock)), life_(std::make_shared<int>(0)), previous_(g_current) {
     g_current = this;
 }
 
 RunLoop::~RunLoop() {
+    life_.reset();
     // Tasks may own objects whose destructors cancel tasks: clear in two steps.
     auto tasks = std::move(tasks_);
     tasks_.clear();
     index_.clear();
     tasks.clear();
-    g_current = previous_;
+    if (g_current == this) g_current = previous_;
 }
 
 RunLoop& RunLoop::main() {
@@ -142,13 +147,13 @@ void RunLoop::advance(double seconds) {
     const double end = manual->now() + (seconds > 0 ? seconds : 0);
     drainIncoming();
     Task task;
-    while (takeDue(end, task)) {
+    while (takeDue(end + kManualSlack, task)) {
         if (task.deadline > manual->now()) manual->set(task.deadline);
         auto fn = std::move(task.fn);
         fn();
         drainIncoming();
     }
-    manual->set(end);
+    if (end > manual->now()) manual->set(end);
 }
 
 bool RunLoop::runUntilIdle(double maxRealSeconds) {
@@ -214,7 +219,8 @@ Timer::Timer(double interval, bool repeats, Callback cb)
     : interval_(interval > 0.0001 ? interval : 0.0001),
       repeats_(repeats),
       cb_(std::move(cb)),
-      loop_(&RunLoop::main()) {}
+      loop_(&RunLoop::main()),
+      loopLife_(loop_->lifeToken()) {}
 
 Timer::~Timer() = default;
 
@@ -234,16 +240,18 @@ void Timer::fire() {
     auto self = shared_from_this();
     auto cb = cb_;  // the callback may invalidate and release the timer's owner
     if (cb) cb(*this);
+    if (!repeats_) invalidate();
 }
 
 void Timer::invalidate() {
     if (!valid_) return;
     valid_ = false;
     cb_ = nullptr;
-    if (pending_ && RunLoop::hasMain()) {
+    if (pending_) {
         TaskId id = pending_;
         pending_ = 0;
-        loop_->cancel(id);
+        // The loop may be gone (and another one current) by now.
+        if (!loopLife_.expired()) loop_->cancel(id);
     }
 }
 

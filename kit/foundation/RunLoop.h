@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -27,6 +28,8 @@ public:
 
     static RunLoop& main();
     static bool hasMain();
+    // Expires when this loop is destroyed; holders of a TaskId check it first.
+    std::weak_ptr<const void> lifeToken() const { return life_; }
 
     Clock& clock() { return *clock_; }
     const std::shared_ptr<Clock>& clockPtr() const { return clock_; }
@@ -72,7 +75,7 @@ public:
     // System clock: runs until stop().
     void run();
     void stop();
-    bool stopped() const { return stopped_; }
+    bool stopped() const { return stopped_.load(); }
 
 private:
     struct Task {
@@ -89,6 +92,7 @@ private:
     void drainIncoming();
 
     std::shared_ptr<Clock> clock_;
+    std::shared_ptr<const void> life_;
     RunLoop* previous_;
     std::map<Key, Task> tasks_;
     std::map<TaskId, Key> index_;
@@ -99,7 +103,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> incoming_;
     int external_ = 0;
-    bool stopped_ = false;
+    std::atomic<bool> stopped_{false};
 };
 
 // A repeating or one-shot timer on the current run loop. The loop keeps a
@@ -113,7 +117,7 @@ public:
     void invalidate();
     bool isValid() const { return valid_; }
     double interval() const { return interval_; }
-    // Fires now, out of schedule.
+    // Fires now, out of schedule; a one-shot timer is invalid afterwards.
     void fire();
 
 private:
@@ -126,6 +130,7 @@ private:
     bool valid_ = true;
     TaskId pending_ = 0;
     RunLoop* loop_;
+    std::weak_ptr<const void> loopLife_;
 };
 
 }  // namespace kit

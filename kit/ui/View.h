@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,12 @@ namespace kit {
 class GraphicsContext;
 class GestureRecognizer;
 class Window;
+class ShapeLayer;
+class AnimationSet;
+struct KeyframeAnimation;
+
+// Posted when the first responder changes; object = the new responder (a View*) or null.
+inline constexpr const char* kFirstResponderChangedNotification = "kit.FirstResponderChanged";
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
@@ -49,7 +56,9 @@ public:
     AffineTransform transform() const { return transform_; }
     void setTransform(const AffineTransform& t);
     Point anchorPoint() const { return anchorPoint_; }  // unit coordinates, (0.5, 0.5) by default
+    // Like the platform's layer: the center (position) stays, so the frame moves.
     void setAnchorPoint(Point p);
+    Point boundsOrigin() const { return bounds_.origin; }
 
     // --- look --------------------------------------------------------------
     Color backgroundColor() const { return backgroundColor_; }
@@ -92,11 +101,33 @@ public:
     double presentationAlpha() const;
     AffineTransform presentationTransform() const;
     Color presentationBackgroundColor() const;
+    Point presentationBoundsOrigin() const { return presentationBounds().origin; }
     bool hasRunningAnimations() const;
+    // Stops every animation of this view at its model value; completions get finished = false.
     void removeAllAnimations();
+    // Key-frame animation of the transform (scale); it changes only what is on
+    // screen, the model transform stays. See kit/ui/Animation.h.
+    void addKeyframeAnimation(const KeyframeAnimation& animation, std::function<void(bool)> completion = {});
+    // Any view or shape layer animating now (the host keeps drawing frames while true).
+    static bool anyAnimationRunning();
+
+    // Shape layers drawn over the view's own content, under its subviews.
+    void addShapeLayer(std::shared_ptr<ShapeLayer> layer);
+    void removeShapeLayer(const ShapeLayer* layer);
+    const std::vector<std::shared_ptr<ShapeLayer>>& shapeLayers() const { return shapeLayers_; }
+
+    // A vertical gradient laid over the background (clear -> colour etc.), as a
+    // gradient layer would be; none when both colours are clear.
+    void setGradient(Color top, Color bottom) { gradientTop_ = top; gradientBottom_ = bottom; setNeedsDisplay(); }
+    Color gradientTopColor() const { return gradientTop_; }
+    Color gradientBottomColor() const { return gradientBottom_; }
+    bool hasGradient() const { return !gradientTop_.isClear() || !gradientBottom_.isClear(); }
 
     // --- hierarchy -----------------------------------------------------------
-    std::shared_ptr<View> superview() const { return superview_.lock(); }
+    // Null when there is none or the superview is not owned by a shared_ptr.
+    std::shared_ptr<View> superview() const { return superRaw_ ? superRaw_->weak_from_this().lock() : nullptr; }
+    // The superview without taking ownership (valid while the view is inside it).
+    View* superviewPointer() const { return superRaw_; }
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
     void addSubview(std::shared_ptr<View> v);
     void insertSubview(std::shared_ptr<View> v, std::size_t index);
@@ -109,18 +140,25 @@ public:
     // The window this view is in, if any.
     Window* window() const;
     virtual Window* asWindow() { return nullptr; }
-    // Hooks run after the move (superview or window may be null).
+    // The topmost ancestor (self when there is no superview).
+    View* rootView();
+    // Hooks run before and after the move (superview or window may be null).
+    virtual void willMoveToSuperview(View* /*newSuperview*/) {}
+    virtual void willMoveToWindow(Window* /*newWindow*/) {}
     virtual void didMoveToSuperview() {}
     virtual void didMoveToWindow() {}
+    virtual void didAddSubview(View*) {}
     virtual void willRemoveSubview(View*) {}
 
     // --- layout --------------------------------------------------------------
+    // Run by layoutIfNeeded() (and by a pass on the next run-loop turn for views
+    // in a window) after setNeedsLayout, a size change or a new subview.
     virtual void layoutSubviews() {}
     void setNeedsLayout();
     void layoutIfNeeded();
     bool needsLayout() const { return needsLayout_; }
-    virtual Size sizeThatFits(Size size) const;
-    void sizeToFit();
+    virtual Size sizeThatFits(Size size) const;  // default: the current size
+    void sizeToFit();                            // keeps the frame origin
 
     // --- drawing ---------------------------------------------------------------
     // Draws the view's own content in its bounds coordinates, after the
@@ -141,10 +179,12 @@ public:
     bool isVisibleInTree() const;
 
     // --- touches and gestures --------------------------------------------------
-    virtual void touchesBegan(const Touch&) {}
-    virtual void touchesMoved(const Touch&) {}
-    virtual void touchesEnded(const Touch&) {}
-    virtual void touchesCancelled(const Touch&) {}
+    // The default passes the touch on to the superview (the responder chain),
+    // so a table sees touches that land on its cells' plain subviews.
+    virtual void touchesBegan(const Touch& t);
+    virtual void touchesMoved(const Touch& t);
+    virtual void touchesEnded(const Touch& t);
+    virtual void touchesCancelled(const Touch& t);
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> g);
     void removeGestureRecognizer(const GestureRecognizer* g);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
@@ -152,12 +192,17 @@ public:
     // --- responder -------------------------------------------------------------
     virtual bool canBecomeFirstResponder() const { return false; }
     virtual bool canResignFirstResponder() const { return true; }
+    // Asked once per attempt, after the can* checks (a text field asks its delegate).
+    virtual bool shouldBecomeFirstResponder() { return true; }
+    virtual bool shouldResignFirstResponder() { return true; }
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isFirstResponder() const;
     static std::shared_ptr<View> firstResponder();
     // Resigns the first responder inside this view's subtree.
     bool endEditing(bool force);
+    // Resigns whatever is first responder.
+    static void resignCurrentFirstResponder();
     virtual void didBecomeFirstResponder() {}
     virtual void didResignFirstResponder() {}
 
@@ -179,6 +224,8 @@ public:
     static void animate(double duration, const std::function<void()>& animations,
                         std::function<void(bool)> completion = {});
     static void performWithoutAnimation(const std::function<void()>& changes);
+    // True inside an animate() block with a positive duration.
+    static bool isInsideAnimationBlock();
 
 protected:
     // Subclasses that keep their own derived geometry hear about size changes here.
@@ -189,6 +236,10 @@ protected:
 private:
     friend class Animator;
     friend class Window;
+
+    void layoutSubtree();
+    void sizeChanged();
+    static void moveView(View* parent, std::shared_ptr<View> v, std::size_t index);
 
     Rect bounds_;
     Point center_;
@@ -211,8 +262,13 @@ private:
     bool needsLayout_ = true;
     std::string accessibilityIdentifier_;
     std::weak_ptr<View> superview_;
+    View* superRaw_ = nullptr;  // cleared by the superview's destructor
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
+    std::vector<std::shared_ptr<ShapeLayer>> shapeLayers_;
+    Color gradientTop_ = Color::clear();
+    Color gradientBottom_ = Color::clear();
+    std::unique_ptr<AnimationSet> animations_;
 };
 
 }  // namespace kit

@@ -1,0 +1,76 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "account/MVCheckCellFooterView.h"
+#include "account/MVCheckCellHeaderView.h"
+#include "account/MVSmsCell.h"
+#include "app/ZTBaseController.h"
+#include "kit/foundation/Json.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TextField.h"
+
+// SMS-code login of a registered number, pushed by the login gate with the
+// start reply's bizCode and the number. Success saves the user (the wrapper),
+// posts "refreshHome", runs the continuation once and closes the gate's stack.
+class MVLoginController : public ZTBaseController,
+                          public kit::TableViewDataSource,
+                          public kit::TableViewDelegate,
+                          public MVSmsCellDelegate,
+                          public MVCheckCellHeaderViewDelegate,
+                          public MVCheckCellFooterViewDelegate,
+                          public kit::TextFieldDelegate {
+public:
+    static constexpr int kCodeLength = 6;
+
+    MVLoginController();
+    ~MVLoginController() override;
+
+    // {"bizCode", "cell"}, set by the gate.
+    const kit::Json& requestData() const { return requestData_; }
+    void setRequestData(kit::Json data) { requestData_ = std::move(data); }
+    const std::function<void()>& toSomeController() const { return toSomeController_; }
+    void setToSomeController(std::function<void()> block) { toSomeController_ = std::move(block); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    int numberOfRowsInSection(kit::TableView&, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
+    double heightForHeaderInSection(kit::TableView&, int section) override;
+    double heightForFooterInSection(kit::TableView&, int section) override;
+    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, int section) override;
+    std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView&, int section) override;
+
+    using MVSmsCellDelegate::sendSms;
+    void sendSms(MVSmsCell& cell, std::function<void(bool)> complete) override;
+    void clickRemoveKeyboardBtn(MVCheckCellHeaderView& view) override;
+    void clickNextStepBtn(MVCheckCellFooterView& view) override;
+    void clickRemoveKeyBoardBtn(MVCheckCellFooterView& view) override;
+    void textFieldDidBeginEditing(kit::TextField& field) override;
+    void textFieldDidEndEditing(kit::TextField& field) override;
+
+    const std::shared_ptr<kit::TableView>& loginTableView() const { return loginTableView_; }
+    const std::shared_ptr<MVCheckCellHeaderView>& checkCellHeaderView();
+    const std::shared_ptr<MVCheckCellFooterView>& checkCellFooterView();
+    const std::shared_ptr<MVSmsCell>& smsCell();
+
+    std::string className() const override { return "MVLoginController"; }
+
+private:
+    void textDidChange();
+    void loginSucceeded();
+
+    kit::Json requestData_ = kit::Json::object();
+    std::function<void()> toSomeController_;
+    std::shared_ptr<kit::TableView> loginTableView_;
+    std::shared_ptr<MVCheckCellHeaderView> checkCellHeaderView_;
+    std::shared_ptr<MVCheckCellFooterView> checkCellFooterView_;
+    std::shared_ptr<MVSmsCell> smsCell_;
+    kit::Observation textChange_;
+    bool signedIn_ = false;
+};

@@ -1,0 +1,86 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "account/MVCheckCellFooterView.h"
+#include "account/MVRegisterFinishController.h"
+#include "account/MVRegisterHeaderView.h"
+#include "account/MVSmsCell.h"
+#include "app/MVInputCell.h"
+#include "app/ZTBaseController.h"
+#include "kit/foundation/Json.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TextField.h"
+
+// Registration of a new number with the SMS code and an optional invitation
+// code, pushed by the login gate. Taps on the next step within 0.5 s send one
+// request; success (the user is saved) leads to the nickname step.
+class MVRegisterController : public ZTBaseController,
+                             public kit::TableViewDataSource,
+                             public kit::TableViewDelegate,
+                             public MVCheckCellFooterViewDelegate,
+                             public kit::TextFieldDelegate,
+                             public MVSmsCellDelegate {
+public:
+    static constexpr int kCodeLength = 6;
+    static constexpr double kDebounceSeconds = 0.5;
+    static constexpr const char* kAgreementTitle = "软件许可使用协议";
+    static constexpr const char* kAgreementPath = "mobile/software_permission_agreement.html";
+
+    MVRegisterController();
+    ~MVRegisterController() override;
+
+    const kit::Json& requestData() const { return requestData_; }
+    void setRequestData(kit::Json data) { requestData_ = std::move(data); }
+    const std::function<void()>& toSomeController() const { return toSomeController_; }
+    void setToSomeController(std::function<void()> block) { toSomeController_ = std::move(block); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    int numberOfSections(kit::TableView&) override;
+    int numberOfRowsInSection(kit::TableView&, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
+    double heightForHeaderInSection(kit::TableView&, int section) override;
+    double heightForFooterInSection(kit::TableView&, int section) override;
+    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, int section) override;
+    std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView&, int section) override;
+
+    using MVSmsCellDelegate::sendSms;
+    void sendSms(MVSmsCell& cell, std::function<void(bool)> complete) override;
+    void clickNextStepBtn(MVCheckCellFooterView& view) override;
+    void clickRemoveKeyBoardBtn(MVCheckCellFooterView& view) override;
+    void clickAgreementBtn(MVCheckCellFooterView& view) override;
+    // Sends the registration (0.5 s after the last tap).
+    void todoSomething();
+
+    const std::shared_ptr<kit::TableView>& registerTableView() const { return registerTableView_; }
+    const std::shared_ptr<MVSmsCell>& smsCell();
+    const std::shared_ptr<MVInputCell>& inputCell();
+    const std::shared_ptr<MVCheckCellFooterView>& checkCellFooterView();
+    const std::shared_ptr<MVRegisterHeaderView>& registerHeaderView();
+    const std::shared_ptr<MVRegisterFinishController>& registerFinishController();
+    const std::string& inviteCode() const { return inviteCode_; }
+
+    std::string className() const override { return "MVRegisterController"; }
+
+private:
+    void textDidChange();
+
+    kit::Json requestData_ = kit::Json::object();
+    std::function<void()> toSomeController_;
+    std::shared_ptr<kit::TableView> registerTableView_;
+    std::shared_ptr<MVSmsCell> smsCell_;
+    std::shared_ptr<MVInputCell> inputCell_;
+    std::shared_ptr<MVCheckCellFooterView> checkCellFooterView_;
+    std::shared_ptr<MVRegisterHeaderView> registerHeaderView_;
+    std::shared_ptr<MVRegisterFinishController> registerFinishController_;
+    std::string inviteCode_;
+    kit::Observation textChange_;
+    bool focused_ = false;
+};

@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "account/MVCheckCellFooterView.h"
+#include "account/MVInputWithImgCell.h"
+#include "account/MVRegisterFinishHeaderView.h"
+#include "app/ZTBaseController.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TextField.h"
+
+// The nickname that ends a registration. Success runs the continuation once,
+// posts "refreshHome" and closes the gate's stack.
+class MVRegisterFinishController : public ZTBaseController,
+                                   public kit::TableViewDataSource,
+                                   public kit::TableViewDelegate,
+                                   public MVCheckCellFooterViewDelegate,
+                                   public MVRegisterFinishHeaderViewDelegate,
+                                   public kit::TextFieldDelegate {
+public:
+    static constexpr int kNickLength = 10;
+
+    MVRegisterFinishController();
+    ~MVRegisterFinishController() override;
+
+    const std::function<void()>& toSomeController() const { return toSomeController_; }
+    void setToSomeController(std::function<void()> block) { toSomeController_ = std::move(block); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    int numberOfRowsInSection(kit::TableView&, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
+    double heightForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
+    double heightForHeaderInSection(kit::TableView&, int section) override;
+    double heightForFooterInSection(kit::TableView&, int section) override;
+    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, int section) override;
+    std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView&, int section) override;
+
+    void clickNextStepBtn(MVCheckCellFooterView& view) override;
+    void clickRemoveKeyBoardBtn(MVCheckCellFooterView& view) override;
+    void removeKeyboard(MVRegisterFinishHeaderView& view) override;
+
+    const std::shared_ptr<kit::TableView>& registerFinishTableView() const { return registerFinishTableView_; }
+    const std::shared_ptr<MVRegisterFinishHeaderView>& registerFinishHeaderView();
+    const std::shared_ptr<MVCheckCellFooterView>& checkCellFooterView();
+    const std::shared_ptr<MVInputWithImgCell>& inputWithImageCell();
+
+    std::string className() const override { return "MVRegisterFinishController"; }
+
+private:
+    void textDidChange();
+    void nicknameSaved();
+
+    std::function<void()> toSomeController_;
+    std::shared_ptr<kit::TableView> registerFinishTableView_;
+    std::shared_ptr<MVRegisterFinishHeaderView> registerFinishHeaderView_;
+    std::shared_ptr<MVCheckCellFooterView> checkCellFooterView_;
+    std::shared_ptr<MVInputWithImgCell> inputWithImageCell_;
+    kit::Observation textChange_;
+    bool finished_ = false;
+};

@@ -1,0 +1,21 @@
+#include "account/MVRegisterHeaderView.h"
+
+#include "app/UIViewExtension.h"
+#include "app/ZTColor_hexValue.h"
+
+MVRegisterHeaderView::MVRegisterHeaderView() {
+    cellLabel_ = std::make_shared<kit::Label>();
+    cellLabel_->setNumberOfLines(0);
+    cellLabel_->setTextColor(ZTColor_hexValue::colorWithHexString("1D1D1D"));
+    addSubview(cellLabel_);
+}
+
+std::shared_ptr<MVRegisterHeaderView> MVRegisterHeaderView::registerHeaderView() {
+    return std::make_shared<MVRegisterHeaderView>();
+}
+
+void MVRegisterHeaderView::layoutSubviews() {
+    kit::View::layoutSubviews();
+    setScaleFrame6(cellLabel_, {30, 25, 690, 80});
+    cellLabel_->setFont(kit::Font::named("HiraKakuProN-W3", 26 * scaleScreenWidth() / 750));
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "kit/ui/Label.h"
+#include "kit/ui/View.h"
+
+// The registration screen's header: the line naming where the code went.
+class MVRegisterHeaderView : public kit::View {
+public:
+    MVRegisterHeaderView();
+    static std::shared_ptr<MVRegisterHeaderView> registerHeaderView();
+
+    const std::shared_ptr<kit::Label>& cellLabel() const { return cellLabel_; }
+
+    void layoutSubviews() override;
+    std::string className() const override { return "MVRegisterHeaderView"; }
+
+private:
+    std::shared_ptr<kit::Label> cellLabel_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include "kit/foundation/Model.h"
+
+// The signed-in user. Its dictionary lives under the user-defaults key "user";
+// every reader takes it from there when it needs it.
+class MVUserModel : public kit::Model<MVUserModel> {
+public:
+    KIT_MODEL_FIELDS(MVUserModel, api_token, has_register, cell, name, nick, inviteCode)
+
+    static constexpr const char* kDefaultsKey = "user";
+
+    // True when a dictionary is stored under "user".
+    static bool hasSavedUser();
+    // The stored user; all fields empty when none is stored.
+    static MVUserModel savedUser();
+    // Replaces the stored record and synchronises the store.
+    static void saveUser(const MVUserModel& user);
+};

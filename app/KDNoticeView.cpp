@@ -1,0 +1,163 @@
+#include "app/KDNoticeView.h"
+
+#include <algorithm>
+
+#include "app/MVNoticeHost.h"
+#include "app/ZTColor_hexValue.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/Image.h"
+#include "kit/ui/Screen.h"
+
+namespace {
+constexpr double kFadeSeconds = 0.5;
+constexpr double kVisibleAlpha = 0.8;
+constexpr double kFadeOutAfter = 2.0;
+constexpr double kHideAfter = 3.0;
+constexpr double kTop = 64;
+}  // namespace
+
+KDNoticeView::KDNoticeView() : kit::View(kit::Rect(0, -30, kit::Screen::size().width, 45)) { applyStyle(); }
+
+std::shared_ptr<KDNoticeView> KDNoticeView::create() {
+    auto notice = std::make_shared<KDNoticeView>();
+    // Subviews need the notice's shared handle, so they come after construction.
+    auto icon = std::make_shared<kit::ImageView>();
+    icon->setContentMode(kit::ContentMode::ScaleAspectFit);
+    auto label = std::make_shared<kit::Label>();
+    label->setFont(kit::Font::system(14));
+    label->setNumberOfLines(2);
+    notice->addSubview(icon);
+    notice->addSubview(label);
+    notice->iconImageView_ = icon;
+    notice->contentLabel_ = label;
+    notice->applyStyle();
+    return notice;
+}
+
+void KDNoticeView::setContent(const std::string& content) {
+    content_ = content;
+    if (auto label = contentLabel()) label->setText(content);
+}
+
+void KDNoticeView::setSuccess(bool success) {
+    style_ = success ? Style::Success : Style::Error;
+    applyStyle();
+}
+
+void KDNoticeView::setClose() {
+    style_ = Style::Close;
+    applyStyle();
+}
+
+void KDNoticeView::applyStyle() {
+    switch (style_) {
+        case Style::Success:
+            setBackgroundColor(ZTColor_hexValue::colorWithHexString("2787DA"));
+            iconName_ = "notice_success";
+            textColor_ = kit::Color::white();
+            break;
+        case Style::Error:
+            setBackgroundColor(ZTColor_hexValue::colorWithHexString("E90303"));
+            iconName_ = "notice_warning";
+            textColor_ = kit::Color::white();
+            break;
+        case Style::Close:
+            setBackgroundColor(ZTColor_hexValue::colorWithHexString("FFCFB7"));
+            iconName_ = "account_else_breakContract";
+            textColor_ = ZTColor_hexValue::colorWithHexString("FD5F10");
+            break;
+    }
+    if (auto icon = iconImageView()) icon->setImage(kit::Image::named(iconName_));
+    if (auto label = contentLabel()) label->setTextColor(textColor_);
+}
+
+void KDNoticeView::layoutSubviews() {
+    const kit::Rect b = bounds();
+    constexpr double kIcon = 20, kMargin = 15;
+    if (auto icon = iconImageView()) icon->setFrame({kMargin, (b.height() - kIcon) / 2, kIcon, kIcon});
+    if (auto label = contentLabel()) {
+        const double x = kMargin * 2 + kIcon;
+        label->setFrame({x, 0, std::max(0.0, b.width() - x - kMargin), b.height()});
+    }
+}
+
+void KDNoticeView::fadeInView(const std::shared_ptr<kit::View>& view, bool animate, bool autoRemove) {
+    if (!view) return;
+    view->addSubview(shared_from_this());
+    kit::Rect f = frame();
+    f.origin.y = kTop;
+    setFrame(f);
+    setAlpha(0);
+    if (animate) {
+        kit::View::animate(kFadeSeconds, [this] { setAlpha(kVisibleAlpha); });
+    } else {
+        setAlpha(kVisibleAlpha);
+    }
+    if (autoRemove && kit::RunLoop::hasMain()) {
+        std::weak_ptr<kit::View> weak = weak_from_this();
+        kit::RunLoop::main().postDelayed(kFadeOutAfter, [weak] {
+            if (auto self = std::static_pointer_cast<KDNoticeView>(weak.lock())) self->fadeOut(true);
+        });
+    }
+}
+
+void KDNoticeView::fadeOut(bool animated) {
+    if (!animated) {
+        removeFromSuperview();
+        return;
+    }
+    std::weak_ptr<kit::View> weak = weak_from_this();
+    kit::View::animate(kFadeSeconds, [this] { setAlpha(0); },
+                       [weak](bool) {
+                           if (auto self = weak.lock()) self->removeFromSuperview();
+                       });
+}
+
+void KDNoticeView::showInView(const std::shared_ptr<kit::View>& view, bool animate, bool autoRemove) {
+    if (!view) return;
+    view->addSubview(shared_from_this());
+    const kit::Rect f = frame();
+    setAnchorPoint({0.5, 0});
+    setFrame(f);
+    setTransform(kit::AffineTransform::scale(1, 0.01));
+    if (animate) {
+        kit::View::animate(kFadeSeconds, [this] { setTransform(kit::AffineTransform::identity()); });
+    } else {
+        setTransform(kit::AffineTransform::identity());
+    }
+    if (autoRemove && kit::RunLoop::hasMain()) {
+        std::weak_ptr<kit::View> weak = weak_from_this();
+        kit::RunLoop::main().postDelayed(kHideAfter, [weak] {
+            if (auto self = std::static_pointer_cast<KDNoticeView>(weak.lock())) self->hide(true);
+        });
+    }
+}
+
+void KDNoticeView::hide(bool animated) {
+    if (!animated) {
+        removeFromSuperview();
+        return;
+    }
+    std::weak_ptr<kit::View> weak = weak_from_this();
+    kit::View::animate(kFadeSeconds, [this] { setTransform(kit::AffineTransform::scale(1, 0.01)); },
+                       [weak](bool) {
+                           if (auto self = weak.lock()) self->removeFromSuperview();
+                       });
+}
+
+void KDNoticeView::show(bool animate, bool autoRemove) { showInView(MVNoticeHost::lastWindow(), animate, autoRemove); }
+
+std::shared_ptr<KDNoticeView> KDNoticeView::showInView(const std::shared_ptr<kit::View>& view, bool success,
+                                                       const std::string& message) {
+    return showInView(view, true, true, success, message);
+}
+
+std::shared_ptr<KDNoticeView> KDNoticeView::showInView(const std::shared_ptr<kit::View>& view, bool animate,
+                                                       bool autoRemove, bool success, const std::string& message) {
+    auto notice = create();
+    notice->setSuccess(success);
+    notice->setContent(message);
+    notice->showInView(view, animate, autoRemove);
+    return notice;
+}

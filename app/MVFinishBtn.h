@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "kit/ui/Button.h"
+
+// The red finish button of the recharge and failure screens. Whatever frame
+// it is made with, it stands at (30, 0, 690, 101) of the large grid.
+class MVFinishBtn : public kit::Button {
+public:
+    MVFinishBtn();
+    explicit MVFinishBtn(kit::Rect frame);
+    void awakeFromNib();
+    std::string className() const override { return "MVFinishBtn"; }
+
+private:
+    void build();
+};

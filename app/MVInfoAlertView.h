@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "app/MVInfoAlertViewModel.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/View.h"
+#include "kit/ui/Window.h"
+
+// The two-button modal alert: pops in over a dimmed backdrop on the key
+// window; a button runs its handler (when set) and the alert fades away.
+// A tap on the backdrop dismisses it without running a handler. Whatever
+// acts first wins: later presses do nothing.
+class MVInfoAlertView : public kit::View {
+public:
+    using Handler = std::function<void(MVInfoAlertView&)>;
+
+    static constexpr double kFadeOutSeconds = 0.4;
+
+    MVInfoAlertView();
+    ~MVInfoAlertView() override;
+
+    static std::shared_ptr<MVInfoAlertView> infoAlertView();
+
+    const MVInfoAlertViewModel& infoModel() const { return infoModel_; }
+    void setInfoModel(const MVInfoAlertViewModel& model);
+
+    // Read when a button is pressed, so they may be set after show().
+    void setLeftHandler(Handler handler) { leftHandler_ = std::move(handler); }
+    void setRightHandler(Handler handler) { rightHandler_ = std::move(handler); }
+    // For callers that do not need the alert.
+    void setLeftHandler(std::function<void()> handler);
+    void setRightHandler(std::function<void()> handler);
+
+    void show();
+    void dismiss();
+    void leftBtnClick();
+    void rightBtnClick();
+    void layoutSubviews() override;
+
+    const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<kit::Label>& ensureLabel() const { return ensureLabel_; }
+    const std::shared_ptr<kit::Button>& leftBtn() const { return leftBtn_; }
+    const std::shared_ptr<kit::Button>& rightBtn() const { return rightBtn_; }
+    // Both null before show() and after the alert is gone.
+    std::shared_ptr<kit::View> bgView() const { return bgView_.lock(); }
+    std::shared_ptr<kit::Window> window() const { return window_.lock(); }
+
+    std::string className() const override { return "MVInfoAlertView"; }
+
+private:
+    // The first action disables the buttons and the backdrop tap.
+    bool takeAction();
+    void runHandler(Handler& handler);
+
+    MVInfoAlertViewModel infoModel_;
+    Handler leftHandler_;
+    Handler rightHandler_;
+    std::shared_ptr<kit::Label> titleLabel_;
+    std::shared_ptr<kit::Label> ensureLabel_;
+    std::shared_ptr<kit::Button> leftBtn_;
+    std::shared_ptr<kit::Button> rightBtn_;
+    // The window keeps the backdrop and the backdrop the alert; these only point back.
+    std::weak_ptr<kit::View> bgView_;
+    std::weak_ptr<kit::Window> window_;
+    std::shared_ptr<kit::TapGestureRecognizer> backdropTap_;
+    bool acted_ = false;
+    bool dismissing_ = false;
+};

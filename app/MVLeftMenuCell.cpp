@@ -1,0 +1,39 @@
+#include "app/MVLeftMenuCell.h"
+
+#include "app/UIViewExtension.h"
+#include "app/ZTColor_hexValue.h"
+
+namespace {
+kit::Color hex(const char* text) { return ZTColor_hexValue::colorWithHexString(text); }
+}  // namespace
+
+MVLeftMenuCell::MVLeftMenuCell() : kit::TableViewCell(kit::TableViewCellStyle::Default, kReuseIdentifier) {
+    iconView_ = std::make_shared<kit::ImageView>();
+    iconView_->setContentMode(kit::ContentMode::ScaleAspectFit);
+    topLabel_ = std::make_shared<kit::Label>();
+    topLabel_->setTextColor(kit::Color::white());
+    bottomLabel_ = std::make_shared<kit::Label>();
+    bottomLabel_->setTextColor(hex("8C8C8C"));
+    contentView()->addSubview(iconView_);
+    contentView()->addSubview(topLabel_);
+    contentView()->addSubview(bottomLabel_);
+    contentView()->setBackgroundColor(hex("313030"));
+}
+
+std::shared_ptr<MVLeftMenuCell> MVLeftMenuCell::cellWithTableView(kit::TableView& tableView) {
+    if (auto cell = tableView.dequeueReusableCell<MVLeftMenuCell>(kReuseIdentifier)) return cell;
+    return std::make_shared<MVLeftMenuCell>();
+}
+
+// Rows never show a selection, but the finger's press shows.
+void MVLeftMenuCell::setHighlighted(bool highlighted, bool animated) {
+    kit::TableViewCell::setHighlighted(highlighted, animated);
+    contentView()->setBackgroundColor(hex(isHighlighted() ? "2A2A2A" : "313030"));
+}
+
+void MVLeftMenuCell::layoutSubviews() {
+    kit::TableViewCell::layoutSubviews();
+    setScaleFrame6(iconView_, {56, 7, 125, 125});
+    setScaleFrame6(topLabel_, {209, 39, 302, 42});
+    setScaleFrame6(bottomLabel_, {209, 85, 302, 32});
+}

@@ -1,0 +1,102 @@
+#include "app/MVToolSupport.h"
+
+#include "app/Service.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/Values.h"
+
+namespace {
+
+MVToolSupport::Failure passFailure(MVToolSupport::Failure failure) {
+    return [failure = std::move(failure)](const ZTHTTPClient::OperationPtr& op, const ZTHTTPClient::Error& err) {
+        if (failure) failure(op, err);
+    };
+}
+
+}  // namespace
+
+bool MVToolSupport::isSuccess(const kit::Json& reply) { return kit::boolValue(kit::valueForKey(reply, "success")); }
+
+std::string MVToolSupport::url(std::string_view path) { return ZTHTTPClient::urlForPath(path); }
+
+ZTHTTPClient::OperationPtr MVToolSupport::send(Method method, const std::string& url, const kit::Json& params,
+                                               Success done, Failure error) {
+    switch (method) {
+        case Method::GET: return ZTHTTPClient::get(url, params, std::move(done), std::move(error));
+        case Method::POST: return ZTHTTPClient::post(url, params, std::move(done), std::move(error));
+        case Method::PUT: return ZTHTTPClient::put(url, params, std::move(done), std::move(error));
+    }
+    return nullptr;
+}
+
+void MVToolSupport::gated(Method method, const std::string& url, const kit::Json& params, Success success,
+                          Failure failure, Indicator indicator, bool keepIndicator) {
+    const bool shown = indicator == Indicator::Shown;
+    if (shown) Service::showWaitingProgressView();
+    send(
+        method, url, params,
+        [success = std::move(success), hide = shown && !keepIndicator](const ZTHTTPClient::OperationPtr& op,
+                                                                       const kit::Json& reply) {
+            if (!isSuccess(reply)) return;
+            if (hide) Service::hideWaitingProgressView();
+            if (success) success(op, reply);
+        },
+        passFailure(std::move(failure)));
+}
+
+void MVToolSupport::ungated(Method method, const std::string& url, const kit::Json& params, Success success,
+                            Failure failure, Indicator indicator) {
+    const bool shown = indicator == Indicator::Shown;
+    if (shown) Service::showWaitingProgressView();
+    send(
+        method, url, params,
+        [success = std::move(success), shown](const ZTHTTPClient::OperationPtr& op, const kit::Json& reply) {
+            if (shown) Service::hideWaitingProgressView();
+            if (success) success(op, reply);
+        },
+        passFailure(std::move(failure)));
+}
+
+void MVToolSupport::forwarded(Method method, const std::string& url, const kit::Json& params, Success success,
+                              Failure failure, Indicator indicator) {
+    if (indicator == Indicator::Shown) Service::showWaitingProgressView();
+    send(method, url, params, std::move(success), std::move(failure));
+}
+
+kit::Json MVToolSupport::storedReply(const std::string& key) {
+    kit::Json stored = kit::UserDefaults::standard().get(key);
+    return stored.is_object() ? stored : kit::Json();
+}
+
+void MVToolSupport::cachedGet(const std::string& url, const kit::Json& params, const std::string& key,
+                              Success success, Failure failure, CacheOptions options) {
+    if (!Service::isConnectionAvailable()) {
+        const kit::Json stored = storedReply(key);
+        if (!stored.is_null() && success) success(nullptr, stored);
+        return;
+    }
+    const bool shown = options.indicator == Indicator::Shown;
+    if (shown) Service::showWaitingProgressView();
+    send(
+        MVToolSupport::Method::GET, url, params,
+        [success = std::move(success), key, options, shown](const ZTHTTPClient::OperationPtr& op,
+                                                            const kit::Json& reply) {
+            if (!isSuccess(reply)) {
+                if (!options.fallbackOnRefusal) return;
+                const kit::Json stored = storedReply(key);
+                if (!stored.is_null() && success) success(nullptr, stored);
+                return;
+            }
+            if (shown) Service::hideWaitingProgressView();
+            kit::Json cleaned = Service::processDictionaryIsNSNull(reply);
+            auto& defaults = kit::UserDefaults::standard();
+            defaults.set(key, cleaned);
+            if (options.synchronize) defaults.synchronize();
+            if (success) success(op, options.handOnCleaned ? cleaned : reply);
+        },
+        passFailure(std::move(failure)));
+}
+
+void MVToolSupport::cachedGet(const std::string& url, const kit::Json& params, const std::string& key,
+                              Success success, Failure failure) {
+    cachedGet(url, params, key, std::move(success), std::move(failure), CacheOptions{});
+}

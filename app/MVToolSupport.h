@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "app/ZTHTTPClient.h"
+#include "kit/foundation/Json.h"
+
+// The four fixed ways an endpoint wrapper judges a reply (gated, ungated,
+// forwarded, cached GET), shared by the wrappers of every subsystem.
+class MVToolSupport {
+public:
+    using Success = ZTHTTPClient::Success;
+    using Failure = ZTHTTPClient::Failure;
+
+    enum class Method { GET, POST, PUT };
+    // Silent endpoints neither show nor hide the waiting indicator.
+    enum class Indicator { Shown, Silent };
+
+    struct CacheOptions {
+        Indicator indicator = Indicator::Shown;
+        bool handOnCleaned = false;      // the success handler gets the cleaned copy
+        bool synchronize = true;         // write the store at once
+        bool fallbackOnRefusal = false;  // a refused reply hands on the stored one, with no operation
+    };
+
+    // `success` read as a boolean; absent or null is false.
+    static bool isSuccess(const kit::Json& reply);
+    // The base URL followed by path.
+    static std::string url(std::string_view path);
+    // Sends through the request road by method.
+    static ZTHTTPClient::OperationPtr send(Method method, const std::string& url, const kit::Json& params,
+                                           Success done, Failure error);
+
+    // Success true: hide the indicator (unless kept or silent), then success(op, reply).
+    // Anything else reaches no handler.
+    static void gated(Method method, const std::string& url, const kit::Json& params, Success success,
+                      Failure failure, Indicator indicator = Indicator::Shown, bool keepIndicator = false);
+    // Every reply hides the indicator and reaches success(op, reply).
+    static void ungated(Method method, const std::string& url, const kit::Json& params, Success success,
+                        Failure failure, Indicator indicator = Indicator::Shown);
+    // The caller's handlers go to the road unchanged; the indicator stays up on success.
+    static void forwarded(Method method, const std::string& url, const kit::Json& params, Success success,
+                          Failure failure, Indicator indicator = Indicator::Shown);
+    // Offline (the connectivity flag off): no request; the stored reply, if any, reaches
+    // success with no operation before this returns. Online: a true reply is cleaned and
+    // stored under key, then handed on as received.
+    static void cachedGet(const std::string& url, const kit::Json& params, const std::string& key, Success success,
+                          Failure failure, CacheOptions options);
+    static void cachedGet(const std::string& url, const kit::Json& params, const std::string& key, Success success,
+                          Failure failure);
+    // The reply stored under key, or null.
+    static kit::Json storedReply(const std::string& key);
+};

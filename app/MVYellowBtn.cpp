@@ -1,0 +1,40 @@
+#include "app/MVYellowBtn.h"
+
+#include "app/UIImageExtension.h"
+#include "app/UIViewExtension.h"
+#include "app/ZTColor_hexValue.h"
+#include "kit/ui/TextField.h"
+
+MVYellowBtn::MVYellowBtn() : MVYellowBtn(kit::Rect{}) {}
+
+MVYellowBtn::MVYellowBtn(kit::Rect frame) : kit::Button(frame) { buildBtn(); }
+
+MVYellowBtn::~MVYellowBtn() = default;
+
+void MVYellowBtn::awakeFromNib() { buildBtn(); }
+
+void MVYellowBtn::buildBtn() {
+    setClipsToBounds(true);
+    setCornerRadius(frame().height() / 15);
+    setTitleFont(kit::Font::named("Hiragino Kaku Gothic ProN", 18 * scaleScreenWidth() / 375));
+    textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification, nullptr,
+                                   [this](const kit::Notification& n) { textDidChange(n); });
+    changeNextBtnStyleWithIndex(0);
+}
+
+void MVYellowBtn::textDidChange(const kit::Notification&) { changeNextBtnStyleWithIndex(1); }
+
+void MVYellowBtn::changeNextBtnStyleWithIndex(int style) {
+    auto hex = [](const char* t) { return ZTColor_hexValue::colorWithHexString(t); };
+    if (style == 0) {
+        setUserInteractionEnabled(false);
+        setBackgroundImage(initWithColor(hex("F99D9D")), kit::ControlStateNormal);
+        setTitleColor(hex("F3F3F3"), kit::ControlStateNormal);
+    } else if (style == 1) {
+        setUserInteractionEnabled(true);
+        setBackgroundImage(initWithColor(hex("FF4747")), kit::ControlStateNormal);
+        setTitleColor(hex("F3F3F3"), kit::ControlStateNormal);
+        setBackgroundImage(initWithColor(hex("FF6464")), kit::ControlStateHighlighted);
+        setTitleColor(hex("F3F3F3"), kit::ControlStateHighlighted);
+    }
+}

@@ -1,0 +1,194 @@
+#include "app/ZTHTTPClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "account/MVUserModel.h"
+#include "app/Service.h"
+#include "kit/foundation/Bundle.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/Values.h"
+#include "kit/net/FormEncoding.h"
+
+namespace {
+
+std::string& baseURLSetting() {
+    static std::string url;
+    return url;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return s;
+}
+
+// "scheme://host:port", or "" when url is no absolute URL.
+std::string originOf(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return {};
+    std::string result;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            result = lower(scheme) + "://" + lower(host) + ":" + port;
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return result;
+}
+
+void deliverFailure(const ZTHTTPClient::OperationPtr& op, const ZTHTTPClient::Error& err,
+                    const ZTHTTPClient::Failure& failure) {
+    Service::showLoadFailView();
+    Service::hideWaitingProgressView();
+    if (failure) failure(op, err);
+}
+
+}  // namespace
+
+std::string ZTHTTPClient::Error::description() const {
+    std::string text = kit::httpErrorName(code);
+    if (statusCode) text += " (" + std::to_string(statusCode) + ")";
+    return text;
+}
+
+void ZTHTTPClient::FormData::appendPartWithFileURL(const std::string& fileURL, const std::string& name) {
+    std::string path = fileURL;
+    if (path.rfind("file://", 0) == 0) path.erase(0, 7);
+    file_ = kit::HttpFilePart{name, path};
+}
+
+void ZTHTTPClient::setBaseURL(std::string url) {
+    if (!url.empty() && url.back() != '/') url += '/';
+    baseURLSetting() = std::move(url);
+}
+
+const std::string& ZTHTTPClient::baseURL() { return baseURLSetting(); }
+
+std::string ZTHTTPClient::urlForPath(std::string_view path) { return baseURL() + std::string(path); }
+
+bool ZTHTTPClient::isServiceOrigin(const std::string& url) {
+    const std::string base = originOf(baseURL());
+    return !base.empty() && base == originOf(url);
+}
+
+kit::HttpHeaders ZTHTTPClient::headersForURL(const std::string& url) {
+    kit::HttpHeaders headers;
+    auto& defaults = kit::UserDefaults::standard();
+    // The token is read fresh each time and never leaves the service's origin.
+    if (MVUserModel::hasSavedUser() && isServiceOrigin(url)) {
+        const std::string token = MVUserModel::savedUser().api_token;
+        if (!kit::isEmptyValue(token)) headers.emplace_back("api_token", token);
+    }
+    const kit::Json version = defaults.get("info_version");
+    if (!kit::isEmptyValue(version)) headers.emplace_back("info_version", kit::textOfValue(version));
+    headers.emplace_back("version", kit::Bundle::version());
+    headers.emplace_back("platform", "iOS");
+    return headers;
+}
+
+void ZTHTTPClient::initialize() {
+    // The platform client's own reachability watch is not needed: the road never reads it.
+    static std::once_flag once;
+    std::call_once(once, [] {});
+}
+
+ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const std::string& method,
+                                                 const kit::Json& dict, const std::string& mutiPart,
+                                                 const std::string& andPartName,
+                                                 const BodyBlock& constructingBodyWithBlock, Success done,
+                                                 Failure error) {
+    if (method != "GET" && method != "POST" && method != "PUT") return nullptr;
+    initialize();
+
+    kit::HttpRequest request;
+    request.method = method;
+    request.url = url;
+    request.timeout = kTimeoutSeconds;
+    request.headers = headersForURL(url);
+    request.params = dict.is_object() ? dict : kit::Json::object();
+    if (method == "POST") {
+        if (!mutiPart.empty()) {
+            FormData form;
+            form.appendPartWithFileURL(mutiPart, andPartName);
+            request.file = form.filePart();
+        } else if (constructingBodyWithBlock) {
+            FormData form;
+            constructingBodyWithBlock(form);
+            request.file = form.filePart();
+        }
+    }
+
+    auto op = std::make_shared<Operation>();
+    op->method = method;
+    op->url = method == "GET" ? kit::appendQuery(url, request.params) : url;
+
+    if (!kit::HttpClient::hasMain()) {
+        // No transfer machinery: the request fails as an unreachable service would.
+        kit::RunLoop::main().post([op, error] { deliverFailure(op, Error{kit::HttpError::noConnection, 0}, error); });
+        return op;
+    }
+
+    const std::string shownURL = url;
+    kit::HttpClient::main().send(std::move(request), [op, shownURL, done = std::move(done),
+                                                      error = std::move(error)](const kit::HttpResponse& response) {
+        op->statusCode = response.status;
+        op->responseHeaders = response.headers;
+        if (!response.ok()) {
+            deliverFailure(op, Error{response.error, response.status}, error);
+            return;
+        }
+        showMsgWithDict(response.json, shownURL);
+        if (done) done(op, response.json);
+    });
+    return op;
+}
+
+ZTHTTPClient::OperationPtr ZTHTTPClient::get(const std::string& url, const kit::Json& dict, Success done,
+                                             Failure error) {
+    return execute(url, "GET", dict, {}, {}, {}, std::move(done), std::move(error));
+}
+
+ZTHTTPClient::OperationPtr ZTHTTPClient::post(const std::string& url, const kit::Json& dict, Success done,
+                                              Failure error) {
+    return execute(url, "POST", dict, {}, {}, {}, std::move(done), std::move(error));
+}
+
+ZTHTTPClient::OperationPtr ZTHTTPClient::put(const std::string& url, const kit::Json& dict, Success done,
+                                             Failure error) {
+    return execute(url, "PUT", dict, {}, {}, {}, std::move(done), std::move(error));
+}
+
+ZTHTTPClient::OperationPtr ZTHTTPClient::post(const std::string& url, const kit::Json& dict,
+                                              const std::string& multiPart, const std::string& andPartName,
+                                              Success done, Failure error) {
+    return execute(url, "POST", dict, multiPart, andPartName, {}, std::move(done), std::move(error));
+}
+
+ZTHTTPClient::OperationPtr ZTHTTPClient::POST(const std::string& url, const kit::Json& parameters,
+                                              const BodyBlock& constructingBodyWithBlock, Success success,
+                                              Failure failure) {
+    return execute(url, "POST", parameters, {}, {}, constructingBodyWithBlock, std::move(success),
+                   std::move(failure));
+}
+
+void ZTHTTPClient::showMsgWithDict(const kit::Json& dict, const std::string& Url) {
+    const bool success = kit::boolValue(kit::valueForKey(dict, "success"));
+    const kit::Json message = kit::valueForKey(dict, "message");
+    const bool showsMessage = !kit::isEmptyValue(message) && Url != urlForPath("info");
+    if (success) {
+        if (showsMessage) Service::showSuccessWithMsg(kit::textOfValue(message));
+        return;
+    }
+    if (showsMessage) Service::showErrorWithMsg(kit::textOfValue(message));
+    Service::hideWaitingProgressView();
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "app/ZTBaseController.h"
+
+// The home screen, root of the shell's content stack. For now its frame only:
+// the bar with "home_left" opening the left menu, "no_message" on the right
+// and the "home_nav" title picture on a black ground.
+class MVHomeViewController : public ZTBaseController {
+public:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    // Opens the left menu.
+    void leftItemClick() override;
+
+    std::string className() const override { return "MVHomeViewController"; }
+
+private:
+    void setTitlePicture();
+};

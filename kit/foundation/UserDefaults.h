@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/foundation/Json.h"
+
+namespace kit {
+
+// The user-defaults store: JSON values by key, kept in `defaults.json` of a folder
+// (mode 0600, replaced atomically) or only in memory. Reads see writes at once; an
+// unsynchronised write reaches the file within a second (a write-behind on the run
+// loop) and at destruction at the latest. Main thread only.
+class UserDefaults {
+public:
+    UserDefaults();                                 // in memory, never written
+    explicit UserDefaults(const std::string& folder);  // file-backed; folder created 0700
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    static UserDefaults& standard();                // the process's store (in memory until set)
+    static std::shared_ptr<UserDefaults> standardPtr();
+    static void setStandard(std::shared_ptr<UserDefaults> store);  // nullptr -> a fresh in-memory store
+
+    void set(const std::string& key, Json value);   // null or absent removes the key
+    Json get(const std::string& key) const;         // absent -> null
+    bool has(const std::string& key) const;
+    bool boolForKey(const std::string& key) const;  // boolValue; absent -> false
+    long long integerForKey(const std::string& key) const;
+    double doubleForKey(const std::string& key) const;
+    std::string textForKey(const std::string& key) const;  // text or number as text; else ""
+    void remove(const std::string& key);
+    std::vector<std::string> allKeys() const;       // sorted
+    const Json& dictionary() const { return values_; }
+    bool synchronize();                             // writes now; false when the file could not be written
+
+    bool isInMemory() const { return folder_.empty(); }
+    std::string filePath() const;                   // "" in memory
+    // Where a corrupt file found at start was moved, else "".
+    const std::string& movedAsidePath() const { return movedAside_; }
+
+private:
+    void load();
+    void changed();
+    bool writeFile();
+
+    std::string folder_;
+    std::string movedAside_;
+    Json values_ = Json::object();
+    bool dirty_ = false;
+    struct WriteBehind;
+    std::shared_ptr<WriteBehind> writeBehind_;
+};
+
+}  // namespace kit

@@ -1,0 +1,251 @@
+#include "kit/render/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kit/render/Snapshot.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TextInput.h"
+#include "kit/ui/View.h"
+#include "kit/ui/Window.h"
+
+namespace kit {
+
+struct DesktopHost::Sdl {
+    bool videoUp = false;
+    SDL_Window* window = nullptr;
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    // Whether SDL_WaitEventTimeout really sleeps with this video driver; the
+    // others (offscreen, dummy) poll every millisecond, so we sleep ourselves.
+    bool realWait = false;
+};
+
+DesktopHost::DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options options)
+    : window_(std::move(window)), loop_(&loop), options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
+    if (!(options_.scale > 0)) options_.scale = 1;
+}
+
+DesktopHost::~DesktopHost() {
+    if (textInputOn_) SDL_StopTextInput();
+    if (sdl_->window) SDL_DestroyWindow(sdl_->window);
+    if (sdl_->videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopHost::open() {
+    if (sdl_->window) return true;
+    // Frames are drawn in memory and copied: a GPU context would only slow the start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("no video device: ") + SDL_GetError();
+        return false;
+    }
+    sdl_->videoUp = true;
+    const Size size = window_->bounds().size;
+    sdl_->width = static_cast<int>(std::lround(size.width * options_.scale));
+    sdl_->height = static_cast<int>(std::lround(size.height * options_.scale));
+    const Uint32 flags = options_.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    sdl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    sdl_->width, sdl_->height, flags);
+    if (!sdl_->window) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    sdlWindow_ = sdl_->window;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    sdl_->realWait = driver == "x11" || driver == "wayland";
+    // Text input follows the first responder (updateTextInput).
+    SDL_StopTextInput();
+    textInputOn_ = false;
+    redraw();
+    return true;
+}
+
+std::uint32_t DesktopHost::windowId() const { return sdl_->window ? SDL_GetWindowID(sdl_->window) : 0; }
+
+Point DesktopHost::toPoint(int x, int y) const { return {x / options_.scale, y / options_.scale}; }
+
+bool DesktopHost::needsRedraw() const {
+    return View::displayGeneration() != drawnGeneration_ || Animator::anyRunning();
+}
+
+void DesktopHost::redraw() {
+    if (!sdl_->window) return;
+    window_->layoutIfNeeded();
+    drawnGeneration_ = View::displayGeneration();
+    const int w = sdl_->width, h = sdl_->height;
+    sdl_->pixels.assign(static_cast<std::size_t>(w) * h, 0xffffffffu);
+    renderInto(*window_, options_.scale, sdl_->pixels.data(), w, h, w * 4);
+    SDL_Surface* target = SDL_GetWindowSurface(sdl_->window);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(sdl_->pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (target && source) {
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(sdl_->window);
+    }
+    if (source) SDL_FreeSurface(source);
+    ++frames_;
+}
+
+void DesktopHost::wheel(Point p, double dx, double dy) {
+    auto hit = window_->hitTest(p);
+    for (auto v = hit; v; v = v->superview()) {
+        auto sv = std::dynamic_pointer_cast<ScrollView>(v);
+        if (!sv || !sv->isScrollEnabled()) continue;
+        const Point min = sv->minContentOffset(), max = sv->maxContentOffset();
+        const bool vertical = dy != 0 && max.y > min.y;
+        const bool horizontal = dx != 0 && max.x > min.x;
+        if (!vertical && !horizontal) continue;
+        Point o = sv->contentOffset();
+        // A notch away from the user shows what lies above.
+        if (vertical) o.y = std::clamp(o.y - dy * kWheelStep, min.y, max.y);
+        if (horizontal) o.x = std::clamp(o.x - dx * kWheelStep, min.x, max.x);
+        sv->setContentOffset(o, false);
+        return;
+    }
+}
+
+void DesktopHost::updateTextInput() {
+    const bool wants = textinput::current() != nullptr;
+    if (wants == textInputOn_) return;
+    textInputOn_ = wants;
+    if (wants) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+        composing_ = false;
+    }
+}
+
+void DesktopHost::handleEvent(const SDL_Event& e) {
+    Touch t;
+    t.timestamp = loop_->now();
+    switch (e.type) {
+    case SDL_QUIT:
+        closed_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) drawnGeneration_ = ~0ull;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        mouse_ = toPoint(e.button.x, e.button.y);
+        mouseDown_ = true;
+        SDL_CaptureMouse(SDL_TRUE);
+        t.windowLocation = mouse_;
+        t.phase = TouchPhase::Began;
+        t.tapCount = e.button.clicks;
+        window_->sendTouch(t);
+        break;
+    case SDL_MOUSEMOTION:
+        mouse_ = toPoint(e.motion.x, e.motion.y);
+        if (!mouseDown_) break;
+        t.windowLocation = mouse_;
+        t.phase = TouchPhase::Moved;
+        window_->sendTouch(t);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+        mouse_ = toPoint(e.button.x, e.button.y);
+        mouseDown_ = false;
+        SDL_CaptureMouse(SDL_FALSE);
+        t.windowLocation = mouse_;
+        t.phase = TouchPhase::Ended;
+        t.tapCount = e.button.clicks;
+        window_->sendTouch(t);
+        break;
+    case SDL_MOUSEWHEEL: {
+        double dx = e.wheel.preciseX, dy = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            dx = -dx;
+            dy = -dy;
+        }
+        wheel(mouse_, dx, dy);
+        break;
+    }
+    case SDL_KEYDOWN:
+        // While the input method composes, it owns the keys.
+        if (composing_) break;
+        switch (e.key.keysym.sym) {
+        case SDLK_BACKSPACE: textinput::key("backspace"); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: textinput::key("return"); break;
+        default: break;
+        }
+        break;
+    case SDL_TEXTEDITING: {
+        const std::string text = e.edit.text;
+        if (!text.empty()) {
+            composing_ = true;
+            textinput::compose(text);
+        } else if (composing_) {
+            composing_ = false;
+            textinput::compose("");
+        }
+        break;
+    }
+    case SDL_TEXTINPUT:
+        // The committed text replaces what was being composed.
+        if (composing_) {
+            composing_ = false;
+            textinput::compose("");
+        }
+        textinput::type(e.text.text);
+        break;
+    default:
+        break;
+    }
+}
+
+bool DesktopHost::step(double maxWaitSeconds) {
+    if (!sdl_->window || closed_) return false;
+    loop_->runDue();
+    updateTextInput();
+    if (needsRedraw()) redraw();
+
+    double wait = std::max(0.0, maxWaitSeconds);
+    const double next = loop_->nextDeadline() - loop_->now();
+    if (next < wait) wait = std::max(0.0, next);
+    if (Animator::anyRunning()) wait = std::min(wait, 1.0 / 60);
+    // Transfers finish on another thread and post back without waking SDL.
+    if (loop_->externalWork() > 0) wait = std::min(wait, 0.02);
+
+    SDL_Event e;
+    const int ms = static_cast<int>(std::ceil(wait * 1000));
+    bool got = false;
+    if (sdl_->realWait) {
+        got = SDL_WaitEventTimeout(&e, ms) != 0;
+    } else {
+        got = SDL_PollEvent(&e) != 0;
+        if (!got && ms > 0) {
+            // Wakes early when another thread hands work to the loop.
+            loop_->waitForWork(wait);
+            got = SDL_PollEvent(&e) != 0;
+        }
+    }
+    if (got) {
+        handleEvent(e);
+        while (!closed_ && SDL_PollEvent(&e)) handleEvent(e);
+    }
+    if (closed_) return false;
+    loop_->runDue();
+    updateTextInput();
+    if (needsRedraw()) redraw();
+    return !closed_;
+}
+
+int DesktopHost::run() {
+    if (!open()) return 1;
+    while (step(0.5)) {
+    }
+    return 0;
+}
+
+}  // namespace kit

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/Geometry.h"
+
+union SDL_Event;
+
+namespace kit {
+
+class Window;
+class View;
+
+// The desktop window (SDL2) showing a kit::Window, on the run loop's thread.
+// Mouse press, move and release are one finger's touches; the wheel scrolls
+// the scroll view under the pointer; keys and text input (composition shown
+// as marked text) go to the first responder through the key path. It draws
+// only when something changed on screen (View::displayGeneration) or an
+// animation runs, and otherwise sleeps in SDL_WaitEventTimeout until the
+// next event or run-loop deadline.
+class DesktopHost {
+public:
+    struct Options {
+        double scale = 2;
+        std::string title = "Marvolt";
+        bool visible = true;  // false: a hidden window (tests)
+    };
+
+    DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options options);
+    DesktopHost(std::shared_ptr<Window> window, RunLoop& loop) : DesktopHost(std::move(window), loop, Options{}) {}
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Initialises SDL video and creates the window of the window's size x
+    // scale. False (and error()) when there is no video device.
+    bool open();
+    const std::string& error() const { return error_; }
+    bool isOpen() const { return sdlWindow_ != nullptr && !closed_; }
+
+    // Until the window is closed or stop() is called. Returns 0.
+    int run();
+    // One turn: waits at most `maxWaitSeconds` for an event or the next
+    // deadline, handles what arrived, runs due tasks, redraws if needed.
+    // False once the window is closed.
+    bool step(double maxWaitSeconds);
+    void stop() { closed_ = true; }
+
+    // Translates one SDL event (public for tests).
+    void handleEvent(const SDL_Event& event);
+    // Draws now, whatever changed.
+    void redraw();
+    bool needsRedraw() const;
+
+    // How many frames were drawn (tests).
+    std::uint64_t frameCount() const { return frames_; }
+    double scale() const { return options_.scale; }
+    // The SDL window id, for synthetic events.
+    std::uint32_t windowId() const;
+
+    // Points the wheel scrolls per notch.
+    static constexpr double kWheelStep = 40;
+
+private:
+    Point toPoint(int x, int y) const;
+    void wheel(Point p, double dx, double dy);
+    void updateTextInput();
+
+    std::shared_ptr<Window> window_;
+    RunLoop* loop_;
+    Options options_;
+    std::string error_;
+    struct Sdl;
+    std::unique_ptr<Sdl> sdl_;
+    void* sdlWindow_ = nullptr;
+    bool closed_ = false;
+    bool mouseDown_ = false;
+    bool composing_ = false;
+    bool textInputOn_ = false;
+    std::uint64_t drawnGeneration_ = ~0ull;
+    std::uint64_t frames_ = 0;
+    Point mouse_;
+};
+
+}  // namespace kit

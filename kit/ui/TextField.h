@@ -1,0 +1,182 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/ui/AttributedString.h"
+#include "kit/ui/Control.h"
+#include "kit/ui/Font.h"
+#include "kit/ui/TextInput.h"
+
+namespace kit {
+
+// Posted after every edit by the user (typing, deletion, clearing, composing
+// and committing), object = the field; never when code sets the text.
+inline constexpr const char* TextFieldTextDidChangeNotification = "UITextFieldTextDidChangeNotification";
+inline constexpr const char* TextFieldTextDidBeginEditingNotification = "UITextFieldTextDidBeginEditingNotification";
+inline constexpr const char* TextFieldTextDidEndEditingNotification = "UITextFieldTextDidEndEditingNotification";
+
+enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
+enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
+
+class TextField;
+
+// Everything optional; held weakly by the field.
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual bool textFieldShouldBeginEditing(TextField&) { return true; }
+    virtual void textFieldDidBeginEditing(TextField&) {}
+    virtual bool textFieldShouldEndEditing(TextField&) { return true; }
+    virtual void textFieldDidEndEditing(TextField&) {}
+    // Before a user edit: `range` (code points) of the current text is to be
+    // replaced by `replacement`. False leaves the text as it is and fires nothing.
+    virtual bool shouldChangeCharactersInRange(TextField&, TextRange /*range*/, const std::string& /*replacement*/) {
+        return true;
+    }
+    virtual bool textFieldShouldClear(TextField&) { return true; }
+    // The return key; the answer is not used by the field.
+    virtual bool textFieldShouldReturn(TextField&) { return true; }
+};
+
+// A one-line editable text. The caret stays at the end of the text: every
+// keystroke appends or deletes there, as the application's fields use them.
+class TextField : public Control, public KeyInput {
+public:
+    TextField();
+    explicit TextField(Rect frame);
+    ~TextField() override;
+
+    // --- text ------------------------------------------------------------------------
+    // While composing, the text holds the marked (uncommitted) text at its end.
+    const std::string& text() const { return text_; }
+    // By code: no delegate call, no event, no notification; ends any composition.
+    void setText(std::string text);
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(std::string p);
+    const std::optional<AttributedString>& attributedPlaceholder() const { return attributedPlaceholder_; }
+    void setAttributedPlaceholder(AttributedString p);
+    const Font& font() const { return font_; }
+    void setFont(Font f);
+    Color textColor() const { return textColor_; }
+    void setTextColor(Color c);
+    // The placeholder's colour when it has no attributed colour of its own.
+    Color placeholderColor() const { return placeholderColor_; }
+    void setPlaceholderColor(Color c);
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment a);
+    TextBorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(TextBorderStyle s);
+    bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
+    void setClearsOnBeginEditing(bool c) { clearsOnBeginEditing_ = c; }
+
+    // --- keyboard ----------------------------------------------------------------------
+    KeyboardType keyboardType() const override { return keyboardType_; }
+    void setKeyboardType(KeyboardType t) { keyboardType_ = t; }
+    bool isSecureTextEntry() const { return secure_; }
+    void setSecureTextEntry(bool s);
+    // Replaces the keyboard while this field is first responder (takes effect
+    // when it next becomes first responder, or at reloadInputViews()).
+    std::shared_ptr<View> inputView() const override { return inputView_; }
+    void setInputView(std::shared_ptr<View> v) { inputView_ = std::move(v); }
+    std::shared_ptr<View> inputAccessoryView() const override { return inputAccessoryView_; }
+    void setInputAccessoryView(std::shared_ptr<View> v) { inputAccessoryView_ = std::move(v); }
+    void reloadInputViews();
+
+    // --- side views ----------------------------------------------------------------------
+    TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
+    void setClearButtonMode(TextFieldViewMode m);
+    const std::shared_ptr<View>& leftView() const { return leftView_; }
+    void setLeftView(std::shared_ptr<View> v);
+    TextFieldViewMode leftViewMode() const { return leftViewMode_; }
+    void setLeftViewMode(TextFieldViewMode m);
+    const std::shared_ptr<View>& rightView() const { return rightView_; }
+    void setRightView(std::shared_ptr<View> v);
+    TextFieldViewMode rightViewMode() const { return rightViewMode_; }
+    void setRightViewMode(TextFieldViewMode m);
+
+    // --- editing -------------------------------------------------------------------------
+    std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<TextFieldDelegate> d) { delegate_ = std::move(d); }
+    bool isEditing() const { return editing_; }
+    // The caret (at the end of the text).
+    TextRange selectedRange() const;
+
+    // --- input method ----------------------------------------------------------------------
+    std::optional<TextRange> markedTextRange() const;
+    std::string markedText() const;
+    // The text without the part still being composed.
+    std::string committedText() const;
+    // "zh-Hans" while composing, else the keyboard's input language.
+    std::string primaryLanguage() const;
+
+    // --- keystrokes (KeyInput): the user's path ----------------------------------------------
+    // Filtered by keyboard type, asked of the delegate, applied, then the
+    // editing-changed event and the text-did-change notification.
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    void insertReturn() override;
+    bool hasText() const override { return !text_.empty(); }
+    void setMarkedText(const std::string& text) override;
+    void unmarkText() override;
+    bool hasMarkedText() const override { return markedLength_ > 0; }
+    // The clear button's action.
+    void clearByUser();
+
+    // --- geometry (bounds coordinates; overridable as on the platform) ----------------------
+    virtual Rect textRectForBounds(Rect bounds) const;
+    virtual Rect editingRectForBounds(Rect bounds) const;
+    virtual Rect placeholderRectForBounds(Rect bounds) const;
+    virtual Rect clearButtonRectForBounds(Rect bounds) const;
+    virtual Rect leftViewRectForBounds(Rect bounds) const;
+    virtual Rect rightViewRectForBounds(Rect bounds) const;
+    bool isClearButtonShown() const;
+
+    // --- View / Control ------------------------------------------------------------------------
+    bool canBecomeFirstResponder() const override { return isEnabled(); }
+    bool shouldBecomeFirstResponder() override;
+    bool shouldResignFirstResponder() override;
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
+    void setEnabled(bool e) override;
+    void endTracking(const Touch& t) override;
+    void layoutSubviews() override;
+    Size sizeThatFits(Size size) const override;
+    void draw(GraphicsContext& ctx, Rect rect) override;
+    std::string className() const override { return "TextField"; }
+    // The text (dots when secure), or the placeholder when empty.
+    std::string visibleText() const override;
+    std::string debugState() const override;
+
+private:
+    bool viewShown(TextFieldViewMode mode) const;
+    // Replaces `range` with `replacement` after asking the delegate; then the events.
+    bool userEdit(TextRange range, const std::string& replacement, bool composing);
+    void sendChange();
+    std::string displayText() const;
+    void updateSideViews();
+
+    std::string text_;
+    std::size_t markedLength_ = 0;  // code points at the end of text_
+    std::string placeholder_;
+    std::optional<AttributedString> attributedPlaceholder_;
+    Font font_ = Font::system(17);
+    Color textColor_ = Color::black();
+    Color placeholderColor_ = Color::rgb(199, 199, 205);
+    TextAlignment alignment_ = TextAlignment::Left;
+    TextBorderStyle borderStyle_ = TextBorderStyle::None;
+    bool clearsOnBeginEditing_ = false;
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    bool secure_ = false;
+    std::shared_ptr<View> inputView_;
+    std::shared_ptr<View> inputAccessoryView_;
+    TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
+    std::shared_ptr<View> leftView_;
+    TextFieldViewMode leftViewMode_ = TextFieldViewMode::Never;
+    std::shared_ptr<View> rightView_;
+    TextFieldViewMode rightViewMode_ = TextFieldViewMode::Never;
+    std::weak_ptr<TextFieldDelegate> delegate_;
+    bool editing_ = false;
+};
+
+}  // namespace kit

@@ -1,0 +1,118 @@
+#include "kit/ui/TextInput.h"
+
+#include "kit/ui/View.h"
+
+namespace kit::textinput {
+
+namespace {
+// Length of the UTF-8 sequence starting with byte c (1 for stray bytes).
+std::size_t seqLength(unsigned char c) {
+    if (c < 0x80) return 1;
+    if ((c & 0xE0) == 0xC0) return 2;
+    if ((c & 0xF0) == 0xE0) return 3;
+    if ((c & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+std::size_t nextBoundary(std::string_view s, std::size_t i) {
+    std::size_t n = seqLength(static_cast<unsigned char>(s[i]));
+    std::size_t j = i + 1;
+    // Stop early at a byte that is not a continuation byte: broken input stays countable.
+    while (j < s.size() && j < i + n && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
+    return j;
+}
+}  // namespace
+
+KeyInput* current() {
+    auto fr = View::firstResponder();
+    return fr ? dynamic_cast<KeyInput*>(fr.get()) : nullptr;
+}
+
+bool type(std::string_view text) {
+    if (!current()) return false;
+    for (const std::string& ch : codePoints(text)) {
+        // The responder may change under a keystroke (a field that resigns on its sixth digit).
+        KeyInput* in = current();
+        if (!in) return false;
+        if (ch == "\n" || ch == "\r")
+            in->insertReturn();
+        else
+            in->insertText(ch);
+    }
+    return true;
+}
+
+bool key(std::string_view name) {
+    KeyInput* in = current();
+    if (!in) return false;
+    if (name == "backspace" || name == "delete")
+        in->deleteBackward();
+    else if (name == "return" || name == "enter")
+        in->insertReturn();
+    else if (name == "space")
+        in->insertText(" ");
+    else if (length(name) == 1)
+        in->insertText(std::string(name));
+    else
+        return false;
+    return true;
+}
+
+bool compose(const std::string& text) {
+    KeyInput* in = current();
+    if (!in) return false;
+    in->setMarkedText(text);
+    return true;
+}
+
+bool commit() {
+    KeyInput* in = current();
+    if (!in) return false;
+    in->unmarkText();
+    return true;
+}
+
+std::size_t length(std::string_view s) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); i = nextBoundary(s, i)) ++n;
+    return n;
+}
+
+std::size_t byteOffset(std::string_view s, std::size_t index) {
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < index && i < s.size(); ++k) i = nextBoundary(s, i);
+    return i;
+}
+
+std::string substring(std::string_view s, std::size_t start, std::size_t count) {
+    const std::size_t b = byteOffset(s, start);
+    if (count == std::string::npos) return std::string(s.substr(b));
+    const std::size_t e = b + byteOffset(s.substr(b), count);
+    return std::string(s.substr(b, e - b));
+}
+
+std::vector<std::string> codePoints(std::string_view s) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t j = nextBoundary(s, i);
+        out.emplace_back(s.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+bool acceptsCharacter(KeyboardType type, std::string_view ch, std::string_view textSoFar) {
+    const bool digit = ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9';
+    switch (type) {
+        case KeyboardType::NumberPad: return digit;
+        case KeyboardType::DecimalPad:
+            return digit || (ch == "." && textSoFar.find('.') == std::string_view::npos);
+        case KeyboardType::PhonePad: return digit || ch == "+" || ch == "*" || ch == "#";
+        case KeyboardType::Default:
+        case KeyboardType::NamePhonePad:
+        case KeyboardType::NumbersAndPunctuation: return !ch.empty() && ch != "\n" && ch != "\r";
+    }
+    return true;
+}
+
+}  // namespace kit::textinput

@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/ui/AttributedString.h"  // TextRange: code points
+
+namespace kit {
+
+class View;
+
+enum class KeyboardType { Default, NumberPad, DecimalPad, PhonePad, NamePhonePad, NumbersAndPunctuation };
+
+// What keystrokes go to. A first responder that is a KeyInput gets a keyboard:
+// its inputView() when it has one, else the system keyboard of its type.
+class KeyInput {
+public:
+    virtual ~KeyInput() = default;
+    virtual void insertText(const std::string& text) = 0;
+    virtual void deleteBackward() = 0;
+    // The return key.
+    virtual void insertReturn() {}
+    virtual bool hasText() const { return false; }
+    // Input-method composition: the marked text replaces the previous one;
+    // unmarkText commits it.
+    virtual void setMarkedText(const std::string& /*text*/) {}
+    virtual void unmarkText() {}
+    virtual bool hasMarkedText() const { return false; }
+    virtual KeyboardType keyboardType() const { return KeyboardType::Default; }
+    virtual std::shared_ptr<View> inputView() const { return nullptr; }
+    virtual std::shared_ptr<View> inputAccessoryView() const { return nullptr; }
+};
+
+// The key path shared by the on-screen keys, the desktop's physical keys and
+// the driver: each call goes to the current first responder, if it takes keys.
+namespace textinput {
+
+// The first responder as a KeyInput, or null.
+KeyInput* current();
+// One keystroke per code point ("\n" presses return). False when nothing takes keys.
+bool type(std::string_view text);
+// "backspace", "return", "space" or a single character.
+bool key(std::string_view name);
+bool compose(const std::string& text);
+bool commit();
+
+// --- UTF-8 by code points ----------------------------------------------------
+std::size_t length(std::string_view s);
+// Byte offset of code point `index` (the end when past it).
+std::size_t byteOffset(std::string_view s, std::size_t index);
+std::string substring(std::string_view s, std::size_t start, std::size_t count = std::string::npos);
+std::vector<std::string> codePoints(std::string_view s);
+// Whether `ch` (one code point) may be typed on that keyboard, given the text so far.
+bool acceptsCharacter(KeyboardType type, std::string_view ch, std::string_view textSoFar);
+
+}  // namespace textinput
+
+}  // namespace kit

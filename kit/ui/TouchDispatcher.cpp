@@ -1,0 +1,147 @@
+#include "kit/ui/TouchDispatcher.h"
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/Control.h"
+#include "kit/ui/GestureRecognizer.h"
+
+namespace kit {
+
+namespace {
+bool active(const GestureRecognizer& g) {
+    return g.state() != GestureState::Failed && g.state() != GestureState::Cancelled &&
+           !(g.state() == GestureState::Ended);
+}
+bool winning(const GestureRecognizer& g) {
+    return g.state() == GestureState::Began || g.state() == GestureState::Changed || g.state() == GestureState::Ended;
+}
+}  // namespace
+
+void TouchDispatcher::send(Point p, TouchPhase phase) {
+    Touch t;
+    t.windowLocation = p;
+    t.phase = phase;
+    dispatch(t);
+}
+
+void TouchDispatcher::dispatch(const Touch& touch) {
+    Touch t = touch;
+    if (t.timestamp == 0) t.timestamp = Animator::now();
+    last_ = t.windowLocation;
+    lastTime_ = t.timestamp;
+    switch (t.phase) {
+        case TouchPhase::Began: {
+            if (tracking_) {
+                Touch c = t;
+                c.phase = TouchPhase::Cancelled;
+                for (auto& g : recognizers_) g->touchesCancelled(c);
+                if (view_ && !viewCancelled_) view_->touchesCancelled(c);
+                finish();
+            }
+            root_->layoutIfNeeded();
+            view_ = root_->hitTest(root_->convertPointFrom(t.windowLocation, nullptr));
+            if (!view_) return;
+            tracking_ = true;
+            viewCancelled_ = false;
+            bool controlBelow = false;
+            for (View* v = view_.get(); v; v = v->superviewPointer()) {
+                auto gestures = v->gestureRecognizers();
+                for (auto& g : gestures) {
+                    if (!g->isEnabled()) continue;
+                    if (g->isTap() && controlBelow) continue;
+                    g->reset();
+                    if (g->shouldReceiveTouch && !g->shouldReceiveTouch(*g, t)) continue;
+                    recognizers_.push_back(g);
+                }
+                if (auto* c = dynamic_cast<Control*>(v); c && c->isEnabled()) controlBelow = true;
+                if (v == root_) break;
+            }
+            for (auto& g : recognizers_) g->touchesBegan(t);
+            checkWinner(t);
+            if (!viewCancelled_) view_->touchesBegan(t);
+            break;
+        }
+        case TouchPhase::Moved: {
+            if (!tracking_) return;
+            auto gs = recognizers_;
+            for (auto& g : gs)
+                if (active(*g) || g == winner_) g->touchesMoved(t);
+            checkWinner(t);
+            if (!viewCancelled_ && view_) view_->touchesMoved(t);
+            break;
+        }
+        case TouchPhase::Ended: {
+            if (!tracking_) return;
+            auto gs = recognizers_;
+            for (auto& g : gs)
+                if (active(*g) || g == winner_) g->touchesEnded(t);
+            checkWinner(t);
+            auto v = view_;
+            bool cancelled = viewCancelled_;
+            finish();
+            if (!cancelled && v) v->touchesEnded(t);
+            break;
+        }
+        case TouchPhase::Cancelled: {
+            if (!tracking_) return;
+            auto gs = recognizers_;
+            for (auto& g : gs) g->touchesCancelled(t);
+            auto v = view_;
+            bool cancelled = viewCancelled_;
+            finish();
+            if (!cancelled && v) v->touchesCancelled(t);
+            break;
+        }
+    }
+}
+
+void TouchDispatcher::checkWinner(const Touch& t) {
+    if (winner_) return;
+    for (auto& g : recognizers_) {
+        if (!winning(*g)) continue;
+        winner_ = g;
+        for (auto& other : recognizers_) {
+            if (other == g || !active(*other)) continue;
+            bool together = (g->shouldRecognizeSimultaneously && g->shouldRecognizeSimultaneously(*g, *other)) ||
+                            (other->shouldRecognizeSimultaneously && other->shouldRecognizeSimultaneously(*other, *g));
+            if (!together) other->fail();
+        }
+        if (g->cancelsTouchesInView() && !viewCancelled_ && view_) {
+            viewCancelled_ = true;
+            Touch c = t;
+            c.phase = TouchPhase::Cancelled;
+            view_->touchesCancelled(c);
+        }
+        return;
+    }
+}
+
+void TouchDispatcher::finish() {
+    tracking_ = false;
+    view_.reset();
+    recognizers_.clear();
+    winner_.reset();
+    viewCancelled_ = false;
+}
+
+std::shared_ptr<View> TouchDispatcher::tap(View& root, Point windowPoint) {
+    TouchDispatcher d(root);
+    d.touchBegan(windowPoint);
+    auto hit = d.touchedView();
+    d.touchEnded(windowPoint);
+    return hit;
+}
+
+void TouchDispatcher::drag(View& root, Point from, Point to, int steps, double seconds) {
+    if (steps < 1) steps = 1;
+    TouchDispatcher d(root);
+    d.touchBegan(from);
+    const bool manual = RunLoop::hasMain() && RunLoop::main().isManual();
+    for (int i = 1; i <= steps; ++i) {
+        if (manual && seconds > 0) RunLoop::main().advance(seconds / steps);
+        d.touchMoved({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    }
+    d.touchEnded(to);
+}
+
+}  // namespace kit

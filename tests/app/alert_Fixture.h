@@ -1,0 +1,68 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/MVNoticeHost.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/View.h"
+#include "kit/ui/Window.h"
+
+// A key window on a chosen screen, a manual clock and a plain screen beneath.
+class AlertFixture : public ::testing::Test {
+protected:
+    std::shared_ptr<kit::ManualClock> clock = std::make_shared<kit::ManualClock>();
+    kit::RunLoop loop{clock};
+    std::shared_ptr<kit::Window> window;
+
+    void SetUp() override { useScreen(375, 667); }
+
+    void TearDown() override {
+        kit::View::resignCurrentFirstResponder();
+        kit::Keyboard::shared().reset();
+        MVNoticeHost::setLastWindowProvider({});
+        window.reset();
+        kit::Screen::setSize({375, 667});
+    }
+
+    void useScreen(double w, double h) {
+        kit::View::resignCurrentFirstResponder();
+        kit::Keyboard::shared().reset();
+        kit::Screen::setSize({w, h});
+        window = std::make_shared<kit::Window>();
+        auto page = std::make_shared<kit::View>(window->bounds());
+        page->setBackgroundColor(kit::Color::hex(0xF3F3F3));
+        auto bar = std::make_shared<kit::View>(kit::Rect(0, 0, w, 64));
+        bar->setBackgroundColor(kit::Color::hex(0x313030));
+        page->addSubview(bar);
+        auto label = std::make_shared<kit::Label>(kit::Rect(15, 90, w - 30, 30));
+        label->setText("可用余额 12,345.00元");
+        page->addSubview(label);
+        window->addSubview(page);
+        window->makeKeyAndVisible();
+        MVNoticeHost::setLastWindowProvider([w = std::weak_ptr<kit::Window>(window)] { return w.lock(); });
+    }
+
+    void tap(const std::shared_ptr<kit::View>& v) {
+        window->tapAt(v->convertPointTo({v->bounds().midX(), v->bounds().midY()}, nullptr));
+    }
+
+    // Pictures go to MARVOLT_SNAPSHOT_DIR when it is set.
+    static std::string snapshotPath(const std::string& name) {
+        const char* dir = std::getenv("MARVOLT_SNAPSHOT_DIR");
+        return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
+    }
+};
+
+inline void expectRect(const kit::Rect& actual, const kit::Rect& expected, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_NEAR(actual.x(), expected.x(), 1e-6);
+    EXPECT_NEAR(actual.y(), expected.y(), 1e-6);
+    EXPECT_NEAR(actual.width(), expected.width(), 1e-6);
+    EXPECT_NEAR(actual.height(), expected.height(), 1e-6);
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "DriverFixture.h"
+#include "kit/render/DesktopHost.h"
+#include "kit/ui/ScrollView.h"
+
+namespace {
+
+using drivertest::CounterScreen;
+using drivertest::DriverWorld;
+
+// No display needed: SDL's offscreen video driver.
+struct HostWorld : DriverWorld {
+    std::unique_ptr<kit::DesktopHost> host;
+    HostWorld() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        kit::DesktopHost::Options o;
+        o.scale = 2;
+        o.visible = false;
+        host = std::make_unique<kit::DesktopHost>(window, loop, o);
+    }
+
+    void mouse(Uint32 type, kit::Point p) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = host->windowId();
+            e.motion.x = static_cast<int>(p.x * 2);
+            e.motion.y = static_cast<int>(p.y * 2);
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = host->windowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.clicks = 1;
+            e.button.x = static_cast<int>(p.x * 2);
+            e.button.y = static_cast<int>(p.y * 2);
+        }
+        SDL_PushEvent(&e);
+    }
+    void click(kit::Point p) {
+        mouse(SDL_MOUSEBUTTONDOWN, p);
+        mouse(SDL_MOUSEBUTTONUP, p);
+        host->step(0);
+    }
+    void text(Uint32 type, const char* utf8) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_TEXTINPUT) SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        else SDL_strlcpy(e.edit.text, utf8, sizeof e.edit.text);
+        SDL_PushEvent(&e);
+        host->step(0);
+    }
+    void key(SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+        host->step(0);
+    }
+};
+
+TEST(DesktopHost, ClicksAreTapsAndItDrawsOnlyOnChange) {
+    HostWorld w;
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+    EXPECT_EQ(w.host->frameCount(), 1u);
+    w.host->step(0);
+    w.host->step(0);
+    EXPECT_EQ(w.host->frameCount(), 1u);  // nothing changed, nothing drawn
+
+    w.click({80, 152});  // the Add button
+    EXPECT_EQ(w.screen->count, 1);
+    EXPECT_TRUE(w.driver.sees("Count 1"));
+    EXPECT_EQ(w.host->frameCount(), 2u);
+    EXPECT_FALSE(w.host->needsRedraw());
+}
+
+TEST(DesktopHost, DragAndWheelScroll) {
+    HostWorld w;
+    auto sv = std::make_shared<kit::ScrollView>(kit::Rect{0, 0, 375, 400});
+    sv->setBackgroundColor(kit::Color::white());
+    sv->setContentSize({375, 2000});
+    sv->addSubview(CounterScreen::label({20, 20, 200, 30}, "Top row"));
+    w.screen->view()->addSubview(sv);
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+
+    w.mouse(SDL_MOUSEBUTTONDOWN, {200, 300});
+    for (int y = 280; y >= 100; y -= 20) w.mouse(SDL_MOUSEMOTION, {200, static_cast<double>(y)});
+    w.mouse(SDL_MOUSEBUTTONUP, {200, 100});
+    w.host->step(0);
+    EXPECT_NEAR(sv->contentOffset().y, 200, 1e-6);
+
+    // Two notches towards the user show what lies below; the wheel never passes the ends.
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = w.host->windowId();
+    e.wheel.y = -2;
+    e.wheel.preciseY = -2;
+    SDL_PushEvent(&e);
+    w.host->step(0);
+    EXPECT_NEAR(sv->contentOffset().y, 200 + 2 * kit::DesktopHost::kWheelStep, 1e-6);
+    e.wheel.y = 100;
+    e.wheel.preciseY = 100;
+    SDL_PushEvent(&e);
+    w.host->step(0);
+    EXPECT_NEAR(sv->contentOffset().y, sv->minContentOffset().y, 1e-6);
+}
+
+TEST(DesktopHost, KeysAndCompositionReachTheFirstResponder) {
+    HostWorld w;
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+    w.click({100, 210});  // the name field
+    ASSERT_TRUE(w.screen->name->isFirstResponder());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    w.text(SDL_TEXTINPUT, "ab");
+    w.key(SDLK_BACKSPACE);
+    EXPECT_EQ(w.screen->name->text(), "a");
+    w.text(SDL_TEXTEDITING, "ni");
+    EXPECT_EQ(w.screen->name->markedText(), "ni");
+    w.key(SDLK_BACKSPACE);  // the input method's, not the field's
+    EXPECT_EQ(w.screen->name->committedText(), "a");
+    w.text(SDL_TEXTINPUT, "你");
+    EXPECT_EQ(w.screen->name->text(), "a你");
+    EXPECT_FALSE(w.screen->name->hasMarkedText());
+
+    bool returned = false;
+    w.screen->name->addAction(kit::ControlEventEditingDidEndOnExit, [&](kit::Control&) { returned = true; });
+    w.key(SDLK_RETURN);
+    EXPECT_TRUE(returned);
+
+    w.window->endEditing(true);
+    w.host->step(0);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST(DesktopHost, ClosingTheWindowEndsTheRun) {
+    HostWorld w;
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = w.host->windowId();
+    SDL_PushEvent(&e);
+    EXPECT_EQ(w.host->run(), 0);
+    EXPECT_FALSE(w.host->isOpen());
+    EXPECT_FALSE(w.host->step(0));
+
+    HostWorld quit;
+    ASSERT_TRUE(quit.host->open());
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    EXPECT_EQ(quit.host->run(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/TextInput.h"
+#include "kit/ui/TouchDispatcher.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+using kit::TextField;
+using kit::TextRange;
+
+// Logs the delegate hooks, the editing-changed event and the notification in one list.
+struct Log : kit::TextFieldDelegate {
+    std::vector<std::string> entries;
+    bool allowChange = true;
+    bool allowBegin = true;
+    bool allowEnd = true;
+    std::vector<std::pair<TextRange, std::string>> changes;
+
+    bool textFieldShouldBeginEditing(TextField&) override {
+        entries.push_back("shouldBegin");
+        return allowBegin;
+    }
+    void textFieldDidBeginEditing(TextField&) override { entries.push_back("didBegin"); }
+    bool textFieldShouldEndEditing(TextField&) override {
+        entries.push_back("shouldEnd");
+        return allowEnd;
+    }
+    void textFieldDidEndEditing(TextField&) override { entries.push_back("didEnd"); }
+    bool shouldChangeCharactersInRange(TextField& f, TextRange r, const std::string& s) override {
+        entries.push_back("shouldChange " + std::to_string(r.location) + "," + std::to_string(r.length) + " '" + s +
+                          "' on '" + f.text() + "'");
+        changes.emplace_back(r, s);
+        return allowChange;
+    }
+    bool textFieldShouldReturn(TextField&) override {
+        entries.push_back("shouldReturn");
+        return true;
+    }
+};
+
+class TextFieldTest : public ::testing::Test {
+protected:
+    kit::RunLoop loop{std::make_shared<kit::ManualClock>()};
+    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>(kit::Rect(0, 0, 375, 667));
+    std::shared_ptr<TextField> field = std::make_shared<TextField>(kit::Rect(20, 100, 200, 40));
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+    kit::Observation changed;
+    kit::Observation anyField;
+    int anyCount = 0;
+
+    void SetUp() override {
+        kit::View::resignCurrentFirstResponder();
+        kit::Keyboard::shared().reset();
+        window->setHidden(false);
+        window->addSubview(field);
+        field->setDelegate(log);
+        field->addAction(kit::ControlEventEditingChanged, [this](kit::Control&) {
+            log->entries.push_back("editingChanged '" + field->text() + "'");
+        });
+        changed = kit::Observation(this, kit::TextFieldTextDidChangeNotification, field.get(),
+                                   [this](const kit::Notification& n) {
+                                       EXPECT_EQ(n.object, static_cast<const void*>(field.get()));
+                                       log->entries.push_back("notification '" + field->text() + "'");
+                                   });
+        // Observers for any object hear every field (the application relies on it).
+        anyField = kit::Observation(this, kit::TextFieldTextDidChangeNotification, nullptr,
+                                    [this](const kit::Notification&) { ++anyCount; });
+    }
+    void TearDown() override {
+        kit::View::resignCurrentFirstResponder();
+        kit::Keyboard::shared().reset();
+    }
+};
+
+TEST_F(TextFieldTest, TypingAsksTheDelegateThenChangesThenNotifies) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    log->entries.clear();
+    ASSERT_TRUE(kit::textinput::type("ab"));
+    EXPECT_EQ(log->entries, (std::vector<std::string>{
+                                "shouldChange 0,0 'a' on ''", "editingChanged 'a'", "notification 'a'",
+                                "shouldChange 1,0 'b' on 'a'", "editingChanged 'ab'", "notification 'ab'"}));
+    log->entries.clear();
+    kit::textinput::key("backspace");
+    EXPECT_EQ(log->entries, (std::vector<std::string>{"shouldChange 1,1 '' on 'ab'", "editingChanged 'a'",
+                                                      "notification 'a'"}));
+    EXPECT_EQ(field->text(), "a");
+    EXPECT_EQ(anyCount, 3);
+}
+
+TEST_F(TextFieldTest, ARefusedChangeLeavesTheTextAndFiresNothing) {
+    field->setText("12");
+    field->becomeFirstResponder();
+    log->allowChange = false;
+    log->entries.clear();
+    kit::textinput::type("3");
+    kit::textinput::key("backspace");
+    kit::textinput::compose("ni");
+    EXPECT_EQ(field->text(), "12");
+    EXPECT_FALSE(field->hasMarkedText());
+    EXPECT_EQ(log->entries.size(), 3u);
+    for (const auto& e : log->entries) EXPECT_EQ(e.rfind("shouldChange", 0), 0u) << e;
+    EXPECT_EQ(anyCount, 0);
+}
+
+TEST_F(TextFieldTest, TextSetByCodeFiresNothing) {
+    field->becomeFirstResponder();
+    log->entries.clear();
+    field->setText("13800138000");
+    field->setText("");
+    EXPECT_TRUE(log->entries.empty());
+    EXPECT_EQ(anyCount, 0);
+}
+
+TEST_F(TextFieldTest, CodePointsCountForRanges) {
+    field->setText("你好");
+    field->insertText("吗");
+    kit::textinput::type("");
+    field->deleteBackward();
+    ASSERT_EQ(log->changes.size(), 2u);
+    EXPECT_EQ(log->changes[0].first, (TextRange{2, 0}));
+    EXPECT_EQ(log->changes[1].first, (TextRange{2, 1}));
+    EXPECT_EQ(field->text(), "你好");
+}
+
+struct FilterCase {
+    kit::KeyboardType type;
+    std::string typed;
+    std::string expected;
+};
+
+class KeyboardFilterTest : public TextFieldTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(KeyboardFilterTest, TheKeyboardTypeDecidesWhatDesktopKeysType) {
+    const auto c = GetParam();
+    field->setKeyboardType(c.type);
+    field->becomeFirstResponder();
+    kit::textinput::type(c.typed);
+    EXPECT_EQ(field->text(), c.expected);
+    // Refused characters reach neither the delegate nor the observers.
+    EXPECT_EQ(static_cast<std::size_t>(anyCount), kit::textinput::length(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, KeyboardFilterTest,
+    ::testing::Values(FilterCase{kit::KeyboardType::NumberPad, "1a2.3-x", "123"},
+                      FilterCase{kit::KeyboardType::DecimalPad, "12.5.0a", "12.50"},
+                      FilterCase{kit::KeyboardType::DecimalPad, ".5", ".5"},
+                      FilterCase{kit::KeyboardType::PhonePad, "+86 138*#", "+86138*#"},
+                      FilterCase{kit::KeyboardType::NumbersAndPunctuation, "11010519491231002X", "11010519491231002X"},
+                      FilterCase{kit::KeyboardType::Default, "名字 ab", "名字 ab"}));
+
+TEST_F(TextFieldTest, MarkedTextIsNotCommittedUntilCommit) {
+    field->becomeFirstResponder();
+    // An application observer that cuts to 4 characters, but never while composing.
+    kit::Observation cut(this, kit::TextFieldTextDidChangeNotification, field.get(), [this](const kit::Notification&) {
+        if (field->primaryLanguage() == "zh-Hans" && field->markedTextRange()) return;
+        if (kit::textinput::length(field->text()) > 4) field->setText(kit::textinput::substring(field->text(), 0, 4));
+    });
+    kit::textinput::type("ab");
+    kit::textinput::compose("ni");
+    kit::textinput::compose("nihao");
+    EXPECT_EQ(field->text(), "abnihao");
+    EXPECT_EQ(field->committedText(), "ab");
+    EXPECT_EQ(field->markedText(), "nihao");
+    EXPECT_EQ(field->markedTextRange(), (TextRange{2, 5}));
+    EXPECT_EQ(field->primaryLanguage(), "zh-Hans");
+    kit::textinput::compose("你好");
+    EXPECT_EQ(field->text(), "ab你好");
+    log->entries.clear();
+    kit::textinput::commit();
+    EXPECT_FALSE(field->markedTextRange());
+    EXPECT_EQ(field->primaryLanguage(), "en-US");
+    EXPECT_EQ(field->text(), "ab你好");
+    EXPECT_EQ(log->entries, (std::vector<std::string>{"editingChanged 'ab你好'", "notification 'ab你好'"}));
+    kit::textinput::compose("ma");
+    kit::textinput::compose("吗");
+    kit::textinput::commit();
+    EXPECT_EQ(field->text(), "ab你好");  // cut once committed
+}
+
+TEST_F(TextFieldTest, ResigningCommitsTheComposition) {
+    field->becomeFirstResponder();
+    kit::textinput::compose("好");
+    field->resignFirstResponder();
+    EXPECT_EQ(field->text(), "好");
+    EXPECT_FALSE(field->hasMarkedText());
+}
+
+TEST_F(TextFieldTest, EditingBeginsAndEndsThroughTheDelegate) {
+    log->allowBegin = false;
+    EXPECT_FALSE(field->becomeFirstResponder());
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(log->entries, std::vector<std::string>{"shouldBegin"});
+    log->allowBegin = true;
+    log->entries.clear();
+    EXPECT_TRUE(field->becomeFirstResponder());
+    EXPECT_TRUE(field->isEditing());
+    log->allowEnd = false;
+    EXPECT_FALSE(window->endEditing(false));
+    EXPECT_TRUE(field->isFirstResponder());
+    log->allowEnd = true;
+    EXPECT_TRUE(window->endEditing(false));
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(log->entries,
+              (std::vector<std::string>{"shouldBegin", "didBegin", "shouldEnd", "shouldEnd", "didEnd"}));
+}
+
+TEST_F(TextFieldTest, ADisabledFieldCannotBecomeFirstResponder) {
+    field->setEnabled(false);
+    EXPECT_FALSE(field->becomeFirstResponder());
+    EXPECT_FALSE(field->canBecomeFirstResponder());
+}
+
+TEST_F(TextFieldTest, TappingTheFieldStartsEditingAndTheClearButtonClears) {
+    field->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
+    field->setText("abc");
+    kit::TouchDispatcher::tap(*window, {60, 120});
+    EXPECT_TRUE(field->isFirstResponder());
+    ASSERT_TRUE(field->isClearButtonShown());
+    log->entries.clear();
+    const kit::Rect c = field->convertRectTo(field->clearButtonRectForBounds(field->bounds()), nullptr);
+    kit::TouchDispatcher::tap(*window, {c.midX(), c.midY()});
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(log->entries, (std::vector<std::string>{"editingChanged ''", "notification ''"}));
+}
+
+TEST_F(TextFieldTest, ReturnAsksTheDelegateAndInsertsNothing) {
+    field->becomeFirstResponder();
+    log->entries.clear();
+    kit::textinput::key("return");
+    EXPECT_EQ(log->entries, std::vector<std::string>{"shouldReturn"});
+    EXPECT_EQ(field->text(), "");
+}
+
+TEST_F(TextFieldTest, VisibleTextShowsPlaceholderOrDots) {
+    field->setPlaceholder("请输入手机号");
+    EXPECT_EQ(field->visibleText(), "请输入手机号");
+    field->setSecureTextEntry(true);
+    field->setText("abc");
+    EXPECT_EQ(field->visibleText(), "\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F");
+    field->setSecureTextEntry(false);
+    EXPECT_EQ(field->visibleText(), "abc");
+}
+
+TEST_F(TextFieldTest, SideViewsFollowTheirModes) {
+    auto left = std::make_shared<kit::View>(kit::Rect(0, 0, 30, 20));
+    field->setLeftView(left);
+    field->setLeftViewMode(kit::TextFieldViewMode::UnlessEditing);
+    field->layoutIfNeeded();
+    EXPECT_EQ(left->superview(), field);
+    EXPECT_EQ(left->frame(), kit::Rect(0, 10, 30, 20));
+    EXPECT_EQ(field->textRectForBounds(field->bounds()).x(), 30);
+    field->becomeFirstResponder();
+    EXPECT_FALSE(left->superview());
+}
+
+TEST_F(TextFieldTest, ATypedKeystrokeMayReplaceTheResponder) {
+    // A six-digit prompt that resigns on its last digit: the rest goes nowhere.
+    field->setKeyboardType(kit::KeyboardType::NumberPad);
+    field->becomeFirstResponder();
+    kit::Observation done(this, kit::TextFieldTextDidChangeNotification, field.get(), [this](const kit::Notification&) {
+        if (field->text().size() == 6) field->resignFirstResponder();
+    });
+    EXPECT_FALSE(kit::textinput::type("12345678"));
+    EXPECT_EQ(field->text(), "123456");
+}
+
+}  // namespace
