@@ -20,7 +20,7 @@ run: dev
 
 $(ASAN)/build.ninja: | deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARVOLT_SANITIZE=ON -DMARVOLT_BENCH=OFF \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" >/dev/null
 
 test: deps $(ASAN)/build.ninja
 	ninja -C $(ASAN) -j $(JOBS)

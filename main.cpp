@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
+#include "account/AccountTour.h"
+#include "app/AppTour.h"
 #include "app/ZTHTTPClient.h"
 #include "kit/driver/CommandLine.h"
 #include "kit/driver/Driver.h"
@@ -18,14 +21,14 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
+#include "kit/net/Reachability.h"
 #include "kit/render/DesktopHost.h"
+#include "kit/services/ServiceSettings.h"
 #include "kit/ui/Application.h"
-#include "kit/ui/Button.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 #include "standin/DemoService.h"
+#include "standin/DemoUsers.h"
 #include "standin/StubServer.h"
 
 namespace {
@@ -75,62 +78,6 @@ std::string formatRequests(const standin::StubServer& server) {
     return os.str();
 }
 
-// --- the placeholder screen (until the application's start-up takes over) --------
-
-class PlaceholderController : public kit::ViewController {
-public:
-    explicit PlaceholderController(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {}
-
-    void viewDidLoad() override {
-        auto& v = *view();
-        const double w = v.bounds().width();
-        v.setBackgroundColor(kit::Color::hex(0x313030));
-        auto title = std::make_shared<kit::Label>(kit::Rect{0, 160, w, 50});
-        title->setText("Marvolt");
-        title->setFont(kit::Font::boldSystem(36));
-        title->setTextColor(kit::Color::white());
-        title->setTextAlignment(kit::TextAlignment::Center);
-        v.addSubview(title);
-
-        auto service = std::make_shared<kit::Label>(kit::Rect{20, 215, w - 40, 20});
-        service->setText(baseUrl_);
-        service->setFont(kit::Font::system(12));
-        service->setTextColor(kit::Color::gray(0.7));
-        service->setTextAlignment(kit::TextAlignment::Center);
-        v.addSubview(service);
-
-        status_ = std::make_shared<kit::Label>(kit::Rect{20, 330, w - 40, 24});
-        status_->setText("轻触下面的按钮");
-        status_->setTextColor(kit::Color::white());
-        status_->setTextAlignment(kit::TextAlignment::Center);
-        v.addSubview(status_);
-
-        auto button = std::make_shared<kit::Button>(kit::Rect{(w - 200) / 2, 380, 200, 45});
-        button->setTitle("开始");
-        button->setTitleColor(kit::Color::hex(0x313030));
-        button->setBackgroundColor(kit::Color::hex(0xFFC62F));
-        button->setCornerRadius(3);
-        button->setAccessibilityIdentifier("start");
-        button->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) {
-            status_->setText("已轻触 " + std::to_string(++taps_) + " 次");
-        });
-        v.addSubview(button);
-    }
-
-    std::string className() const override { return "PlaceholderController"; }
-
-private:
-    std::string baseUrl_;
-    std::shared_ptr<kit::Label> status_;
-    int taps_ = 0;
-};
-
-void addPlaceholderTour() {
-    auto& steps = kit::tourSteps();
-    steps.push_back({"launch", nullptr});
-    steps.push_back(kit::TourStep::script("tapped", "tap 开始\nexpect 已轻触 1 次\n"));
-}
-
 // --- the process ------------------------------------------------------------------
 
 int runApplication(const kit::CommandLine& cl) {
@@ -148,6 +95,7 @@ int runApplication(const kit::CommandLine& cl) {
         return 1;
     }
     kit::UserDefaults::setStandard(std::make_shared<kit::UserDefaults>(kit::Paths::dataDir()));
+    kit::ServiceSettings::setCurrent(kit::ServiceSettings::loadFromDataFolder());
 
     // With no service named, the demo service runs here on loopback.
     std::unique_ptr<standin::StubServer> server;
@@ -156,17 +104,24 @@ int runApplication(const kit::CommandLine& cl) {
     if (baseUrl.empty()) {
         server = std::make_unique<standin::StubServer>();
         demo = std::make_unique<standin::DemoService>(*server);
+        if (!cl.smsCode.empty()) demo->users().setSmsCode(cl.smsCode);
         baseUrl = server->baseUrl();
     }
     ZTHTTPClient::setBaseURL(baseUrl);
+    // The demo service is on loopback: always within reach, whatever the
+    // routing table says. Scripts still switch it with `net on` / `net off`.
+    if (server || cl.headless) kit::Reachability::setForcedStatus(kit::NetworkStatus::reachable);
 
     int rc = 0;
     {
         kit::HttpClient http(loop);
-        auto window = std::make_shared<kit::Window>(kit::Rect{0, 0, cl.device.width, cl.device.height});
-        window->setRootViewController(std::make_shared<PlaceholderController>(baseUrl));
-        window->makeKeyAndVisible();
-        addPlaceholderTour();
+        // The application makes its window at launch.
+        auto app = std::make_shared<AppDelegate>();
+        kit::Application::shared().setDelegate(app);
+        kit::Application::shared().launch();
+        auto window = app->window();
+        addFrameTourSteps(kit::tourSteps());
+        addAccountTourSteps(kit::tourSteps());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);
@@ -195,11 +150,15 @@ int runApplication(const kit::CommandLine& cl) {
             }
         }
         window->setRootViewController(nullptr);
+        // The delegate and its reachability monitor go before the loop.
         kit::Application::shared().reset();
+        app.reset();
+        window.reset();
         kit::tourSteps().clear();
         // Transfers still running finish (or fail) before the loop goes away.
         loop.runUntilIdle(2.0);
     }
+    kit::Reachability::setForcedStatus(std::nullopt);
     kit::UserDefaults::standard().synchronize();
     kit::UserDefaults::setStandard(nullptr);
     return rc;

@@ -10,6 +10,9 @@ kit::Color hex(const char* text) { return ZTColor_hexValue::colorWithHexString(t
 }  // namespace
 
 MVCheckCellHeaderView::MVCheckCellHeaderView() {
+    // The dismiss button is taller than the gate's header: what lies beyond
+    // the header (the phone row) must still take its own touches.
+    setClipsToBounds(true);
     iconImageView_ = std::make_shared<kit::ImageView>(kit::Image::named(kLogo));
     iconImageView_->setContentMode(kit::ContentMode::ScaleAspectFit);
     addSubview(iconImageView_);

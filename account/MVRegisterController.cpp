@@ -113,6 +113,8 @@ const std::shared_ptr<MVInputCell>& MVRegisterController::inputCell() {
         const auto& field = inputCell_->textField();
         field->setPlaceholder("请输入邀请码（选填）");
         field->setTextColor(ZTColor_hexValue::colorWithHexString("1D1D1D"));
+        field->setPlaceholderColor(ZTColor_hexValue::colorWithHexString("959595"));
+        field->setFont(kit::Font::named("HiraKakuProN-W3", scaleWidth6(30)));
         field->setAccessibilityIdentifier("inviteField");
         field->setDelegate(std::static_pointer_cast<MVRegisterController>(shared_from_this()));
         inputCell_->imageView()->setImage(kit::Image::named("share_code"));

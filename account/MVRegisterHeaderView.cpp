@@ -16,6 +16,6 @@ std::shared_ptr<MVRegisterHeaderView> MVRegisterHeaderView::registerHeaderView()
 
 void MVRegisterHeaderView::layoutSubviews() {
     kit::View::layoutSubviews();
-    setScaleFrame6(cellLabel_, {30, 25, 690, 80});
+    setScaleFrame6(cellLabel_, {30, 15, 690, 100});
     cellLabel_->setFont(kit::Font::named("HiraKakuProN-W3", 26 * scaleScreenWidth() / 750));
 }

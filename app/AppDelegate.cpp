@@ -129,8 +129,9 @@ void AppDelegate::updateInterfaceWithReachability(const kit::Reachability& reach
 }
 
 void AppDelegate::getStockInfoRequest() {
-    MVStockInfoTool::getStockInfoWithParam(kit::Json::object(), [](const ZTHTTPClient::OperationPtr&, const kit::Json&) {},
-                                           [](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) {});
+    MVStockInfoTool::getStockInfoWithParam(
+        kit::Json::object(), [](const ZTHTTPClient::OperationPtr&, const kit::Json&) {},
+        [](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) {});
 }
 
 void AppDelegate::showGuideController() {

@@ -29,14 +29,16 @@ std::shared_ptr<kit::Button> textButton(const char* title, const char* hex, cons
 
 }  // namespace
 
-KDPasswordAlertView::KDPasswordAlertView() : kit::View(kit::Window::keyWindowBounds()) {}
+KDPasswordAlertView::KDPasswordAlertView() : kit::View(kit::Window::keyWindowBounds()) { build(); }
 
-KDPasswordAlertView::~KDPasswordAlertView() = default;
+KDPasswordAlertView::~KDPasswordAlertView() {
+    // Someone may still hold the buttons; their actions point at this panel.
+    okButton_->removeTarget(nullptr);
+    cancelButton_->removeTarget(nullptr);
+}
 
 std::shared_ptr<KDPasswordAlertView> KDPasswordAlertView::create() {
-    auto alert = std::make_shared<KDPasswordAlertView>();
-    alert->build();
-    return alert;
+    return std::make_shared<KDPasswordAlertView>();
 }
 
 void KDPasswordAlertView::build() {
@@ -86,13 +88,9 @@ void KDPasswordAlertView::build() {
     inputField_->setHidden(true);
     layoutView_->addSubview(inputField_);
 
-    std::weak_ptr<KDPasswordAlertView> weak = std::static_pointer_cast<KDPasswordAlertView>(shared_from_this());
-    okButton_->addAction(kit::ControlEventTouchUpInside, [weak](kit::Control&) {
-        if (auto self = weak.lock()) self->okButtonClick();
-    });
-    cancelButton_->addAction(kit::ControlEventTouchUpInside, [weak](kit::Control&) {
-        if (auto self = weak.lock()) self->cancelButtonClick();
-    });
+    // The destructor takes these actions away again.
+    okButton_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { okButtonClick(); });
+    cancelButton_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { cancelButtonClick(); });
 }
 
 void KDPasswordAlertView::okButtonClick() {

@@ -18,7 +18,7 @@ MVTitleView::MVTitleView() : kit::View(kit::Rect(0, 0, kWidth, kHeight)) {
                           [this](kit::Control& c) { switchBtnClick(static_cast<kit::Button&>(c)); });
         addSubview(button);
         auto mark = std::make_shared<kit::ImageView>(kit::Image::named("common_red_point"));
-        mark->setFrame({i * half + half - 14, 4, 6, 6});
+        mark->setFrame({i * half + half - 6, 2, 6, 6});
         mark->setHidden(true);
         addSubview(mark);
         (i == 0 ? leftBtn_ : rightBtn_) = button;

@@ -15,14 +15,15 @@ constexpr double kBox = 95;
 
 }  // namespace
 
-MVTradePwdAlertView::MVTradePwdAlertView() : kit::View(kit::Window::keyWindowBounds()) {}
+MVTradePwdAlertView::MVTradePwdAlertView() : kit::View(kit::Window::keyWindowBounds()) { build(); }
 
-MVTradePwdAlertView::~MVTradePwdAlertView() = default;
+MVTradePwdAlertView::~MVTradePwdAlertView() {
+    // Someone may still hold the button; its action points at this prompt.
+    closeBtn_->removeTarget(nullptr);
+}
 
 std::shared_ptr<MVTradePwdAlertView> MVTradePwdAlertView::create() {
-    auto prompt = std::make_shared<MVTradePwdAlertView>();
-    prompt->build();
-    return prompt;
+    return std::make_shared<MVTradePwdAlertView>();
 }
 
 void MVTradePwdAlertView::build() {
@@ -89,10 +90,8 @@ void MVTradePwdAlertView::build() {
     inputTextField_->setAccessibilityIdentifier("tradePwd.field");
     baseView_->addSubview(inputTextField_);
 
-    std::weak_ptr<MVTradePwdAlertView> weak = std::static_pointer_cast<MVTradePwdAlertView>(shared_from_this());
-    closeBtn_->addAction(kit::ControlEventTouchUpInside, [weak](kit::Control&) {
-        if (auto self = weak.lock()) self->removeTheView();
-    });
+    // The destructor takes this action away again.
+    closeBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { removeTheView(); });
 }
 
 void MVTradePwdAlertView::showAlertView(bool animated) {

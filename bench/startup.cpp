@@ -9,11 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "app/AppDelegate.h"
+#include "app/ZTHTTPClient.h"
+#include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
+#include "kit/net/Reachability.h"
 #include "kit/render/Snapshot.h"
-#include "kit/ui/Label.h"
-#include "kit/ui/ViewController.h"
+#include "kit/ui/Application.h"
 #include "kit/ui/Window.h"
 #include "standin/DemoService.h"
 #include "standin/StubServer.h"
@@ -53,26 +57,37 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Inside one process: loop, service, client, window, first screen, first frame in memory.
+// Inside one process: loop, demo service, client, the application's launch,
+// the first frame in memory.
 void BM_InProcessStartToFirstFrame(benchmark::State& state) {
+    const auto home = std::filesystem::temp_directory_path() / ("bench-startup-home-" + std::to_string(::getpid()));
+    kit::Paths::setHome(home.string());
     for (auto _ : state) {
         kit::RunLoop loop(std::make_shared<kit::ManualClock>());
+        kit::UserDefaults::setStandard(nullptr);  // in memory: every launch is a first launch
         standin::StubServer server;
         standin::DemoService demo(server);
-        kit::HttpClient http(loop);
-        auto window = std::make_shared<kit::Window>(kit::Rect{0, 0, 375, 667});
-        auto root = std::make_shared<kit::ViewController>();
-        root->view()->setBackgroundColor(kit::Color::hex(0x313030));
-        auto title = std::make_shared<kit::Label>(kit::Rect{0, 160, 375, 50});
-        title->setText("Marvolt");
-        root->view()->addSubview(title);
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-        loop.runDue();
-        auto frame = kit::renderToBuffer(*window, 2);
-        benchmark::DoNotOptimize(frame.pixels.data());
-        window->setRootViewController(nullptr);
+        ZTHTTPClient::setBaseURL(server.baseUrl());
+        kit::Reachability::setForcedStatus(kit::NetworkStatus::reachable);
+        {
+            kit::HttpClient http(loop);
+            auto app = std::make_shared<AppDelegate>();
+            kit::Application::shared().setDelegate(app);
+            kit::Application::shared().launch();
+            loop.runDue();
+            auto frame = kit::renderToBuffer(*app->window(), 2);
+            benchmark::DoNotOptimize(frame.pixels.data());
+            state.PauseTiming();
+            app->window()->setRootViewController(nullptr);
+            kit::Application::shared().reset();
+            app.reset();
+            loop.runUntilIdle(2.0);
+            state.ResumeTiming();
+        }
     }
+    kit::Reachability::setForcedStatus(std::nullopt);
+    kit::Paths::setHome("");
+    std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_InProcessStartToFirstFrame)->Unit(benchmark::kMillisecond);
 

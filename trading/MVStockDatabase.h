@@ -44,6 +44,7 @@ private:
 
     MVSqliteDatabase db_;
     MVSqliteStatement search_;
+    MVSqliteStatement searchPlain_;
     MVSqliteStatement insert_;
     std::string path_;
 };

@@ -30,7 +30,8 @@ public:
 //
 // Visible: not hidden, alpha at least 0.01 all the way up, inside the window
 // and every clipping ancestor, and not wholly under an opaque view painted
-// above it. "Topmost" is the reverse of painting order.
+// above it (model values, as hit testing uses). "Topmost" is the reverse of
+// painting order.
 class Driver {
 public:
     explicit Driver(std::shared_ptr<Window> window);  // on RunLoop::main()
@@ -78,6 +79,7 @@ public:
     // --- touches -----------------------------------------------------------------------
     // "#ID" taps an identifier, "@X,Y" a point, anything else visible text.
     void tap(const std::string& query);
+    // findText(), else a key of the system keyboard with that label.
     void tapText(const std::string& text);
     void tapId(const std::string& identifier);
     void tapAt(Point windowPoint);
@@ -127,6 +129,7 @@ public:
     bool openUrl(const std::string& url);
 
     // --- expectations (throw DriverError) -------------------------------------------------
+    // Some visible view's text contains `text` (expectNot: none does).
     void expect(const std::string& text) const;
     void expectNot(const std::string& text) const;
     void expectScreen(const std::string& className) const;

@@ -415,7 +415,7 @@ std::string resolveUrl(const std::string& base, const std::string& hrefIn) {
     std::string rest = withoutFragment.substr(pathStart);
     const std::size_t q = rest.find('?');
     std::string path = q == std::string::npos ? rest : rest.substr(0, q);
-    if (path.empty()) path = "/";
+    if (path.empty()) path.push_back('/');  // not = "/": GCC 12 -O3 warns falsely (restrict)
 
     if (href.empty()) return withoutFragment;
     if (href[0] == '#') return withoutFragment + href;

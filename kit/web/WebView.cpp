@@ -58,6 +58,8 @@ struct WebView::LaidBlock {
     };
     std::shared_ptr<TextLayout> layout;
     Point origin;
+    std::shared_ptr<TextLayout> marker;
+    Point markerOrigin;
     std::vector<Span> spans;
 };
 
@@ -211,10 +213,6 @@ void WebView::layoutPage() {
         AttributedString text;
         LaidBlock laid;
         std::size_t cp = 0;
-        if (!block.marker.empty()) {
-            text.append(block.marker + " ");
-            cp += codePoints(block.marker) + 1;
-        }
         for (const auto& run : block.runs) {
             const std::size_t byteStart = text.string().size();
             const std::size_t start = cp;
@@ -236,10 +234,19 @@ void WebView::layoutPage() {
         style.numberOfLines = 0;
         style.lineBreakMode = LineBreakMode::WordWrap;
         style.lineSpacing = block.kind == HtmlBlockKind::Heading ? 2 : 5;
-        const double textWidth = std::max(10.0, width - 2 * kMargin - indent);
         if (block.kind == HtmlBlockKind::Heading && !first) y += 8;
+        double markerWidth = 0;
+        if (!block.marker.empty()) {
+            // The marker hangs left of the item's text, so wrapped lines line up.
+            TextStyle markerStyle = style;
+            markerStyle.numberOfLines = 1;
+            laid.marker = std::make_shared<TextLayout>(block.marker, markerStyle);
+            laid.markerOrigin = {kMargin + indent, y};
+            markerWidth = laid.marker->size().width + 5;
+        }
+        const double textWidth = std::max(10.0, width - 2 * kMargin - indent - markerWidth);
         laid.layout = std::make_shared<TextLayout>(text, style, textWidth);
-        laid.origin = {kMargin + indent, y};
+        laid.origin = {kMargin + indent + markerWidth, y};
         PangoLayout* pl = laid.layout->pango();
         for (const auto& span : laid.spans) {
             if (!pl) break;
@@ -302,6 +309,7 @@ void WebView::draw(GraphicsContext& ctx, Rect rect) {
     for (const auto& laid : laid_) {
         const Rect box(laid.origin.x, laid.origin.y, laid.layout->layoutWidth(), laid.layout->size().height);
         if (box.maxY() < rect.minY() || box.minY() > rect.maxY()) continue;
+        if (laid.marker) ctx.drawText(*laid.marker, laid.markerOrigin, textColor);
         ctx.drawText(*laid.layout, laid.origin, textColor);
     }
 }

@@ -52,10 +52,10 @@ protected:
         window->tapAt(v->convertPointTo({v->bounds().midX(), v->bounds().midY()}, nullptr));
     }
 
-    // Pictures go to MARVOLT_SNAPSHOT_DIR when it is set.
+    // Pictures go to MARVOLT_SNAPSHOT_DIR when it is set; "" otherwise.
     static std::string snapshotPath(const std::string& name) {
         const char* dir = std::getenv("MARVOLT_SNAPSHOT_DIR");
-        return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
+        return dir && *dir ? std::string(dir) + "/" + name : std::string();
     }
 };
 

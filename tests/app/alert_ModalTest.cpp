@@ -84,6 +84,11 @@ TEST_F(AlertModalTest, InfoButtonRunsItsHandlerAtMostOnceThenFades) {
             tap(pressed);  // a double tap
             tap(other);
             tapBackdrop();
+            // Presses that reach the buttons by any other road act no more.
+            pressed->sendActions(kit::ControlEventTouchUpInside);
+            other->sendActions(kit::ControlEventTouchUpInside);
+            EXPECT_FALSE(pressed->isEnabled());
+            EXPECT_FALSE(other->isEnabled());
             EXPECT_EQ(leftRuns, left ? expected : 0);
             EXPECT_EQ(rightRuns, left ? 0 : expected);
             if (left && expected) {
@@ -110,6 +115,8 @@ void ensureButtonCase(std::shared_ptr<Alert> alert, When when, kit::RunLoop& loo
     tap(alert->ensureBtn());
     tap(alert->ensureBtn());
     tapBackdrop();
+    alert->ensureBtn()->sendActions(kit::ControlEventTouchUpInside);
+    EXPECT_FALSE(alert->ensureBtn()->isEnabled());
     EXPECT_EQ(runs, when == When::None ? 0 : 1);
     loop.advance(0.2);
     EXPECT_NE(bg->superview(), nullptr);

@@ -19,7 +19,9 @@ protected:
     static constexpr double kScale = 2;
 
     kit::PixelBuffer shoot(const std::string& name) {
-        EXPECT_TRUE(kit::snapshotPng(*window, kScale, snapshotPath(name)));
+        if (const std::string path = snapshotPath(name); !path.empty()) {
+            EXPECT_TRUE(kit::snapshotPng(*window, kScale, path));
+        }
         return kit::renderToBuffer(*window, kScale);
     }
     static void expectColour(kit::Color got, kit::Color want, const char* what) {

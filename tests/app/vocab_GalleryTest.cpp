@@ -115,16 +115,21 @@ public:
 
 class ButtonsScreen : public ZTBaseController {
 public:
-    std::shared_ptr<MVFinishBtn> finish;
-    std::shared_ptr<MVYellowBtn> yellowOff, yellowOn;
-    void viewDidLoad() override {
-        ZTBaseController::viewDidLoad();
-        view()->setBackgroundColor(hex("000000"));
+    // The bar style puts a plain title label in place at every appearance, so
+    // a switch goes in after it.
+    void viewWillAppear(bool animated) override {
+        ZTBaseController::viewWillAppear(animated);
         auto title = MVTitleView::titleView();
         title->setLeftTitle("系统消息");
         title->setRightTitle("活动消息");
         title->setShowRightMark(true);
         navigationItem()->setTitleView(title);
+    }
+    std::shared_ptr<MVFinishBtn> finish;
+    std::shared_ptr<MVYellowBtn> yellowOff, yellowOn;
+    void viewDidLoad() override {
+        ZTBaseController::viewDidLoad();
+        view()->setBackgroundColor(hex("000000"));
         const double W = kit::Screen::size().width;
         yellowOff = std::make_shared<MVYellowBtn>(kit::Rect(15, 15, W - 30, 45));
         yellowOff->setTitle("下一步", kit::ControlStateNormal);
@@ -143,7 +148,7 @@ public:
         view()->addSubview(next);
         for (int i = 0; i < 3; ++i) {
             auto top = std::make_shared<MVTopButton>(kit::Rect(30 + i * 110, 265, 60, 80));
-            top->setImage(kit::Image::named("common_no_data"), kit::ControlStateNormal);
+            top->setImage(kit::Image::named("searchbar_textfield_search_icon"), kit::ControlStateNormal);
             top->setTitle(i == 0 ? "买入" : i == 1 ? "卖出" : "撤单", kit::ControlStateNormal);
             view()->addSubview(top);
         }
@@ -157,7 +162,7 @@ public:
         panel->nextBtn()->setTitle("立即申请", kit::ControlStateNormal);
         view()->addSubview(panel);
         auto empty = std::make_shared<KDNoDataView>();
-        empty->setFrame({0, 490, W, 120});
+        empty->setFrame({0, 490, W, 110});
         view()->addSubview(empty);
     }
 };

@@ -2,6 +2,8 @@
 
 #include "DriverFixture.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/net/HttpClient.h"
+#include "standin/StubServer.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
@@ -138,6 +140,17 @@ TEST(DriverTime, AdvanceRunsDelaysInOrder) {
     w.driver.expect("Done");
     EXPECT_THROW(w.driver.expect("Working"), DriverError);
     EXPECT_NO_THROW(w.driver.idle());
+}
+
+TEST(DriverTime, IdleWaitsForRequestsInFlight) {
+    DriverWorld w;
+    standin::StubServer server;
+    server.route("GET", "/slow", standin::StubReply::json({{"ok", 1}}).after(0.2));
+    kit::HttpClient http(w.loop);
+    std::string body;
+    http.send(kit::HttpRequest("GET", server.url("slow")), [&](const kit::HttpResponse& r) { body = r.body; });
+    w.driver.idle();
+    EXPECT_EQ(body, R"({"ok":1})");
 }
 
 class Second : public kit::ViewController {

@@ -1,0 +1,112 @@
+#include "AppWorld.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/MVNoticeHost.h"
+#include "app/MVWaitingIndicator.h"
+#include "app/ZTHTTPClient.h"
+#include "kit/foundation/Bundle.h"
+#include "kit/foundation/Paths.h"
+#include "kit/net/Reachability.h"
+#include "kit/services/FeedbackService.h"
+#include "kit/services/PushClient.h"
+#include "kit/services/ServiceSettings.h"
+#include "kit/services/ShareService.h"
+#include "kit/services/UsageStatistics.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Screen.h"
+#include "trading/MVStockInfoTool.h"
+
+namespace apptest {
+
+namespace {
+
+void resetSingletons() {
+    kit::Application::shared().reset();
+    kit::Keyboard::shared().reset();
+    kit::PushClient::shared().reset();
+    kit::UsageStatistics::shared().reset();
+    kit::ShareService::shared().reset();
+    kit::FeedbackService::shared().reset();
+    MVWaitingIndicator::reset();
+    MVNoticeHost::setLastWindowProvider({});
+    MVStockInfoTool::close();
+}
+
+}  // namespace
+
+AppWorld::AppWorld(AppWorldOptions opts) : options(opts) {
+    char pattern[] = "/tmp/marvolt-app-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made) throw std::runtime_error("AppWorld: no temporary folder");
+    home = made;
+    kit::Paths::setHome(home);
+    kit::UserDefaults::setStandard(std::make_shared<kit::UserDefaults>(kit::Paths::dataDir()));
+    kit::ServiceSettings::setCurrent(kit::ServiceSettings::defaults());
+    kit::Screen::setSize(options.device);
+    kit::Reachability::setForcedStatus(options.network ? kit::NetworkStatus::reachable
+                                                       : kit::NetworkStatus::notReachable);
+    resetSingletons();
+    ZTHTTPClient::setBaseURL(server.baseUrl());
+    // Start-up asks for the stock list; without the demo service the list is current.
+    if (options.demoService) demo = std::make_unique<standin::DemoService>(server);
+    else server.route("GET", "info", standin::StubReply::json({{"success", true}}));
+    if (options.skipGuide) defaults().set("CFBundleVersion", kit::Bundle::version());
+}
+
+AppWorld::~AppWorld() {
+    quit();
+    kit::Reachability::setForcedStatus(std::nullopt);
+    kit::Screen::setSize({375, 667});
+    kit::UserDefaults::setStandard(nullptr);
+    kit::Paths::setHome("");
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+}
+
+std::shared_ptr<AppDelegate> AppWorld::launch(const kit::Json& launchOptions) {
+    if (app_ || window_) quit();
+    app_ = std::make_shared<AppDelegate>();
+    kit::Application::shared().setDelegate(app_);
+    kit::Application::shared().launch(launchOptions);
+    window_ = app_->window();
+    attachDriver();
+    return app_;
+}
+
+void AppWorld::quit() {
+    driver_.reset();
+    if (window_) {
+        window_->endEditing(true);
+        window_->setRootViewController(nullptr);
+    }
+    // The delegate (and with it the reachability monitor) goes before the loop.
+    resetSingletons();
+    app_.reset();
+    window_.reset();
+    loop.runUntilIdle(2);
+}
+
+void AppWorld::show(std::shared_ptr<kit::ViewController> root, bool inNavigation) {
+    if (app_ || window_) quit();
+    window_ = std::make_shared<kit::Window>();
+    if (inNavigation) root = std::make_shared<kit::NavigationController>(std::move(root));
+    window_->setRootViewController(std::move(root));
+    window_->makeKeyAndVisible();
+    attachDriver();
+}
+
+void AppWorld::signIn(const std::string& token, const std::string& cell) {
+    defaults().set("user", kit::Json{{"api_token", token}, {"has_register", "1"}, {"cell", cell},
+                                     {"name", ""}, {"nick", "demo"}, {"inviteCode", ""}});
+}
+
+void AppWorld::attachDriver() {
+    driver_ = std::make_unique<kit::Driver>(window_, loop);
+    driver_->settle();
+}
+
+}  // namespace apptest
