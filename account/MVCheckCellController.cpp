@@ -1,5 +1,6 @@
 #include "account/MVCheckCellController.h"
 
+#include "account/AccountForm.h"
 #include "account/MVLoginController.h"
 #include "account/MVRegisterController.h"
 #include "account/MVUserTool.h"
@@ -107,10 +108,8 @@ const std::shared_ptr<MVCheckCellHeaderView>& MVCheckCellController::checkCellHe
 
 const std::shared_ptr<MVCheckCellFooterView>& MVCheckCellController::checkCellFooterView() {
     if (!checkCellFooterView_) {
-        checkCellFooterView_ = MVCheckCellFooterView::checkCellFooterView();
-        checkCellFooterView_->agreementBtn()->setHidden(true);
-        checkCellFooterView_->setDelegate(
-            std::static_pointer_cast<MVCheckCellController>(shared_from_this()));
+        checkCellFooterView_ = AccountForm::makeFooter(
+            std::static_pointer_cast<MVCheckCellController>(shared_from_this()), std::nullopt, false);
     }
     return checkCellFooterView_;
 }
@@ -131,8 +130,7 @@ const std::shared_ptr<MVInputWithImgCell>& MVCheckCellController::inputWithImgCe
 
 void MVCheckCellController::textDidChange() {
     const auto& field = inputWithImgCell()->inputTextField();
-    if (kit::utf8Length(field->text()) > static_cast<std::size_t>(kPhoneLength))
-        field->setText(kit::utf8Prefix(field->text(), kPhoneLength));
+    AccountForm::clampText(*field, kPhoneLength);
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     kit::RunLoop::main().postDelayed(
         0.1,

@@ -1,5 +1,6 @@
 #include "account/MVLoginController.h"
 
+#include "account/AccountForm.h"
 #include "account/MVCheckCellController.h"
 #include "account/MVUserTool.h"
 #include "app/Service.h"
@@ -9,8 +10,6 @@
 
 namespace {
 constexpr const char* kRestyle = "changeNextBtnStyle";
-
-std::string cellOf(const kit::Json& requestData) { return kit::textOfValue(kit::valueForKey(requestData, "cell")); }
 }  // namespace
 
 MVLoginController::MVLoginController() = default;
@@ -61,7 +60,7 @@ double MVLoginController::heightForFooterInSection(kit::TableView&, int) { retur
 std::shared_ptr<kit::View> MVLoginController::viewForHeaderInSection(kit::TableView&, int) {
     const auto& header = checkCellHeaderView();
     header->cellNumberLabel()->setHidden(false);
-    header->cellNumberLabel()->setAttributedText(MVCheckCellHeaderView::sentCodeText(cellOf(requestData_)));
+    header->cellNumberLabel()->setAttributedText(MVCheckCellHeaderView::sentCodeText(AccountForm::cellOf(requestData_)));
     return header;
 }
 
@@ -79,24 +78,17 @@ const std::shared_ptr<MVCheckCellHeaderView>& MVLoginController::checkCellHeader
 
 const std::shared_ptr<MVCheckCellFooterView>& MVLoginController::checkCellFooterView() {
     if (!checkCellFooterView_) {
-        checkCellFooterView_ = MVCheckCellFooterView::checkCellFooterView();
-        checkCellFooterView_->setDelegate(std::static_pointer_cast<MVLoginController>(shared_from_this()));
-        checkCellFooterView_->nextStepBtn()->setTitle(std::string("登录"), kit::ControlStateNormal);
-        checkCellFooterView_->agreementBtn()->setHidden(true);
+        checkCellFooterView_ = AccountForm::makeFooter(
+            std::static_pointer_cast<MVLoginController>(shared_from_this()), std::string("登录"), false);
     }
     return checkCellFooterView_;
 }
 
 const std::shared_ptr<MVSmsCell>& MVLoginController::smsCell() {
     if (!smsCell_) {
-        smsCell_ = std::make_shared<MVSmsCell>();
         auto self = std::static_pointer_cast<MVLoginController>(shared_from_this());
-        const auto& field = smsCell_->inputTextField();
-        field->setKeyboardType(kit::KeyboardType::NumberPad);
-        field->setPlaceholder("请输入短信验证码");
-        field->setDelegate(self);
-        smsCell_->iconImageView()->setImage(kit::Image::named("login_code"));
-        smsCell_->setDelegate(self);
+        smsCell_ = AccountForm::makeCodeCell(self);
+        smsCell_->inputTextField()->setDelegate(self);
     }
     return smsCell_;
 }
@@ -104,9 +96,7 @@ const std::shared_ptr<MVSmsCell>& MVLoginController::smsCell() {
 // --- typing -------------------------------------------------------------------------------
 
 void MVLoginController::textDidChange() {
-    const auto& field = smsCell()->inputTextField();
-    if (kit::utf8Length(field->text()) > static_cast<std::size_t>(kCodeLength))
-        field->setText(kit::utf8Prefix(field->text(), kCodeLength));
+    AccountForm::clampText(*smsCell()->inputTextField(), kCodeLength);
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     kit::RunLoop::main().postDelayed(
         0.1,
@@ -133,22 +123,7 @@ void MVLoginController::clickNextStepBtn(MVCheckCellFooterView&) {
     const kit::Json cell = kit::valueForKey(requestData_, "cell");
     const std::string code = smsCell()->inputTextField()->text();
     const kit::Json bizCode = kit::valueForKey(requestData_, "bizCode");
-    if (Service::whetherAnEmptyString(kit::textOfValue(cell))) {
-        Service::showErrorWithMsg("请输入手机号");
-        return;
-    }
-    if (Service::whetherAnEmptyString(code)) {
-        Service::showErrorWithMsg("请输入手机验证码");
-        return;
-    }
-    if (!Service::determineThePhoneNumberFormat(cell)) {
-        Service::showErrorWithMsg("手机号格式不正确，请重新输入");
-        return;
-    }
-    if (!Service::isRightFormatPhoneCaptcha(code)) {
-        Service::showErrorWithMsg("手机验证码格式不正确，请重新输入");
-        return;
-    }
+    if (!AccountForm::checkNumberAndCode(cell, code)) return;
     if (Service::whetherAnEmptyString(kit::textOfValue(bizCode))) {
         Service::showErrorWithMsg("交易码异常");
         return;
@@ -178,23 +153,12 @@ void MVLoginController::loginSucceeded() {
 }
 
 void MVLoginController::sendSms(MVSmsCell& cell, std::function<void(bool)> complete) {
-    const std::string number = cellOf(requestData_);
-    if (Service::whetherAnEmptyString(number)) {
-        Service::showErrorWithMsg("手机号格式不正确，请重新输入");
-        cell.timeBtn()->setUserInteractionEnabled(true);
-        return;
-    }
-    showWaitingView();
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     // The gate's bizCode stays: the resend's is not taken over.
-    MVUserTool::checkCellWithCell(
-        number,
-        [weak, complete](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+    AccountForm::resendCode(
+        cell, AccountForm::cellOf(requestData_), [this] { showWaitingView(); },
+        [weak] {
             if (auto s = weak.lock()) static_cast<MVLoginController&>(*s).hidenWaitngView();
-            if (complete) complete(kit::boolValue(kit::valueForKey(reply, "success")));
         },
-        [weak, complete](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) {
-            if (auto s = weak.lock()) static_cast<MVLoginController&>(*s).hidenWaitngView();
-            if (complete) complete(false);
-        });
+        std::move(complete));
 }

@@ -1,5 +1,6 @@
 #include "account/MVRegisterController.h"
 
+#include "account/AccountForm.h"
 #include "account/MVCheckCellController.h"
 #include "account/MVCheckCellHeaderView.h"
 #include "account/MVUserTool.h"
@@ -16,8 +17,6 @@
 namespace {
 constexpr const char* kRestyle = "changeNextBtnStyle";
 constexpr const char* kTodo = "todoSomething";
-
-std::string cellOf(const kit::Json& requestData) { return kit::textOfValue(kit::valueForKey(requestData, "cell")); }
 }  // namespace
 
 MVRegisterController::MVRegisterController() = default;
@@ -84,7 +83,7 @@ double MVRegisterController::heightForFooterInSection(kit::TableView&, int secti
 std::shared_ptr<kit::View> MVRegisterController::viewForHeaderInSection(kit::TableView&, int section) {
     if (section != 0) return nullptr;
     const auto& header = registerHeaderView();
-    header->cellLabel()->setAttributedText(MVCheckCellHeaderView::sentCodeText(cellOf(requestData_)));
+    header->cellLabel()->setAttributedText(MVCheckCellHeaderView::sentCodeText(AccountForm::cellOf(requestData_)));
     return header;
 }
 
@@ -95,13 +94,7 @@ std::shared_ptr<kit::View> MVRegisterController::viewForFooterInSection(kit::Tab
 
 const std::shared_ptr<MVSmsCell>& MVRegisterController::smsCell() {
     if (!smsCell_) {
-        smsCell_ = std::make_shared<MVSmsCell>();
-        auto self = std::static_pointer_cast<MVRegisterController>(shared_from_this());
-        const auto& field = smsCell_->inputTextField();
-        field->setKeyboardType(kit::KeyboardType::NumberPad);
-        field->setPlaceholder("请输入短信验证码");
-        smsCell_->iconImageView()->setImage(kit::Image::named("login_code"));
-        smsCell_->setDelegate(self);
+        smsCell_ = AccountForm::makeCodeCell(std::static_pointer_cast<MVRegisterController>(shared_from_this()));
     }
     return smsCell_;
 }
@@ -124,10 +117,8 @@ const std::shared_ptr<MVInputCell>& MVRegisterController::inputCell() {
 
 const std::shared_ptr<MVCheckCellFooterView>& MVRegisterController::checkCellFooterView() {
     if (!checkCellFooterView_) {
-        checkCellFooterView_ = MVCheckCellFooterView::checkCellFooterView();
-        checkCellFooterView_->setDelegate(std::static_pointer_cast<MVRegisterController>(shared_from_this()));
-        checkCellFooterView_->nextStepBtn()->setTitle(std::string("立即注册"), kit::ControlStateNormal);
-        checkCellFooterView_->agreementBtn()->setHidden(false);
+        checkCellFooterView_ = AccountForm::makeFooter(
+            std::static_pointer_cast<MVRegisterController>(shared_from_this()), std::string("立即注册"), true);
     }
     return checkCellFooterView_;
 }
@@ -145,9 +136,7 @@ const std::shared_ptr<MVRegisterFinishController>& MVRegisterController::registe
 // --- typing -----------------------------------------------------------------------------
 
 void MVRegisterController::textDidChange() {
-    const auto& field = smsCell()->inputTextField();
-    if (kit::utf8Length(field->text()) > static_cast<std::size_t>(kCodeLength))
-        field->setText(kit::utf8Prefix(field->text(), kCodeLength));
+    AccountForm::clampText(*smsCell()->inputTextField(), kCodeLength);
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     kit::RunLoop::main().postDelayed(
         0.1,
@@ -176,22 +165,7 @@ void MVRegisterController::clickAgreementBtn(MVCheckCellFooterView&) {
 void MVRegisterController::clickNextStepBtn(MVCheckCellFooterView&) {
     const kit::Json cell = kit::valueForKey(requestData_, "cell");
     const std::string code = smsCell()->inputTextField()->text();
-    if (Service::whetherAnEmptyString(kit::textOfValue(cell))) {
-        Service::showErrorWithMsg("请输入手机号");
-        return;
-    }
-    if (Service::whetherAnEmptyString(code)) {
-        Service::showErrorWithMsg("请输入手机验证码");
-        return;
-    }
-    if (!Service::determineThePhoneNumberFormat(cell)) {
-        Service::showErrorWithMsg("手机号格式不正确，请重新输入");
-        return;
-    }
-    if (!Service::isRightFormatPhoneCaptcha(code)) {
-        Service::showErrorWithMsg("手机验证码格式不正确，请重新输入");
-        return;
-    }
+    if (!AccountForm::checkNumberAndCode(cell, code)) return;
     const std::string typed = inputCell()->textField()->text();
     inviteCode_ = Service::whetherAnEmptyString(typed) ? std::string() : typed;
     // Taps in quick succession send one request, after the last of them.
@@ -231,21 +205,7 @@ void MVRegisterController::todoSomething() {
 }
 
 void MVRegisterController::sendSms(MVSmsCell& cell, std::function<void(bool)> complete) {
-    const std::string number = cellOf(requestData_);
-    if (Service::whetherAnEmptyString(number)) {
-        Service::showErrorWithMsg("手机号格式不正确，请重新输入");
-        cell.timeBtn()->setUserInteractionEnabled(true);
-        return;
-    }
-    showWaitingView();
-    MVUserTool::checkCellWithCell(
-        number,
-        [complete](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-            Service::hideWaitingProgressView();
-            if (complete) complete(kit::boolValue(kit::valueForKey(reply, "success")));
-        },
-        [complete](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) {
-            Service::hideWaitingProgressView();
-            if (complete) complete(false);
-        });
+    AccountForm::resendCode(
+        cell, AccountForm::cellOf(requestData_), [this] { showWaitingView(); },
+        [] { Service::hideWaitingProgressView(); }, std::move(complete));
 }

@@ -1,5 +1,6 @@
 #include "account/MVRegisterFinishController.h"
 
+#include "account/AccountForm.h"
 #include "account/MVCheckCellController.h"
 #include "account/MVUserTool.h"
 #include "app/Service.h"
@@ -71,10 +72,9 @@ const std::shared_ptr<MVRegisterFinishHeaderView>& MVRegisterFinishController::r
 
 const std::shared_ptr<MVCheckCellFooterView>& MVRegisterFinishController::checkCellFooterView() {
     if (!checkCellFooterView_) {
-        checkCellFooterView_ = MVCheckCellFooterView::checkCellFooterView();
-        checkCellFooterView_->setDelegate(std::static_pointer_cast<MVRegisterFinishController>(shared_from_this()));
-        checkCellFooterView_->nextStepBtn()->setTitle(std::string("开始Marvolt"), kit::ControlStateNormal);
-        checkCellFooterView_->agreementBtn()->setHidden(true);
+        checkCellFooterView_ = AccountForm::makeFooter(
+            std::static_pointer_cast<MVRegisterFinishController>(shared_from_this()), std::string("开始Marvolt"),
+            false);
     }
     return checkCellFooterView_;
 }
@@ -94,8 +94,7 @@ const std::shared_ptr<MVInputWithImgCell>& MVRegisterFinishController::inputWith
 
 void MVRegisterFinishController::textDidChange() {
     const auto& field = inputWithImageCell()->inputTextField();
-    if (kit::utf8Length(field->text()) > static_cast<std::size_t>(kNickLength))
-        field->setText(kit::utf8Prefix(field->text(), kNickLength));
+    AccountForm::clampText(*field, kNickLength);
 }
 
 void MVRegisterFinishController::removeKeyboard(MVRegisterFinishHeaderView&) {

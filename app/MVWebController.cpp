@@ -112,7 +112,9 @@ void MVWebController::rightItemClick() {
 bool MVWebController::isAppStoreLink(const std::string& url) {
     std::string lower = url;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::size_t at = lower.find(std::string("://") + kAppStoreHost);
+    std::string needle = "://";
+    needle.append(kAppStoreHost);
+    const std::size_t at = lower.find(needle);
     return at != std::string::npos && at > 0;
 }
 

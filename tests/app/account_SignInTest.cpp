@@ -194,7 +194,7 @@ TEST_F(SignInTest, TwoTapsWithinHalfASecondSendOneRegistration) {
     driver->advance(0.3);
     driver->tap("#nextStep");
     driver->advance(0.49);
-    settle();
+    driver->idle();  // not settle(): that moves the clock past the debounce
     EXPECT_EQ(requestsTo("POST", "user/verify"), 0u);
     driver->advance(0.01);
     settle();

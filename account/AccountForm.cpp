@@ -1,0 +1,76 @@
+#include "account/AccountForm.h"
+
+#include "account/MVUserTool.h"
+#include "app/Service.h"
+#include "app/ZTHTTPClient.h"
+#include "kit/foundation/Values.h"
+
+namespace AccountForm {
+
+std::string cellOf(const kit::Json& requestData) { return kit::textOfValue(kit::valueForKey(requestData, "cell")); }
+
+void clampText(kit::TextField& field, int maxLength) {
+    if (kit::utf8Length(field.text()) > static_cast<std::size_t>(maxLength))
+        field.setText(kit::utf8Prefix(field.text(), static_cast<std::size_t>(maxLength)));
+}
+
+std::shared_ptr<MVSmsCell> makeCodeCell(const std::shared_ptr<MVSmsCellDelegate>& delegate) {
+    auto cell = std::make_shared<MVSmsCell>();
+    const auto& field = cell->inputTextField();
+    field->setKeyboardType(kit::KeyboardType::NumberPad);
+    field->setPlaceholder("请输入短信验证码");
+    cell->iconImageView()->setImage(kit::Image::named("login_code"));
+    cell->setDelegate(delegate);
+    return cell;
+}
+
+std::shared_ptr<MVCheckCellFooterView> makeFooter(const std::shared_ptr<MVCheckCellFooterViewDelegate>& delegate,
+                                                  std::optional<std::string> title, bool showAgreement) {
+    auto footer = MVCheckCellFooterView::checkCellFooterView();
+    footer->setDelegate(delegate);
+    if (title) footer->nextStepBtn()->setTitle(std::move(*title), kit::ControlStateNormal);
+    footer->agreementBtn()->setHidden(!showAgreement);
+    return footer;
+}
+
+bool checkNumberAndCode(const kit::Json& cell, const std::string& code) {
+    if (Service::whetherAnEmptyString(kit::textOfValue(cell))) {
+        Service::showErrorWithMsg("请输入手机号");
+        return false;
+    }
+    if (Service::whetherAnEmptyString(code)) {
+        Service::showErrorWithMsg("请输入手机验证码");
+        return false;
+    }
+    if (!Service::determineThePhoneNumberFormat(cell)) {
+        Service::showErrorWithMsg("手机号格式不正确，请重新输入");
+        return false;
+    }
+    if (!Service::isRightFormatPhoneCaptcha(code)) {
+        Service::showErrorWithMsg("手机验证码格式不正确，请重新输入");
+        return false;
+    }
+    return true;
+}
+
+void resendCode(MVSmsCell& cell, const std::string& number, const std::function<void()>& showWaiting,
+                std::function<void()> done, std::function<void(bool)> complete) {
+    if (Service::whetherAnEmptyString(number)) {
+        Service::showErrorWithMsg("手机号格式不正确，请重新输入");
+        cell.timeBtn()->setUserInteractionEnabled(true);
+        return;
+    }
+    if (showWaiting) showWaiting();
+    MVUserTool::checkCellWithCell(
+        number,
+        [done, complete](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+            if (done) done();
+            if (complete) complete(kit::boolValue(kit::valueForKey(reply, "success")));
+        },
+        [done, complete](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) {
+            if (done) done();
+            if (complete) complete(false);
+        });
+}
+
+}  // namespace AccountForm
