@@ -52,6 +52,7 @@ protected:
     void settle() {
         driver->idle();
         driver->advance(1);
+        driver->idle();  // what the second moved on (a debounced send) is answered too
     }
 
     std::string noticeText() const {
