@@ -19,7 +19,7 @@ run: dev
 	@bash scripts/run.sh $(DEV)/marvolt
 
 $(ASAN)/build.ninja: | deps
-	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARVOLT_SANITIZE=ON -DMARVOLT_BENCH=OFF \
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARVOLT_SANITIZE=ON -DMARVOLT_WERROR=ON -DMARVOLT_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" >/dev/null
 
 test: deps $(ASAN)/build.ninja
