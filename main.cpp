@@ -39,7 +39,7 @@ std::string maskedPairs(const standin::Pairs& pairs) {
     std::string out;
     for (const auto& [k, v] : pairs) {
         if (!out.empty()) out += "&";
-        out += k + "=" + (kit::isSecretKey(k) && !v.empty() ? std::string("***") : v);
+        out += k + "=" + (kit::isRequestSecretKey(k) && !v.empty() ? std::string("***") : v);
     }
     return out;
 }
@@ -59,7 +59,7 @@ std::string formatRequests(const standin::StubServer& server) {
             std::string lower;
             for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (lower == "host" || lower == "content-length" || lower == "accept-encoding") continue;
-            os << "  " << name << ": " << (kit::isSecretKey(name) && !value.empty() ? "***" : value) << "\n";
+            os << "  " << name << ": " << (kit::isRequestSecretKey(name) && !value.empty() ? "***" : value) << "\n";
         }
         if (!r.form.empty()) {
             os << "  body: " << maskedPairs(r.form) << "\n";
@@ -67,12 +67,13 @@ std::string formatRequests(const standin::StubServer& server) {
             for (const auto& p : r.parts) {
                 os << "  part: " << p.name;
                 if (!p.filename.empty()) os << " (" << p.filename << ", " << p.content.size() << " bytes)";
-                else os << "=" << (kit::isSecretKey(p.name) ? std::string("***") : p.content);
+                else os << "=" << (kit::isRequestSecretKey(p.name) ? std::string("***") : p.content);
                 os << "\n";
             }
         } else if (!r.body.empty()) {
             auto json = kit::Json::parse(r.body, nullptr, false);
-            os << "  body: " << (json.is_discarded() ? r.body.substr(0, 2000) : kit::maskSecrets(json).dump()) << "\n";
+            os << "  body: " << (json.is_discarded() ? r.body.substr(0, 2000) : kit::maskRequestSecrets(json).dump())
+               << "\n";
         }
     }
     return os.str();

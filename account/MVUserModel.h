@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "kit/foundation/Model.h"
 
 // The signed-in user. Its dictionary lives under the user-defaults key "user";
@@ -15,4 +17,9 @@ public:
     static MVUserModel savedUser();
     // Replaces the stored record and synchronises the store.
     static void saveUser(const MVUserModel& user);
+    // A token a reply may give: a non-empty text of at most kMaxTokenBytes bytes
+    // without control characters. Anything else would break every later request.
+    static bool isAcceptableToken(const kit::Json& token);
+
+    static constexpr std::size_t kMaxTokenBytes = 512;
 };

@@ -28,6 +28,17 @@ void patchSavedUser(Change change) {
     MVUserModel::saveUser(user);
 }
 
+// A sign-in that succeeds without a usable token is a failed sign-in.
+std::string refuseUnusableToken(const kit::Json& reply) {
+    if (!MVToolSupport::isSuccess(reply)) return {};
+    const auto data = reply.find("data");
+    if (data != reply.end() && data->is_object()) {
+        const auto token = data->find("api_token");
+        if (token != data->end() && MVUserModel::isAcceptableToken(*token)) return {};
+    }
+    return MVUserTool::kSignInFailed;
+}
+
 }  // namespace
 
 void MVUserTool::checkCellWithCell(const std::string& cell, Success success, Failure andError) {
@@ -47,7 +58,7 @@ void MVUserTool::verifyCodeWithParam(const kit::Json& param, Success success, Fa
             MVUserModel::saveUser(user);
             if (success) success(op, reply);
         },
-        std::move(andError));
+        std::move(andError), MVToolSupport::Indicator::Shown, false, refuseUnusableToken);
 }
 
 void MVUserTool::setNickWithParam(const kit::Json& param, Success success, Failure andError) {
@@ -127,6 +138,8 @@ void MVUserTool::getCommissionsWithParam(const kit::Json& param, Success success
     kit::Json sent = kit::Json::object();
     const kit::Json page = kit::valueForKey(param, "page");
     if (!kit::isAbsent(page)) sent["page"] = page;
+    // Only the first page stands for the list offline; a later one is never stored or served from the store.
+    options.cached = kit::integerValue(page) <= 1;
     MVToolSupport::cachedGet(MVToolSupport::url("commissions"), sent, kCommissionKey, std::move(success),
                              std::move(andError), options);
 }

@@ -17,7 +17,8 @@ public:
     static void checkCellWithCell(const std::string& cell, Success success, Failure andError);
     // POST user/verify {"cell", "bizCode", "userInput"[, "inviteCode"]}. Gated; on
     // success saves the user from the cleaned data, binds the push alias, then
-    // hands on the reply as received.
+    // hands on the reply as received. Success without an acceptable token is a
+    // failure (kSignInFailed shown): nothing is saved.
     static void verifyCodeWithParam(const kit::Json& param, Success success, Failure andError);
     // POST user/set_nick {"nick"}. Gated; a saved user takes the nick that was sent.
     static void setNickWithParam(const kit::Json& param, Success success, Failure andError);
@@ -56,4 +57,5 @@ public:
     static constexpr const char* kCommissionKey = "commission";
     static constexpr const char* kCommissionDetailKey = "commission_detail";
     static constexpr const char* kAliasType = "api_token";
+    static constexpr const char* kSignInFailed = "登录失败，请重试";
 };

@@ -19,17 +19,13 @@ bool MVToolSupport::isSuccess(const kit::Json& reply) { return kit::boolValue(ki
 std::string MVToolSupport::url(std::string_view path) { return ZTHTTPClient::urlForPath(path); }
 
 ZTHTTPClient::OperationPtr MVToolSupport::send(Method method, const std::string& url, const kit::Json& params,
-                                               Success done, Failure error) {
-    switch (method) {
-        case Method::GET: return ZTHTTPClient::get(url, params, std::move(done), std::move(error));
-        case Method::POST: return ZTHTTPClient::post(url, params, std::move(done), std::move(error));
-        case Method::PUT: return ZTHTTPClient::put(url, params, std::move(done), std::move(error));
-    }
-    return nullptr;
+                                               Success done, Failure error, Check check) {
+    const char* name = method == Method::GET ? "GET" : method == Method::POST ? "POST" : "PUT";
+    return ZTHTTPClient::execute(url, name, params, {}, {}, {}, std::move(done), std::move(error), std::move(check));
 }
 
 void MVToolSupport::gated(Method method, const std::string& url, const kit::Json& params, Success success,
-                          Failure failure, Indicator indicator, bool keepIndicator) {
+                          Failure failure, Indicator indicator, bool keepIndicator, Check check) {
     const bool shown = indicator == Indicator::Shown;
     if (shown) Service::showWaitingProgressView();
     send(
@@ -40,7 +36,7 @@ void MVToolSupport::gated(Method method, const std::string& url, const kit::Json
             if (hide) Service::hideWaitingProgressView();
             if (success) success(op, reply);
         },
-        passFailure(std::move(failure)));
+        passFailure(std::move(failure)), std::move(check));
 }
 
 void MVToolSupport::ungated(Method method, const std::string& url, const kit::Json& params, Success success,
@@ -70,6 +66,7 @@ kit::Json MVToolSupport::storedReply(const std::string& key) {
 void MVToolSupport::cachedGet(const std::string& url, const kit::Json& params, const std::string& key,
                               Success success, Failure failure, CacheOptions options) {
     if (!Service::isConnectionAvailable()) {
+        if (!options.cached) return;
         const kit::Json stored = storedReply(key);
         if (!stored.is_null() && success) success(nullptr, stored);
         return;
@@ -81,16 +78,19 @@ void MVToolSupport::cachedGet(const std::string& url, const kit::Json& params, c
         [success = std::move(success), key, options, shown](const ZTHTTPClient::OperationPtr& op,
                                                             const kit::Json& reply) {
             if (!isSuccess(reply)) {
-                if (!options.fallbackOnRefusal) return;
+                if (!options.fallbackOnRefusal || !options.cached) return;
                 const kit::Json stored = storedReply(key);
                 if (!stored.is_null() && success) success(nullptr, stored);
                 return;
             }
             if (shown) Service::hideWaitingProgressView();
             kit::Json cleaned = Service::processDictionaryIsNSNull(reply);
-            auto& defaults = kit::UserDefaults::standard();
-            defaults.set(key, cleaned);
-            if (options.synchronize) defaults.synchronize();
+            if (options.cached) {
+                auto& defaults = kit::UserDefaults::standard();
+                // The store takes the only cleaned copy unless the caller wants one too.
+                defaults.set(key, options.handOnCleaned ? cleaned : std::move(cleaned));
+                if (options.synchronize) defaults.synchronize();
+            }
             if (success) success(op, options.handOnCleaned ? cleaned : reply);
         },
         passFailure(std::move(failure)));

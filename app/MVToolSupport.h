@@ -11,6 +11,7 @@ class MVToolSupport {
 public:
     using Success = ZTHTTPClient::Success;
     using Failure = ZTHTTPClient::Failure;
+    using Check = ZTHTTPClient::Check;
 
     enum class Method { GET, POST, PUT };
     // Silent endpoints neither show nor hide the waiting indicator.
@@ -21,6 +22,7 @@ public:
         bool handOnCleaned = false;      // the success handler gets the cleaned copy
         bool synchronize = true;         // write the store at once
         bool fallbackOnRefusal = false;  // a refused reply hands on the stored one, with no operation
+        bool cached = true;              // false: the same road, but nothing stored or taken from the store
     };
 
     // `success` read as a boolean; absent or null is false.
@@ -29,12 +31,13 @@ public:
     static std::string url(std::string_view path);
     // Sends through the request road by method.
     static ZTHTTPClient::OperationPtr send(Method method, const std::string& url, const kit::Json& params,
-                                           Success done, Failure error);
+                                           Success done, Failure error, Check check = nullptr);
 
     // Success true: hide the indicator (unless kept or silent), then success(op, reply).
-    // Anything else reaches no handler.
+    // Anything else reaches no handler. A reply that check refuses is a failure (see ZTHTTPClient::Check).
     static void gated(Method method, const std::string& url, const kit::Json& params, Success success,
-                      Failure failure, Indicator indicator = Indicator::Shown, bool keepIndicator = false);
+                      Failure failure, Indicator indicator = Indicator::Shown, bool keepIndicator = false,
+                      Check check = nullptr);
     // Every reply hides the indicator and reaches success(op, reply).
     static void ungated(Method method, const std::string& url, const kit::Json& params, Success success,
                         Failure failure, Indicator indicator = Indicator::Shown);

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/KDNoticeView.h"
 #include "app/MVNoticeHost.h"
@@ -113,28 +114,22 @@ long long Service::monthLengthForString(const std::string& period) {
 }
 
 kit::Json Service::processDictionaryIsNSNull(const kit::Json& value) {
-    if (value.is_object()) {
-        kit::Json out = kit::Json::object();
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            const kit::Json& v = it.value();
-            if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>() == "<null>")) {
-                out[it.key()] = "";
-            } else if (v.is_object() || v.is_array()) {
-                out[it.key()] = processDictionaryIsNSNull(v);
-            } else {
-                out[it.key()] = v;
-            }
+    // A walk over a stack of its own: a reply's nesting never becomes call depth.
+    kit::Json out = value;
+    std::vector<kit::Json*> pending{&out};
+    while (!pending.empty()) {
+        kit::Json& node = *pending.back();
+        pending.pop_back();
+        const bool isObject = node.is_object();
+        if (!isObject && !node.is_array()) continue;
+        for (auto& child : node) {
+            const bool nullish =
+                child.is_null() || (child.is_string() && child.get_ref<const std::string&>() == "<null>");
+            if (child.is_structured()) pending.push_back(&child);
+            else if (isObject && nullish) child = "";
         }
-        return out;
     }
-    if (value.is_array()) {
-        kit::Json out = kit::Json::array();
-        for (const auto& element : value) {
-            out.push_back(element.is_object() || element.is_array() ? processDictionaryIsNSNull(element) : element);
-        }
-        return out;
-    }
-    return value;
+    return out;
 }
 
 // --- notices, waiting indicator, state -------------------------------------------------

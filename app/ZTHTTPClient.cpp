@@ -106,7 +106,7 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const s
                                                  const kit::Json& dict, const std::string& mutiPart,
                                                  const std::string& andPartName,
                                                  const BodyBlock& constructingBodyWithBlock, Success done,
-                                                 Failure error) {
+                                                 Failure error, Check check) {
     if (method != "GET" && method != "POST" && method != "PUT") return nullptr;
     initialize();
 
@@ -115,6 +115,8 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const s
     request.url = url;
     request.timeout = kTimeoutSeconds;
     request.headers = headersForURL(url);
+    // Neither the token's origin nor a re-posted form may be led elsewhere.
+    request.sameOriginRedirectsOnly = true;
     request.params = dict.is_object() ? dict : kit::Json::object();
     if (method == "POST") {
         if (!mutiPart.empty()) {
@@ -139,12 +141,18 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const s
     }
 
     const std::string shownURL = url;
-    kit::HttpClient::main().send(std::move(request), [op, shownURL, done = std::move(done),
-                                                      error = std::move(error)](const kit::HttpResponse& response) {
+    kit::HttpClient::main().send(std::move(request), [op, shownURL, done = std::move(done), error = std::move(error),
+                                                      check = std::move(check)](const kit::HttpResponse& response) {
         op->statusCode = response.status;
         op->responseHeaders = response.headers;
         if (!response.ok()) {
             deliverFailure(op, Error{response.error, response.status}, error);
+            return;
+        }
+        if (const std::string notice = check ? check(response.json) : std::string(); !notice.empty()) {
+            Service::showErrorWithMsg(notice);
+            Service::hideWaitingProgressView();
+            if (error) error(op, Error{kit::HttpError::refused, response.status});
             return;
         }
         showMsgWithDict(response.json, shownURL);

@@ -43,11 +43,17 @@ public:
     };
     using BodyBlock = std::function<void(FormData&)>;
 
+    // Judges a reply that arrived whole, before anything of it is shown: a
+    // non-empty text refuses it. A refused reply is a failure (refused) with
+    // that text as its notice; the waiting indicator goes.
+    using Check = std::function<std::string(const kit::Json& reply)>;
+
     // Returns the started operation, or nullptr when the method is not exactly
     // "GET", "POST" or "PUT" (then neither handler ever runs).
     static OperationPtr execute(const std::string& url, const std::string& method, const kit::Json& dict,
                                 const std::string& mutiPart, const std::string& andPartName,
-                                const BodyBlock& constructingBodyWithBlock, Success done, Failure error);
+                                const BodyBlock& constructingBodyWithBlock, Success done, Failure error,
+                                Check check = nullptr);
     static OperationPtr get(const std::string& url, const kit::Json& dict, Success done, Failure error);
     static OperationPtr post(const std::string& url, const kit::Json& dict, Success done, Failure error);
     static OperationPtr put(const std::string& url, const kit::Json& dict, Success done, Failure error);

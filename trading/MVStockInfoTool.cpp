@@ -1,5 +1,6 @@
 #include "trading/MVStockInfoTool.h"
 
+#include <cmath>
 #include <memory>
 
 #include "app/MVToolSupport.h"
@@ -51,21 +52,39 @@ std::vector<MVStockInfoModel> MVStockInfoTool::queryWithCondition(const std::str
 }
 
 std::optional<std::vector<MVStockInfoModel>> MVStockInfoTool::stocksFromReply(const kit::Json& reply) {
-    const kit::Json data = kit::valueForKey(reply, "data");
-    if (!data.is_array() || data.empty()) return std::nullopt;
-    for (const auto& row : data) {
-        if (!row.is_object()) return std::nullopt;
+    const auto data = reply.find("data");
+    if (data == reply.end() || !data->is_array()) return std::nullopt;
+    std::vector<MVStockInfoModel> stocks;
+    stocks.reserve(data->size());
+    for (const auto& row : *data) {
+        // One broken row must not cost the whole list.
+        if (!row.is_object()) continue;
         const auto c = row.find("c"), n = row.find("n"), s = row.find("s");
-        if (c == row.end() || n == row.end() || s == row.end()) return std::nullopt;
-        if (!isCellText(*c) || !isCellText(*n) || !isCellText(*s) || kit::isEmptyValue(*c)) return std::nullopt;
+        if (c == row.end() || n == row.end() || s == row.end()) continue;
+        if (!isCellText(*c) || !isCellText(*n) || !isCellText(*s) || kit::isEmptyValue(*c)) continue;
+        stocks.push_back(MVStockInfoModel::fromDict(row));
     }
-    return MVStockInfoModel::arrayFromDicts(data);
+    if (stocks.empty()) return std::nullopt;
+    return stocks;
+}
+
+bool MVStockInfoTool::isAcceptableVersion(const kit::Json& code) {
+    if (code.is_number()) {
+        const double value = code.get<double>();
+        return std::isfinite(value) && kit::textOfValue(code).size() <= kMaxVersionLength;
+    }
+    if (!code.is_string() || kit::isEmptyValue(code)) return false;
+    const auto& text = code.get_ref<const std::string&>();
+    if (kit::utf8Length(text) > kMaxVersionLength) return false;
+    for (const unsigned char ch : text)
+        if (ch < 0x20 || ch == 0x7f) return false;
+    return true;
 }
 
 std::optional<kit::Json> MVStockInfoTool::versionFromReply(const kit::Json& reply) {
-    const kit::Json code = kit::valueForKey(reply, "code");
-    if (code.is_number() || (code.is_string() && !kit::isEmptyValue(code))) return code;
-    return std::nullopt;
+    const auto code = reply.find("code");
+    if (code == reply.end() || !isAcceptableVersion(*code)) return std::nullopt;
+    return *code;
 }
 
 void MVStockInfoTool::getStockInfoWithParam(const kit::Json&, Success success, Failure error) {
@@ -81,6 +100,10 @@ void MVStockInfoTool::getStockInfoWithParam(const kit::Json&, Success success, F
             }
             // A new list. A refused, empty or malformed one keeps the old list and its
             // version; the version moves only once the new rows are committed.
+            // A version no header could carry refuses the whole reply.
+            if (const auto code = reply.find("code");
+                code != reply.end() && !kit::isEmptyValue(*code) && !isAcceptableVersion(*code))
+                return;
             auto stocks = stocksFromReply(reply);
             if (!stocks) return;
             if (saveStockInfo(*stocks)) {

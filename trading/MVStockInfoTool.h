@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,10 +25,14 @@ public:
     // Every stock whose code, name or pinyin contains condition, literally.
     static std::vector<MVStockInfoModel> queryWithCondition(const std::string& condition);
 
-    // The rows of a new list in a reply: a non-empty array of objects whose "c",
-    // "n" and "s" are texts or numbers, "c" not empty. Anything else: none.
+    // The well-formed rows of a new list in a reply: objects whose "c", "n" and
+    // "s" are texts or numbers, "c" not empty; other rows are skipped. None when
+    // "data" is no array or no row is well-formed.
     static std::optional<std::vector<MVStockInfoModel>> stocksFromReply(const kit::Json& reply);
-    // The reply's `code` when it can stand as a list version (a number or non-empty text).
+    // A `code` that can travel as the info_version header: a finite number or a
+    // non-empty text, at most kMaxVersionLength characters, no control characters.
+    static bool isAcceptableVersion(const kit::Json& code);
+    // The reply's `code` when it is an acceptable version.
     static std::optional<kit::Json> versionFromReply(const kit::Json& reply);
 
     static std::string databasePath();
@@ -35,4 +40,5 @@ public:
     static void close();
 
     static constexpr const char* kVersionKey = "info_version";
+    static constexpr std::size_t kMaxVersionLength = 32;
 };

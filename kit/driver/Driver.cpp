@@ -555,22 +555,41 @@ bool isSecretKey(const std::string& key) {
     return k.size() > 8 && (k.find("password") != std::string::npos || k.find("token") != std::string::npos);
 }
 
-Json maskSecrets(const Json& value) {
+bool isRequestSecretKey(const std::string& key) {
+    if (isSecretKey(key)) return true;
+    std::string k;
+    for (char c : key)
+        if (c != '_' && c != '-') k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const char* const personal[] = {"userinput", "code", "cell", "phone", "mobile"};
+    for (const char* s : personal)
+        if (k == s) return true;
+    return k.find("phone") != std::string::npos || k.find("mobile") != std::string::npos;
+}
+
+namespace {
+
+Json maskKeys(const Json& value, bool (*secret)(const std::string&)) {
     if (value.is_object()) {
         Json out = Json::object();
         for (auto it = value.begin(); it != value.end(); ++it) {
             const bool empty = it.value().is_null() || (it.value().is_string() && it.value().get<std::string>().empty());
-            if (isSecretKey(it.key()) && !empty && !it.value().is_structured()) out[it.key()] = "***";
-            else out[it.key()] = maskSecrets(it.value());
+            if (secret(it.key()) && !empty && !it.value().is_structured()) out[it.key()] = "***";
+            else out[it.key()] = maskKeys(it.value(), secret);
         }
         return out;
     }
     if (value.is_array()) {
         Json out = Json::array();
-        for (const auto& v : value) out.push_back(maskSecrets(v));
+        for (const auto& v : value) out.push_back(maskKeys(v, secret));
         return out;
     }
     return value;
 }
+
+}  // namespace
+
+Json maskSecrets(const Json& value) { return maskKeys(value, isSecretKey); }
+
+Json maskRequestSecrets(const Json& value) { return maskKeys(value, isRequestSecretKey); }
 
 }  // namespace kit

@@ -158,5 +158,9 @@ private:
 // identity numbers) anywhere in `value` with "***" (an empty value stays empty).
 Json maskSecrets(const Json& value);
 bool isSecretKey(const std::string& key);
+// The request log also hides what identifies a person: SMS codes ("userInput",
+// "code") and phone numbers ("cell", "phone", "mobile").
+Json maskRequestSecrets(const Json& value);
+bool isRequestSecretKey(const std::string& key);
 
 }  // namespace kit

@@ -26,8 +26,7 @@ std::string g_caFile;
 
 // Redirects followed before the 3xx itself is the answer.
 constexpr int kMaxRedirects = 5;
-// A reply larger than this is cut off as a failed transfer.
-constexpr std::size_t kMaxBody = 64u << 20;
+constexpr std::size_t kMaxBody = HttpClient::kMaxBody;
 
 double steadyNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -91,6 +90,27 @@ bool isLoopback(std::string host) {
     return inet_pton(AF_INET, host.c_str(), &a4) == 1 && (ntohl(a4.s_addr) >> 24) == 127;
 }
 
+// True when no array or object in text opens more than limit levels deep.
+// Brackets inside strings do not count; the text need not be valid JSON.
+bool nestsWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
 bool acceptableType(std::string_view contentType) {
     const auto semi = contentType.find(';');
     const std::string type = lower(trim(contentType.substr(0, semi)));
@@ -104,6 +124,7 @@ HttpError errorOf(CURLcode code) {
         case CURLE_URL_MALFORMAT:
         case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::badUrl;
         case CURLE_READ_ERROR: return HttpError::unreadableFile;
+        case CURLE_FILESIZE_EXCEEDED: return HttpError::tooLarge;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CERTPROBLEM:
@@ -137,6 +158,7 @@ struct Transfer {
     Origin origin;
     bool firstHop = true;
     bool dropOriginBound = false;
+    bool cutOff = false;  // the body passed kMaxBody
     HttpResponse response;
 
     CURL* easy = nullptr;
@@ -165,10 +187,22 @@ struct Transfer {
     }
 };
 
+// The body grows into one buffer of the announced size rather than by doubling.
+void reserveForBody(Transfer& t) {
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return;
+    if (length > 0 && static_cast<std::size_t>(length) <= kMaxBody)
+        t.response.body.reserve(static_cast<std::size_t>(length));
+}
+
 size_t onBody(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t len = size * n;
-    if (t->response.body.size() + len > kMaxBody) return 0;
+    if (t->response.body.size() + len > kMaxBody) {
+        t->cutOff = true;
+        return 0;
+    }
+    if (t->response.body.empty()) reserveForBody(*t);
     t->response.body.append(data, len);
     return len;
 }
@@ -185,6 +219,7 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
     }
     return len;
 }
+
 
 std::string headerLine(const std::string& name, const std::string& value) {
     auto clean = [](const std::string& s) {
@@ -213,6 +248,9 @@ const char* httpErrorName(HttpError error) {
         case HttpError::tlsFailure: return "tlsFailure";
         case HttpError::badUrl: return "badUrl";
         case HttpError::unreadableFile: return "unreadableFile";
+        case HttpError::tooLarge: return "tooLarge";
+        case HttpError::offOrigin: return "offOrigin";
+        case HttpError::refused: return "refused";
     }
     return "unknown";
 }
@@ -341,6 +379,8 @@ struct HttpClient::Impl {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+        // Refused at once when the announced length is already too large.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBody));
 
         for (const auto& [name, value] : r.headers) {
             if (t.dropOriginBound && t.originBound(name)) continue;
@@ -353,6 +393,9 @@ struct HttpClient::Impl {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
             return HttpError::none;
         }
+        // libcurl resends a request whose kept-alive connection turns out closed;
+        // an order or a withdrawal must not go twice, so it never rides one.
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
         if (r.method == "PUT") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
         if (r.file) return prepareMultipart(t);
         t.body = formEncode(r.params);
@@ -391,7 +434,8 @@ struct HttpClient::Impl {
         if (const char* url = nullptr; curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url)
             resp.url = url;
         if (code != CURLE_OK) {
-            resp.error = errorOf(code);
+            resp.error = t->cutOff ? HttpError::tooLarge : errorOf(code);
+            if (resp.error == HttpError::tooLarge) std::string().swap(resp.body);
             deliver(std::move(t));
             return;
         }
@@ -402,6 +446,14 @@ struct HttpClient::Impl {
         const char* location = nullptr;
         curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
         const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        if (redirect && location && t->request.sameOriginRedirectsOnly) {
+            const auto next = originOf(location);
+            if (!next || !(*next == t->origin)) {
+                resp.error = HttpError::offOrigin;
+                deliver(std::move(t));
+                return;
+            }
+        }
         if (redirect && location && t->redirects < kMaxRedirects) {
             HttpRequest& r = t->request;
             r.url = location;
@@ -418,7 +470,7 @@ struct HttpClient::Impl {
         }
 
         bool isJson = false;
-        if (!resp.body.empty()) {
+        if (!resp.body.empty() && nestsWithin(resp.body, HttpClient::kMaxDepth)) {
             resp.json = Json::parse(resp.body, nullptr, false);
             isJson = !resp.json.is_discarded();
             if (!isJson) resp.json = nullptr;

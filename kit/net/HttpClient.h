@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ enum class HttpError {
     tlsFailure,               // certificate or host name not verified, handshake failed
     badUrl,                   // not an http(s) URL
     unreadableFile,           // the file part could not be read
+    tooLarge,                 // the body passed HttpClient::kMaxBody; the transfer was cut off
+    offOrigin,                // a redirect would leave the origin of a request kept to it
+    refused,                  // never set here: a caller refused what a good reply says
 };
 
 const char* httpErrorName(HttpError error);
@@ -52,6 +56,8 @@ struct HttpRequest {
     // Headers that go only to the origin (scheme, host, port) of `url`: a
     // redirect elsewhere drops them.
     std::vector<std::string> originBoundHeaders{"api_token"};
+    // True: a redirect to another origin is not followed; the reply fails as offOrigin.
+    bool sameOriginRedirectsOnly = false;
 };
 
 struct HttpResponse {
@@ -59,7 +65,8 @@ struct HttpResponse {
     long status = 0;
     HttpHeaders headers;  // as received, in order
     std::string body;
-    Json json;            // the decoded body whenever it is JSON (also with an error status)
+    Json json;            // the decoded body whenever it is JSON nested at most kMaxDepth deep
+                          // (also with an error status)
     std::string url;      // where the reply came from, after redirects
 
     bool ok() const { return error == HttpError::none; }
@@ -90,10 +97,19 @@ public:
     static HttpClient& main();
     static bool hasMain();
 
+    // The largest body read; the largest real reply (the whole stock list) is
+    // a few hundred kilobytes.
+    static constexpr std::size_t kMaxBody = 8u << 20;
+    // Deeper bodies are not decoded (badJson): nothing below walks a reply
+    // with more than this many frames.
+    static constexpr int kMaxDepth = 512;
+
     // Queues the request; call it on the loop's thread. A method other than
     // "GET", "POST" or "PUT" sends nothing, never calls the completion and
     // returns false. Everything else returns true and completes exactly once
     // on the loop, errors included. runUntilIdle() on the loop waits for it.
+    // A POST or PUT goes out at most once: it takes a new connection, so
+    // libcurl never resends it after a kept-alive connection died.
     bool send(HttpRequest request, Completion completion);
 
     // Process-wide: the time-out of a request that sets none (15 s).

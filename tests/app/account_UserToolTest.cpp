@@ -57,7 +57,8 @@ TEST_F(UserToolTest, EndpointPathsParametersAndJudgement) {
             SCOPED_TRACE(std::string(e.name) + (ok ? " / true" : " / false"));
             MVWaitingIndicator::reset();
             server.clearLog();
-            const kit::Json reply = {{"success", ok}, {"message", ok ? "" : "不行"}, {"data", {{"name", "张三"}}}};
+            const kit::Json reply = {
+                {"success", ok}, {"message", ok ? "" : "不行"}, {"data", {{"name", "张三"}, {"api_token", "tok"}}}};
             server.route(e.method, e.path, StubReply::json(reply));
             RoadCalls calls;
             e.op(params, calls.success(), calls.failure());
@@ -116,14 +117,40 @@ TEST_F(UserToolTest, LoginSavesExactlyTheSixFieldsAndBindsTheAlias) {
     EXPECT_EQ(server.lastRequest()->header("api_token"), "tok-9");
 }
 
-TEST_F(UserToolTest, LoginWithoutTokenSavesButBindsNothing) {
-    server.route("POST", "user/verify",
-                 StubReply::json({{"success", true}, {"data", {{"cell", "13800138000"}, {"api_token", ""}}}}));
+// A token that would break every later request, or none at all, is a failed sign-in.
+TEST_F(UserToolTest, LoginWithoutAUsableTokenSavesNothing) {
+    const kit::Json unusable[] = {
+        kit::absentValue(), nullptr, "", "  ", "<null>", 42, kit::Json::array({"tok"}), "tok\nX-Other: 1",
+        "tok\t1", std::string(MVUserModel::kMaxTokenBytes + 1, 't'), std::string(1 << 20, 't'),
+    };
+    for (const auto& token : unusable) {
+        SCOPED_TRACE(token.is_discarded() ? std::string("absent") : token.dump().substr(0, 40));
+        defaults().remove("user");
+        Service::hideAlertView();
+        kit::Json data = {{"cell", "13800138000"}};
+        if (!token.is_discarded()) data["api_token"] = token;
+        server.route("POST", "user/verify",
+                     StubReply::json({{"success", true}, {"message", "登录成功"}, {"data", data}}));
+        RoadCalls calls;
+        MVUserTool::verifyCodeWithParam({{"cell", "13800138000"}}, calls.success(), calls.failure());
+        settle();
+        loop.advance(1);  // past the delay of a success notice
+        EXPECT_EQ(calls.successes, 0);
+        EXPECT_EQ(calls.failures, 1);
+        EXPECT_EQ(calls.error.code, kit::HttpError::refused);
+        EXPECT_FALSE(defaults().has("user"));
+        EXPECT_FALSE(Service::isLogin());
+        EXPECT_TRUE(kit::PushClient::shared().aliasBinds().empty());
+        EXPECT_FALSE(MVWaitingIndicator::isVisible());
+        EXPECT_EQ(noticeText(), "登录失败，请重试");
+    }
+
+    // The longest acceptable token signs in.
+    const std::string longest(MVUserModel::kMaxTokenBytes, 't');
+    server.route("POST", "user/verify", StubReply::json({{"success", true}, {"data", {{"api_token", longest}}}}));
     MVUserTool::verifyCodeWithParam({{"cell", "13800138000"}}, nullptr, nullptr);
     settle();
-    EXPECT_EQ(defaults().get("user")["cell"], "13800138000");
-    EXPECT_TRUE(kit::PushClient::shared().aliasBinds().empty());
-    EXPECT_FALSE(Service::isLogin());
+    EXPECT_EQ(MVUserModel::savedUser().api_token, longest);
 }
 
 TEST_F(UserToolTest, RefusedOrFailedLoginTouchesNothing) {
@@ -218,6 +245,20 @@ TEST_F(UserToolTest, CommissionsAreCachedCleanedAndServedOffline) {
     MVUserTool::getCommissionsWithParam({{"page", "1"}}, calls.success(), calls.failure());
     EXPECT_EQ(calls.successes, 2);
     EXPECT_FALSE(calls.lastHadOperation);
+
+    // A later page is neither stored nor served offline.
+    defaults().set("networkStatus", true);
+    const kit::Json page2 = {{"success", true}, {"data", {{"page", 2}}}};
+    server.route("GET", "commissions", StubReply::json(page2));
+    MVUserTool::getCommissionsWithParam({{"page", 2}}, calls.success(), calls.failure());
+    settle();
+    EXPECT_EQ(calls.successes, 3);
+    EXPECT_EQ(calls.reply, page2);
+    EXPECT_EQ(defaults().get("commission")["data"]["page"], 1);
+    defaults().set("networkStatus", false);
+    MVUserTool::getCommissionsWithParam({{"page", 2}}, calls.success(), calls.failure());
+    settle();
+    EXPECT_EQ(calls.successes, 3);
 
     // The details request sends nothing of what it is given, under its own key.
     defaults().set("networkStatus", true);

@@ -285,6 +285,8 @@ TEST_F(RoadClientTest, TransportFailuresShowLoadFailHideAndFail) {
         StubReply reply;
         kit::HttpError code;
     };
+    standin::StubServer elsewhere;
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
     const std::vector<Case> cases = {
         {"http 500", StubReply::json({{"success", true}}, 500), kit::HttpError::httpStatus},
         {"broken json", StubReply::brokenJson(), kit::HttpError::badJson},
@@ -293,6 +295,10 @@ TEST_F(RoadClientTest, TransportFailuresShowLoadFailHideAndFail) {
         {"number", StubReply::json(5), kit::HttpError::notAnObject},
         {"json null", StubReply::text("null", "application/json"), kit::HttpError::notAnObject},
         {"dropped", StubReply::dropped(), kit::HttpError::noConnection},
+        {"nested 60000 deep", StubReply::text(R"({"data":)" + deep + "}", "application/json"), kit::HttpError::badJson},
+        {"past the size cap", StubReply::text(std::string(kit::HttpClient::kMaxBody + 1, ' '), "application/json"),
+         kit::HttpError::tooLarge},
+        {"redirect to another origin", StubReply::redirect(elsewhere.url("f")), kit::HttpError::offOrigin},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,6 +317,7 @@ TEST_F(RoadClientTest, TransportFailuresShowLoadFailHideAndFail) {
         EXPECT_EQ(noticeText(), "加载失败");
         EXPECT_EQ(notices().front()->style(), KDNoticeView::Style::Error);
     }
+    EXPECT_EQ(elsewhere.requestCount(), 0u);
 }
 
 TEST_F(RoadClientTest, UnreachableServiceFails) {

@@ -56,6 +56,10 @@ TEST_F(StockToolTest, ReplyJudgementAsATable) {
     const std::vector<std::string> oldCodes = {"600000", "000001"};
     const std::vector<std::string> newCodes = {"600519", "300059"};
     auto reply = [](kit::Json body) { return StubReply::json(body); };
+    kit::Json withBrokenRows = kNewRows;
+    withBrokenRows.insert(withBrokenRows.begin() + 1, kit::Json{{"n", "无代码"}, {"s", "WDM"}});
+    withBrokenRows.push_back(kit::Json{{"c", "600001"}, {"s", "WMC"}});
+    withBrokenRows.push_back("600002");
     const std::vector<ReplyCase> cases = {
         {"current", reply({{"success", true}, {"message", "已是最新"}, {"code", 3}}), true, false, oldCodes, 3},
         {"new list", reply({{"success", false}, {"message", "更新"}, {"code", 5}, {"data", kNewRows}}), true, false,
@@ -84,6 +88,16 @@ TEST_F(StockToolTest, ReplyJudgementAsATable) {
         {"http 500", StubReply::json({{"success", false}, {"data", kNewRows}}, 500), false, true, oldCodes, 3},
         {"not json", StubReply::brokenJson(), false, true, oldCodes, 3},
         {"not an object", reply(kNewRows), false, true, oldCodes, 3},
+        {"broken rows among good ones", reply({{"success", false}, {"code", 5}, {"data", withBrokenRows}}), true,
+         false, newCodes, 5},
+        {"version too long", reply({{"success", false}, {"code", std::string(33, '7')}, {"data", kNewRows}}), false,
+         false, oldCodes, 3},
+        {"version over two lines", reply({{"success", false}, {"code", "7\nX-Other: 1"}, {"data", kNewRows}}),
+         false, false, oldCodes, 3},
+        {"version not a text", reply({{"success", false}, {"code", {{"v", 7}}}, {"data", kNewRows}}), false, false,
+         oldCodes, 3},
+        {"version of 10,000 digits", reply({{"success", false}, {"code", std::string(10000, '9')}, {"data", kNewRows}}),
+         false, false, oldCodes, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -319,6 +319,13 @@ TEST(DriverReports, SecretKeys) {
                           "newPassword", "Authorization"})
         EXPECT_TRUE(kit::isSecretKey(k)) << k;
     for (const char* k : {"code", "nick", "cell", "phone", "info_version", "msg"}) EXPECT_FALSE(kit::isSecretKey(k)) << k;
+    // The request log hides SMS codes and phone numbers as well.
+    for (const char* k : {"api_token", "password", "userInput", "code", "cell", "phone", "mobile", "bindPhone"})
+        EXPECT_TRUE(kit::isRequestSecretKey(k)) << k;
+    for (const char* k : {"nick", "bizCode", "page", "info_version", "platform"})
+        EXPECT_FALSE(kit::isRequestSecretKey(k)) << k;
+    EXPECT_EQ(kit::maskRequestSecrets(kit::Json{{"cell", "13800138000"}, {"userInput", "123456"}, {"page", 1}}),
+              (kit::Json{{"cell", "***"}, {"userInput", "***"}, {"page", 1}}));
     auto masked = kit::maskSecrets(kit::Json{{"list", {{{"cardNo", "6222"}}}}, {"n", 1}});
     EXPECT_EQ(masked["list"][0]["cardNo"], "***");
     EXPECT_EQ(masked["n"], 1);

@@ -228,7 +228,15 @@ TEST_F(HttpClientTest, OtherMethodsSendNothingAndNeverComplete) {
 
 // --- what comes back ---------------------------------------------------------
 
+// A body of `size` bytes: an object with one text, or `depth` arrays inside an object.
+std::string textBody(std::size_t size) { return R"({"a":")" + std::string(size - 8, 'x') + R"("})"; }
+std::string nestedBody(std::size_t depth) {
+    return R"({"a":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+}
+
 TEST_F(HttpClientTest, RepliesAreJudgedByStatusTypeAndBody) {
+    constexpr std::size_t cap = kit::HttpClient::kMaxBody;
+    constexpr std::size_t deepest = kit::HttpClient::kMaxDepth;
     struct Case {
         const char* name;
         StubReply reply;
@@ -252,6 +260,14 @@ TEST_F(HttpClientTest, RepliesAreJudgedByStatusTypeAndBody) {
         {"broken", StubReply::brokenJson(), HttpError::badJson, 200},
         {"empty", StubReply::text("", "application/json"), HttpError::badJson, 200},
         {"not found", StubReply::notFound(), HttpError::httpStatus, 404},
+        {"nested to the limit", StubReply::text(nestedBody(deepest), "application/json"), HttpError::none, 200},
+        {"nested past the limit", StubReply::text(nestedBody(deepest + 1), "application/json"), HttpError::badJson,
+         200},
+        {"nested 60000 deep", StubReply::text(nestedBody(60000), "application/json"), HttpError::badJson, 200},
+        {"brackets inside a text", StubReply::text(R"({"a":"\"[)" + std::string(60000, '[') + R"("})", "text/json"),
+         HttpError::none, 200},
+        {"largest body", StubReply::text(textBody(cap), "application/json"), HttpError::none, 200},
+        {"body past the cap", StubReply::text(textBody(cap + 1), "application/json"), HttpError::tooLarge, 0},
     };
     for (const auto& c : cases) {
         server.route("GET", "/r", c.reply);
@@ -288,6 +304,21 @@ TEST_F(HttpClientTest, DroppedConnectionIsNoConnection) {
     server.route("GET", "/drop", StubReply::dropped());
     EXPECT_EQ(get("drop").error, HttpError::noConnection);
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+// libcurl resends a request whose kept-alive connection was closed before any
+// reply; an order must reach the service once, whatever the connection did.
+TEST_F(HttpClientTest, PostAndPutGoOutOnceWhenTheConnectionDrops) {
+    server.route("GET", "/warm", StubReply::json({{"ok", 1}}));
+    server.route("POST", "/order", StubReply::dropped());
+    server.route("PUT", "/order", StubReply::dropped());
+    for (const char* method : {"POST", "PUT"}) {
+        SCOPED_TRACE(method);
+        server.clearLog();
+        ASSERT_TRUE(get("warm").ok());  // leaves a kept-alive connection behind
+        EXPECT_EQ(fetch({method, server.url("order"), {}, {{"amount", 100}}}).error, HttpError::noConnection);
+        EXPECT_EQ(server.requestsTo(method, "/order").size(), 1u);
+    }
 }
 
 TEST_F(HttpClientTest, RefusedConnectionIsNoConnection) {
@@ -390,6 +421,27 @@ TEST_F(HttpClientTest, RedirectsStopAfterAFewHops) {
     EXPECT_EQ(r.error, HttpError::httpStatus);
     EXPECT_EQ(r.status, 302);
     EXPECT_LE(server.requestCount(), 8u);
+}
+
+TEST_F(HttpClientTest, RequestKeptToItsOriginFollowsNoRedirectElsewhere) {
+    StubServer other;
+    other.setFallback([](const standin::LoggedRequest&) { return StubReply::json({{"where", "other"}}); });
+    server.route("POST", "/same", StubReply::redirect("/target", 307));
+    server.route("POST", "/target", StubReply::json({{"where", "here"}}));
+    server.route("GET", "/away", StubReply::redirect(other.url("list")));
+    server.route("POST", "/away", StubReply::redirect(other.url("verify"), 307));
+    auto kept = [&](std::string method, const char* path) {
+        HttpRequest r{std::move(method), server.url(path), {}, {{"cell", "13800138000"}}};
+        r.sameOriginRedirectsOnly = true;
+        return fetch(r);
+    };
+    EXPECT_EQ(kept("POST", "same").json["where"], "here");
+    for (const char* method : {"GET", "POST"}) {
+        const HttpResponse r = kept(method, "away");
+        EXPECT_EQ(r.error, HttpError::offOrigin) << method;
+        EXPECT_TRUE(r.json.is_null()) << method;
+    }
+    EXPECT_EQ(other.requestCount(), 0u);
 }
 
 TEST_F(HttpClientTest, RedirectToPlainHttpElsewhereIsRefused) {
