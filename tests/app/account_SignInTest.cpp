@@ -91,6 +91,33 @@ TEST_F(SignInTest, LoginSavesTheUserPostsOnceContinuesOnceAndCloses) {
     EXPECT_EQ(server->lastRequest()->header("api_token"), "tok-1");
 }
 
+TEST_F(SignInTest, LoginWithoutAUsableTokenStaysOnTheScreen) {
+    reach(1002);
+    auto screen = login();
+    ASSERT_TRUE(screen);
+    kit::Json noToken = kUserData;
+    noToken.erase("api_token");
+    server->route("POST", "user/verify",
+                  StubReply::json({{"success", true}, {"message", "登录成功"}, {"data", noToken}}));
+    driver->tap("#smsField");
+    driver->type("123456");
+    driver->tap("#nextStep");
+    settle();
+    EXPECT_EQ(driver->topViewController(), screen);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(defaults().has("user"));
+    EXPECT_FALSE(MVWaitingIndicator::isVisible());
+    driver->expect("登录失败，请重试");
+    driver->expectNot("登录成功");
+
+    // The screen still works: the next reply signs in.
+    server->route("POST", "user/verify", StubReply::json({{"success", true}, {"data", kUserData}}));
+    driver->tap("#nextStep");
+    settle();
+    EXPECT_EQ(events, (std::vector<std::string>{"refreshHome", "continue"}));
+    EXPECT_EQ(MVUserModel::savedUser().api_token, "tok-1");
+}
+
 TEST_F(SignInTest, LoginChecksInOrder) {
     reach(1002);
     auto screen = login();

@@ -1,0 +1,120 @@
+// Peak memory of one reply just under the body cap through the whole road of
+// a cached GET (transfer, decode, null-cleaning, store), for several shapes of
+// body. Goal: the peak stays within a small multiple of the body (a DOM of
+// small values costs about 10-20 bytes per byte of text; no copy of the
+// parsed tree beyond the cleaned one that is stored).
+//
+// The service runs in a child process, so the peak (VmHWM, reset through
+// /proc/self/clear_refs) is the client's alone.
+#include <benchmark/benchmark.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/MVToolSupport.h"
+#include "app/ZTHTTPClient.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/net/HttpClient.h"
+#include "standin/StubServer.h"
+
+namespace {
+
+constexpr std::size_t kBody = kit::HttpClient::kMaxBody - 64;
+
+// A reply of about kBody bytes whose data list repeats `item`.
+std::string replyOf(const std::string& item) {
+    std::string out = R"({"success":true,"data":[)";
+    while (out.size() + item.size() + 3 < kBody) {
+        if (out.back() != '[') out += ',';
+        out += item;
+    }
+    return out + "]}";
+}
+
+const char* const kShapes[] = {"stocks", "numbers", "texts", "objects"};
+std::string bodyOf(int shape) {
+    switch (shape) {
+        case 0: return replyOf(R"({"c":"600519","n":"贵州茅台","s":"GZMT"})");
+        case 1: return replyOf("0");
+        case 2: return replyOf(R"("")");
+        default: return replyOf("{}");
+    }
+}
+
+// The child serves /r<shape> until the parent goes away; returns the port.
+int startServiceProcess() {
+    int pipeFd[2];
+    if (::pipe(pipeFd) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        ::close(pipeFd[0]);
+        standin::StubServer server;
+        for (int s = 0; s < 4; ++s)
+            server.route("GET", "r" + std::to_string(s), standin::StubReply::text(bodyOf(s), "application/json"));
+        const int port = server.port();
+        [[maybe_unused]] auto n = ::write(pipeFd[1], &port, sizeof port);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(pipeFd[1]);
+    int port = -1;
+    if (::read(pipeFd[0], &port, sizeof port) != sizeof port) port = -1;
+    ::close(pipeFd[0]);
+    return port;
+}
+
+long statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+    return -1;
+}
+
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_ReplyPeakMemory(benchmark::State& state) {
+    static const int port = startServiceProcess();
+    if (port <= 0) {
+        state.SkipWithError("no service process");
+        return;
+    }
+    const int shape = static_cast<int>(state.range(0));
+    state.SetLabel(kShapes[shape]);
+    kit::RunLoop loop(std::make_shared<kit::SystemClock>());
+    kit::HttpClient http(loop);
+    kit::UserDefaults::setStandard(std::make_shared<kit::UserDefaults>());
+    kit::UserDefaults::standard().set("networkStatus", true);
+    ZTHTTPClient::setBaseURL("http://127.0.0.1:" + std::to_string(port) + "/");
+
+    double peakMb = 0;
+    bool stored = false;
+    for (auto _ : state) {
+        kit::UserDefaults::standard().remove("reply");
+        const long before = statusKb("VmRSS:");
+        resetPeak();
+        MVToolSupport::CacheOptions options;
+        options.synchronize = false;
+        MVToolSupport::cachedGet(MVToolSupport::url("r" + std::to_string(shape)), nullptr, "reply", nullptr, nullptr,
+                                 options);
+        loop.runUntilIdle(60);
+        peakMb = static_cast<double>(statusKb("VmHWM:") - before) / 1024.0;
+        stored = kit::UserDefaults::standard().has("reply");
+    }
+    if (!stored) state.SkipWithError("the reply was not stored");
+    state.counters["body_MB"] = static_cast<double>(kBody) / (1 << 20);
+    state.counters["peak_MB"] = peakMb;
+    state.counters["peak_x_body"] = peakMb * (1 << 20) / static_cast<double>(kBody);
+    kit::UserDefaults::setStandard(nullptr);
+}
+BENCHMARK(BM_ReplyPeakMemory)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
