@@ -220,7 +220,6 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
     return len;
 }
 
-
 std::string headerLine(const std::string& name, const std::string& value) {
     auto clean = [](const std::string& s) {
         std::string out;

@@ -21,7 +21,7 @@ enum class HttpError {
     timedOut,                 // the whole request outlived its time-out
     httpStatus,               // a status outside 2xx
     unacceptableContentType,  // not application/json, text/json, text/javascript, text/html
-    badJson,                  // the body is not JSON
+    badJson,                  // the body is not JSON, or nests deeper than HttpClient::kMaxDepth
     notAnObject,              // valid JSON, but not an object
     insecureUrl,              // http:// to a host other than loopback
     tlsFailure,               // certificate or host name not verified, handshake failed
