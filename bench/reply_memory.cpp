@@ -7,10 +7,12 @@
 // The service runs in a child process, so the peak (VmHWM, reset through
 // /proc/self/clear_refs) is the client's alone.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <memory>
@@ -95,10 +97,12 @@ void BM_ReplyPeakMemory(benchmark::State& state) {
     kit::UserDefaults::standard().set("networkStatus", true);
     ZTHTTPClient::setBaseURL("http://127.0.0.1:" + std::to_string(port) + "/");
 
-    double peakMb = 0;
+    double peakMb = 0;  // the largest of the iterations
     bool stored = false;
     for (auto _ : state) {
         kit::UserDefaults::standard().remove("reply");
+        // Freed memory the allocator kept would be reused unseen.
+        ::malloc_trim(0);
         const long before = statusKb("VmRSS:");
         resetPeak();
         MVToolSupport::CacheOptions options;
@@ -106,7 +110,7 @@ void BM_ReplyPeakMemory(benchmark::State& state) {
         MVToolSupport::cachedGet(MVToolSupport::url("r" + std::to_string(shape)), nullptr, "reply", nullptr, nullptr,
                                  options);
         loop.runUntilIdle(60);
-        peakMb = static_cast<double>(statusKb("VmHWM:") - before) / 1024.0;
+        peakMb = std::max(peakMb, static_cast<double>(statusKb("VmHWM:") - before) / 1024.0);
         stored = kit::UserDefaults::standard().has("reply");
     }
     if (!stored) state.SkipWithError("the reply was not stored");
