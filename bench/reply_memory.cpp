@@ -1,8 +1,8 @@
-// Peak memory of one reply just under the body cap through the whole road of
-// a cached GET (transfer, decode, null-cleaning, store), for several shapes of
-// body. Goal: the peak stays within a small multiple of the body (a DOM of
-// small values costs about 10-20 bytes per byte of text; no copy of the
-// parsed tree beyond the cleaned one that is stored).
+// Peak memory of one reply just under the body cap through the road (transfer,
+// decode, and for a cached GET the null-cleaning and the store), for several
+// shapes of body. Goal: one decoded tree per reply, plus the cleaned one a
+// cached GET stores; no other copy. A tree of small values costs 8 to 30
+// bytes per byte of text.
 //
 // The service runs in a child process, so the peak (VmHWM, reset through
 // /proc/self/clear_refs) is the client's alone.
@@ -49,6 +49,12 @@ std::string bodyOf(int shape) {
     }
 }
 
+std::string pathOf(int shape) {
+    std::string path = "r";
+    path += std::to_string(shape);
+    return path;
+}
+
 // The child serves /r<shape> until the parent goes away; returns the port.
 int startServiceProcess() {
     int pipeFd[2];
@@ -60,7 +66,7 @@ int startServiceProcess() {
         ::close(pipeFd[0]);
         standin::StubServer server;
         for (int s = 0; s < 4; ++s)
-            server.route("GET", "r" + std::to_string(s), standin::StubReply::text(bodyOf(s), "application/json"));
+            server.route("GET", pathOf(s), standin::StubReply::text(bodyOf(s), "application/json"));
         const int port = server.port();
         [[maybe_unused]] auto n = ::write(pipeFd[1], &port, sizeof port);
         ::pause();
@@ -90,7 +96,9 @@ void BM_ReplyPeakMemory(benchmark::State& state) {
         return;
     }
     const int shape = static_cast<int>(state.range(0));
-    state.SetLabel(kShapes[shape]);
+    // 1: a cached GET, which stores a cleaned copy beside the reply it hands on; 0: a plain GET.
+    const bool cached = state.range(1) != 0;
+    state.SetLabel(std::string(kShapes[shape]) + (cached ? ", cached" : ", plain"));
     kit::RunLoop loop(std::make_shared<kit::SystemClock>());
     kit::HttpClient http(loop);
     kit::UserDefaults::setStandard(std::make_shared<kit::UserDefaults>());
@@ -105,20 +113,30 @@ void BM_ReplyPeakMemory(benchmark::State& state) {
         ::malloc_trim(0);
         const long before = statusKb("VmRSS:");
         resetPeak();
-        MVToolSupport::CacheOptions options;
-        options.synchronize = false;
-        MVToolSupport::cachedGet(MVToolSupport::url("r" + std::to_string(shape)), nullptr, "reply", nullptr, nullptr,
-                                 options);
+        const std::string url = MVToolSupport::url(pathOf(shape));
+        bool decoded = false;
+        if (cached) {
+            MVToolSupport::CacheOptions options;
+            options.synchronize = false;
+            MVToolSupport::cachedGet(url, nullptr, "reply", nullptr, nullptr, options);
+        } else {
+            ZTHTTPClient::get(
+                url, nullptr, [&](const ZTHTTPClient::OperationPtr&, const kit::Json& r) { decoded = r.is_object(); },
+                nullptr);
+        }
         loop.runUntilIdle(60);
         peakMb = std::max(peakMb, static_cast<double>(statusKb("VmHWM:") - before) / 1024.0);
-        stored = kit::UserDefaults::standard().has("reply");
+        stored = cached ? kit::UserDefaults::standard().has("reply") : decoded;
     }
-    if (!stored) state.SkipWithError("the reply was not stored");
+    if (!stored) state.SkipWithError("the reply did not arrive whole");
     state.counters["body_MB"] = static_cast<double>(kBody) / (1 << 20);
     state.counters["peak_MB"] = peakMb;
     state.counters["peak_x_body"] = peakMb * (1 << 20) / static_cast<double>(kBody);
     kit::UserDefaults::setStandard(nullptr);
 }
-BENCHMARK(BM_ReplyPeakMemory)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplyPeakMemory)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
