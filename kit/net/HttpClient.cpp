@@ -90,10 +90,13 @@ bool isLoopback(std::string host) {
     return inet_pton(AF_INET, host.c_str(), &a4) == 1 && (ntohl(a4.s_addr) >> 24) == 127;
 }
 
-// True when no array or object in text opens more than limit levels deep.
-// Brackets inside strings do not count; the text need not be valid JSON.
-bool nestsWithin(std::string_view text, int limit) {
+// True when no array or object in text opens more than maxDepth levels deep
+// and the text holds at most about maxValues values (separators and openings
+// counted: a decoded value costs tens of bytes, so this bounds the tree, not
+// just the body). Marks inside strings do not count; the text need not be valid JSON.
+bool decodable(std::string_view text, int maxDepth, std::size_t maxValues) {
     int depth = 0;
+    std::size_t values = 1;
     bool inString = false, escaped = false;
     for (const char c : text) {
         if (inString) {
@@ -103,7 +106,9 @@ bool nestsWithin(std::string_view text, int limit) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
+            if (++depth > maxDepth || ++values > maxValues) return false;
+        } else if (c == ',') {
+            if (++values > maxValues) return false;
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
         }
@@ -469,7 +474,7 @@ struct HttpClient::Impl {
         }
 
         bool isJson = false;
-        if (!resp.body.empty() && nestsWithin(resp.body, HttpClient::kMaxDepth)) {
+        if (!resp.body.empty() && decodable(resp.body, HttpClient::kMaxDepth, HttpClient::kMaxValues)) {
             resp.json = Json::parse(resp.body, nullptr, false);
             isJson = !resp.json.is_discarded();
             if (!isJson) resp.json = nullptr;

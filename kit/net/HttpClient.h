@@ -21,7 +21,7 @@ enum class HttpError {
     timedOut,                 // the whole request outlived its time-out
     httpStatus,               // a status outside 2xx
     unacceptableContentType,  // not application/json, text/json, text/javascript, text/html
-    badJson,                  // the body is not JSON, or nests deeper than HttpClient::kMaxDepth
+    badJson,                  // the body is not JSON, nests deeper than kMaxDepth or holds more than kMaxValues values
     notAnObject,              // valid JSON, but not an object
     insecureUrl,              // http:// to a host other than loopback
     tlsFailure,               // certificate or host name not verified, handshake failed
@@ -65,7 +65,7 @@ struct HttpResponse {
     long status = 0;
     HttpHeaders headers;  // as received, in order
     std::string body;
-    Json json;            // the decoded body whenever it is JSON nested at most kMaxDepth deep
+    Json json;            // the decoded body whenever it is JSON within kMaxDepth and kMaxValues
                           // (also with an error status)
     std::string url;      // where the reply came from, after redirects
 
@@ -103,6 +103,9 @@ public:
     // Deeper bodies are not decoded (badJson): nothing below walks a reply
     // with more than this many frames.
     static constexpr int kMaxDepth = 512;
+    // Bodies with more values are not decoded (badJson): the stock list, the
+    // largest real reply, holds a few tens of thousands.
+    static constexpr std::size_t kMaxValues = 300000;
 
     // Queues the request; call it on the loop's thread. A method other than
     // "GET", "POST" or "PUT" sends nothing, never calls the completion and

@@ -230,6 +230,12 @@ TEST_F(HttpClientTest, OtherMethodsSendNothingAndNeverComplete) {
 
 // A body of `size` bytes: an object with one text, or `depth` arrays inside an object.
 std::string textBody(std::size_t size) { return R"({"a":")" + std::string(size - 8, 'x') + R"("})"; }
+// An object holding a list of `count` numbers.
+std::string listBody(std::size_t count) {
+    std::string body = R"({"a":[)";
+    for (std::size_t i = 0; i < count; ++i) body += i ? ",0" : "0";
+    return body + "]}";
+}
 std::string nestedBody(std::size_t depth) {
     return R"({"a":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
 }
@@ -265,6 +271,13 @@ TEST_F(HttpClientTest, RepliesAreJudgedByStatusTypeAndBody) {
          200},
         {"nested 60000 deep", StubReply::text(nestedBody(60000), "application/json"), HttpError::badJson, 200},
         {"brackets inside a text", StubReply::text(R"({"a":"\"[)" + std::string(60000, '[') + R"("})", "text/json"),
+         HttpError::none, 200},
+        // {"a":[...]} is two values and the list's openings; each comma one more.
+        {"values at the limit", StubReply::text(listBody(kit::HttpClient::kMaxValues - 2), "application/json"),
+         HttpError::none, 200},
+        {"values past the limit", StubReply::text(listBody(kit::HttpClient::kMaxValues - 1), "application/json"),
+         HttpError::badJson, 200},
+        {"commas inside a text", StubReply::text(R"({"a":")" + std::string(400000, ',') + R"("})", "text/json"),
          HttpError::none, 200},
         {"largest body", StubReply::text(textBody(cap), "application/json"), HttpError::none, 200},
         {"body past the cap", StubReply::text(textBody(cap + 1), "application/json"), HttpError::tooLarge, 0},
