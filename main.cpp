@@ -104,7 +104,8 @@ int runApplication(const kit::CommandLine& cl) {
     std::string baseUrl = cl.baseUrl;
     if (baseUrl.empty()) {
         server = std::make_unique<standin::StubServer>();
-        demo = std::make_unique<standin::DemoService>(*server);
+        // Its users are kept beside the data, so a restart finds them signed in.
+        demo = std::make_unique<standin::DemoService>(*server, kit::Paths::dataDir() + "/standin-users.json");
         if (!cl.smsCode.empty()) demo->users().setSmsCode(cl.smsCode);
         baseUrl = server->baseUrl();
     }

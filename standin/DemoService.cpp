@@ -8,11 +8,11 @@
 
 namespace standin {
 
-DemoService::DemoService(StubServer& server) : server_(server) {
+DemoService::DemoService(StubServer& server, std::string stateFile) : server_(server) {
     loadStocks();
     server_.route("GET", "info", [this](const LoggedRequest& r) { return info(r); });
     server_.route("GET", "userIndex", [this](const LoggedRequest& r) { return userIndex(r); });
-    users_ = std::make_shared<DemoUsers>(*this, server_);
+    users_ = std::make_shared<DemoUsers>(*this, server_, std::move(stateFile));
     registerDemoPages(server_);
 }
 

@@ -15,8 +15,9 @@ class DemoUsers;
 // It answers with the replies the application expects and keeps what the
 // user did; it grows with every subsystem.
 //
-// Endpoints now: GET info (the stock list, judged by the info_version
-// header) and GET userIndex (the signed-in user's assets).
+// Endpoints here: GET info (the stock list, judged by the info_version
+// header) and GET userIndex (the signed-in user's assets); the user, chain and
+// recharge endpoints are DemoUsers', the web pages DemoPages'.
 class DemoService {
 public:
     struct Account {
@@ -33,7 +34,8 @@ public:
     };
 
     // Registers the routes on server, which must outlive this object's use.
-    explicit DemoService(StubServer& server);
+    // A non-empty stateFile keeps the users and their wallets across restarts.
+    explicit DemoService(StubServer& server, std::string stateFile = {});
     DemoService(const DemoService&) = delete;
     DemoService& operator=(const DemoService&) = delete;
 

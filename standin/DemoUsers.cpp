@@ -1,11 +1,13 @@
 #include "standin/DemoUsers.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <random>
 
 #include "kit/foundation/Values.h"
 #include "standin/DemoService.h"
+#include "standin/DemoStore.h"
 
 namespace standin {
 
@@ -16,20 +18,7 @@ double nowSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool allDigits(const std::string& s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-bool isMobile(const std::string& s) { return s.size() == 11 && s[0] == '1' && allDigits(s); }
-bool isCode(const std::string& s) { return s.size() == 6 && allDigits(s); }
-
-bool isIdCard(const std::string& s) {
-    if ((s.size() == 15 || s.size() == 18) && allDigits(s)) return true;
-    return s.size() == 18 && allDigits(s.substr(0, 17)) && (s[17] == 'X' || s[17] == 'x');
-}
+bool isCode(const std::string& s) { return isDigits(s, 6); }
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -51,29 +40,10 @@ std::mt19937_64& engine() {
     return e;
 }
 
-// The next missing step of the account-completion chain: 2 nickname, 3 trade
-// password, 4 real name, 5 bank card, 6 nothing missing.
-int nextStep(const DemoUsers::User& u) {
-    if (u.nick.empty()) return 2;
-    if (u.tradePassword.empty()) return 3;
-    if (u.name.empty()) return 4;
-    if (u.cardNo.empty()) return 5;
-    return 6;
-}
-
-struct Bank {
-    const char* name;
-    const char* channel;
-    const char* code;
-};
-const Bank kBanks[] = {
-    {"中国工商银行", "工商银行", "ICBC"}, {"中国农业银行", "农业银行", "ABC"}, {"中国建设银行", "建设银行", "CCB"},
-    {"中国银行", "中国银行", "BOC"},      {"招商银行", "招商银行", "CMB"},
-};
-
 }  // namespace
 
-DemoUsers::DemoUsers(DemoService& service, StubServer& server) : service_(service) {
+DemoUsers::DemoUsers(DemoService& service, StubServer& server, std::string stateFile)
+    : service_(service), stateFile_(std::move(stateFile)) {
     sink_ = [](const std::string& cell, const std::string& code) {
         std::fprintf(stderr, "marvolt demo: SMS code %s for %s\n", code.c_str(), masked(cell).c_str());
     };
@@ -96,6 +66,21 @@ DemoUsers::DemoUsers(DemoService& service, StubServer& server) : service_(servic
     add("GET", "walletRecords", &DemoUsers::walletRecords);
     add("GET", "commissions", &DemoUsers::commissions);
     add("POST", "image/upload", &DemoUsers::uploadImage);
+    add("GET", "trade/recharge", &DemoUsers::rechargeInfo);
+    add("POST", "trade/recharge", &DemoUsers::rechargeOrder);
+    add("POST", "trade/verify_recharge", &DemoUsers::verifyRecharge);
+    add("GET", "trade/query_order_status", &DemoUsers::orderStatus);
+    std::lock_guard lock(mutex_);
+    load();
+}
+
+int DemoUsers::nextStep(const User& u) {
+    if (!u.phoneVerified) return 1;
+    if (u.nick.empty()) return 2;
+    if (u.tradePassword.empty()) return 3;
+    if (u.name.empty()) return 4;
+    if (u.bankCode.empty()) return 5;
+    return 6;
 }
 
 void DemoUsers::setSmsCode(std::string code) {
@@ -121,6 +106,7 @@ void DemoUsers::addUser(User user) {
     syncAccount(user);
     const std::string cell = user.cell;
     users_[cell] = std::move(user);
+    save();
 }
 
 std::optional<DemoUsers::User> DemoUsers::user(const std::string& cell) const {
@@ -139,11 +125,16 @@ std::optional<DemoUsers::User> DemoUsers::userWithToken(const std::string& token
     return it->second;
 }
 
-std::string DemoUsers::pendingCode(const std::string& cell) const {
+std::string DemoUsers::codeOf(const std::string& key) const {
     std::lock_guard lock(mutex_);
-    auto it = pending_.find("login:" + cell);
+    auto it = pending_.find(key);
     return it == pending_.end() ? std::string() : it->second.code;
 }
+
+std::string DemoUsers::pendingCode(const std::string& cell) const { return codeOf("login:" + cell); }
+std::string DemoUsers::rechargeCode(const std::string& orderId) const { return codeOf("recharge:" + orderId); }
+std::string DemoUsers::bindCode(const std::string& cell) const { return codeOf("bind:" + cell); }
+std::string DemoUsers::resetCode(const std::string& cell) const { return codeOf("reset:" + cell); }
 
 // --- helpers (called with the lock held) ------------------------------------------------
 
@@ -204,6 +195,11 @@ std::string DemoUsers::newToken() {
     return t;
 }
 
+std::string DemoUsers::newOrderId(const char* prefix) {
+    return prefix + std::to_string(std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1)) +
+           std::to_string(++counter_);
+}
+
 std::string DemoUsers::newInviteCode() {
     static const char* chars = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     std::uniform_int_distribution<int> d(0, 31);
@@ -239,7 +235,7 @@ kit::Json DemoUsers::userData(const User& u, bool registered) const {
 StubReply DemoUsers::start(const LoggedRequest& r) {
     std::lock_guard lock(mutex_);
     const std::string cell = r.param("cell");
-    if (!isMobile(cell)) return refuse("手机号格式不正确，请重新输入");
+    if (!isMobileNumber(cell)) return refuse("手机号格式不正确，请重新输入");
     const long long biz = users_.count(cell) ? kBizRegistered : kBizNew;
     sendCode("login:" + cell, cell, biz);
     kit::Json reply = DemoService::reply(true, "验证码已发送");
@@ -273,9 +269,10 @@ StubReply DemoUsers::verify(const LoggedRequest& r) {
         tokens_[u.token] = cell;
         users_[cell] = u;
         syncAccount(u);
+        save();
         return ok("注册成功", userData(u, false));
     }
-    const User& u = users_[cell];
+    User& u = users_[cell];
     syncAccount(u);
     return ok("登录成功", userData(u, true));
 }
@@ -289,6 +286,7 @@ StubReply DemoUsers::setNick(const LoggedRequest& r) {
     if (kit::utf8Length(nick) > 10) return refuse("昵称最多十个汉字");
     u->nick = nick;
     syncAccount(*u);
+    save();
     return ok("昵称设置成功");
 }
 
@@ -298,12 +296,18 @@ StubReply DemoUsers::setRealName(const LoggedRequest& r) {
     std::lock_guard lock(mutex_);
     User* u = signedIn(r);
     if (!u) return refuse("请先登录");
+    if (!u->name.empty()) return refuse("您已开通资金托管账户");
     const std::string name = r.param("realName");
-    const std::string id = r.param("idCard");
-    if (kit::isEmptyValue(name)) return refuse("请输入真实姓名");
-    if (!isIdCard(id)) return refuse("身份证号码格式不正确");
+    const std::string id = upper(r.param("idCard"));
+    if (kit::isEmptyValue(name)) return refuse("请输入姓名");
+    if (!isLegalName(name)) return refuse("请输入正确的姓名");
+    const std::string problem = identityNumberProblem(id, todayYmd());
+    if (!problem.empty()) return refuse(problem);
+    for (const auto& [cell, other] : users_)
+        if (cell != u->cell && other.idCard.matches(id)) return refuse("该身份证号码已开户");
     u->name = name;
-    u->idCard = upper(id);
+    u->idCard = SecretHash::of(id);
+    save();
     kit::Json reply = DemoService::reply(true, "开户成功", {{"name", name}, {"notice", "请绑定本人名下的银行卡"}});
     reply["next_step"] = nextStep(*u);
     return StubReply::json(reply);
@@ -313,24 +317,24 @@ StubReply DemoUsers::bindCard(const LoggedRequest& r) {
     std::lock_guard lock(mutex_);
     User* u = signedIn(r);
     if (!u) return refuse("请先登录");
+    if (u->name.empty()) return refuse("请先开通资金托管账户");
     const std::string card = r.param("cardNo");
     const std::string cell = r.param("cell");
-    if (r.param("channelCode").empty()) return refuse("银行编码错误");
-    if (r.param("province").empty()) return refuse("省份名错误");
-    if (r.param("city").empty()) return refuse("城市名错误");
-    if (card.size() < 16 || card.size() > 19 || !allDigits(card)) return refuse("银行卡格式不正确，请重新输入");
-    if (!isMobile(cell)) return refuse("手机号格式不正确，请重新输入");
+    const DemoBank* bank = demoBank(r.param("channelCode"));
+    if (!bank) return refuse("银行编码错误");
+    if (kit::isEmptyValue(r.param("province"))) return refuse("省份名错误");
+    if (kit::isEmptyValue(r.param("city"))) return refuse("城市名错误");
+    if (card.size() < 16 || card.size() > 19 || !isDigits(card, card.size()))
+        return refuse("银行卡格式不正确，请重新输入");
+    if (!isCardNumber(card)) return refuse("银行卡号不正确，请核对后重新输入");
+    if (!isMobileNumber(cell)) return refuse("手机号格式不正确，请重新输入");
     const std::string key = "bind:" + u->cell;
     sendCode(key, cell, 0);
-    auto& p = pending_[key];
-    p.orderId = "B" + std::to_string(++counter_);
-    u->bankCell = cell;
-    std::string bankName;
-    for (const auto& b : kBanks)
-        if (r.param("channelCode") == b.code) bankName = b.name;
-    u->bankName = bankName;
-    // Kept aside until the code confirms it.
-    pending_[key + ":card"] = Pending{card, 0, p.sentAt, 0, p.orderId};
+    Pending& p = pending_[key];
+    p.orderId = newOrderId("B");
+    p.cardNo = card;
+    p.bankCode = bank->channelCode;
+    p.bankCell = cell;
     return ok("验证码已发送", {{"order_id", p.orderId}, {"cell", cell}});
 }
 
@@ -343,9 +347,11 @@ StubReply DemoUsers::verifyBind(const LoggedRequest& r) {
     if (p == pending_.end() || p->second.orderId != r.param("orderId")) return refuse("请重新获取验证码");
     const CodeCheck check = checkCode(key, r.param("code"));
     if (check != CodeCheck::Good) return refuse(codeMessage(check));
-    u->cardNo = pending_[key + ":card"].code;
-    pending_.erase(key);
-    pending_.erase(key + ":card");
+    u->bankCode = p->second.bankCode;
+    u->cardTail = kit::utf8Suffix(p->second.cardNo, 4);
+    u->bankCell = p->second.bankCell;
+    pending_.erase(p);
+    save();
     kit::Json reply = DemoService::reply(true, "绑卡成功");
     reply["next_step"] = nextStep(*u);
     return StubReply::json(reply);
@@ -353,8 +359,9 @@ StubReply DemoUsers::verifyBind(const LoggedRequest& r) {
 
 StubReply DemoUsers::bankList(const LoggedRequest&) {
     kit::Json list = kit::Json::array();
-    for (const auto& b : kBanks)
-        list.push_back({{"bankName", b.name}, {"channelName", b.channel}, {"image", ""}, {"channelCode", b.code}});
+    for (const auto& b : demoBanks())
+        list.push_back({{"bankName", b.bankName}, {"channelName", b.channelName}, {"image", ""},
+                        {"channelCode", b.channelCode}});
     return ok("", list);
 }
 
@@ -364,9 +371,11 @@ StubReply DemoUsers::setPassword(const LoggedRequest& r) {
     std::lock_guard lock(mutex_);
     User* u = signedIn(r);
     if (!u) return refuse("请先登录");
+    if (!u->tradePassword.empty()) return refuse("交易密码已设置，如需修改请重置交易密码");
     const std::string pwd = r.param("password");
     if (!isCode(pwd)) return refuse("交易密码为六位数字");
-    u->tradePassword = pwd;
+    u->tradePassword = SecretHash::of(pwd);
+    save();
     return ok("交易密码设置成功");
 }
 
@@ -392,6 +401,8 @@ StubReply DemoUsers::updateVerify(const LoggedRequest& r) {
     if (check != CodeCheck::Good) return refuse(codeMessage(check));
     pending_.erase(key);
     pending_["reset-ok:" + u->cell] = Pending{};
+    u->phoneVerified = true;
+    save();
     return ok("", {{"name", u->name}});
 }
 
@@ -400,7 +411,7 @@ StubReply DemoUsers::verifyIdCard(const LoggedRequest& r) {
     User* u = signedIn(r);
     if (!u) return refuse("请先登录");
     if (!pending_.count("reset-ok:" + u->cell)) return refuse("请先验证手机号");
-    if (u->idCard.empty() || upper(r.param("idCard")) != u->idCard) return refuse("身份证号码不正确");
+    if (!u->idCard.matches(upper(r.param("idCard")))) return refuse("身份证号码不正确");
     return ok("");
 }
 
@@ -411,8 +422,9 @@ StubReply DemoUsers::updatePassword(const LoggedRequest& r) {
     if (!pending_.count("reset-ok:" + u->cell)) return refuse("请先验证手机号");
     const std::string pwd = r.param("password");
     if (!isCode(pwd)) return refuse("交易密码为六位数字");
-    u->tradePassword = pwd;
+    u->tradePassword = SecretHash::of(pwd);
     pending_.erase("reset-ok:" + u->cell);
+    save();
     return ok("交易密码修改成功");
 }
 
@@ -429,9 +441,18 @@ StubReply DemoUsers::canUpdatePassword(const LoggedRequest& r) {
 
 StubReply DemoUsers::walletRecords(const LoggedRequest& r) {
     std::lock_guard lock(mutex_);
-    if (!signedIn(r)) return refuse("请先登录");
+    const User* u = signedIn(r);
+    if (!u) return refuse("请先登录");
     const long long page = std::max(1LL, kit::integerValue(r.queryValue("page")));
-    return ok("", {{"data", kit::Json::array()}, {"hasNext", false}, {"page", page}});
+    // Newest first; orders never confirmed are no wallet movement.
+    std::vector<const Recharge*> moved;
+    for (auto it = u->recharges.rbegin(); it != u->recharges.rend(); ++it)
+        if (it->confirmed) moved.push_back(&*it);
+    kit::Json rows = kit::Json::array();
+    const auto first = static_cast<std::size_t>(page - 1) * kRecordsPerPage;
+    for (std::size_t i = first; i < moved.size() && i < first + kRecordsPerPage; ++i) rows.push_back(recordOf(*moved[i]));
+    const bool hasNext = first + kRecordsPerPage < moved.size();
+    return ok("", {{"data", std::move(rows)}, {"hasNext", hasNext}, {"page", page}});
 }
 
 StubReply DemoUsers::commissions(const LoggedRequest& r) {
@@ -452,6 +473,120 @@ StubReply DemoUsers::uploadImage(const LoggedRequest& r) {
     for (const auto& part : r.parts)
         if (!part.filename.empty()) return ok("上传成功", {{"url", "image/" + std::to_string(++counter_) + ".jpg"}});
     return refuse("请选择图片");
+}
+
+// --- the state file ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kStateVersion = 1;
+
+std::string textIn(const kit::Json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+kit::Json rechargeToJson(const DemoUsers::Recharge& c) {
+    return {{"orderId", c.orderId},         {"amount", c.amount},   {"loanId", c.loanId},
+            {"bankName", c.bankName},       {"cardTail", c.cardTail}, {"failReason", c.failReason},
+            {"createdAt", c.createdAt},     {"needsPassword", c.needsPassword},
+            {"confirmed", c.confirmed},     {"status", c.status},   {"polls", c.polls}};
+}
+
+DemoUsers::Recharge rechargeFromJson(const kit::Json& j) {
+    DemoUsers::Recharge c;
+    c.orderId = textIn(j, "orderId");
+    c.amount = textIn(j, "amount");
+    c.loanId = textIn(j, "loanId");
+    c.bankName = textIn(j, "bankName");
+    c.cardTail = textIn(j, "cardTail");
+    c.failReason = textIn(j, "failReason");
+    c.createdAt = kit::integerValue(j.value("createdAt", kit::Json()));
+    c.needsPassword = kit::boolValue(j.value("needsPassword", kit::Json()));
+    c.confirmed = kit::boolValue(j.value("confirmed", kit::Json()));
+    c.status = static_cast<int>(kit::integerValue(j.value("status", kit::Json(3))));
+    c.polls = static_cast<int>(kit::integerValue(j.value("polls", kit::Json())));
+    return c;
+}
+
+// The account's amounts and state kept in the file, by key.
+std::array<std::pair<std::string*, const char*>, 7> moneyFields(DemoService::Account& a) {
+    return {{{&a.availableMoney, "availableMoney"}, {&a.frozenMoney, "frozenMoney"},
+             {&a.stockValue, "stockValue"},         {&a.borrowMoney, "borrowMoney"},
+             {&a.profitMoney, "profitMoney"},       {&a.profitRate, "profitRate"},
+             {&a.userAccountStatus, "userAccountStatus"}}};
+}
+
+}  // namespace
+
+void DemoUsers::load() {
+    if (stateFile_.empty()) return;
+    const auto bytes = readStateFile(stateFile_);
+    if (!bytes) return;
+    const kit::Json state = kit::Json::parse(*bytes, nullptr, false);
+    if (state.is_discarded() || !state.is_object() || !state.value("users", kit::Json()).is_array()) {
+        setStateFileAside(stateFile_);
+        return;
+    }
+    counter_ = static_cast<unsigned long long>(std::max(0LL, kit::integerValue(state.value("counter", kit::Json()))));
+    for (const auto& j : state["users"]) {
+        if (!j.is_object()) continue;
+        User u;
+        u.cell = textIn(j, "cell");
+        u.token = textIn(j, "token");
+        if (!isMobileNumber(u.cell) || u.token.empty() || users_.count(u.cell) || tokens_.count(u.token)) continue;
+        u.nick = textIn(j, "nick");
+        u.name = textIn(j, "name");
+        u.inviteCode = textIn(j, "inviteCode");
+        u.invitedBy = textIn(j, "invitedBy");
+        u.phoneVerified = j.value("phoneVerified", kit::Json(true)) != false;
+        u.tradePassword = SecretHash::fromJson(j.value("tradePassword", kit::Json()));
+        u.idCard = SecretHash::fromJson(j.value("idCard", kit::Json()));
+        u.bankCode = textIn(j, "bankCode");
+        u.cardTail = textIn(j, "cardTail");
+        u.bankCell = textIn(j, "bankCell");
+        for (const auto& c : j.value("recharges", kit::Json::array()))
+            if (c.is_object()) u.recharges.push_back(rechargeFromJson(c));
+        DemoService::Account a;
+        const kit::Json money = j.value("money", kit::Json::object());
+        a.token = u.token;
+        a.cell = u.cell;
+        a.nick = u.nick;
+        for (const auto& [field, key] : moneyFields(a))
+            if (money.is_object() && money.value(key, kit::Json()).is_string()) *field = money[key].get<std::string>();
+        service_.addAccount(a);
+        tokens_[u.token] = u.cell;
+        users_[u.cell] = std::move(u);
+    }
+}
+
+void DemoUsers::save() {
+    if (stateFile_.empty()) return;
+    kit::Json users = kit::Json::array();
+    for (const auto& [cell, u] : users_) {
+        DemoService::Account a = service_.account(u.token);
+        kit::Json money = kit::Json::object();
+        for (const auto& [field, key] : moneyFields(a)) money[key] = *field;
+        kit::Json recharges = kit::Json::array();
+        for (const auto& c : u.recharges) recharges.push_back(rechargeToJson(c));
+        users.push_back({{"cell", u.cell},
+                         {"token", u.token},
+                         {"nick", u.nick},
+                         {"name", u.name},
+                         {"inviteCode", u.inviteCode},
+                         {"invitedBy", u.invitedBy},
+                         {"phoneVerified", u.phoneVerified},
+                         {"tradePassword", u.tradePassword.toJson()},
+                         {"idCard", u.idCard.toJson()},
+                         {"bankCode", u.bankCode},
+                         {"cardTail", u.cardTail},
+                         {"bankCell", u.bankCell},
+                         {"recharges", std::move(recharges)},
+                         {"money", std::move(money)}});
+    }
+    const kit::Json state = {{"version", kStateVersion}, {"counter", counter_}, {"users", std::move(users)}};
+    if (!writeStateFile(stateFile_, state.dump(1)))
+        std::fprintf(stderr, "marvolt demo: cannot write %s\n", stateFile_.c_str());
 }
 
 }  // namespace standin

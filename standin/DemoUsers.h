@@ -5,38 +5,64 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/foundation/Json.h"
+#include "standin/DemoChecks.h"
 #include "standin/StubServer.h"
 
 namespace standin {
 
 class DemoService;
 
-// The user side of the demo service: SMS codes, sign-in and registration,
-// nickname, real name, trade password, bank card, and the lists the user
-// endpoints read. State is kept per phone number, each user with one token
-// from registration on. Codes go to standard error, or
-// are the fixed code when one is set, and are refused once used, after five
-// wrong tries, or when older than their lifetime.
+// The user side of the demo service: SMS codes, sign-in and registration, the
+// account-completion chain (phone, nickname, trade password, real name, bank
+// card), recharges and the wallet records. State is kept per phone number, each
+// user with one token from registration on. Codes go to standard error, or are
+// the fixed code when one is set, and are refused once used, after five wrong
+// tries, or when older than their lifetime.
+//
+// With a state file, users and their wallets survive a restart: the file is
+// read at construction and replaced after every change. Trade passwords and
+// identity numbers are kept only as salted hashes, bank cards only by their
+// last four digits.
 class DemoUsers {
 public:
+    // One recharge order; `status` is the record's tradeStatus once confirmed:
+    // 3 pending, 1 succeeded, 2 failed, 4 partly succeeded.
+    struct Recharge {
+        std::string orderId;
+        std::string amount;  // yuan, as ordered ("100.40")
+        std::string loanId;
+        std::string bankName;
+        std::string cardTail;
+        std::string failReason;
+        long long createdAt = 0;  // milliseconds since 1970
+        bool needsPassword = false;
+        bool confirmed = false;
+        int status = 3;
+        int polls = 0;  // status queries since confirmation
+    };
+
     struct User {
         std::string cell;
         std::string token;
         std::string nick;
         std::string name;        // legal name, empty until the real-name step
-        std::string idCard;
         std::string inviteCode;  // the user's own code
         std::string invitedBy;
-        std::string tradePassword;
-        std::string cardNo;
-        std::string bankName;
-        std::string bankCell;
+        bool phoneVerified = true;  // false: the chain asks for phone verification first
+        SecretHash tradePassword;
+        SecretHash idCard;
+        std::string bankCode;  // the bound card's channel code, empty until one is bound
+        std::string cardTail;  // its last four digits
+        std::string bankCell;  // the number the bank holds for it
+        std::vector<Recharge> recharges;  // oldest first
     };
 
-    // Registers the routes on server; service keeps the tokens' accounts.
-    DemoUsers(DemoService& service, StubServer& server);
+    // Registers the routes on server; service keeps the tokens' accounts. A
+    // non-empty stateFile is where users are kept across restarts.
+    DemoUsers(DemoService& service, StubServer& server, std::string stateFile = {});
     DemoUsers(const DemoUsers&) = delete;
     DemoUsers& operator=(const DemoUsers&) = delete;
 
@@ -50,12 +76,25 @@ public:
     void addUser(User user);
     std::optional<User> user(const std::string& cell) const;
     std::optional<User> userWithToken(const std::string& token) const;
-    // The code last sent to that number (tests); empty when none is pending.
+    // The code last sent to that number for signing in (tests); empty when none is pending.
     std::string pendingCode(const std::string& cell) const;
+    // The code of a recharge order, of a card binding, of a password reset (tests).
+    std::string rechargeCode(const std::string& orderId) const;
+    std::string bindCode(const std::string& cell) const;
+    std::string resetCode(const std::string& cell) const;
+    // The next missing step of the account-completion chain: 1 phone, 2 nickname,
+    // 3 trade password, 4 real name, 5 bank card, 6 nothing missing.
+    static int nextStep(const User& u);
+    const std::string& stateFile() const { return stateFile_; }
 
     static constexpr long long kBizRegistered = 1002;
     static constexpr long long kBizNew = 1001;
     static constexpr long long kBizPasswordReset = 2001;
+    static constexpr long long kCodeNeedsPassword = 12000;
+    static constexpr long long kCodeWrongPassword = 12002;
+    // A recharge of this much or more asks for the trade password.
+    static constexpr long long kPasswordFrom = 5000;
+    static constexpr int kRecordsPerPage = 10;
 
     // Handlers (also callable directly).
     StubReply start(const LoggedRequest& r);
@@ -74,6 +113,11 @@ public:
     StubReply walletRecords(const LoggedRequest& r);
     StubReply commissions(const LoggedRequest& r);
     StubReply uploadImage(const LoggedRequest& r);
+    // The recharge road (standin/DemoRecharge.cpp).
+    StubReply rechargeInfo(const LoggedRequest& r);    // GET trade/recharge
+    StubReply rechargeOrder(const LoggedRequest& r);   // POST trade/recharge
+    StubReply verifyRecharge(const LoggedRequest& r);  // POST trade/verify_recharge
+    StubReply orderStatus(const LoggedRequest& r);     // GET trade/query_order_status
 
 private:
     struct Pending {
@@ -81,7 +125,10 @@ private:
         long long bizCode = 0;
         double sentAt = 0;
         int wrongTries = 0;
-        std::string orderId;  // bank-card binding
+        std::string orderId;  // card binding
+        std::string cardNo;   // the card waiting for its code, never stored
+        std::string bankCode;
+        std::string bankCell;
     };
     enum class CodeCheck { Good, Missing, Expired, Wrong };
 
@@ -89,21 +136,31 @@ private:
     User* signedIn(const LoggedRequest& r);
     std::string sendCode(const std::string& key, const std::string& cell, long long bizCode);
     CodeCheck checkCode(const std::string& key, const std::string& code);
+    std::string codeOf(const std::string& key) const;
     static std::string codeMessage(CodeCheck check);
     std::string newToken();
     std::string newInviteCode();
+    std::string newOrderId(const char* prefix);
     void syncAccount(const User& u);
     kit::Json userData(const User& u, bool registered) const;
+    kit::Json rechargeData(const User& u) const;
+    kit::Json recordOf(const Recharge& recharge) const;
+    void settle(User& u, Recharge& recharge);
+
+    // The state file (called with the lock held).
+    void load();
+    void save();
 
     DemoService& service_;
     mutable std::mutex mutex_;
-    std::map<std::string, User> users_;     // by cell
+    std::map<std::string, User> users_;          // by cell
     std::map<std::string, std::string> tokens_;  // token -> cell
     std::map<std::string, Pending> pending_;     // by purpose and cell
     std::string fixedCode_;
     double lifetime_ = 300;
     std::function<void(const std::string&, const std::string&)> sink_;
     unsigned long long counter_ = 0;
+    std::string stateFile_;
 };
 
 }  // namespace standin

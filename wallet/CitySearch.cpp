@@ -17,6 +17,12 @@ std::string asciiCase(std::string s, bool upper) {
     return s;
 }
 
+bool anyContains(const std::array<std::string, 6>& texts, std::string_view text) {
+    for (const auto& t : texts)
+        if (t.find(text) != std::string::npos) return true;
+    return false;
+}
+
 // The single key of a section, or "" when it is not a one-key object of an array.
 const kit::Json* sectionCities(const kit::Json& section, std::string& title) {
     if (!section.is_object() || section.size() != 1) return nullptr;
@@ -54,10 +60,7 @@ std::array<std::string, 6> CitySearch::searchTexts(const kit::Json& city) {
 }
 
 bool CitySearch::matches(const kit::Json& city, std::string_view text) {
-    if (!city.is_object()) return false;
-    for (const auto& t : searchTexts(city))
-        if (t.find(text) != std::string::npos) return true;
-    return false;
+    return city.is_object() && anyContains(searchTexts(city), text);
 }
 
 kit::Json CitySearch::sectionsMatching(std::string_view text) const {
@@ -65,9 +68,7 @@ kit::Json CitySearch::sectionsMatching(std::string_view text) const {
     kit::Json shown = kit::Json::array();
     std::size_t open = titles_.size();  // the section last added to `shown`
     for (const Entry& e : entries_) {
-        bool found = false;
-        for (const auto& t : e.texts) found = found || t.find(text) != std::string::npos;
-        if (!found) continue;
+        if (!anyContains(e.texts, text)) continue;
         const std::string& title = titles_[e.section];
         if (open != e.section) {
             shown.push_back({{title, kit::Json::array()}});

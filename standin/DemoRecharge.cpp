@@ -1,0 +1,187 @@
+// The recharge road of the demo service: the recharge-entry data, orders
+// confirmed with an SMS code (and the trade password from kPasswordFrom yuan),
+// their status over the polls, and the wallet records they make.
+//
+// An order is pending for two status queries and settled at the third. Its
+// cents choose the outcome, so every screen of the road can be reached: .44
+// fails, .40 succeeds in part (half of it arrives), anything else succeeds.
+#include <chrono>
+#include <ctime>
+
+#include "kit/foundation/Decimal.h"
+#include "kit/foundation/Values.h"
+#include "standin/DemoService.h"
+#include "standin/DemoUsers.h"
+
+namespace standin {
+
+namespace {
+
+constexpr int kPollsBeforeSettling = 3;
+
+StubReply refuse(const std::string& message) { return StubReply::json(DemoService::reply(false, message)); }
+
+// Positive yuan with at most two decimals, as "1234.50"; "" otherwise.
+std::string amountText(const std::string& typed) {
+    std::size_t dot = typed.find('.');
+    const std::string whole = typed.substr(0, dot);
+    const std::string cents = dot == std::string::npos ? std::string() : typed.substr(dot + 1);
+    if (whole.empty() || whole.size() > 12 || !isDigits(whole, whole.size()) || cents.size() > 2 ||
+        (dot != std::string::npos && !isDigits(cents, cents.size())) || (dot != std::string::npos && cents.empty()))
+        return {};
+    const kit::Decimal value = kit::Decimal::parse(typed);
+    return value.isZero() ? std::string() : value.toString(2);
+}
+
+long long nowMillis() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int localYmd(long long millis) {
+    const std::time_t t = static_cast<std::time_t>(millis / 1000);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+bool endsWith(const std::string& s, const char* tail) {
+    const std::string t = tail;
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+}  // namespace
+
+kit::Json DemoUsers::rechargeData(const User& u) const {
+    const DemoBank* bank = demoBank(u.bankCode);
+    return {{"amount", kit::Decimal::parse(service_.account(u.token).availableMoney).toString(2)},
+            {"notice", bank ? "" : "请绑定本人名下的银行卡"},
+            {"maxLimitPerDay", std::to_string(bank ? bank->perDay : 0)},
+            {"maxLimitPerTime", std::to_string(bank ? bank->perTime : 0)},
+            {"minRechargeLimit", std::to_string(kMinRecharge)},
+            {"bankName", bank ? bank->channelName : ""},
+            {"endNumber", u.cardTail},
+            {"cell", u.bankCell}};
+}
+
+kit::Json DemoUsers::recordOf(const Recharge& c) const {
+    return {{"tradeType", 1},
+            {"tradeStatus", c.status},
+            {"confirmStatus", 0},
+            {"money", c.amount},
+            {"createdAt", c.createdAt},
+            {"bankName", c.bankName},
+            {"bankCardTailNumber", c.cardTail},
+            {"failReason", c.failReason}};
+}
+
+StubReply DemoUsers::rechargeInfo(const LoggedRequest& r) {
+    std::lock_guard lock(mutex_);
+    const User* u = signedIn(r);
+    if (!u) return refuse("请先登录");
+    kit::Json reply = DemoService::reply(true, "", rechargeData(*u));
+    reply["next_step"] = nextStep(*u);
+    return StubReply::json(reply);
+}
+
+StubReply DemoUsers::rechargeOrder(const LoggedRequest& r) {
+    std::lock_guard lock(mutex_);
+    User* u = signedIn(r);
+    if (!u) return refuse("请先登录");
+    const DemoBank* bank = demoBank(u->bankCode);
+    if (nextStep(*u) != 6 || !bank) return refuse("请先完善账户信息");
+    const std::string amount = amountText(r.param("amount"));
+    if (amount.empty()) return refuse("请输入正确的金额");
+    const kit::Decimal value = kit::Decimal::parse(amount);
+    if (value < kit::Decimal(kMinRecharge)) return refuse("单笔充值不少于" + std::to_string(kMinRecharge) + "元");
+    if (value > kit::Decimal(bank->perTime)) return refuse("单笔充值不多于" + std::to_string(bank->perTime) + "元");
+    kit::Decimal today;
+    const int ymd = todayYmd();
+    for (const auto& c : u->recharges)
+        if (c.confirmed && c.status != 2 && localYmd(c.createdAt) == ymd) today += kit::Decimal::parse(c.amount);
+    if (today + value > kit::Decimal(bank->perDay)) return refuse("超出单日充值上限" + std::to_string(bank->perDay) + "元");
+
+    Recharge c;
+    c.orderId = newOrderId("R");
+    c.amount = amount;
+    c.loanId = r.param("loanId");
+    c.bankName = bank->channelName;
+    c.cardTail = u->cardTail;
+    c.createdAt = nowMillis();
+    c.needsPassword = value >= kit::Decimal(kPasswordFrom);
+    c.confirmed = false;
+    sendCode("recharge:" + c.orderId, u->cell, 0);
+    const kit::Json data = {{"order_id", c.orderId}, {"needVerifyPassword", c.needsPassword}};
+    u->recharges.push_back(std::move(c));
+    save();
+    return StubReply::json(DemoService::reply(true, "验证码已发送", data));
+}
+
+StubReply DemoUsers::verifyRecharge(const LoggedRequest& r) {
+    std::lock_guard lock(mutex_);
+    User* u = signedIn(r);
+    if (!u) return refuse("请先登录");
+    const std::string orderId = r.param("orderId");
+    Recharge* c = nullptr;
+    for (auto& each : u->recharges)
+        if (each.orderId == orderId) c = &each;
+    if (!c) return refuse("订单不存在");
+    if (c->confirmed) return refuse("订单已提交，请勿重复付款");
+    const std::string key = "recharge:" + orderId;
+    // The code stays good while the password is asked for.
+    const CodeCheck check = checkCode(key, r.param("code"));
+    if (check != CodeCheck::Good) return refuse(codeMessage(check));
+    const std::string password = r.param("tradePassword");
+    if (password.empty() && c->needsPassword) {
+        kit::Json reply = DemoService::reply(false, "请输入交易密码");
+        reply["code"] = kCodeNeedsPassword;
+        return StubReply::json(reply);
+    }
+    if (!password.empty() && !u->tradePassword.matches(password)) {
+        kit::Json reply = DemoService::reply(false, "交易密码错误，请重新输入");
+        reply["code"] = kCodeWrongPassword;
+        return StubReply::json(reply);
+    }
+    pending_.erase(key);
+    c->confirmed = true;
+    c->status = 3;
+    c->polls = 0;
+    save();
+    return StubReply::json(DemoService::reply(true, "支付已提交", {{"order_id", orderId}}));
+}
+
+StubReply DemoUsers::orderStatus(const LoggedRequest& r) {
+    std::lock_guard lock(mutex_);
+    User* u = signedIn(r);
+    if (!u) return refuse("请先登录");
+    const std::string orderId = r.param("orderId");
+    for (auto& c : u->recharges) {
+        if (c.orderId != orderId) continue;
+        // An order not yet confirmed is still waiting for its payment.
+        if (c.confirmed && c.status == 3 && ++c.polls >= kPollsBeforeSettling) settle(*u, c);
+        if (c.confirmed) save();
+        return StubReply::json(DemoService::reply(true, "", {{"trade_status", c.confirmed ? c.status : 0}}));
+    }
+    return refuse("订单不存在");
+}
+
+void DemoUsers::settle(User& u, Recharge& c) {
+    kit::Decimal credited = kit::Decimal::parse(c.amount);
+    if (endsWith(c.amount, ".44")) {
+        c.status = 2;
+        c.failReason = "银行卡余额不足";
+        return;
+    }
+    if (endsWith(c.amount, ".40")) {
+        credited = credited.divide(2, 2, kit::Rounding::Floor);
+        c.status = 4;
+        c.failReason = "部分扣款成功，到账" + credited.toString(2) + "元";
+    } else {
+        c.status = 1;
+    }
+    DemoService::Account a = service_.account(u.token);
+    a.availableMoney = (kit::Decimal::parse(a.availableMoney) + credited).toString(2);
+    service_.addAccount(a);
+}
+
+}  // namespace standin
