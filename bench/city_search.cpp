@@ -29,7 +29,7 @@ void searchPerKeystroke(benchmark::State& state, const std::string& typed) {
         for (const auto& t : texts) {
             const kit::Json sections = search.sectionsMatching(t);
             shown += sections.size();
-            benchmark::DoNotOptimize(sections.data());
+            benchmark::DoNotOptimize(sections);
         }
     }
     benchmark::DoNotOptimize(shown);
