@@ -79,9 +79,7 @@ StubReply DemoUsers::rechargeInfo(const LoggedRequest& r) {
     std::lock_guard lock(mutex_);
     const User* u = signedIn(r);
     if (!u) return refuse("请先登录");
-    kit::Json reply = DemoService::reply(true, "", rechargeData(*u));
-    reply["next_step"] = nextStep(*u);
-    return StubReply::json(reply);
+    return withNextStep(*u, "", rechargeData(*u));
 }
 
 StubReply DemoUsers::rechargeOrder(const LoggedRequest& r) {

@@ -74,6 +74,12 @@ DemoUsers::DemoUsers(DemoService& service, StubServer& server, std::string state
     load();
 }
 
+StubReply DemoUsers::withNextStep(const User& u, const std::string& message, kit::Json data) {
+    kit::Json reply = DemoService::reply(true, message, std::move(data));
+    reply["next_step"] = nextStep(u);
+    return StubReply::json(reply);
+}
+
 int DemoUsers::nextStep(const User& u) {
     if (!u.phoneVerified) return 1;
     if (u.nick.empty()) return 2;
@@ -308,9 +314,7 @@ StubReply DemoUsers::setRealName(const LoggedRequest& r) {
     u->name = name;
     u->idCard = SecretHash::of(id);
     save();
-    kit::Json reply = DemoService::reply(true, "开户成功", {{"name", name}, {"notice", "请绑定本人名下的银行卡"}});
-    reply["next_step"] = nextStep(*u);
-    return StubReply::json(reply);
+    return withNextStep(*u, "开户成功", {{"name", name}, {"notice", "请绑定本人名下的银行卡"}});
 }
 
 StubReply DemoUsers::bindCard(const LoggedRequest& r) {
@@ -352,9 +356,7 @@ StubReply DemoUsers::verifyBind(const LoggedRequest& r) {
     u->bankCell = p->second.bankCell;
     pending_.erase(p);
     save();
-    kit::Json reply = DemoService::reply(true, "绑卡成功");
-    reply["next_step"] = nextStep(*u);
-    return StubReply::json(reply);
+    return withNextStep(*u, "绑卡成功");
 }
 
 StubReply DemoUsers::bankList(const LoggedRequest&) {

@@ -144,6 +144,8 @@ private:
     void syncAccount(const User& u);
     kit::Json userData(const User& u, bool registered) const;
     kit::Json rechargeData(const User& u) const;
+    // A successful reply naming the user's next missing step.
+    static StubReply withNextStep(const User& u, const std::string& message, kit::Json data = nullptr);
     kit::Json recordOf(const Recharge& recharge) const;
     void settle(User& u, Recharge& recharge);
 
