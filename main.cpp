@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "account/AccountTour.h"
-#include "app/AppTour.h"
 #include "app/ZTHTTPClient.h"
 #include "kit/driver/CommandLine.h"
 #include "kit/driver/Driver.h"
@@ -30,6 +28,8 @@
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
 #include "standin/StubServer.h"
+#include "tour/AccountTour.h"
+#include "tour/AppTour.h"
 
 namespace {
 

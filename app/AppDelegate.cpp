@@ -1,9 +1,12 @@
 #include "app/AppDelegate.h"
 
+#include "account/MVCheckCellController.h"
 #include "account/MVUserModel.h"
 #include "app/MVGuideController.h"
 #include "app/MVLeftMenuController.h"
+#include "app/Routes.h"
 #include "app/Service.h"
+#include "app/Session.h"
 #include "app/ZTColor_hexValue.h"
 #include "home/MVHomeViewController.h"
 #include "home/MVMessageDetailController.h"
@@ -32,11 +35,29 @@ kit::UserDefaults& defaults() { return kit::UserDefaults::standard(); }
 
 }  // namespace
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate() { connectSubsystems(); }
 AppDelegate::~AppDelegate() = default;
 
 std::shared_ptr<AppDelegate> AppDelegate::shared() {
     return std::dynamic_pointer_cast<AppDelegate>(kit::Application::shared().delegate());
+}
+
+void AppDelegate::connectSubsystems() {
+    Session::setTokenProvider([] {
+        return MVUserModel::hasSavedUser() ? MVUserModel::savedUser().api_token : std::string();
+    });
+    Routes::setScreenFactory([](Routes::Screen screen) -> std::shared_ptr<kit::ViewController> {
+        switch (screen) {
+            case Routes::Screen::home: return std::make_shared<MVHomeViewController>();
+            // My account and the commissions arrive with the wallet screens.
+            case Routes::Screen::myAccount:
+            case Routes::Screen::commissions: return nullptr;
+        }
+        return nullptr;
+    });
+    Routes::setLoginGate([](kit::ViewController& from, std::function<void()> afterSignIn) {
+        MVCheckCellController::presentFrom(from, std::move(afterSignIn));
+    });
 }
 
 // --- launch -------------------------------------------------------------------------

@@ -27,6 +27,11 @@ public:
     // The application's delegate when it is an AppDelegate.
     static std::shared_ptr<AppDelegate> shared();
 
+    // Tells the frame how to reach the subsystems above it: the session's
+    // token from the saved user, the screens the left menu opens, the login
+    // gate. Idempotent; every delegate does it when made.
+    static void connectSubsystems();
+
     // --- application delegate --------------------------------------------------
     // The launch sequence; returns true.
     bool didFinishLaunching(const kit::Json& launchOptions) override;

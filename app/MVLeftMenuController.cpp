@@ -1,11 +1,10 @@
 #include "app/MVLeftMenuController.h"
 
-#include "account/MVCheckCellController.h"
 #include "app/MVLeftMenuCell.h"
+#include "app/Routes.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTColor_hexValue.h"
-#include "home/MVHomeViewController.h"
 #include "kit/services/SideMenuController.h"
 #include "kit/ui/NavigationController.h"
 
@@ -80,8 +79,9 @@ void MVLeftMenuController::didSelectRowAtIndexPath(kit::TableView& tableView, ki
 
 std::shared_ptr<kit::ViewController> MVLeftMenuController::targetForRow(int row) {
     switch (row) {
-        case 0: return std::make_shared<MVHomeViewController>();
-        // My account and the commissions arrive with the wallet screens.
+        case 0: return Routes::make(Routes::Screen::home);
+        case 1: return Routes::make(Routes::Screen::myAccount);
+        case 2: return Routes::make(Routes::Screen::commissions);
         default: return nullptr;
     }
 }
@@ -98,7 +98,7 @@ void MVLeftMenuController::switchContent(std::shared_ptr<kit::ViewController> ta
 // built, only closes the menu). Leaving the gate leaves the menu as it was.
 void MVLeftMenuController::presentLoginGate(int row) {
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    MVCheckCellController::presentFrom(*this, [weak, row] {
+    Routes::presentLoginGate(*this, [weak, row] {
         auto menu = std::static_pointer_cast<MVLeftMenuController>(weak.lock());
         if (!menu) return;
         if (auto target = targetForRow(row)) {

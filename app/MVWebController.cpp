@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "account/MVUserModel.h"
 #include "app/Service.h"
-#include "app/ZTHTTPClient.h"
+#include "app/Session.h"
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/Pasteboard.h"
 #include "kit/ui/Screen.h"
@@ -69,10 +68,7 @@ void MVWebController::removeContent() {
 
 kit::HttpHeaders MVWebController::headersForPage(const std::string& url) {
     kit::HttpHeaders headers;
-    if (MVUserModel::hasSavedUser() && ZTHTTPClient::isServiceOrigin(url)) {
-        const std::string token = MVUserModel::savedUser().api_token;
-        if (!Service::whetherAnEmptyString(token)) headers.emplace_back("api_token", token);
-    }
+    Session::addTokenHeader(headers, url);
     headers.emplace_back("version", kit::Bundle::version());
     headers.emplace_back("platform", "iOS");
     return headers;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "account/MVUserModel.h"
 #include "app/Service.h"
+#include "app/Session.h"
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
@@ -84,11 +84,7 @@ bool ZTHTTPClient::isServiceOrigin(const std::string& url) {
 kit::HttpHeaders ZTHTTPClient::headersForURL(const std::string& url) {
     kit::HttpHeaders headers;
     auto& defaults = kit::UserDefaults::standard();
-    // The token is read fresh each time and never leaves the service's origin.
-    if (MVUserModel::hasSavedUser() && isServiceOrigin(url)) {
-        const std::string token = MVUserModel::savedUser().api_token;
-        if (!kit::isEmptyValue(token)) headers.emplace_back("api_token", token);
-    }
+    Session::addTokenHeader(headers, url);
     const kit::Json version = defaults.get("info_version");
     if (!kit::isEmptyValue(version)) headers.emplace_back("info_version", kit::textOfValue(version));
     headers.emplace_back("version", kit::Bundle::version());

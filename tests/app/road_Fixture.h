@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "app/KDNoticeView.h"
 #include "app/MVNoticeHost.h"
 #include "app/MVWaitingIndicator.h"
@@ -36,6 +37,7 @@ protected:
         home = mkdtemp(pattern);
         kit::Paths::setHome(home);
         ZTHTTPClient::setBaseURL(server.baseUrl());
+        AppDelegate::connectSubsystems();
         MVNoticeHost::setLastWindowProvider([w = window] { return w; });
         MVWaitingIndicator::reset();
         kit::PushClient::shared().reset();

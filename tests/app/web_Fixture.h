@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "account/MVUserModel.h"
+#include "app/AppDelegate.h"
 #include "app/KDNoNetView.h"
 #include "app/KDNoticeView.h"
 #include "app/MVNoticeHost.h"
@@ -41,6 +42,7 @@ protected:
         kit::UserDefaults::setStandard(std::make_shared<kit::UserDefaults>());
         kit::UserDefaults::standard().set("networkStatus", true);
         ZTHTTPClient::setBaseURL(server.baseUrl());
+        AppDelegate::connectSubsystems();
         standin::registerDemoPages(server);
         window = kit::Window::make();
         MVNoticeHost::setLastWindowProvider([w = std::weak_ptr<kit::Window>(window)] { return w.lock(); });

@@ -51,6 +51,7 @@ AppWorld::AppWorld(AppWorldOptions opts) : options(opts) {
                                                        : kit::NetworkStatus::notReachable);
     resetSingletons();
     ZTHTTPClient::setBaseURL(server.baseUrl());
+    AppDelegate::connectSubsystems();
     // Start-up asks for the stock list; without the demo service the list is current.
     if (options.demoService) demo = std::make_unique<standin::DemoService>(server);
     else server.route("GET", "info", standin::StubReply::json({{"success", true}}));

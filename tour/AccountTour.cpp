@@ -1,4 +1,4 @@
-#include "account/AccountTour.h"
+#include "tour/AccountTour.h"
 
 #include <memory>
 

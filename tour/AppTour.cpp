@@ -1,4 +1,4 @@
-#include "app/AppTour.h"
+#include "tour/AppTour.h"
 
 #include "app/AppDelegate.h"
 #include "app/MVGuideController.h"
