@@ -105,6 +105,37 @@ void AppWorld::signIn(const std::string& token, const std::string& cell) {
                                      {"name", ""}, {"nick", "demo"}, {"inviteCode", ""}});
 }
 
+void AppWorld::settle(double seconds) {
+    constexpr double kRealSecondsAtMost = 20;
+    if (!loop.runUntilIdle(kRealSecondsAtMost)) ADD_FAILURE() << "settle: requests still in flight";
+    if (seconds <= 0) return;
+    loop.advance(seconds);
+    if (!loop.runUntilIdle(kRealSecondsAtMost)) ADD_FAILURE() << "settle: requests still in flight";
+}
+
+std::vector<std::shared_ptr<KDNoticeView>> AppWorld::notices() const {
+    auto host = MVNoticeHost::lastWindow();
+    return host ? noticesOn(*host) : std::vector<std::shared_ptr<KDNoticeView>>();
+}
+
+std::string AppWorld::noticeText() const {
+    auto list = notices();
+    // A new notice takes the place of the ones before it.
+    EXPECT_LE(list.size(), 1u) << "more than one notice on the window";
+    return list.empty() ? std::string() : list.back()->content();
+}
+
+std::size_t AppWorld::requestsTo(const std::string& method, const std::string& path) const {
+    return server.requestsTo(method, path).size();
+}
+
+std::vector<std::shared_ptr<KDNoticeView>> noticesOn(const kit::View& window) {
+    std::vector<std::shared_ptr<KDNoticeView>> out;
+    for (const auto& v : window.subviews())
+        if (auto n = std::dynamic_pointer_cast<KDNoticeView>(v)) out.push_back(n);
+    return out;
+}
+
 void AppWorld::attachDriver() {
     driver_ = std::make_unique<kit::Driver>(window_, loop);
     driver_->settle();

@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/KDNoticeView.h"
 #include "kit/driver/Driver.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/RunLoop.h"
@@ -54,6 +56,18 @@ public:
     // Stores a signed-in user ("user") with that token.
     void signIn(const std::string& token = "token-1", const std::string& cell = "13812345678");
 
+    // The one way a test lets time pass: answers every request in flight,
+    // moves the clock `seconds` on (what falls due runs, in order), then
+    // answers what that sent. settle(0) only answers.
+    void settle(double seconds = 1);
+
+    // The notices on the window notices go to, oldest first.
+    std::vector<std::shared_ptr<KDNoticeView>> notices() const;
+    // The text of the one notice on the window, "" when none; fails on more than one.
+    std::string noticeText() const;
+    // How many requests the service received for that method and path.
+    std::size_t requestsTo(const std::string& method, const std::string& path) const;
+
     kit::UserDefaults& defaults() { return kit::UserDefaults::standard(); }
     kit::Driver& driver() { return *driver_; }
     kit::Window& window() { return *window_; }
@@ -82,14 +96,24 @@ private:
     std::unique_ptr<kit::Driver> driver_;
 };
 
-// A fixture holding a world made from options().
+// The one screen fixture: a world made from the options the test's
+// constructor gives, and the world's verbs by their short names.
 class AppTest : public ::testing::Test {
 protected:
-    virtual AppWorldOptions options() const { return {}; }
-    void SetUp() override { world = std::make_unique<AppWorld>(options()); }
-    void TearDown() override { world.reset(); }
+    explicit AppTest(AppWorldOptions options = {}) : world(std::make_unique<AppWorld>(options)) {}
+
+    void settle(double seconds = 1) { world->settle(seconds); }
+    std::vector<std::shared_ptr<KDNoticeView>> notices() const { return world->notices(); }
+    std::string noticeText() const { return world->noticeText(); }
+    std::size_t requestsTo(const std::string& method, const std::string& path) const {
+        return world->requestsTo(method, path);
+    }
+    static kit::UserDefaults& defaults() { return kit::UserDefaults::standard(); }
 
     std::unique_ptr<AppWorld> world;
 };
+
+// The notices shown on `window` (KDNoticeView children), oldest first.
+std::vector<std::shared_ptr<KDNoticeView>> noticesOn(const kit::View& window);
 
 }  // namespace apptest

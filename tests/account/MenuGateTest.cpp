@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "account/MVUserModel.h"
+#include "AccountFixture.h"
+#include "app/AppDelegate.h"
+#include "app/Service.h"
+#include "kit/services/SideMenuController.h"
+#include "standin/DemoService.h"
+#include "standin/DemoUsers.h"
+
+namespace {
+
+// The shell's left menu on the demo service: rows 1 and 2 behind the login gate.
+class MenuGateTest : public AccountFixture {
+protected:
+    standin::DemoService* demo = nullptr;
+    std::shared_ptr<kit::SideMenuController> side;
+    std::shared_ptr<kit::ViewController> content;
+
+    MenuGateTest() : AccountFixture({.demoService = true}) {}
+
+    // The real start-up: the shell with the menu open.
+    void SetUp() override {
+        AccountFixture::SetUp();
+        demo = world->demo.get();
+        demo->users().setCodeSink({});  // the tests read the code from the service
+        world->launch();
+        driver = &world->driver();
+        settle();
+        side = std::dynamic_pointer_cast<kit::SideMenuController>(world->window().rootViewController());
+        ASSERT_TRUE(side);
+        content = side->contentViewController();
+        side->presentLeftMenuViewController(false);
+        settle();
+    }
+    void TearDown() override {
+        side.reset();
+        content.reset();
+        AccountFixture::TearDown();
+    }
+
+    void typeNumber(const std::string& cell) {
+        driver->tap("#phoneField");
+        driver->type(cell);
+        driver->tap("#nextStep");
+        settle();
+    }
+    std::string code(const std::string& cell) const { return demo->users().pendingCode(cell); }
+};
+
+TEST_F(MenuGateTest, LeavingTheGateLeavesTheMenuAsItWas) {
+    driver->tap("我的账户");
+    settle();
+    EXPECT_EQ(driver->topScreen(), "MVCheckCellController");
+    driver->back();
+    settle();
+    EXPECT_TRUE(side->isLeftMenuVisible());
+    EXPECT_EQ(side->contentViewController(), content);
+    EXPECT_EQ(side->presentedViewController(), nullptr);
+    EXPECT_EQ(refreshHomeCount, 0);
+}
+
+TEST_F(MenuGateTest, ANewNumberRegistersAndTheMenuCloses) {
+    driver->tap("我的账户");
+    settle();
+    typeNumber("13912345678");
+    ASSERT_EQ(driver->topScreen(), "MVRegisterController");
+    const std::string sms = code("13912345678");
+    ASSERT_EQ(sms.size(), 6u);
+
+    driver->type(sms == "000000" ? "111111" : "000000");  // a wrong code first
+    driver->tap("#nextStep");
+    driver->advance(0.5);
+    settle();
+    EXPECT_EQ(noticeText(), "验证码错误，请重新输入");
+    EXPECT_EQ(driver->topScreen(), "MVRegisterController");
+
+    for (int i = 0; i < 6; ++i) driver->backspace();
+    driver->type(sms);
+    driver->tap("#nextStep");
+    driver->advance(0.5);
+    settle();
+    ASSERT_EQ(driver->topScreen(), "MVRegisterFinishController");
+    driver->tap("#nickField");
+    driver->type("小明");
+    driver->tap("#nextStep");
+    settle();
+
+    EXPECT_EQ(side->presentedViewController(), nullptr);
+    EXPECT_FALSE(side->isLeftMenuVisible());
+    EXPECT_EQ(refreshHomeCount, 1);
+    const auto saved = MVUserModel::savedUser();
+    auto known = demo->users().user("13912345678");
+    ASSERT_TRUE(known);
+    EXPECT_EQ(saved.api_token, known->token);
+    EXPECT_EQ(saved.nick, "小明");
+    EXPECT_EQ(known->nick, "小明");
+    EXPECT_TRUE(demo->hasAccount(saved.api_token));
+    EXPECT_TRUE(Service::isLogin());
+}
+
+TEST_F(MenuGateTest, AKnownNumberSignsInAndTheRowThenOpensWithoutTheGate) {
+    standin::DemoUsers::User user;
+    user.cell = "13700000000";
+    user.nick = "老李";
+    demo->users().addUser(user);
+    driver->tap("超级合伙人");
+    settle();
+    typeNumber("13700000000");
+    ASSERT_EQ(driver->topScreen(), "MVLoginController");
+    driver->tap("#smsField");
+    driver->type(code("13700000000"));
+    driver->tap("#nextStep");
+    settle();
+    EXPECT_EQ(side->presentedViewController(), nullptr);
+    EXPECT_FALSE(side->isLeftMenuVisible());
+    EXPECT_EQ(MVUserModel::savedUser().nick, "老李");
+    EXPECT_EQ(refreshHomeCount, 1);
+
+    // Signed in now: the row does not ask again.
+    side->presentLeftMenuViewController(false);
+    settle();
+    driver->tap("我的账户");
+    settle();
+    EXPECT_EQ(side->presentedViewController(), nullptr);
+}
+
+TEST_F(MenuGateTest, AnExpiredCodeIsRefused) {
+    standin::DemoUsers::User user;
+    user.cell = "13700000001";
+    demo->users().addUser(user);
+    demo->users().setCodeLifetime(-1);
+    driver->tap("我的账户");
+    settle();
+    typeNumber("13700000001");
+    driver->tap("#smsField");
+    driver->type(code("13700000001"));
+    driver->tap("#nextStep");
+    settle();
+    EXPECT_EQ(noticeText(), "验证码已过期，请重新获取");
+    EXPECT_EQ(driver->topScreen(), "MVLoginController");
+    EXPECT_FALSE(Service::isLogin());
+}
+
+}  // namespace
