@@ -5,36 +5,19 @@
 #include <memory>
 #include <string>
 
-#include "app/MVNoticeHost.h"
-#include "kit/foundation/RunLoop.h"
-#include "kit/ui/Keyboard.h"
+#include "WindowFixture.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/Screen.h"
-#include "kit/ui/View.h"
-#include "kit/ui/Window.h"
 
 // A key window on a chosen screen, a manual clock and a plain screen beneath.
-class AlertFixture : public ::testing::Test {
+class AlertFixture : public WindowFixture {
 protected:
-    std::shared_ptr<kit::ManualClock> clock = std::make_shared<kit::ManualClock>();
-    kit::RunLoop loop{clock};
-    std::shared_ptr<kit::Window> window;
-
-    void SetUp() override { useScreen(375, 667); }
-
-    void TearDown() override {
-        kit::View::resignCurrentFirstResponder();
-        kit::Keyboard::shared().reset();
-        MVNoticeHost::setLastWindowProvider({});
-        window.reset();
-        kit::Screen::setSize({375, 667});
+    void SetUp() override {
+        WindowFixture::SetUp();
+        useScreen(375, 667);
     }
 
     void useScreen(double w, double h) {
-        kit::View::resignCurrentFirstResponder();
-        kit::Keyboard::shared().reset();
-        kit::Screen::setSize({w, h});
-        window = std::make_shared<kit::Window>();
+        useWindow(w, h);
         auto page = std::make_shared<kit::View>(window->bounds());
         page->setBackgroundColor(kit::Color::hex(0xF3F3F3));
         auto bar = std::make_shared<kit::View>(kit::Rect(0, 0, w, 64));
@@ -45,7 +28,6 @@ protected:
         page->addSubview(label);
         window->addSubview(page);
         window->makeKeyAndVisible();
-        MVNoticeHost::setLastWindowProvider([w = std::weak_ptr<kit::Window>(window)] { return w.lock(); });
     }
 
     void tap(const std::shared_ptr<kit::View>& v) {
