@@ -1,11 +1,39 @@
 #include "account/AccountForm.h"
 
 #include "account/MVUserTool.h"
+#include "app/Palette.h"
 #include "app/Service.h"
 #include "app/ZTHTTPClient.h"
 #include "kit/foundation/Values.h"
 
 namespace AccountForm {
+
+ScreenOptions screenOptions() {
+    ScreenOptions options;
+    options.logsPage = false;
+    options.indicatorOnLeave = ScreenOptions::Indicator::Keep;
+    options.endsEditingOnLeave = true;
+    options.backgroundOnAppear = Palette::screenGray();
+    return options;
+}
+
+std::shared_ptr<kit::TableView> makeTable(kit::ViewController& screen) {
+    const auto& v = screen.view();
+    auto table = std::make_shared<kit::TableView>(v->bounds(), kit::TableViewStyle::Plain);
+    table->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
+    table->setBackgroundColor(kit::Color::clear());
+    table->setAllowsSelection(false);
+    v->addSubview(table);
+    return table;
+}
+
+void moveView(kit::View& view, double dy) {
+    kit::View::animate(0.25, [&view, dy] {
+        kit::AffineTransform t = view.transform();
+        t.ty += dy;
+        view.setTransform(t);
+    });
+}
 
 std::string cellOf(const kit::Json& requestData) { return kit::textOfValue(kit::valueForKey(requestData, "cell")); }
 
@@ -14,20 +42,20 @@ void clampText(kit::TextField& field, int maxLength) {
         field.setText(kit::utf8Prefix(field.text(), static_cast<std::size_t>(maxLength)));
 }
 
-std::shared_ptr<MVSmsCell> makeCodeCell(const std::shared_ptr<MVSmsCellDelegate>& delegate) {
+std::shared_ptr<MVSmsCell> makeCodeCell(std::weak_ptr<MVSmsCellDelegate> delegate) {
     auto cell = std::make_shared<MVSmsCell>();
     const auto& field = cell->inputTextField();
     field->setKeyboardType(kit::KeyboardType::NumberPad);
     field->setPlaceholder("请输入短信验证码");
     cell->iconImageView()->setImage(kit::Image::named("login_code"));
-    cell->setDelegate(delegate);
+    cell->setDelegate(std::move(delegate));
     return cell;
 }
 
-std::shared_ptr<MVCheckCellFooterView> makeFooter(const std::shared_ptr<MVCheckCellFooterViewDelegate>& delegate,
+std::shared_ptr<MVCheckCellFooterView> makeFooter(std::weak_ptr<MVCheckCellFooterViewDelegate> delegate,
                                                   std::optional<std::string> title, bool showAgreement) {
     auto footer = MVCheckCellFooterView::checkCellFooterView();
-    footer->setDelegate(delegate);
+    footer->setDelegate(std::move(delegate));
     if (title) footer->nextStepBtn()->setTitle(std::move(*title), kit::ControlStateNormal);
     footer->agreementBtn()->setHidden(!showAgreement);
     return footer;

@@ -6,12 +6,30 @@
 
 #include "account/MVCheckCellFooterView.h"
 #include "account/MVSmsCell.h"
+#include "app/ScreenBase.h"
 #include "kit/foundation/Json.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
+#include "kit/ui/ViewController.h"
 
-// Pieces the sign-in screens share: the code row, the footer, the checks of
-// number and code, and the resend of the code.
+// Pieces the sign-in screens share: their base options, their table, the
+// code row, the footer, the checks of number and code, and the resend of the code.
 namespace AccountForm {
+
+// Seconds between a keystroke and the next button's new style.
+constexpr double kRestyleDelay = 0.1;
+// How far the form rises while its field is edited.
+constexpr double kRiseWhileEditing = 60;
+
+// The sign-in screens log no page, leave the indicator to their requests,
+// end editing as they leave and show the gray ground.
+ScreenOptions screenOptions();
+
+// The table every sign-in screen shows, filling its view.
+std::shared_ptr<kit::TableView> makeTable(kit::ViewController& screen);
+
+// Moves a screen's view by dy points in 0.25 s (up while its field is edited).
+void moveView(kit::View& view, double dy);
 
 // The number the gate handed on, as text.
 std::string cellOf(const kit::Json& requestData);
@@ -20,10 +38,10 @@ std::string cellOf(const kit::Json& requestData);
 void clampText(kit::TextField& field, int maxLength);
 
 // The SMS-code row: number pad, placeholder, icon, delegate.
-std::shared_ptr<MVSmsCell> makeCodeCell(const std::shared_ptr<MVSmsCellDelegate>& delegate);
+std::shared_ptr<MVSmsCell> makeCodeCell(std::weak_ptr<MVSmsCellDelegate> delegate);
 
 // The footer with its delegate; the button's title only when given.
-std::shared_ptr<MVCheckCellFooterView> makeFooter(const std::shared_ptr<MVCheckCellFooterViewDelegate>& delegate,
+std::shared_ptr<MVCheckCellFooterView> makeFooter(std::weak_ptr<MVCheckCellFooterViewDelegate> delegate,
                                                   std::optional<std::string> title, bool showAgreement);
 
 // Shows the first problem with the number or the code; true when there is none.

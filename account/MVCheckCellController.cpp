@@ -6,19 +6,11 @@
 #include "account/MVUserTool.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
-#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Values.h"
+#include "kit/foundation/WeakBind.h"
 #include "kit/ui/NavigationController.h"
 
-namespace {
-constexpr const char* kRestyle = "changeNextBtnStyle";
-}  // namespace
-
-MVCheckCellController::MVCheckCellController() = default;
-
-MVCheckCellController::~MVCheckCellController() {
-    if (kit::RunLoop::hasMain()) kit::RunLoop::main().cancelAll(this);
-}
+MVCheckCellController::MVCheckCellController() : ZTBaseController(AccountForm::screenOptions()) {}
 
 std::shared_ptr<MVCheckCellController> MVCheckCellController::presentFrom(kit::ViewController& from,
                                                                            std::function<void()> toSomeController) {
@@ -29,127 +21,58 @@ std::shared_ptr<MVCheckCellController> MVCheckCellController::presentFrom(kit::V
     return gate;
 }
 
-void MVCheckCellController::moveView(kit::View& view, double dy) {
-    kit::View::animate(0.25, [&view, dy] {
-        kit::AffineTransform t = view.transform();
-        t.ty += dy;
-        view.setTransform(t);
-    });
-}
-
-std::shared_ptr<kit::TableView> MVCheckCellController::makeTable(kit::ViewController& screen) {
-    const auto& v = screen.view();
-    auto table = std::make_shared<kit::TableView>(v->bounds(), kit::TableViewStyle::Plain);
-    table->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    table->setBackgroundColor(kit::Color::clear());
-    table->setAllowsSelection(false);
-    v->addSubview(table);
-    return table;
-}
-
 void MVCheckCellController::viewDidLoad() {
     ZTBaseController::viewDidLoad();
     setTitle("验证手机号");
     createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"));
-    checkCellTableView_ = makeTable(*this);
-    auto self = std::static_pointer_cast<MVCheckCellController>(shared_from_this());
-    checkCellTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
-    checkCellTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
-    const auto& field = inputWithImgCell()->inputTextField();
+
+    checkCellHeaderView_ = MVCheckCellHeaderView::checkCellHeaderView();
+    checkCellHeaderView_->setFrame({0, 0, scaleScreenWidth(), scaleHeight6(320)});
+    checkCellHeaderView_->cellNumberLabel()->setHidden(true);
+    checkCellHeaderView_->setDelegate(kit::weakOf(this));
+    checkCellFooterView_ = AccountForm::makeFooter(kit::weakOf(this), std::nullopt, false);
+    inputWithImgCell_ = std::make_shared<MVInputWithImgCell>();
+    inputWithImgCell_->setInputWithImgCellModel({"login_cell", "请输入手机号码"});
+    const auto& field = inputWithImgCell_->inputTextField();
+    field->setKeyboardType(kit::KeyboardType::NumberPad);
+    field->setAccessibilityIdentifier("phoneField");
+    field->setDelegate(kit::weakOf(this));
+
+    checkCellTableView_ = AccountForm::makeTable(*this);
+    table_ = kit::StaticTable::attach(*checkCellTableView_,
+                                      {{.rows = {{.cell = inputWithImgCell_, .height = scaleHeight6(130)}},
+                                        .header = checkCellHeaderView_,
+                                        .headerHeight = scaleHeight6(320),
+                                        .footer = checkCellFooterView_,
+                                        .footerHeight = scaleHeight6(500)}},
+                                      kit::weakOf(this));
     textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification, field.get(),
                                    [this](const kit::Notification&) { textDidChange(); });
 }
 
-// In place of the base class's steps: no page log, the indicator stays.
-void MVCheckCellController::viewWillAppear(bool animated) {
-    kit::ViewController::viewWillAppear(animated);
-    changeNavStyle();
-    changeGrayBgColor();
-}
-
-void MVCheckCellController::viewWillDisappear(bool animated) {
-    kit::ViewController::viewWillDisappear(animated);
-    Service::hideAlertView();
-    view()->endEditing(true);
-}
-
 void MVCheckCellController::leftItemClick() { dismissViewControllerAnimated(true); }
-
-// --- table --------------------------------------------------------------------------
-
-int MVCheckCellController::numberOfRowsInSection(kit::TableView&, int) { return 1; }
-
-std::shared_ptr<kit::TableViewCell> MVCheckCellController::cellForRowAtIndexPath(kit::TableView&, kit::IndexPath) {
-    return inputWithImgCell();
-}
-
-double MVCheckCellController::heightForRowAtIndexPath(kit::TableView&, kit::IndexPath) { return scaleHeight6(130); }
-double MVCheckCellController::heightForHeaderInSection(kit::TableView&, int) { return scaleHeight6(320); }
-double MVCheckCellController::heightForFooterInSection(kit::TableView&, int) { return scaleHeight6(500); }
-
-std::shared_ptr<kit::View> MVCheckCellController::viewForHeaderInSection(kit::TableView&, int) {
-    return checkCellHeaderView();
-}
-
-std::shared_ptr<kit::View> MVCheckCellController::viewForFooterInSection(kit::TableView&, int) {
-    return checkCellFooterView();
-}
-
-const std::shared_ptr<MVCheckCellHeaderView>& MVCheckCellController::checkCellHeaderView() {
-    if (!checkCellHeaderView_) {
-        checkCellHeaderView_ = MVCheckCellHeaderView::checkCellHeaderView();
-        checkCellHeaderView_->setFrame({0, 0, scaleScreenWidth(), scaleHeight6(320)});
-        checkCellHeaderView_->cellNumberLabel()->setHidden(true);
-        checkCellHeaderView_->setDelegate(
-            std::static_pointer_cast<MVCheckCellController>(shared_from_this()));
-    }
-    return checkCellHeaderView_;
-}
-
-const std::shared_ptr<MVCheckCellFooterView>& MVCheckCellController::checkCellFooterView() {
-    if (!checkCellFooterView_) {
-        checkCellFooterView_ = AccountForm::makeFooter(
-            std::static_pointer_cast<MVCheckCellController>(shared_from_this()), std::nullopt, false);
-    }
-    return checkCellFooterView_;
-}
-
-const std::shared_ptr<MVInputWithImgCell>& MVCheckCellController::inputWithImgCell() {
-    if (!inputWithImgCell_) {
-        inputWithImgCell_ = std::make_shared<MVInputWithImgCell>();
-        inputWithImgCell_->setInputWithImgCellModel({"login_cell", "请输入手机号码"});
-        const auto& field = inputWithImgCell_->inputTextField();
-        field->setKeyboardType(kit::KeyboardType::NumberPad);
-        field->setAccessibilityIdentifier("phoneField");
-        field->setDelegate(std::static_pointer_cast<MVCheckCellController>(shared_from_this()));
-    }
-    return inputWithImgCell_;
-}
 
 // --- typing -----------------------------------------------------------------------------
 
 void MVCheckCellController::textDidChange() {
-    const auto& field = inputWithImgCell()->inputTextField();
-    AccountForm::clampText(*field, kPhoneLength);
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    kit::RunLoop::main().postDelayed(
-        0.1,
-        [weak] {
-            if (auto s = weak.lock()) static_cast<MVCheckCellController&>(*s).updateNextButton();
-        },
-        this, kRestyle);
+    AccountForm::clampText(*inputWithImgCell_->inputTextField(), kPhoneLength);
+    restyle_.start(AccountForm::kRestyleDelay, [this] { updateNextButton(); });
 }
 
 void MVCheckCellController::updateNextButton() {
-    const bool empty = Service::removeSpacesFromString(inputWithImgCell()->inputTextField()->text()).empty();
-    checkCellFooterView()->nextStepBtn()->changeNextBtnStyleWithIndex(empty ? 0 : 1);
+    const bool empty = Service::removeSpacesFromString(inputWithImgCell_->inputTextField()->text()).empty();
+    checkCellFooterView_->nextStepBtn()->changeNextBtnStyleWithIndex(empty ? 0 : 1);
 }
 
-void MVCheckCellController::textFieldDidBeginEditing(kit::TextField&) { moveView(*view(), -60); }
-void MVCheckCellController::textFieldDidEndEditing(kit::TextField&) { moveView(*view(), 60); }
+void MVCheckCellController::textFieldDidBeginEditing(kit::TextField&) {
+    AccountForm::moveView(*view(), -AccountForm::kRiseWhileEditing);
+}
+void MVCheckCellController::textFieldDidEndEditing(kit::TextField&) {
+    AccountForm::moveView(*view(), AccountForm::kRiseWhileEditing);
+}
 
 void MVCheckCellController::clickRemoveKeyboardBtn(MVCheckCellHeaderView&) {
-    inputWithImgCell()->inputTextField()->resignFirstResponder();
+    inputWithImgCell_->inputTextField()->resignFirstResponder();
 }
 
 void MVCheckCellController::clickRemoveKeyBoardBtn(MVCheckCellFooterView&) { view()->endEditing(true); }
@@ -159,7 +82,7 @@ void MVCheckCellController::clickRemoveKeyBoardBtn(MVCheckCellFooterView&) { vie
 void MVCheckCellController::clickNextStepBtn(MVCheckCellFooterView&) {
     // One start request at a time: a second would send a second SMS.
     if (checking_) return;
-    const std::string cell = inputWithImgCell()->inputTextField()->text();
+    const std::string cell = inputWithImgCell_->inputTextField()->text();
     if (Service::whetherAnEmptyString(cell)) {
         Service::showErrorWithMsg("请输入手机号");
         return;
@@ -169,19 +92,14 @@ void MVCheckCellController::clickNextStepBtn(MVCheckCellFooterView&) {
         return;
     }
     checking_ = true;
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
     MVUserTool::checkCellWithCell(
         cell,
-        [weak, cell](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-            auto s = weak.lock();
-            if (!s) return;
-            auto& gate = static_cast<MVCheckCellController&>(*s);
-            gate.checking_ = false;
-            gate.routeStartReply(reply, cell);
-        },
-        [weak](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) {
-            if (auto s = weak.lock()) static_cast<MVCheckCellController&>(*s).checking_ = false;
-        });
+        kit::weakBind(this,
+                      [cell](MVCheckCellController& gate, const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+                          gate.checking_ = false;
+                          gate.routeStartReply(reply, cell);
+                      }),
+        kit::weakBind(&MVCheckCellController::startFailed, this));
 }
 
 // Routed by bizCode whatever `success` says. The number handed on is the one

@@ -7,7 +7,10 @@
 #include "account/MVCheckCellHeaderView.h"
 #include "account/MVInputWithImgCell.h"
 #include "app/ZTBaseController.h"
+#include "kit/foundation/ClassName.h"
+#include "kit/foundation/DelayedCall.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/StaticTable.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 
@@ -17,8 +20,6 @@
 // stack and hands it the continuation, which the later screens run once the
 // user is signed in; leaving by the back item never runs it.
 class MVCheckCellController : public ZTBaseController,
-                              public kit::TableViewDataSource,
-                              public kit::TableViewDelegate,
                               public MVCheckCellHeaderViewDelegate,
                               public MVCheckCellFooterViewDelegate,
                               public kit::TextFieldDelegate {
@@ -28,7 +29,6 @@ public:
     static constexpr int kPhoneLength = 11;
 
     MVCheckCellController();
-    ~MVCheckCellController() override;
 
     // What every opener does while nobody is signed in: the gate in a new
     // navigation stack, presented from `from`, with the continuation.
@@ -40,18 +40,7 @@ public:
 
     // --- screen -----------------------------------------------------------------
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void leftItemClick() override;
-
-    // --- table ------------------------------------------------------------------
-    int numberOfRowsInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
-    double heightForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
-    double heightForHeaderInSection(kit::TableView&, int section) override;
-    double heightForFooterInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView&, int section) override;
 
     // --- header, footer, field ----------------------------------------------------
     void clickRemoveKeyboardBtn(MVCheckCellHeaderView& view) override;
@@ -60,31 +49,29 @@ public:
     void textFieldDidBeginEditing(kit::TextField& field) override;
     void textFieldDidEndEditing(kit::TextField& field) override;
 
+    // Made when the view loads.
     const std::shared_ptr<kit::TableView>& checkCellTableView() const { return checkCellTableView_; }
-    const std::shared_ptr<MVCheckCellHeaderView>& checkCellHeaderView();
-    const std::shared_ptr<MVCheckCellFooterView>& checkCellFooterView();
-    const std::shared_ptr<MVInputWithImgCell>& inputWithImgCell();
+    const std::shared_ptr<MVCheckCellHeaderView>& checkCellHeaderView() const { return checkCellHeaderView_; }
+    const std::shared_ptr<MVCheckCellFooterView>& checkCellFooterView() const { return checkCellFooterView_; }
+    const std::shared_ptr<MVInputWithImgCell>& inputWithImgCell() const { return inputWithImgCell_; }
     // True while a start request is on its way (a second tap is ignored).
     bool isChecking() const { return checking_; }
 
-    std::string className() const override { return "MVCheckCellController"; }
-
-    // --- shared by the sign-in screens ------------------------------------------------
-    // Moves a screen's view by dy points in 0.25 s (up while its field is edited).
-    static void moveView(kit::View& view, double dy);
-    // The table every sign-in screen shows, filling its view.
-    static std::shared_ptr<kit::TableView> makeTable(kit::ViewController& screen);
+    KIT_CLASS_NAME(MVCheckCellController)
 
 private:
     void textDidChange();
     void updateNextButton();
+    void startFailed() { checking_ = false; }
     void routeStartReply(const kit::Json& reply, const std::string& cell);
 
     std::function<void()> toSomeController_;
     std::shared_ptr<kit::TableView> checkCellTableView_;
+    std::shared_ptr<kit::StaticTable> table_;
     std::shared_ptr<MVCheckCellHeaderView> checkCellHeaderView_;
     std::shared_ptr<MVCheckCellFooterView> checkCellFooterView_;
     std::shared_ptr<MVInputWithImgCell> inputWithImgCell_;
     kit::Observation textChange_;
+    kit::DelayedCall restyle_;
     bool checking_ = false;
 };

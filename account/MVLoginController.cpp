@@ -1,117 +1,60 @@
 #include "account/MVLoginController.h"
 
 #include "account/AccountForm.h"
-#include "account/MVCheckCellController.h"
 #include "account/MVUserTool.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
-#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Values.h"
+#include "kit/foundation/WeakBind.h"
 
-namespace {
-constexpr const char* kRestyle = "changeNextBtnStyle";
-}  // namespace
-
-MVLoginController::MVLoginController() = default;
-
-MVLoginController::~MVLoginController() {
-    if (kit::RunLoop::hasMain()) kit::RunLoop::main().cancelAll(this);
-}
+MVLoginController::MVLoginController() : ZTBaseController(AccountForm::screenOptions()) {}
 
 void MVLoginController::viewDidLoad() {
     ZTBaseController::viewDidLoad();
     setTitle("登录");
     createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"));
-    loginTableView_ = MVCheckCellController::makeTable(*this);
-    auto self = std::static_pointer_cast<MVLoginController>(shared_from_this());
-    loginTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
-    loginTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
-    textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification,
-                                   smsCell()->inputTextField().get(),
+
+    checkCellHeaderView_ = MVCheckCellHeaderView::checkCellHeaderView();
+    checkCellHeaderView_->setDelegate(kit::weakOf(this));
+    checkCellHeaderView_->cellNumberLabel()->setHidden(false);
+    checkCellHeaderView_->cellNumberLabel()->setAttributedText(
+        MVCheckCellHeaderView::sentCodeText(AccountForm::cellOf(requestData_)));
+    checkCellFooterView_ = AccountForm::makeFooter(kit::weakOf(this), std::string("登录"), false);
+    smsCell_ = AccountForm::makeCodeCell(kit::weakOf(this));
+    smsCell_->inputTextField()->setDelegate(kit::weakOf(this));
+
+    loginTableView_ = AccountForm::makeTable(*this);
+    table_ = kit::StaticTable::attach(*loginTableView_,
+                                      {{.rows = {{.cell = smsCell_, .height = scaleHeight6(130)}},
+                                        .header = checkCellHeaderView_,
+                                        .headerHeight = scaleHeight6(425),
+                                        .footer = checkCellFooterView_,
+                                        .footerHeight = scaleHeight6(500)}},
+                                      kit::weakOf(this));
+    textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification, smsCell_->inputTextField().get(),
                                    [this](const kit::Notification&) { textDidChange(); });
     // The gate's start request has just sent the code.
-    smsCell()->justBeginTimer();
-}
-
-void MVLoginController::viewWillAppear(bool animated) {
-    kit::ViewController::viewWillAppear(animated);
-    changeNavStyle();
-    changeGrayBgColor();
-}
-
-void MVLoginController::viewWillDisappear(bool animated) {
-    kit::ViewController::viewWillDisappear(animated);
-    Service::hideAlertView();
-    view()->endEditing(true);
-}
-
-// --- table ---------------------------------------------------------------------------
-
-int MVLoginController::numberOfRowsInSection(kit::TableView&, int) { return 1; }
-
-std::shared_ptr<kit::TableViewCell> MVLoginController::cellForRowAtIndexPath(kit::TableView&, kit::IndexPath) {
-    return smsCell();
-}
-
-double MVLoginController::heightForRowAtIndexPath(kit::TableView&, kit::IndexPath) { return scaleHeight6(130); }
-double MVLoginController::heightForHeaderInSection(kit::TableView&, int) { return scaleHeight6(425); }
-double MVLoginController::heightForFooterInSection(kit::TableView&, int) { return scaleHeight6(500); }
-
-std::shared_ptr<kit::View> MVLoginController::viewForHeaderInSection(kit::TableView&, int) {
-    const auto& header = checkCellHeaderView();
-    header->cellNumberLabel()->setHidden(false);
-    header->cellNumberLabel()->setAttributedText(MVCheckCellHeaderView::sentCodeText(AccountForm::cellOf(requestData_)));
-    return header;
-}
-
-std::shared_ptr<kit::View> MVLoginController::viewForFooterInSection(kit::TableView&, int) {
-    return checkCellFooterView();
-}
-
-const std::shared_ptr<MVCheckCellHeaderView>& MVLoginController::checkCellHeaderView() {
-    if (!checkCellHeaderView_) {
-        checkCellHeaderView_ = MVCheckCellHeaderView::checkCellHeaderView();
-        checkCellHeaderView_->setDelegate(std::static_pointer_cast<MVLoginController>(shared_from_this()));
-    }
-    return checkCellHeaderView_;
-}
-
-const std::shared_ptr<MVCheckCellFooterView>& MVLoginController::checkCellFooterView() {
-    if (!checkCellFooterView_) {
-        checkCellFooterView_ = AccountForm::makeFooter(
-            std::static_pointer_cast<MVLoginController>(shared_from_this()), std::string("登录"), false);
-    }
-    return checkCellFooterView_;
-}
-
-const std::shared_ptr<MVSmsCell>& MVLoginController::smsCell() {
-    if (!smsCell_) {
-        auto self = std::static_pointer_cast<MVLoginController>(shared_from_this());
-        smsCell_ = AccountForm::makeCodeCell(self);
-        smsCell_->inputTextField()->setDelegate(self);
-    }
-    return smsCell_;
+    smsCell_->justBeginTimer();
 }
 
 // --- typing -------------------------------------------------------------------------------
 
 void MVLoginController::textDidChange() {
-    AccountForm::clampText(*smsCell()->inputTextField(), kCodeLength);
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    kit::RunLoop::main().postDelayed(
-        0.1,
-        [weak] {
-            auto s = weak.lock();
-            if (!s) return;
-            auto& login = static_cast<MVLoginController&>(*s);
-            const bool empty = Service::removeSpacesFromString(login.smsCell()->inputTextField()->text()).empty();
-            login.checkCellFooterView()->nextStepBtn()->changeNextBtnStyleWithIndex(empty ? 0 : 1);
-        },
-        this, kRestyle);
+    AccountForm::clampText(*smsCell_->inputTextField(), kCodeLength);
+    restyle_.start(AccountForm::kRestyleDelay, [this] { updateNextButton(); });
 }
 
-void MVLoginController::textFieldDidBeginEditing(kit::TextField&) { MVCheckCellController::moveView(*view(), -60); }
-void MVLoginController::textFieldDidEndEditing(kit::TextField&) { MVCheckCellController::moveView(*view(), 60); }
+void MVLoginController::updateNextButton() {
+    const bool empty = Service::removeSpacesFromString(smsCell_->inputTextField()->text()).empty();
+    checkCellFooterView_->nextStepBtn()->changeNextBtnStyleWithIndex(empty ? 0 : 1);
+}
+
+void MVLoginController::textFieldDidBeginEditing(kit::TextField&) {
+    AccountForm::moveView(*view(), -AccountForm::kRiseWhileEditing);
+}
+void MVLoginController::textFieldDidEndEditing(kit::TextField&) {
+    AccountForm::moveView(*view(), AccountForm::kRiseWhileEditing);
+}
 
 void MVLoginController::clickRemoveKeyboardBtn(MVCheckCellHeaderView&) { view()->endEditing(true); }
 void MVLoginController::clickRemoveKeyBoardBtn(MVCheckCellFooterView&) { view()->endEditing(true); }
@@ -121,7 +64,7 @@ void MVLoginController::clickRemoveKeyBoardBtn(MVCheckCellFooterView&) { view()-
 void MVLoginController::clickNextStepBtn(MVCheckCellFooterView&) {
     if (signedIn_) return;
     const kit::Json cell = kit::valueForKey(requestData_, "cell");
-    const std::string code = smsCell()->inputTextField()->text();
+    const std::string code = smsCell_->inputTextField()->text();
     const kit::Json bizCode = kit::valueForKey(requestData_, "bizCode");
     if (!AccountForm::checkNumberAndCode(cell, code)) return;
     if (Service::whetherAnEmptyString(kit::textOfValue(bizCode))) {
@@ -129,15 +72,9 @@ void MVLoginController::clickNextStepBtn(MVCheckCellFooterView&) {
         return;
     }
     showWaitingView();
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    MVUserTool::verifyCodeWithParam(
-        {{"cell", cell}, {"bizCode", bizCode}, {"userInput", code}},
-        [weak](const ZTHTTPClient::OperationPtr&, const kit::Json&) {
-            if (auto s = weak.lock()) static_cast<MVLoginController&>(*s).loginSucceeded();
-        },
-        [weak](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) {
-            if (auto s = weak.lock()) static_cast<MVLoginController&>(*s).hidenWaitngView();
-        });
+    MVUserTool::verifyCodeWithParam({{"cell", cell}, {"bizCode", bizCode}, {"userInput", code}},
+                                    kit::weakBind(&MVLoginController::loginSucceeded, this),
+                                    kit::weakBind(&MVLoginController::hidenWaitngView, this));
 }
 
 void MVLoginController::loginSucceeded() {
@@ -153,12 +90,7 @@ void MVLoginController::loginSucceeded() {
 }
 
 void MVLoginController::sendSms(MVSmsCell& cell, std::function<void(bool)> complete) {
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
     // The gate's bizCode stays: the resend's is not taken over.
-    AccountForm::resendCode(
-        cell, AccountForm::cellOf(requestData_), [this] { showWaitingView(); },
-        [weak] {
-            if (auto s = weak.lock()) static_cast<MVLoginController&>(*s).hidenWaitngView();
-        },
-        std::move(complete));
+    AccountForm::resendCode(cell, AccountForm::cellOf(requestData_), [this] { showWaitingView(); },
+                            kit::weakBind(&MVLoginController::hidenWaitngView, this), std::move(complete));
 }

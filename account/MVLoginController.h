@@ -7,8 +7,11 @@
 #include "account/MVCheckCellHeaderView.h"
 #include "account/MVSmsCell.h"
 #include "app/ZTBaseController.h"
+#include "kit/foundation/ClassName.h"
+#include "kit/foundation/DelayedCall.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/StaticTable.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 
@@ -16,8 +19,6 @@
 // start reply's bizCode and the number. Success saves the user (the wrapper),
 // posts "refreshHome", runs the continuation once and closes the gate's stack.
 class MVLoginController : public ZTBaseController,
-                          public kit::TableViewDataSource,
-                          public kit::TableViewDelegate,
                           public MVSmsCellDelegate,
                           public MVCheckCellHeaderViewDelegate,
                           public MVCheckCellFooterViewDelegate,
@@ -26,7 +27,6 @@ public:
     static constexpr int kCodeLength = 6;
 
     MVLoginController();
-    ~MVLoginController() override;
 
     // {"bizCode", "cell"}, set by the gate.
     const kit::Json& requestData() const { return requestData_; }
@@ -35,16 +35,6 @@ public:
     void setToSomeController(std::function<void()> block) { toSomeController_ = std::move(block); }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-
-    int numberOfRowsInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
-    double heightForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
-    double heightForHeaderInSection(kit::TableView&, int section) override;
-    double heightForFooterInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView&, int section) override;
 
     using MVSmsCellDelegate::sendSms;
     void sendSms(MVSmsCell& cell, std::function<void(bool)> complete) override;
@@ -54,23 +44,27 @@ public:
     void textFieldDidBeginEditing(kit::TextField& field) override;
     void textFieldDidEndEditing(kit::TextField& field) override;
 
+    // Made when the view loads.
     const std::shared_ptr<kit::TableView>& loginTableView() const { return loginTableView_; }
-    const std::shared_ptr<MVCheckCellHeaderView>& checkCellHeaderView();
-    const std::shared_ptr<MVCheckCellFooterView>& checkCellFooterView();
-    const std::shared_ptr<MVSmsCell>& smsCell();
+    const std::shared_ptr<MVCheckCellHeaderView>& checkCellHeaderView() const { return checkCellHeaderView_; }
+    const std::shared_ptr<MVCheckCellFooterView>& checkCellFooterView() const { return checkCellFooterView_; }
+    const std::shared_ptr<MVSmsCell>& smsCell() const { return smsCell_; }
 
-    std::string className() const override { return "MVLoginController"; }
+    KIT_CLASS_NAME(MVLoginController)
 
 private:
     void textDidChange();
+    void updateNextButton();
     void loginSucceeded();
 
     kit::Json requestData_ = kit::Json::object();
     std::function<void()> toSomeController_;
     std::shared_ptr<kit::TableView> loginTableView_;
+    std::shared_ptr<kit::StaticTable> table_;
     std::shared_ptr<MVCheckCellHeaderView> checkCellHeaderView_;
     std::shared_ptr<MVCheckCellFooterView> checkCellFooterView_;
     std::shared_ptr<MVSmsCell> smsCell_;
     kit::Observation textChange_;
+    kit::DelayedCall restyle_;
     bool signedIn_ = false;
 };

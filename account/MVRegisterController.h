@@ -9,8 +9,11 @@
 #include "account/MVSmsCell.h"
 #include "app/MVInputCell.h"
 #include "app/ZTBaseController.h"
+#include "kit/foundation/ClassName.h"
+#include "kit/foundation/DelayedCall.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/StaticTable.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 
@@ -18,8 +21,6 @@
 // code, pushed by the login gate. Taps on the next step within 0.5 s send one
 // request; success (the user is saved) leads to the nickname step.
 class MVRegisterController : public ZTBaseController,
-                             public kit::TableViewDataSource,
-                             public kit::TableViewDelegate,
                              public MVCheckCellFooterViewDelegate,
                              public kit::TextFieldDelegate,
                              public MVSmsCellDelegate {
@@ -30,7 +31,6 @@ public:
     static constexpr const char* kAgreementPath = "mobile/software_permission_agreement.html";
 
     MVRegisterController();
-    ~MVRegisterController() override;
 
     const kit::Json& requestData() const { return requestData_; }
     void setRequestData(kit::Json data) { requestData_ = std::move(data); }
@@ -38,18 +38,7 @@ public:
     void setToSomeController(std::function<void()> block) { toSomeController_ = std::move(block); }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-
-    int numberOfSections(kit::TableView&) override;
-    int numberOfRowsInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
-    double heightForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
-    double heightForHeaderInSection(kit::TableView&, int section) override;
-    double heightForFooterInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView&, int section) override;
 
     using MVSmsCellDelegate::sendSms;
     void sendSms(MVSmsCell& cell, std::function<void(bool)> complete) override;
@@ -59,22 +48,27 @@ public:
     // Sends the registration (0.5 s after the last tap).
     void todoSomething();
 
+    // Made when the view loads.
     const std::shared_ptr<kit::TableView>& registerTableView() const { return registerTableView_; }
-    const std::shared_ptr<MVSmsCell>& smsCell();
-    const std::shared_ptr<MVInputCell>& inputCell();
-    const std::shared_ptr<MVCheckCellFooterView>& checkCellFooterView();
-    const std::shared_ptr<MVRegisterHeaderView>& registerHeaderView();
+    const std::shared_ptr<MVSmsCell>& smsCell() const { return smsCell_; }
+    const std::shared_ptr<MVInputCell>& inputCell() const { return inputCell_; }
+    const std::shared_ptr<MVCheckCellFooterView>& checkCellFooterView() const { return checkCellFooterView_; }
+    const std::shared_ptr<MVRegisterHeaderView>& registerHeaderView() const { return registerHeaderView_; }
     const std::shared_ptr<MVRegisterFinishController>& registerFinishController();
     const std::string& inviteCode() const { return inviteCode_; }
 
-    std::string className() const override { return "MVRegisterController"; }
+    KIT_CLASS_NAME(MVRegisterController)
 
 private:
     void textDidChange();
+    void updateNextButton();
+    void registered();
+    std::shared_ptr<MVInputCell> makeInviteCell();
 
     kit::Json requestData_ = kit::Json::object();
     std::function<void()> toSomeController_;
     std::shared_ptr<kit::TableView> registerTableView_;
+    std::shared_ptr<kit::StaticTable> table_;
     std::shared_ptr<MVSmsCell> smsCell_;
     std::shared_ptr<MVInputCell> inputCell_;
     std::shared_ptr<MVCheckCellFooterView> checkCellFooterView_;
@@ -82,5 +76,8 @@ private:
     std::shared_ptr<MVRegisterFinishController> registerFinishController_;
     std::string inviteCode_;
     kit::Observation textChange_;
+    kit::DelayedCall restyle_;
+    // Taps in quick succession send one request, after the last of them.
+    kit::DelayedCall send_;
     bool focused_ = false;
 };

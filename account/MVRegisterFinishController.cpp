@@ -1,104 +1,51 @@
 #include "account/MVRegisterFinishController.h"
 
 #include "account/AccountForm.h"
-#include "account/MVCheckCellController.h"
 #include "account/MVUserTool.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "kit/foundation/Values.h"
+#include "kit/foundation/WeakBind.h"
 
-MVRegisterFinishController::MVRegisterFinishController() = default;
-MVRegisterFinishController::~MVRegisterFinishController() = default;
+MVRegisterFinishController::MVRegisterFinishController() : ZTBaseController(AccountForm::screenOptions()) {}
 
 void MVRegisterFinishController::viewDidLoad() {
     ZTBaseController::viewDidLoad();
     setTitle("注册完成");
     createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"));
-    registerFinishTableView_ = MVCheckCellController::makeTable(*this);
-    auto self = std::static_pointer_cast<MVRegisterFinishController>(shared_from_this());
-    registerFinishTableView_->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
-    registerFinishTableView_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
+
+    registerFinishHeaderView_ = MVRegisterFinishHeaderView::registerFinishHeaderView();
+    registerFinishHeaderView_->setDelegate(kit::weakOf(this));
+    setScaleFrame6(registerFinishHeaderView_->successIndexImageView(), {300, 80, 155, 155});
+    setScaleFrame6(registerFinishHeaderView_->successIndexLabel(), {0, 270, 750, 30});
+    setScaleFrame6(registerFinishHeaderView_->removeKeybaordBtn(), {0, 0, 750, 390});
+    checkCellFooterView_ = AccountForm::makeFooter(kit::weakOf(this), std::string("开始Marvolt"), false);
+    inputWithImageCell_ = std::make_shared<MVInputWithImgCell>();
+    inputWithImageCell_->setInputWithImgCellModel({"register_nick", "请输入昵称"});
+    inputWithImageCell_->inputTextField()->setAccessibilityIdentifier("nickField");
+    inputWithImageCell_->inputTextField()->setDelegate(kit::weakOf(this));
+
+    registerFinishTableView_ = AccountForm::makeTable(*this);
+    table_ = kit::StaticTable::attach(*registerFinishTableView_,
+                                      {{.rows = {{.cell = inputWithImageCell_, .height = scaleHeight6(130)}},
+                                        .header = registerFinishHeaderView_,
+                                        .headerHeight = scaleHeight6(390),
+                                        .footer = checkCellFooterView_,
+                                        .footerHeight = scaleHeight6(500)}},
+                                      kit::weakOf(this));
     textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification,
-                                   inputWithImageCell()->inputTextField().get(),
+                                   inputWithImageCell_->inputTextField().get(),
                                    [this](const kit::Notification&) { textDidChange(); });
-}
-
-void MVRegisterFinishController::viewWillAppear(bool animated) {
-    kit::ViewController::viewWillAppear(animated);
-    changeNavStyle();
-    changeGrayBgColor();
-}
-
-void MVRegisterFinishController::viewWillDisappear(bool animated) {
-    kit::ViewController::viewWillDisappear(animated);
-    Service::hideAlertView();
-    view()->endEditing(true);
-}
-
-// --- table -----------------------------------------------------------------------------
-
-int MVRegisterFinishController::numberOfRowsInSection(kit::TableView&, int) { return 1; }
-
-std::shared_ptr<kit::TableViewCell> MVRegisterFinishController::cellForRowAtIndexPath(kit::TableView&,
-                                                                                      kit::IndexPath) {
-    return inputWithImageCell();
-}
-
-double MVRegisterFinishController::heightForRowAtIndexPath(kit::TableView&, kit::IndexPath) {
-    return scaleHeight6(130);
-}
-double MVRegisterFinishController::heightForHeaderInSection(kit::TableView&, int) { return scaleHeight6(390); }
-double MVRegisterFinishController::heightForFooterInSection(kit::TableView&, int) { return scaleHeight6(500); }
-
-std::shared_ptr<kit::View> MVRegisterFinishController::viewForHeaderInSection(kit::TableView&, int) {
-    return registerFinishHeaderView();
-}
-
-std::shared_ptr<kit::View> MVRegisterFinishController::viewForFooterInSection(kit::TableView&, int) {
-    return checkCellFooterView();
-}
-
-const std::shared_ptr<MVRegisterFinishHeaderView>& MVRegisterFinishController::registerFinishHeaderView() {
-    if (!registerFinishHeaderView_) {
-        registerFinishHeaderView_ = MVRegisterFinishHeaderView::registerFinishHeaderView();
-        registerFinishHeaderView_->setDelegate(
-            std::static_pointer_cast<MVRegisterFinishController>(shared_from_this()));
-        setScaleFrame6(registerFinishHeaderView_->successIndexImageView(), {300, 80, 155, 155});
-        setScaleFrame6(registerFinishHeaderView_->successIndexLabel(), {0, 270, 750, 30});
-        setScaleFrame6(registerFinishHeaderView_->removeKeybaordBtn(), {0, 0, 750, 390});
-    }
-    return registerFinishHeaderView_;
-}
-
-const std::shared_ptr<MVCheckCellFooterView>& MVRegisterFinishController::checkCellFooterView() {
-    if (!checkCellFooterView_) {
-        checkCellFooterView_ = AccountForm::makeFooter(
-            std::static_pointer_cast<MVRegisterFinishController>(shared_from_this()), std::string("开始Marvolt"),
-            false);
-    }
-    return checkCellFooterView_;
-}
-
-const std::shared_ptr<MVInputWithImgCell>& MVRegisterFinishController::inputWithImageCell() {
-    if (!inputWithImageCell_) {
-        inputWithImageCell_ = std::make_shared<MVInputWithImgCell>();
-        inputWithImageCell_->setInputWithImgCellModel({"register_nick", "请输入昵称"});
-        inputWithImageCell_->inputTextField()->setAccessibilityIdentifier("nickField");
-        inputWithImageCell_->inputTextField()->setDelegate(
-            std::static_pointer_cast<MVRegisterFinishController>(shared_from_this()));
-    }
-    return inputWithImageCell_;
 }
 
 // --- typing -------------------------------------------------------------------------------
 
 void MVRegisterFinishController::textDidChange() {
-    const auto& field = inputWithImageCell()->inputTextField();
-    AccountForm::clampText(*field, kNickLength);
+    AccountForm::clampText(*inputWithImageCell_->inputTextField(), kNickLength);
 }
 
 void MVRegisterFinishController::removeKeyboard(MVRegisterFinishHeaderView&) {
-    inputWithImageCell()->inputTextField()->resignFirstResponder();
+    inputWithImageCell_->inputTextField()->resignFirstResponder();
 }
 
 void MVRegisterFinishController::clickRemoveKeyBoardBtn(MVCheckCellFooterView&) { view()->endEditing(true); }
@@ -107,7 +54,7 @@ void MVRegisterFinishController::clickRemoveKeyBoardBtn(MVCheckCellFooterView&) 
 
 void MVRegisterFinishController::clickNextStepBtn(MVCheckCellFooterView&) {
     if (finished_) return;
-    const std::string nick = inputWithImageCell()->inputTextField()->text();
+    const std::string nick = inputWithImageCell_->inputTextField()->text();
     if (Service::whetherAnEmptyString(nick)) {
         Service::showErrorWithMsg("请输入昵称");
         return;
@@ -117,12 +64,8 @@ void MVRegisterFinishController::clickNextStepBtn(MVCheckCellFooterView&) {
         return;
     }
     Service::showWaitingProgressView();
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
     MVUserTool::setNickWithParam(
-        {{"nick", nick}},
-        [weak](const ZTHTTPClient::OperationPtr&, const kit::Json&) {
-            if (auto s = weak.lock()) static_cast<MVRegisterFinishController&>(*s).nicknameSaved();
-        },
+        {{"nick", nick}}, kit::weakBind(&MVRegisterFinishController::nicknameSaved, this),
         [](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) { Service::hideWaitingProgressView(); });
 }
 

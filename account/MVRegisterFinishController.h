@@ -7,15 +7,15 @@
 #include "account/MVInputWithImgCell.h"
 #include "account/MVRegisterFinishHeaderView.h"
 #include "app/ZTBaseController.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/StaticTable.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 
 // The nickname that ends a registration. Success runs the continuation once,
 // posts "refreshHome" and closes the gate's stack.
 class MVRegisterFinishController : public ZTBaseController,
-                                   public kit::TableViewDataSource,
-                                   public kit::TableViewDelegate,
                                    public MVCheckCellFooterViewDelegate,
                                    public MVRegisterFinishHeaderViewDelegate,
                                    public kit::TextFieldDelegate {
@@ -23,33 +23,25 @@ public:
     static constexpr int kNickLength = 10;
 
     MVRegisterFinishController();
-    ~MVRegisterFinishController() override;
 
     const std::function<void()>& toSomeController() const { return toSomeController_; }
     void setToSomeController(std::function<void()> block) { toSomeController_ = std::move(block); }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-
-    int numberOfRowsInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
-    double heightForRowAtIndexPath(kit::TableView&, kit::IndexPath indexPath) override;
-    double heightForHeaderInSection(kit::TableView&, int section) override;
-    double heightForFooterInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView&, int section) override;
 
     void clickNextStepBtn(MVCheckCellFooterView& view) override;
     void clickRemoveKeyBoardBtn(MVCheckCellFooterView& view) override;
     void removeKeyboard(MVRegisterFinishHeaderView& view) override;
 
+    // Made when the view loads.
     const std::shared_ptr<kit::TableView>& registerFinishTableView() const { return registerFinishTableView_; }
-    const std::shared_ptr<MVRegisterFinishHeaderView>& registerFinishHeaderView();
-    const std::shared_ptr<MVCheckCellFooterView>& checkCellFooterView();
-    const std::shared_ptr<MVInputWithImgCell>& inputWithImageCell();
+    const std::shared_ptr<MVRegisterFinishHeaderView>& registerFinishHeaderView() const {
+        return registerFinishHeaderView_;
+    }
+    const std::shared_ptr<MVCheckCellFooterView>& checkCellFooterView() const { return checkCellFooterView_; }
+    const std::shared_ptr<MVInputWithImgCell>& inputWithImageCell() const { return inputWithImageCell_; }
 
-    std::string className() const override { return "MVRegisterFinishController"; }
+    KIT_CLASS_NAME(MVRegisterFinishController)
 
 private:
     void textDidChange();
@@ -57,6 +49,7 @@ private:
 
     std::function<void()> toSomeController_;
     std::shared_ptr<kit::TableView> registerFinishTableView_;
+    std::shared_ptr<kit::StaticTable> table_;
     std::shared_ptr<MVRegisterFinishHeaderView> registerFinishHeaderView_;
     std::shared_ptr<MVCheckCellFooterView> checkCellFooterView_;
     std::shared_ptr<MVInputWithImgCell> inputWithImageCell_;

@@ -1,0 +1,55 @@
+#include "app/Palette.h"
+
+#include "app/UIViewExtension.h"
+#include "app/ZTColor_hexValue.h"
+
+namespace {
+kit::Color hex(const char* text) { return ZTColor_hexValue::colorWithHexString(text); }
+constexpr const char* kTypeface = "HiraKakuProN-W3";
+}  // namespace
+
+namespace Palette {
+
+kit::Color barTint() { return hex("313030"); }
+kit::Color barTitle() { return hex("2F3853"); }
+kit::Color screenBlue() { return hex("2f3853"); }
+kit::Color screenGray() { return hex("DDDDDD"); }
+kit::Color tableGray() { return hex("F3F3F3"); }
+kit::Color menuHighlight() { return hex("2A2A2A"); }
+
+kit::Color text() { return hex("1D1D1D"); }
+kit::Color titleText() { return hex("333333"); }
+kit::Color bodyText() { return hex("666666"); }
+kit::Color placeholder() { return hex("959595"); }
+kit::Color lightText() { return hex("E7E7E7"); }
+kit::Color closeGlyph() { return hex("999999"); }
+
+kit::Color inputRow() { return hex("E7E7E7"); }
+kit::Color rowDivider() { return hex("b9b9b9"); }
+kit::Color hairline() { return hex("E5E5E5"); }
+kit::Color boxSeparator() { return hex("CCCCCC"); }
+kit::Color alertPanel() { return hex("DBDBDB"); }
+
+kit::Color accent() { return hex("FF4747"); }
+kit::Color accentHighlighted() { return hex("FF6464"); }
+kit::Color accentDisabled() { return hex("F99D9D"); }
+kit::Color actionBlue() { return hex("2893EF"); }
+kit::Color actionDisabled() { return hex("B7B7B7"); }
+
+kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
+kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }
+
+}  // namespace Palette
+
+namespace Fonts {
+
+kit::Font grid(double units) { return kit::Font(kTypeface, scaleWidth6(units)); }
+kit::Font input() { return grid(30); }
+kit::Font alertTitle() { return grid(34); }
+kit::Font alertBody() { return grid(28); }
+kit::Font alertButton() { return grid(32); }
+kit::Font passwordDot() { return grid(36); }
+kit::Font barButton() { return kit::Font::system(15); }
+kit::Font barTitle() { return kit::Font::boldSystem(18); }
+
+}  // namespace Fonts

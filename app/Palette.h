@@ -1,0 +1,58 @@
+#pragma once
+#include "kit/ui/Color.h"
+#include "kit/ui/Font.h"
+
+// Colours by role. Each value is written here once; a screen asks for the
+// role it paints, never for a hexadecimal text.
+namespace Palette {
+
+// --- bars and screens ----------------------------------------------------------------
+kit::Color barTint();           // "313030": the navigation bar, the side menu
+kit::Color barTitle();          // "2F3853": the bar's title attributes
+kit::Color screenBlue();        // "2f3853": a screen's blue background
+kit::Color screenGray();        // "DDDDDD": an ordinary screen's gray background
+kit::Color tableGray();         // "F3F3F3": the table screens' background
+kit::Color menuHighlight();     // "2A2A2A": a side-menu row being touched
+
+// --- text ------------------------------------------------------------------------------
+kit::Color text();              // "1D1D1D": text and digits on light ground
+kit::Color titleText();         // "333333": alert and prompt titles
+kit::Color bodyText();          // "666666": alert bodies, quiet buttons
+kit::Color placeholder();       // "959595": placeholders and hints
+kit::Color lightText();         // "E7E7E7": text on dark ground
+kit::Color closeGlyph();        // "999999": the × of a prompt
+
+// --- rows and lines --------------------------------------------------------------------
+kit::Color inputRow();          // "E7E7E7": an input row's ground
+kit::Color rowDivider();        // "b9b9b9": the line under an input row
+kit::Color hairline();          // "E5E5E5": a prompt's dividing line
+kit::Color boxSeparator();      // "CCCCCC": between password boxes, under label rows
+kit::Color alertPanel();        // "DBDBDB": the modal alerts' ground
+
+// --- actions ---------------------------------------------------------------------------
+kit::Color accent();            // "FF4747": the red of confirming buttons and titles
+kit::Color accentHighlighted(); // "FF6464"
+kit::Color accentDisabled();    // "F99D9D"
+kit::Color actionBlue();        // "2893EF": an enabled send-code button, links
+kit::Color actionDisabled();    // "B7B7B7": a disabled send-code button
+
+// --- overlays --------------------------------------------------------------------------
+kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert
+kit::Color promptBackdrop();    // black at 0.4: behind a password prompt
+
+}  // namespace Palette
+
+// Fonts by role. Sizes on the 750-point design grid scale with the screen width.
+namespace Fonts {
+
+// The application's typeface at a design-grid size.
+kit::Font grid(double units);
+kit::Font input();        // 30: what is typed in an input row
+kit::Font alertTitle();   // 34
+kit::Font alertBody();    // 28
+kit::Font alertButton();  // 32: alert buttons, prompt titles
+kit::Font passwordDot();  // 36: the dot in a password box
+kit::Font barButton();    // system 15: a titled bar button
+kit::Font barTitle();     // bold system 18: the bar's title
+
+}  // namespace Fonts
