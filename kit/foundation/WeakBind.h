@@ -88,7 +88,9 @@ auto weakBind(P&& self, F fn) {
 template <class T>
 class WeakFactory {
 public:
-    explicit WeakFactory(T* owner) : anchor_(owner, [](T*) {}) {}
+    // The anchor shares a count of its own with the owner's address; it never
+    // claims the owner (an owner that is shared_from_this-able keeps its own count).
+    explicit WeakFactory(T* owner) : anchor_(std::make_shared<char>(), owner) {}
     ~WeakFactory() = default;
     WeakFactory(const WeakFactory&) = delete;
     WeakFactory& operator=(const WeakFactory&) = delete;
@@ -103,7 +105,7 @@ public:
         return detail::WeakCall<T, F>(anchor_, std::move(fn));
     }
     // Expires every pointer handed out so far.
-    void invalidate() { anchor_.reset(static_cast<T*>(anchor_.get()), [](T*) {}); }
+    void invalidate() { anchor_ = std::shared_ptr<T>(std::make_shared<char>(), anchor_.get()); }
 
 private:
     std::shared_ptr<T> anchor_;

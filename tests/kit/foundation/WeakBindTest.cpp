@@ -111,3 +111,17 @@ TEST(WeakFactory, BindingsExpireWithTheFactoryOrOnInvalidate) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Shared : std::enable_shared_from_this<Shared> {
+    kit::WeakFactory<Shared> weak{this};
+};
+
+TEST(WeakFactory, LeavesTheOwnersOwnCountAlone) {
+    auto owner = std::make_shared<Shared>();
+    EXPECT_EQ(owner->shared_from_this(), owner);
+    EXPECT_EQ(owner.use_count(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/foundation/DelayedCall.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/View.h"
+
+// What both password prompts are made of: a dimmed view over the whole key
+// window holding a white panel, six boxes fed by a hidden number-pad field,
+// a fade in (then the field takes the focus) and out (then the prompt leaves
+// the window), and the panel rising above the keyboard. A prompt adds its
+// own title, buttons and what the sixth digit does.
+class PasswordPromptView : public kit::View {
+public:
+    static constexpr std::size_t kLength = 6;
+    static constexpr double kShowSeconds = 0.25;
+    static constexpr double kHideSeconds = 0.2;
+    static constexpr double kResponderDelay = 0.1;
+    static constexpr double kKeyboardGap = 10;
+
+    // Characters in the field after cleaning, at most 6.
+    long selectedCount() const { return selectedCount_; }
+
+    // Cleans the field (no blanks or line breaks, at most six characters) and
+    // marks as many boxes.
+    virtual void textDidChange();
+    void keyboardWillChangeFrame(const kit::Notification& note);
+    void showAlertView(bool animated);
+    void hideAlertView(bool animated);
+
+protected:
+    // The panel's frame on the 750-point grid and its corner radius.
+    PasswordPromptView(kit::Rect panelFrame6, double cornerRadius);
+
+    const std::shared_ptr<kit::View>& panel() const { return panel_; }
+    const std::shared_ptr<kit::TextField>& field() const { return field_; }
+    const std::vector<std::shared_ptr<kit::Button>>& boxes() const { return boxes_; }
+    // A box showing a dot when selected, added to `parent` at `frame6`.
+    const std::shared_ptr<kit::Button>& addBox(kit::View& parent, kit::Rect frame6);
+    // The cleaned text the boxes show.
+    std::string fillBoxes();
+    bool isHiding() const { return hiding_; }
+
+private:
+    std::shared_ptr<kit::View> panel_;
+    std::shared_ptr<kit::TextField> field_;
+    std::vector<std::shared_ptr<kit::Button>> boxes_;
+    long selectedCount_ = 0;
+    bool hiding_ = false;
+    kit::Observation textObservation_;
+    kit::Observation keyboardObservation_;
+    // The focus after a plain show, or the removal after a plain hide.
+    kit::DelayedCall afterResponder_;
+};
