@@ -1,25 +1,17 @@
 #include "app/MVEnsureAlertView.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
-#include "kit/ui/Animation.h"
-
-namespace {
-
-const char* const kFontName = "HiraKakuProN-W3";
-
-kit::Color backdropColor() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
-
-}  // namespace
+#include "kit/foundation/WeakBind.h"
 
 MVEnsureAlertView::MVEnsureAlertView()
     : titleLabel_(std::make_shared<kit::Label>()),
       contentLabel_(std::make_shared<kit::Label>()),
       ensureBtn_(kit::Button::make()) {
     titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-    titleLabel_->setTextColor(ZTColor_hexValue::colorWithHexString("333333"));
+    titleLabel_->setTextColor(Palette::titleText());
     contentLabel_->setTextAlignment(kit::TextAlignment::Center);
-    contentLabel_->setTextColor(ZTColor_hexValue::colorWithHexString("666666"));
+    contentLabel_->setTextColor(Palette::bodyText());
     ensureBtn_->setAdjustsImageWhenHighlighted(false);
     ensureBtn_->setClipsToBounds(true);
     ensureBtn_->setAccessibilityIdentifier("alert.ensure");
@@ -34,12 +26,9 @@ void MVEnsureAlertView::awakeFromNib() {
     addSubview(titleLabel_);
     addSubview(contentLabel_);
     addSubview(ensureBtn_);
-    std::weak_ptr<MVEnsureAlertView> weak = std::static_pointer_cast<MVEnsureAlertView>(shared_from_this());
-    ensureBtn_->addAction(kit::ControlEventTouchUpInside, [weak](kit::Control&) {
-        if (auto self = weak.lock()) self->ensureBtnClick();
-    });
+    ensureBtn_->addAction(kit::ControlEventTouchUpInside, kit::weakBind(&MVEnsureAlertView::ensureBtnClick, this));
     deviderLine_ = std::make_shared<kit::View>();
-    deviderLine_->setBackgroundColor(ZTColor_hexValue::colorWithHexString("959595"));
+    deviderLine_->setBackgroundColor(Palette::placeholder());
     addSubview(deviderLine_);
 }
 
@@ -57,24 +46,12 @@ void MVEnsureAlertView::applyEnsureModel(const MVEnsureAlertViewModel& model) {
 
 void MVEnsureAlertView::setEnsureModel(const MVEnsureAlertViewModel& model) {
     applyEnsureModel(model);
-    const kit::Color gray = ZTColor_hexValue::colorWithHexString("DBDBDB");
-    setBackgroundColor(gray);
-    ensureBtn_->setBackgroundColor(gray);
-    ensureBtn_->setTitleColor(ZTColor_hexValue::colorWithHexString("FF4747"));
+    setBackgroundColor(Palette::alertPanel());
+    ensureBtn_->setBackgroundColor(Palette::alertPanel());
+    ensureBtn_->setTitleColor(Palette::accent());
 }
 
-void MVEnsureAlertView::show() {
-    auto key = kit::Window::keyWindow();
-    window_ = key;
-    auto bg = std::make_shared<kit::View>(kit::Window::keyWindowBounds());
-    bg->setBackgroundColor(backdropColor());
-    bg->setAccessibilityIdentifier("alert.backdrop");
-    bg->addSubview(shared_from_this());
-    if (key) key->addSubview(bg);
-    bgView_ = bg;
-    layoutIfNeeded();
-    addKeyframeAnimation(kit::KeyframeAnimation::popIn());
-}
+void MVEnsureAlertView::show() { presenter_.present(*this); }
 
 void MVEnsureAlertView::ensureBtnClick() {
     if (acted_) return;
@@ -86,22 +63,11 @@ void MVEnsureAlertView::ensureBtnClick() {
 }
 
 void MVEnsureAlertView::dismiss() {
-    auto bg = bgView_.lock();
-    if (!bg || dismissing_) return;
-    dismissing_ = true;
+    if (!presenter_.bgView()) return;
     acted_ = true;
     ensureBtn_->setEnabled(false);
-    std::weak_ptr<MVEnsureAlertView> weak = std::static_pointer_cast<MVEnsureAlertView>(shared_from_this());
-    kit::View::animate(kFadeOutSeconds, [&bg] { bg->setAlpha(0); },
-                       [weak, weakBg = std::weak_ptr<kit::View>(bg)](bool) {
-                           if (auto b = weakBg.lock()) b->removeFromSuperview();
-                           if (auto self = weak.lock()) {
-                               self->window_.reset();
-                               self->bgView_.reset();
-                               // The handler may hold the screen that showed the alert.
-                               self->ensureHandler_ = nullptr;
-                           }
-                       });
+    // The handler may hold the screen that showed the alert.
+    presenter_.dismiss([this] { ensureHandler_ = nullptr; });
 }
 
 MVEnsureAlertView::Design MVEnsureAlertView::design() const {
@@ -119,7 +85,7 @@ void MVEnsureAlertView::layoutSubviews() {
     const double radius = scaleWidth6(10);
     setCornerRadius(radius);
     ensureBtn_->setCornerRadius(radius);
-    titleLabel_->setFont(kit::Font(kFontName, scaleWidth6(34)));
-    contentLabel_->setFont(kit::Font(kFontName, scaleWidth6(28)));
-    ensureBtn_->setTitleFont(kit::Font(kFontName, scaleWidth6(32)));
+    titleLabel_->setFont(Fonts::alertTitle());
+    contentLabel_->setFont(Fonts::alertBody());
+    ensureBtn_->setTitleFont(Fonts::alertButton());
 }

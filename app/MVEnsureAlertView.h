@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/MVEnsureAlertViewModel.h"
+#include "app/ModalPresenter.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
@@ -15,7 +17,7 @@ class MVEnsureAlertView : public kit::View {
 public:
     using Handler = std::function<void(MVEnsureAlertView&)>;
 
-    static constexpr double kFadeOutSeconds = 0.4;
+    static constexpr double kFadeOutSeconds = ModalPresenter::kFadeOutSeconds;
 
     MVEnsureAlertView();
     ~MVEnsureAlertView() override;
@@ -40,10 +42,10 @@ public:
     const std::shared_ptr<kit::Button>& ensureBtn() const { return ensureBtn_; }
     const std::shared_ptr<kit::View>& deviderLine() const { return deviderLine_; }
     // Both null before show() and after the alert is gone.
-    std::shared_ptr<kit::View> bgView() const { return bgView_.lock(); }
-    std::shared_ptr<kit::Window> window() const { return window_.lock(); }
+    std::shared_ptr<kit::View> bgView() const { return presenter_.bgView(); }
+    std::shared_ptr<kit::Window> window() const { return presenter_.window(); }
 
-    std::string className() const override { return "MVEnsureAlertView"; }
+    KIT_CLASS_NAME(MVEnsureAlertView)
 
 protected:
     // Design frames on the 750 x 1334 grid; the divider's height is derived.
@@ -72,9 +74,6 @@ private:
     std::shared_ptr<kit::Label> contentLabel_;
     std::shared_ptr<kit::Button> ensureBtn_;
     std::shared_ptr<kit::View> deviderLine_;
-    // The window keeps the backdrop and the backdrop the alert; these only point back.
-    std::weak_ptr<kit::View> bgView_;
-    std::weak_ptr<kit::Window> window_;
+    ModalPresenter presenter_;
     bool acted_ = false;
-    bool dismissing_ = false;
 };

@@ -1,14 +1,10 @@
 #include "app/MVInfoAlertView.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
-#include "kit/ui/Animation.h"
+#include "kit/foundation/WeakBind.h"
 
 namespace {
-
-const char* const kFontName = "HiraKakuProN-W3";
-
-kit::Color backdropColor() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 
 std::shared_ptr<kit::Button> makeButton() {
     auto b = kit::Button::make();
@@ -25,9 +21,9 @@ MVInfoAlertView::MVInfoAlertView()
       leftBtn_(makeButton()),
       rightBtn_(makeButton()) {
     titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-    titleLabel_->setTextColor(ZTColor_hexValue::colorWithHexString("333333"));
+    titleLabel_->setTextColor(Palette::titleText());
     ensureLabel_->setTextAlignment(kit::TextAlignment::Center);
-    ensureLabel_->setTextColor(ZTColor_hexValue::colorWithHexString("666666"));
+    ensureLabel_->setTextColor(Palette::bodyText());
     leftBtn_->setAccessibilityIdentifier("alert.left");
     rightBtn_->setAccessibilityIdentifier("alert.right");
     setClipsToBounds(true);
@@ -41,13 +37,8 @@ std::shared_ptr<MVInfoAlertView> MVInfoAlertView::infoAlertView() {
     alert->addSubview(alert->ensureLabel_);
     alert->addSubview(alert->leftBtn_);
     alert->addSubview(alert->rightBtn_);
-    std::weak_ptr<MVInfoAlertView> weak = alert;
-    alert->leftBtn_->addAction(kit::ControlEventTouchUpInside, [weak](kit::Control&) {
-        if (auto self = weak.lock()) self->leftBtnClick();
-    });
-    alert->rightBtn_->addAction(kit::ControlEventTouchUpInside, [weak](kit::Control&) {
-        if (auto self = weak.lock()) self->rightBtnClick();
-    });
+    alert->leftBtn_->addAction(kit::ControlEventTouchUpInside, kit::weakBind(&MVInfoAlertView::leftBtnClick, alert));
+    alert->rightBtn_->addAction(kit::ControlEventTouchUpInside, kit::weakBind(&MVInfoAlertView::rightBtnClick, alert));
     alert->layoutIfNeeded();
     return alert;
 }
@@ -68,8 +59,8 @@ void MVInfoAlertView::setInfoModel(const MVInfoAlertViewModel& model) {
     ensureLabel_->setText(model.ensureText);
     leftBtn_->setTitle(model.leftTitle);
     rightBtn_->setTitle(model.rightTitle);
-    const kit::Color gray = ZTColor_hexValue::colorWithHexString("DBDBDB");
-    const kit::Color red = ZTColor_hexValue::colorWithHexString("FF4747");
+    const kit::Color gray = Palette::alertPanel();
+    const kit::Color red = Palette::accent();
     setBackgroundColor(gray);
     for (const auto& b : {leftBtn_, rightBtn_}) {
         b->setBackgroundColor(gray);
@@ -80,23 +71,9 @@ void MVInfoAlertView::setInfoModel(const MVInfoAlertViewModel& model) {
 }
 
 void MVInfoAlertView::show() {
-    auto key = kit::Window::keyWindow();
-    window_ = key;
-    auto bg = std::make_shared<kit::View>(kit::Window::keyWindowBounds());
-    bg->setBackgroundColor(backdropColor());
-    bg->setAccessibilityIdentifier("alert.backdrop");
-    std::weak_ptr<MVInfoAlertView> weak = std::static_pointer_cast<MVInfoAlertView>(shared_from_this());
-    backdropTap_ = std::make_shared<kit::TapGestureRecognizer>([weak](kit::GestureRecognizer& g) {
-        if (g.state() != kit::kGestureRecognized) return;
-        auto self = weak.lock();
-        if (self && self->takeAction()) self->dismiss();
+    presenter_.present(*this, [this] {
+        if (takeAction()) dismiss();
     });
-    bg->addGestureRecognizer(backdropTap_);
-    bg->addSubview(shared_from_this());
-    if (key) key->addSubview(bg);
-    bgView_ = bg;
-    layoutIfNeeded();
-    addKeyframeAnimation(kit::KeyframeAnimation::popIn());
 }
 
 bool MVInfoAlertView::takeAction() {
@@ -104,7 +81,7 @@ bool MVInfoAlertView::takeAction() {
     acted_ = true;
     leftBtn_->setEnabled(false);
     rightBtn_->setEnabled(false);
-    if (backdropTap_) backdropTap_->setEnabled(false);
+    presenter_.disableBackdropTap();
     return true;
 }
 
@@ -120,22 +97,13 @@ void MVInfoAlertView::leftBtnClick() { runHandler(leftHandler_); }
 void MVInfoAlertView::rightBtnClick() { runHandler(rightHandler_); }
 
 void MVInfoAlertView::dismiss() {
-    auto bg = bgView_.lock();
-    if (!bg || dismissing_) return;
-    dismissing_ = true;
+    if (!presenter_.bgView()) return;
     takeAction();
-    std::weak_ptr<MVInfoAlertView> weak = std::static_pointer_cast<MVInfoAlertView>(shared_from_this());
-    kit::View::animate(kFadeOutSeconds, [&bg] { bg->setAlpha(0); },
-                       [weak, weakBg = std::weak_ptr<kit::View>(bg)](bool) {
-                           if (auto b = weakBg.lock()) b->removeFromSuperview();
-                           if (auto self = weak.lock()) {
-                               self->window_.reset();
-                               self->bgView_.reset();
-                               // Handlers may hold the screen that showed the alert.
-                               self->leftHandler_ = nullptr;
-                               self->rightHandler_ = nullptr;
-                           }
-                       });
+    presenter_.dismiss([this] {
+        // Handlers may hold the screen that showed the alert.
+        leftHandler_ = nullptr;
+        rightHandler_ = nullptr;
+    });
 }
 
 void MVInfoAlertView::layoutSubviews() {
@@ -148,8 +116,8 @@ void MVInfoAlertView::layoutSubviews() {
     setCornerRadius(radius);
     leftBtn_->setCornerRadius(radius);
     rightBtn_->setCornerRadius(radius);
-    titleLabel_->setFont(kit::Font(kFontName, scaleWidth6(34)));
-    ensureLabel_->setFont(kit::Font(kFontName, scaleWidth6(28)));
-    leftBtn_->setTitleFont(kit::Font(kFontName, scaleWidth6(32)));
-    rightBtn_->setTitleFont(kit::Font(kFontName, scaleWidth6(32)));
+    titleLabel_->setFont(Fonts::alertTitle());
+    ensureLabel_->setFont(Fonts::alertBody());
+    leftBtn_->setTitleFont(Fonts::alertButton());
+    rightBtn_->setTitleFont(Fonts::alertButton());
 }

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/MVInfoAlertViewModel.h"
+#include "app/ModalPresenter.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Label.h"
@@ -17,7 +19,7 @@ class MVInfoAlertView : public kit::View {
 public:
     using Handler = std::function<void(MVInfoAlertView&)>;
 
-    static constexpr double kFadeOutSeconds = 0.4;
+    static constexpr double kFadeOutSeconds = ModalPresenter::kFadeOutSeconds;
 
     MVInfoAlertView();
     ~MVInfoAlertView() override;
@@ -45,10 +47,10 @@ public:
     const std::shared_ptr<kit::Button>& leftBtn() const { return leftBtn_; }
     const std::shared_ptr<kit::Button>& rightBtn() const { return rightBtn_; }
     // Both null before show() and after the alert is gone.
-    std::shared_ptr<kit::View> bgView() const { return bgView_.lock(); }
-    std::shared_ptr<kit::Window> window() const { return window_.lock(); }
+    std::shared_ptr<kit::View> bgView() const { return presenter_.bgView(); }
+    std::shared_ptr<kit::Window> window() const { return presenter_.window(); }
 
-    std::string className() const override { return "MVInfoAlertView"; }
+    KIT_CLASS_NAME(MVInfoAlertView)
 
 private:
     // The first action disables the buttons and the backdrop tap.
@@ -62,10 +64,6 @@ private:
     std::shared_ptr<kit::Label> ensureLabel_;
     std::shared_ptr<kit::Button> leftBtn_;
     std::shared_ptr<kit::Button> rightBtn_;
-    // The window keeps the backdrop and the backdrop the alert; these only point back.
-    std::weak_ptr<kit::View> bgView_;
-    std::weak_ptr<kit::Window> window_;
-    std::shared_ptr<kit::TapGestureRecognizer> backdropTap_;
+    ModalPresenter presenter_;
     bool acted_ = false;
-    bool dismissing_ = false;
 };

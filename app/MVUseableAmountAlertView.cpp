@@ -1,7 +1,7 @@
 #include "app/MVUseableAmountAlertView.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 #include "kit/ui/AttributedString.h"
 
 std::shared_ptr<MVUseableAmountAlertView> MVUseableAmountAlertView::useableAmountAlertView() {
@@ -9,10 +9,9 @@ std::shared_ptr<MVUseableAmountAlertView> MVUseableAmountAlertView::useableAmoun
 }
 
 void MVUseableAmountAlertView::awakeFromNib() {
-    const kit::Color gray = ZTColor_hexValue::colorWithHexString("DBDBDB");
-    setBackgroundColor(gray);
-    ensureBtn()->setBackgroundColor(gray);
-    ensureBtn()->setTitleColor(ZTColor_hexValue::colorWithHexString("FF4747"));
+    setBackgroundColor(Palette::alertPanel());
+    ensureBtn()->setBackgroundColor(Palette::alertPanel());
+    ensureBtn()->setTitleColor(Palette::accent());
     contentLabel()->setNumberOfLines(0);
     MVEnsureAlertView::awakeFromNib();
 }

@@ -1,0 +1,46 @@
+#include "app/ModalPresenter.h"
+
+#include "app/Palette.h"
+#include "kit/ui/Animation.h"
+
+void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropTap) {
+    auto key = kit::Window::keyWindow();
+    window_ = key;
+    alert_ = alert.weak_from_this();
+    auto bg = std::make_shared<kit::View>(kit::Window::keyWindowBounds());
+    bg->setBackgroundColor(Palette::alertBackdrop());
+    bg->setAccessibilityIdentifier("alert.backdrop");
+    if (onBackdropTap) {
+        // The presenter lives exactly as long as its alert.
+        backdropTap_ = std::make_shared<kit::TapGestureRecognizer>(
+            [weak = alert_, tap = std::move(onBackdropTap)](kit::GestureRecognizer& g) {
+                if (g.state() != kit::kGestureRecognized || weak.expired()) return;
+                tap();
+            });
+        bg->addGestureRecognizer(backdropTap_);
+    }
+    bg->addSubview(alert.shared_from_this());
+    if (key) key->addSubview(bg);
+    bgView_ = bg;
+    alert.layoutIfNeeded();
+    alert.addKeyframeAnimation(kit::KeyframeAnimation::popIn());
+}
+
+void ModalPresenter::disableBackdropTap() {
+    if (backdropTap_) backdropTap_->setEnabled(false);
+}
+
+bool ModalPresenter::dismiss(std::function<void()> gone) {
+    auto bg = bgView_.lock();
+    if (!bg || dismissing_) return false;
+    dismissing_ = true;
+    kit::View::animate(kFadeOutSeconds, [&bg] { bg->setAlpha(0); },
+                       [this, weak = alert_, weakBg = std::weak_ptr<kit::View>(bg), gone = std::move(gone)](bool) {
+                           if (auto b = weakBg.lock()) b->removeFromSuperview();
+                           if (weak.expired()) return;
+                           window_.reset();
+                           bgView_.reset();
+                           if (gone) gone();
+                       });
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/View.h"
+#include "kit/ui/Window.h"
+
+// Shows a modal alert, a member of the alert it shows: pops it in over a
+// dimmed backdrop on the key window, and fades the backdrop out on dismiss.
+// The window keeps the backdrop and the backdrop the alert; the presenter
+// only points back at them.
+class ModalPresenter {
+public:
+    static constexpr double kFadeOutSeconds = 0.4;
+
+    // With onBackdropTap, a tap on the backdrop runs it (while the alert lives).
+    void present(kit::View& alert, std::function<void()> onBackdropTap = nullptr);
+    // Fades the backdrop out; once it has left the window the pointers back are
+    // dropped and `gone` runs (when the alert still lives). False when nothing
+    // is shown or a dismissal is already under way.
+    bool dismiss(std::function<void()> gone = nullptr);
+    void disableBackdropTap();
+
+    // Both null before present() and after the alert is gone.
+    std::shared_ptr<kit::View> bgView() const { return bgView_.lock(); }
+    std::shared_ptr<kit::Window> window() const { return window_.lock(); }
+
+private:
+    std::weak_ptr<kit::View> alert_;
+    std::weak_ptr<kit::View> bgView_;
+    std::weak_ptr<kit::Window> window_;
+    std::shared_ptr<kit::TapGestureRecognizer> backdropTap_;
+    bool dismissing_ = false;
+};
