@@ -2,8 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "account/InputRow.h"
 #include "account/MVInputWithImgCellModel.h"
 #include "app/MVTextField.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
@@ -21,14 +23,12 @@ public:
     // Applies the parts that are not empty; the row keeps no reference to the model.
     void setInputWithImgCellModel(const MVInputWithImgCellModel& model);
 
-    const std::shared_ptr<MVTextField>& inputTextField() const { return inputTextField_; }
-    const std::shared_ptr<kit::ImageView>& iconImageView() const { return iconImageView_; }
+    const std::shared_ptr<MVTextField>& inputTextField() const { return row_.field(); }
+    const std::shared_ptr<kit::ImageView>& iconImageView() const { return row_.icon(); }
 
     void layoutSubviews() override;
-    std::string className() const override { return "MVInputWithImgCell"; }
+    KIT_CLASS_NAME(MVInputWithImgCell)
 
 private:
-    std::shared_ptr<MVTextField> inputTextField_;
-    std::shared_ptr<kit::ImageView> iconImageView_;
-    std::shared_ptr<kit::View> divider_;
+    InputRow row_;
 };

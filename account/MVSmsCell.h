@@ -2,11 +2,13 @@
 #include <memory>
 #include <string>
 
+#include "account/InputRow.h"
 #include "account/MVSmsCellDelegate.h"
 #include "app/MVCellModel.h"
 #include "app/MVTextField.h"
+#include "kit/foundation/ClassName.h"
+#include "kit/foundation/DelayedCall.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/foundation/RunLoop.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/TableView.h"
@@ -22,7 +24,6 @@ public:
     static constexpr int kCountdownSeconds = 60;
 
     MVSmsCell();
-    ~MVSmsCell() override;
 
     // A cell dequeued under "MVSmsCell", or a new one.
     static std::shared_ptr<MVSmsCell> cellWithTableView(kit::TableView& tableView);
@@ -37,19 +38,20 @@ public:
     // 0: enabled, "2893EF"; 1: disabled, "B7B7B7"; any other index changes nothing.
     void changeTimeButtonStyleWithIndex(int index, const std::string& title);
 
-    const std::shared_ptr<MVTextField>& inputTextField() const { return inputTextField_; }
+    const std::shared_ptr<MVTextField>& inputTextField() const { return row_.field(); }
     const std::shared_ptr<kit::Button>& timeBtn() const { return timeBtn_; }
-    const std::shared_ptr<kit::ImageView>& iconImageView() const { return iconImageView_; }
+    const std::shared_ptr<kit::ImageView>& iconImageView() const { return row_.icon(); }
     std::shared_ptr<MVSmsCellDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<MVSmsCellDelegate> delegate) { delegate_ = std::move(delegate); }
-    const std::shared_ptr<kit::Timer>& timer() const { return timer_; }
+    // The one-second tick of the countdown; it stops when the cell goes.
+    const kit::DelayedCall& timer() const { return timer_; }
     const std::shared_ptr<MVCellModel>& cellModel() const { return cellModel_; }
     void setCellModel(std::shared_ptr<MVCellModel> model) { cellModel_ = std::move(model); }
     long leftTime() const { return leftTime_; }
     bool isCountDown() const { return isCountDown_; }
 
     void layoutSubviews() override;
-    std::string className() const override { return "MVSmsCell"; }
+    KIT_CLASS_NAME(MVSmsCell)
 
 private:
     void beginTimer();
@@ -58,12 +60,10 @@ private:
     void textDidChange();
     void startCounting();
 
-    std::shared_ptr<MVTextField> inputTextField_;
     std::shared_ptr<kit::Button> timeBtn_;
-    std::shared_ptr<kit::ImageView> iconImageView_;
-    std::shared_ptr<kit::View> divider_;
+    InputRow row_;
     std::weak_ptr<MVSmsCellDelegate> delegate_;
-    std::shared_ptr<kit::Timer> timer_;
+    kit::DelayedCall timer_;
     std::shared_ptr<MVCellModel> cellModel_;
     long leftTime_ = 0;
     bool isCountDown_ = false;

@@ -73,7 +73,7 @@ TEST_F(SmsCellTest, CountdownTitlesFollowTheClock) {
         EXPECT_EQ(title(), s.title) << "at " << clock->now();
         EXPECT_EQ(enabled(), s.enabled) << "at " << clock->now();
     }
-    EXPECT_EQ(cell->timer(), nullptr);
+    EXPECT_FALSE(cell->timer().isPending());
     EXPECT_TRUE(cell->isCountDown());
 }
 
