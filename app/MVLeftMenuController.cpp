@@ -1,16 +1,15 @@
 #include "app/MVLeftMenuController.h"
 
 #include "app/MVLeftMenuCell.h"
+#include "app/Palette.h"
 #include "app/Routes.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
+#include "kit/foundation/WeakBind.h"
 #include "kit/services/SideMenuController.h"
 #include "kit/ui/NavigationController.h"
 
 namespace {
-
-kit::Color hex(const char* text) { return ZTColor_hexValue::colorWithHexString(text); }
 
 const MVLeftMenuController::Row kRows[MVLeftMenuController::kRowCount] = {
     {"首页", "Home", "left_home", false},
@@ -29,46 +28,38 @@ void MVLeftMenuController::viewDidLoad() {
 
 void MVLeftMenuController::viewWillAppear(bool animated) {
     kit::ViewController::viewWillAppear(animated);
-    view()->setBackgroundColor(hex("313030"));
+    view()->setBackgroundColor(Palette::barTint());
 }
 
 void MVLeftMenuController::setupTableView() {
     auto table = std::make_shared<kit::TableView>();
     setScaleFrame(table, {0, 50, 250, 300});
-    auto self = std::dynamic_pointer_cast<MVLeftMenuController>(shared_from_this());
-    table->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
-    table->setDataSource(std::static_pointer_cast<kit::TableViewDataSource>(self));
     table->setOpaque(false);
-    table->setBackgroundColor(hex("313030"));
+    table->setBackgroundColor(Palette::barTint());
     table->setBackgroundView(nullptr);
     table->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
     table->setBounces(false);
     view()->addSubview(table);
     tableView_ = table;
+
+    kit::StaticTable::Section section;
+    for (int r = 0; r < kRowCount; ++r) {
+        auto cell = std::make_shared<MVLeftMenuCell>();
+        cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+        cell->topLabel()->setText(kRows[r].top);
+        cell->bottomLabel()->setText(kRows[r].bottom);
+        cell->iconView()->setImage(kit::Image::named(kRows[r].icon));
+        cell->topLabel()->setFont(Fonts::grid(30));
+        cell->bottomLabel()->setFont(Fonts::grid(28));
+        cell->setBackgroundColor(kit::Color::clear());
+        // The rows belong to this screen's table.
+        section.rows.push_back({.cell = cell, .height = scaleHeight6(192), .onSelect = [this, r] { didSelectRow(r); }});
+    }
+    rows_ = kit::StaticTable::attach(*table, {std::move(section)});
 }
 
-int MVLeftMenuController::numberOfRowsInSection(kit::TableView&, int) { return kRowCount; }
-
-std::shared_ptr<kit::TableViewCell> MVLeftMenuController::cellForRowAtIndexPath(kit::TableView& tableView,
-                                                                                kit::IndexPath indexPath) {
-    auto cell = MVLeftMenuCell::cellWithTableView(tableView);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    if (indexPath.row < 0 || indexPath.row >= kRowCount) return cell;
-    const Row& r = kRows[indexPath.row];
-    cell->topLabel()->setText(r.top);
-    cell->bottomLabel()->setText(r.bottom);
-    cell->iconView()->setImage(kit::Image::named(r.icon));
-    cell->topLabel()->setFont(kit::Font::named("HiraKakuProN-W3", scaleWidth6(30)));
-    cell->bottomLabel()->setFont(kit::Font::named("HiraKakuProN-W3", scaleWidth6(28)));
-    cell->setBackgroundColor(kit::Color::clear());
-    return cell;
-}
-
-double MVLeftMenuController::heightForRowAtIndexPath(kit::TableView&, kit::IndexPath) { return scaleHeight6(192); }
-
-void MVLeftMenuController::didSelectRowAtIndexPath(kit::TableView& tableView, kit::IndexPath indexPath) {
-    tableView.deselectRowAtIndexPath(indexPath, true);
-    const int r = indexPath.row;
+void MVLeftMenuController::didSelectRow(int r) {
+    if (auto selected = tableView_->indexPathForSelectedRow()) tableView_->deselectRowAtIndexPath(*selected, true);
     if (r < 0 || r >= kRowCount) return;
     if (kRows[r].needsLogin && !Service::isLogin()) {
         presentLoginGate(r);
@@ -97,14 +88,11 @@ void MVLeftMenuController::switchContent(std::shared_ptr<kit::ViewController> ta
 // successful sign-in, opens the row's screen (or, while that screen is not
 // built, only closes the menu). Leaving the gate leaves the menu as it was.
 void MVLeftMenuController::presentLoginGate(int row) {
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    Routes::presentLoginGate(*this, [weak, row] {
-        auto menu = std::static_pointer_cast<MVLeftMenuController>(weak.lock());
-        if (!menu) return;
-        if (auto target = targetForRow(row)) {
-            menu->switchContent(std::move(target));
-        } else if (auto side = kit::SideMenuController::containing(*menu)) {
-            side->hideMenuViewController(true);
-        }
-    });
+    Routes::presentLoginGate(*this, kit::weakBind(this, [row](MVLeftMenuController& menu) {
+                                 if (auto target = targetForRow(row)) {
+                                     menu.switchContent(std::move(target));
+                                 } else if (auto side = kit::SideMenuController::containing(menu)) {
+                                     side->hideMenuViewController(true);
+                                 }
+                             }));
 }

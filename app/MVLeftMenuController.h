@@ -2,14 +2,14 @@
 #include <memory>
 #include <string>
 
+#include "kit/foundation/ClassName.h"
+#include "kit/ui/StaticTable.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
 
 // The side menu's left panel: three rows that switch the shell's content
 // between the home screen, my account and the super-partner commissions.
-class MVLeftMenuController : public kit::ViewController,
-                             public kit::TableViewDataSource,
-                             public kit::TableViewDelegate {
+class MVLeftMenuController : public kit::ViewController {
 public:
     struct Row {
         const char* top;
@@ -24,15 +24,12 @@ public:
     void viewWillAppear(bool animated) override;
     void setupTableView();
 
-    int numberOfRowsInSection(kit::TableView& tableView, int section) override;
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& tableView,
-                                                              kit::IndexPath indexPath) override;
-    double heightForRowAtIndexPath(kit::TableView& tableView, kit::IndexPath indexPath) override;
-    void didSelectRowAtIndexPath(kit::TableView& tableView, kit::IndexPath indexPath) override;
+    // A tap on a row: its screen, or the login gate first.
+    void didSelectRow(int row);
 
     const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
 
-    std::string className() const override { return "MVLeftMenuController"; }
+    KIT_CLASS_NAME(MVLeftMenuController)
 
 private:
     // The screen a row switches to; null while that screen is not built.
@@ -43,4 +40,5 @@ private:
     void presentLoginGate(int row);
 
     std::shared_ptr<kit::TableView> tableView_;
+    std::shared_ptr<kit::StaticTable> rows_;
 };
