@@ -14,6 +14,7 @@
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Values.h"
+#include "kit/foundation/WeakBind.h"
 #include "kit/services/FeedbackService.h"
 #include "kit/services/PushClient.h"
 #include "kit/services/ServiceSettings.h"
@@ -91,13 +92,11 @@ bool AppDelegate::didFinishLaunching(const kit::Json& launchOptions) {
 
     if (auto alias = pushAlias()) push.setAlias(*alias, kAliasType, [](const kit::Json&, bool) {});
 
-    std::weak_ptr<AppDelegate> weak = weak_from_this();
-    remoteMsgObservation_ = kit::Observation(this, kRemoteMsg, nullptr, [weak](const kit::Notification& n) {
-        if (auto self = weak.lock()) self->toMsgDetailController(n);
-    });
-    remoteStockObservation_ = kit::Observation(this, kRemoteStock, nullptr, [weak](const kit::Notification& n) {
-        if (auto self = weak.lock()) self->toStockDetailController(n);
-    });
+    // The observations are members: they end with the delegate.
+    remoteMsgObservation_ = kit::Observation(this, kRemoteMsg, nullptr,
+                                             [this](const kit::Notification& n) { toMsgDetailController(n); });
+    remoteStockObservation_ = kit::Observation(this, kRemoteStock, nullptr,
+                                               [this](const kit::Notification& n) { toStockDetailController(n); });
 
     if (launchOptions.is_object()) {
         auto it = launchOptions.find("remoteNotification");
@@ -124,11 +123,8 @@ void AppDelegate::initWithServices() {
 }
 
 void AppDelegate::reachability() {
-    std::weak_ptr<AppDelegate> weak = weak_from_this();
     reachabilityObservation_ = kit::Observation(this, kit::kReachabilityChangedNotification, nullptr,
-                                                [weak](const kit::Notification& n) {
-                                                    if (auto self = weak.lock()) self->reachabilityChanged(n);
-                                                });
+                                                [this](const kit::Notification& n) { reachabilityChanged(n); });
     hostReach_ = kit::Reachability::forInternetConnection();
     hostReach_->startNotifier();
     updateInterfaceWithReachability(*hostReach_);
@@ -164,7 +160,7 @@ void AppDelegate::showGuideController() {
     }
     auto guide = std::make_shared<MVGuideController>();
     window_->setRootViewController(guide);
-    guide->setDelegate(weak_from_this());
+    guide->setDelegate(kit::weakOf(this));
     // Stored when the guide shows, not when it is left: once per version.
     defaults().set(kBundleVersionKey, version);
     defaults().synchronize();
@@ -188,7 +184,7 @@ std::shared_ptr<kit::SideMenuController> AppDelegate::makeSideMenuController(
 
 void AppDelegate::setupSideMenuController() {
     if (!window_) return;
-    window_->setRootViewController(makeSideMenuController(weak_from_this()));
+    window_->setRootViewController(makeSideMenuController(kit::weakOf(this)));
 }
 
 void AppDelegate::clickRemoveGuideViewBtn(MVGuideController&) { setupSideMenuController(); }

@@ -4,7 +4,7 @@
 
 #include "app/MVNoticeHost.h"
 #include "app/ZTColor_hexValue.h"
-#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/WeakBind.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
 #include "kit/ui/Screen.h"
@@ -94,12 +94,7 @@ void KDNoticeView::fadeInView(const std::shared_ptr<kit::View>& view, bool anima
     } else {
         setAlpha(kVisibleAlpha);
     }
-    if (autoRemove && kit::RunLoop::hasMain()) {
-        std::weak_ptr<kit::View> weak = weak_from_this();
-        kit::RunLoop::main().postDelayed(kFadeOutAfter, [weak] {
-            if (auto self = std::static_pointer_cast<KDNoticeView>(weak.lock())) self->fadeOut(true);
-        });
-    }
+    if (autoRemove) autoRemove_.start(kFadeOutAfter, [this] { fadeOut(true); });
 }
 
 void KDNoticeView::fadeOut(bool animated) {
@@ -107,11 +102,7 @@ void KDNoticeView::fadeOut(bool animated) {
         removeFromSuperview();
         return;
     }
-    std::weak_ptr<kit::View> weak = weak_from_this();
-    kit::View::animate(kFadeSeconds, [this] { setAlpha(0); },
-                       [weak](bool) {
-                           if (auto self = weak.lock()) self->removeFromSuperview();
-                       });
+    kit::View::animate(kFadeSeconds, [this] { setAlpha(0); }, kit::weakBind(&KDNoticeView::removeFromSuperview, this));
 }
 
 void KDNoticeView::showInView(const std::shared_ptr<kit::View>& view, bool animate, bool autoRemove) {
@@ -126,12 +117,7 @@ void KDNoticeView::showInView(const std::shared_ptr<kit::View>& view, bool anima
     } else {
         setTransform(kit::AffineTransform::identity());
     }
-    if (autoRemove && kit::RunLoop::hasMain()) {
-        std::weak_ptr<kit::View> weak = weak_from_this();
-        kit::RunLoop::main().postDelayed(kHideAfter, [weak] {
-            if (auto self = std::static_pointer_cast<KDNoticeView>(weak.lock())) self->hide(true);
-        });
-    }
+    if (autoRemove) autoRemove_.start(kHideAfter, [this] { hide(true); });
 }
 
 void KDNoticeView::hide(bool animated) {
@@ -139,11 +125,8 @@ void KDNoticeView::hide(bool animated) {
         removeFromSuperview();
         return;
     }
-    std::weak_ptr<kit::View> weak = weak_from_this();
     kit::View::animate(kFadeSeconds, [this] { setTransform(kit::AffineTransform::scale(1, 0.01)); },
-                       [weak](bool) {
-                           if (auto self = weak.lock()) self->removeFromSuperview();
-                       });
+                       kit::weakBind(&KDNoticeView::removeFromSuperview, this));
 }
 
 void KDNoticeView::show(bool animate, bool autoRemove) { showInView(MVNoticeHost::lastWindow(), animate, autoRemove); }

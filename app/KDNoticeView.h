@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/foundation/ClassName.h"
+#include "kit/foundation/DelayedCall.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
@@ -49,7 +51,7 @@ public:
         return showInView(view, animate, autoRemove, success, std::string(message));
     }
 
-    std::string className() const override { return "KDNoticeView"; }
+    KIT_CLASS_NAME(KDNoticeView)
     void layoutSubviews() override;
 
 private:
@@ -61,4 +63,6 @@ private:
     kit::Color textColor_ = kit::Color::white();
     std::weak_ptr<kit::ImageView> iconImageView_;
     std::weak_ptr<kit::Label> contentLabel_;
+    // The fade or hide that ends an automatically removed notice.
+    kit::DelayedCall autoRemove_;
 };

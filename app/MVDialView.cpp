@@ -1,5 +1,7 @@
 #include "app/MVDialView.h"
 
+#include "kit/foundation/WeakBind.h"
+
 #include <cmath>
 
 #include "app/UIViewExtension.h"
@@ -99,11 +101,9 @@ void MVDialView::circleAnimation() {
 }
 
 void MVDialView::drawLineAnimation(kit::ShapeLayer& layer) {
-    std::weak_ptr<MVDialView> weak = std::static_pointer_cast<MVDialView>(weak_from_this().lock());
-    layer.animateStrokeEnd(0, 1, animationDuration_, [weak, run = run_](bool finished) {
-        auto self = weak.lock();
-        if (self && self->run_ == run) self->animationDidStop(finished);
-    });
+    layer.animateStrokeEnd(0, 1, animationDuration_, kit::weakBind(this, [run = run_](MVDialView& self, bool finished) {
+                               if (self.run_ == run) self.animationDidStop(finished);
+                           }));
 }
 
 void MVDialView::pointAnimation(kit::ShapeLayer& layer, const kit::Path& path) {

@@ -1,5 +1,7 @@
 #include "app/MVGuideController.h"
 
+#include "kit/foundation/WeakBind.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,14 +13,6 @@
 namespace {
 
 bool isShortScreen(double height) { return height == 480; }
-
-// Runs `call` on the guide while it is alive; the button never keeps it.
-kit::Control::Action guideAction(MVGuideController& guide, void (MVGuideController::*call)()) {
-    std::weak_ptr<kit::ViewController> weak = guide.weak_from_this();
-    return [weak, call](kit::Control&) {
-        if (auto s = weak.lock()) (static_cast<MVGuideController&>(*s).*call)();
-    };
-}
 
 }  // namespace
 
@@ -41,7 +35,7 @@ void MVGuideController::viewDidLoad() {
     guideSView_->setBounces(false);
     guideSView_->setShowsHorizontalScrollIndicator(false);
     guideSView_->setShowsVerticalScrollIndicator(false);
-    guideSView_->setDelegate(std::dynamic_pointer_cast<kit::ScrollViewDelegate>(shared_from_this()));
+    guideSView_->setDelegate(kit::weakOf(this));
 
     for (int i = 1; i <= kPageCount; ++i) {
         auto picture = std::make_shared<kit::ImageView>(kit::Rect((i - 1) * W, 0, W, H));
@@ -53,13 +47,13 @@ void MVGuideController::viewDidLoad() {
     leftBtn_ = std::make_shared<kit::Button>();
     setScaleFrame6(leftBtn_, {0, edgeY, 60, 90});
     leftBtn_->setAccessibilityIdentifier("guideLeft");
-    leftBtn_->addTarget(this, kit::ControlEventTouchUpInside, guideAction(*this, &MVGuideController::toBeforePage));
+    leftBtn_->addTarget(this, kit::ControlEventTouchUpInside, kit::weakBind(&MVGuideController::toBeforePage, this));
     guideSView_->addSubview(leftBtn_);
 
     rightBtn_ = std::make_shared<kit::Button>();
     setScaleFrame6(rightBtn_, {690, edgeY, 60, 90});
     rightBtn_->setAccessibilityIdentifier("guideRight");
-    rightBtn_->addTarget(this, kit::ControlEventTouchUpInside, guideAction(*this, &MVGuideController::toNextPage));
+    rightBtn_->addTarget(this, kit::ControlEventTouchUpInside, kit::weakBind(&MVGuideController::toNextPage, this));
     guideSView_->addSubview(rightBtn_);
 
     // Transparent: the start button is drawn in the fourth picture.
@@ -71,7 +65,7 @@ void MVGuideController::viewDidLoad() {
     startBtn_->setTitleColor(ZTColor_hexValue::colorWithHexString("FD613A"), kit::ControlStateNormal);
     startBtn_->setAccessibilityIdentifier("guideStart");
     startBtn_->addTarget(this, kit::ControlEventTouchUpInside,
-                         guideAction(*this, &MVGuideController::removeGuideView));
+                         kit::weakBind(&MVGuideController::removeGuideView, this));
     guideSView_->addSubview(startBtn_);
 
     view()->addSubview(guideSView_);

@@ -2,13 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "kit/foundation/Paths.h"
-#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/ui/Window.h"
-
-MVLaunchController::~MVLaunchController() {
-    if (kit::RunLoop::hasMain()) kit::RunLoop::main().cancelAll(this);
-}
 
 void MVLaunchController::viewDidLoad() {
     ZTBaseController::viewDidLoad();
@@ -27,10 +22,8 @@ void MVLaunchController::viewDidLoad() {
         view()->addSubview(activityView_);
         delay = kActivitySeconds;
     }
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    kit::RunLoop::main().postDelayed(delay, [weak] {
-        if (auto self = weak.lock()) static_cast<MVLaunchController&>(*self).showShell();
-    }, this, "showShell");
+    // Showing the shell replaces (and so ends) this screen.
+    showShell_.start(delay, [this] { showShell(); });
 }
 
 // The shell, not a bare home screen: without its navigation stack and menu the

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/ZTBaseController.h"
+#include "kit/foundation/ClassName.h"
+#include "kit/foundation/DelayedCall.h"
 #include "kit/ui/ImageView.h"
 
 // The launch screen: the picture "Stars", covered for two seconds by the
@@ -12,18 +14,18 @@ class MVLaunchController : public ZTBaseController {
 public:
     static constexpr double kActivitySeconds = 2.0;
 
-    ~MVLaunchController() override;
     void viewDidLoad() override;
 
     const std::shared_ptr<kit::ImageView>& starsView() const { return starsView_; }
     // Null unless the flag is set.
     const std::shared_ptr<kit::ImageView>& activityView() const { return activityView_; }
 
-    std::string className() const override { return "MVLaunchController"; }
+    KIT_CLASS_NAME(MVLaunchController)
 
 private:
     void showShell();
 
     std::shared_ptr<kit::ImageView> starsView_;
     std::shared_ptr<kit::ImageView> activityView_;
+    kit::DelayedCall showShell_;
 };

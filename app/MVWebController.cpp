@@ -7,6 +7,7 @@
 #include "app/Session.h"
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/Pasteboard.h"
+#include "kit/foundation/WeakBind.h"
 #include "kit/ui/Screen.h"
 
 MVWebController::MVWebController() = default;
@@ -19,7 +20,7 @@ void MVWebController::initWebWithWebModel(const MVWebModel& model) {
 }
 
 std::shared_ptr<MVWebController> MVWebController::self() {
-    return std::static_pointer_cast<MVWebController>(shared_from_this());
+    return kit::weakOf(this).lock();
 }
 
 void MVWebController::viewDidLoad() {
