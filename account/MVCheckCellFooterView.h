@@ -4,6 +4,7 @@
 
 #include "account/MVCheckCellFooterViewDelegate.h"
 #include "app/MVYellowBtn.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/View.h"
 
@@ -29,7 +30,7 @@ public:
     void setDelegate(std::weak_ptr<MVCheckCellFooterViewDelegate> d) { delegate_ = std::move(d); }
 
     void layoutSubviews() override;
-    std::string className() const override { return "MVCheckCellFooterView"; }
+    KIT_CLASS_NAME(MVCheckCellFooterView)
 
 private:
     std::shared_ptr<MVYellowBtn> nextStepBtn_;

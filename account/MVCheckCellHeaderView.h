@@ -3,6 +3,7 @@
 #include <string>
 
 #include "account/MVCheckCellHeaderViewDelegate.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -33,7 +34,7 @@ public:
     static kit::AttributedString sentCodeText(const std::string& cell);
 
     void layoutSubviews() override;
-    std::string className() const override { return "MVCheckCellHeaderView"; }
+    KIT_CLASS_NAME(MVCheckCellHeaderView)
 
 private:
     std::shared_ptr<kit::Button> removeKeyboardBtn_;

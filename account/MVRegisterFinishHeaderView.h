@@ -3,6 +3,7 @@
 #include <string>
 
 #include "account/MVRegisterFinishHeaderViewDelegate.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -27,7 +28,7 @@ public:
     std::shared_ptr<MVRegisterFinishHeaderViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<MVRegisterFinishHeaderViewDelegate> d) { delegate_ = std::move(d); }
 
-    std::string className() const override { return "MVRegisterFinishHeaderView"; }
+    KIT_CLASS_NAME(MVRegisterFinishHeaderView)
 
 private:
     std::shared_ptr<kit::Button> removeKeybaordBtn_;

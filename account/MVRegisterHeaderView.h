@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
 
@@ -14,7 +15,7 @@ public:
     const std::shared_ptr<kit::Label>& cellLabel() const { return cellLabel_; }
 
     void layoutSubviews() override;
-    std::string className() const override { return "MVRegisterHeaderView"; }
+    KIT_CLASS_NAME(MVRegisterHeaderView)
 
 private:
     std::shared_ptr<kit::Label> cellLabel_;

@@ -5,6 +5,7 @@
 
 #include "account/MVUploadPhotoCellDelegate.h"
 #include "account/MVUploadPhotoCellModel.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -34,7 +35,7 @@ public:
     void setDelegate(std::weak_ptr<MVUploadPhotoCellDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void layoutSubviews() override;
-    std::string className() const override { return "MVUploadPhotoCell"; }
+    KIT_CLASS_NAME(MVUploadPhotoCell)
 
 private:
     std::shared_ptr<kit::Button> photoBtn_;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
@@ -20,7 +21,7 @@ public:
     const std::shared_ptr<kit::Label>& textLabel() const { return textLabel_; }
 
     void layoutSubviews() override;
-    std::string className() const override { return "KDNoDataView"; }
+    KIT_CLASS_NAME(KDNoDataView)
 
 private:
     std::shared_ptr<kit::ImageView> imageView_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/KDNotNetViewDelegate.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
@@ -27,7 +28,7 @@ public:
 
     void layoutSubviews() override;
     void draw(kit::GraphicsContext& ctx, kit::Rect rect) override;
-    std::string className() const override { return "KDNoNetView"; }
+    KIT_CLASS_NAME(KDNoNetView)
 
     static constexpr const char* kMessage = "网络连接失败，请检查网络后重试";
     static constexpr const char* kReloadTitle = "重新加载";

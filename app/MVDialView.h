@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/ShapeLayer.h"
 #include "kit/ui/View.h"
 
@@ -37,7 +38,7 @@ public:
     static double insideRadius();
     static double ringRadius(int n);
 
-    std::string className() const override { return "MVDialView"; }
+    KIT_CLASS_NAME(MVDialView)
 
 private:
     kit::Point centre() const;

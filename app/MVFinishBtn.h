@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 
 // The red finish button of the recharge and failure screens. Whatever frame
@@ -10,7 +11,7 @@ public:
     MVFinishBtn();
     explicit MVFinishBtn(kit::Rect frame);
     void awakeFromNib();
-    std::string className() const override { return "MVFinishBtn"; }
+    KIT_CLASS_NAME(MVFinishBtn)
 
 private:
     void build();

@@ -4,6 +4,7 @@
 
 #include "app/MVGuideControllerDelegate.h"
 #include "app/ZTBaseController.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ScrollView.h"
 
@@ -35,7 +36,7 @@ public:
     // The picture of page i (1 to 4) for a screen of that height.
     static std::string pictureName(int page, double screenHeight);
 
-    std::string className() const override { return "MVGuideController"; }
+    KIT_CLASS_NAME(MVGuideController)
 
 private:
     // The page the pager shows or is heading for, rounded, so a tap during a

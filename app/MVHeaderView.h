@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
 
@@ -25,7 +26,7 @@ public:
     std::shared_ptr<kit::Label> label4() const { return labels_[3].lock(); }
 
     void layoutSubviews() override;
-    std::string className() const override { return "MVHeaderView"; }
+    KIT_CLASS_NAME(MVHeaderView)
 
 private:
     std::vector<std::string> titles_;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/TableViewCell.h"
 
@@ -29,7 +30,7 @@ public:
     const std::shared_ptr<kit::View>& deviderLine() const { return deviderLine_; }
 
     void layoutSubviews() override;
-    std::string className() const override { return "MVIconCell"; }
+    KIT_CLASS_NAME(MVIconCell)
 
 private:
     void updateArrow(const char* imageName);

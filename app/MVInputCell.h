@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/MVTextField.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableViewCell.h"
@@ -21,7 +22,7 @@ public:
     void setRightView(std::shared_ptr<kit::View> view);
 
     void layoutSubviews() override;
-    std::string className() const override { return "MVInputCell"; }
+    KIT_CLASS_NAME(MVInputCell)
 
 private:
     std::shared_ptr<MVTextField> textField_;

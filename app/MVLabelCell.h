@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableViewCell.h"
@@ -26,7 +27,7 @@ public:
     const std::shared_ptr<kit::ImageView>& accessoaryView() const { return arrow_; }
 
     void layoutSubviews() override;
-    std::string className() const override { return "MVLabelCell"; }
+    KIT_CLASS_NAME(MVLabelCell)
 
 private:
     std::shared_ptr<kit::Label> leftLabel_;

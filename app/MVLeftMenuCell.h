@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
@@ -25,7 +26,7 @@ public:
     void setHighlighted(bool highlighted, bool animated = false) override;
     void layoutSubviews() override;
 
-    std::string className() const override { return "MVLeftMenuCell"; }
+    KIT_CLASS_NAME(MVLeftMenuCell)
 
 private:
     std::shared_ptr<kit::ImageView> iconView_;

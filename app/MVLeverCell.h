@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/MVIconCell.h"
+#include "kit/foundation/ClassName.h"
 
 // An MVIconCell whose image and labels stand at fixed heights of the large
 // grid (image y 40, labels y 50 units).
@@ -9,5 +10,5 @@ class MVLeverCell : public MVIconCell {
 public:
     using MVIconCell::MVIconCell;
     void layoutSubviews() override;
-    std::string className() const override { return "MVLeverCell"; }
+    KIT_CLASS_NAME(MVLeverCell)
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 
 // The red full-width next button of the financing and wallet forms: it starts
@@ -9,5 +10,5 @@ class MVNextButton : public kit::Button {
 public:
     MVNextButton();
     explicit MVNextButton(kit::Rect frame);
-    std::string className() const override { return "MVNextButton"; }
+    KIT_CLASS_NAME(MVNextButton)
 };

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/View.h"
 
@@ -17,7 +18,7 @@ public:
     void setBynY(double y);
 
     void layoutSubviews() override;
-    std::string className() const override { return "MVNextView"; }
+    KIT_CLASS_NAME(MVNextView)
 
 private:
     std::shared_ptr<kit::Button> nextBtn_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 
 // A button with its title on the left and a small image at its right end.
@@ -9,5 +10,5 @@ public:
     using kit::Button::Button;
     kit::Rect titleRectForContentRect(kit::Rect contentRect) const override;
     kit::Rect imageRectForContentRect(kit::Rect contentRect) const override;
-    std::string className() const override { return "MVRightButton"; }
+    KIT_CLASS_NAME(MVRightButton)
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/MVRightInputCellModel.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
@@ -28,7 +29,7 @@ public:
     std::shared_ptr<kit::Label> indexLabel() const { return indexLabel_.lock(); }
 
     void layoutSubviews() override;
-    std::string className() const override { return "MVRigntInputCell"; }
+    KIT_CLASS_NAME(MVRigntInputCell)
 
 private:
     std::shared_ptr<MVRightInputCellModel> model_;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/TextField.h"
 
 // The search field of the choose-city screen: a magnifier on the left, a
@@ -14,7 +15,7 @@ public:
 
     std::shared_ptr<kit::View> deviderLine() const { return deviderLine_.lock(); }
     void layoutSubviews() override;
-    std::string className() const override { return "MVSearchBar"; }
+    KIT_CLASS_NAME(MVSearchBar)
 
 private:
     std::weak_ptr<kit::View> deviderLine_;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableViewCell.h"
 
@@ -12,7 +13,7 @@ public:
                                std::string reuseIdentifier = {});
     const std::shared_ptr<kit::Label>& leftLabel() const { return leftLabel_; }
     const std::shared_ptr<kit::Label>& rightLabel() const { return rightLabel_; }
-    std::string className() const override { return "MVThinerLabelCell"; }
+    KIT_CLASS_NAME(MVThinerLabelCell)
 
 private:
     std::shared_ptr<kit::Label> leftLabel_;

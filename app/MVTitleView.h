@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/MVTitleViewDelegate.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/View.h"
@@ -45,7 +46,7 @@ public:
 
     void switchBtnClick(kit::Button& button);
 
-    std::string className() const override { return "MVTitleView"; }
+    KIT_CLASS_NAME(MVTitleView)
 
 private:
     std::weak_ptr<kit::Button> leftBtn_, rightBtn_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 
 // A button with its image in a square at the top and its title centred below.
@@ -10,5 +11,5 @@ public:
     explicit MVTopButton(kit::Rect frame);
     kit::Rect titleRectForContentRect(kit::Rect contentRect) const override;
     kit::Rect imageRectForContentRect(kit::Rect contentRect) const override;
-    std::string className() const override { return "MVTopButton"; }
+    KIT_CLASS_NAME(MVTopButton)
 };

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/MVEnsureAlertView.h"
+#include "kit/foundation/ClassName.h"
 
 // The one-button alert of the usable amount: a taller, three-line body with
 // wider line spacing; otherwise it behaves as MVEnsureAlertView.
@@ -13,7 +14,7 @@ public:
     // The body gets a line spacing of 15 units of the large grid.
     void settings();
 
-    std::string className() const override { return "MVUseableAmountAlertView"; }
+    KIT_CLASS_NAME(MVUseableAmountAlertView)
 
 protected:
     Design design() const override;

@@ -8,6 +8,7 @@
 #include "app/KDNotNetViewDelegate.h"
 #include "app/MVWebModel.h"
 #include "app/ZTBaseController.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/web/WebView.h"
 
 // The web page screen: rules, agreements and help pages of the service.
@@ -58,7 +59,7 @@ public:
     // The App Store's web host right after a "://" that is not at the start, in any case.
     static bool isAppStoreLink(const std::string& url);
 
-    std::string className() const override { return "MVWebController"; }
+    KIT_CLASS_NAME(MVWebController)
 
     static constexpr const char* kAppStoreHost = "itunes.apple.com";
     static constexpr const char* kCloseMode = "close";

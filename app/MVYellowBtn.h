@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Button.h"
 
@@ -20,7 +21,7 @@ public:
     void changeNextBtnStyleWithIndex(int style);
     void textDidChange(const kit::Notification& notification);
 
-    std::string className() const override { return "MVYellowBtn"; }
+    KIT_CLASS_NAME(MVYellowBtn)
 
 private:
     void buildBtn();

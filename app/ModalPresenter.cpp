@@ -1,12 +1,13 @@
 #include "app/ModalPresenter.h"
 
 #include "app/Palette.h"
+#include "kit/foundation/WeakBind.h"
 #include "kit/ui/Animation.h"
 
 void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropTap) {
     auto key = kit::Window::keyWindow();
     window_ = key;
-    alert_ = alert.weak_from_this();
+    alert_ = kit::weakOf(&alert);
     auto bg = std::make_shared<kit::View>(kit::Window::keyWindowBounds());
     bg->setBackgroundColor(Palette::alertBackdrop());
     bg->setAccessibilityIdentifier("alert.backdrop");

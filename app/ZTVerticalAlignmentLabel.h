@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Label.h"
 
 // A label that puts its text at the top, middle or bottom of its bounds.
@@ -17,7 +18,7 @@ public:
 
     kit::Rect textRect(kit::Rect bounds, int numberOfLines) const override;
     void drawText(kit::GraphicsContext& ctx, kit::Rect rect) override;
-    std::string className() const override { return "ZTVerticalAlignmentLabel"; }
+    KIT_CLASS_NAME(ZTVerticalAlignmentLabel)
 
 private:
     int verticalAlignment_ = VerticalAlignmentMiddle;

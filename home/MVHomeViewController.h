@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/ZTBaseController.h"
+#include "kit/foundation/ClassName.h"
 
 // The home screen, root of the shell's content stack. For now its frame only:
 // the bar with "home_left" opening the left menu, "no_message" on the right
@@ -13,7 +14,7 @@ public:
     // Opens the left menu.
     void leftItemClick() override;
 
-    std::string className() const override { return "MVHomeViewController"; }
+    KIT_CLASS_NAME(MVHomeViewController)
 
 private:
     void setTitlePicture();

@@ -4,6 +4,7 @@
 
 #include "app/ZTBaseController.h"
 #include "home/MVMessageModel.h"
+#include "kit/foundation/ClassName.h"
 #include "kit/ui/Label.h"
 
 // One message in full. Opened by the message centre (pushed) or by push
@@ -21,7 +22,7 @@ public:
     const std::string& fromController() const { return fromController_; }
     void setFromController(std::string from) { fromController_ = std::move(from); }
 
-    std::string className() const override { return "MVMessageDetailController"; }
+    KIT_CLASS_NAME(MVMessageDetailController)
 
 private:
     void setupMessageDetailView();
