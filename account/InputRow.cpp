@@ -16,7 +16,7 @@ InputRow::InputRow(kit::TableViewCell& cell, const char* fieldIdentifier,
 
     field_->setFont(Fonts::input());
     field_->setTextColor(Palette::text());
-    field_->setPlaceholderColor(Palette::placeholder());
+    field_->setPlaceholderColor(Palette::hint());
     field_->setAccessibilityIdentifier(fieldIdentifier);
     cell.contentView()->addSubview(field_);
     if (accessory) cell.contentView()->addSubview(accessory);

@@ -1,11 +1,10 @@
 #include "account/MVCheckCellFooterView.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 #include "kit/ui/AttributedString.h"
 
 namespace {
-kit::Color hex(const char* text) { return ZTColor_hexValue::colorWithHexString(text); }
 constexpr std::size_t kAgreementLead = 13;  // "点击按钮表示我已阅读并同意"
 }  // namespace
 
@@ -19,8 +18,8 @@ MVCheckCellFooterView::MVCheckCellFooterView() {
     agreementBtn_ = std::make_shared<kit::Button>();
     kit::AttributedString title(kAgreementText);
     const std::size_t length = title.length();
-    title.setColor(hex("959595"), {0, kAgreementLead});
-    title.setColor(hex("2893EF"), {kAgreementLead, length - kAgreementLead});
+    title.setColor(Palette::hint(), {0, kAgreementLead});
+    title.setColor(Palette::actionBlue(), {kAgreementLead, length - kAgreementLead});
     agreementBtn_->setAttributedTitle(title, kit::ControlStateNormal);
     agreementBtn_->setAccessibilityIdentifier("agreement");
     agreementBtn_->addTarget(this, kit::ControlEventTouchUpInside, [this](kit::Control&) { toAgreement(); });

@@ -1,13 +1,9 @@
 #include "account/MVCheckCellHeaderView.h"
 
+#include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 #include "kit/foundation/Format.h"
-
-namespace {
-kit::Color hex(const char* text) { return ZTColor_hexValue::colorWithHexString(text); }
-}  // namespace
 
 MVCheckCellHeaderView::MVCheckCellHeaderView() {
     // The dismiss button is taller than the gate's header: what lies beyond
@@ -56,9 +52,9 @@ void MVCheckCellHeaderView::layoutSubviews() {
     setScaleFrame6(iconImageView_, {310, 75, 125, 125});
     setScaleFrame6(sloganLabel_, {0, 225, 750, 40});
     sloganLabel_->setFont(kit::Font::named("HiraKakuProN-W3", 32 * scaleScreenWidth() / 750));
-    sloganLabel_->setTextColor(hex("1D1D1D"));
+    sloganLabel_->setTextColor(Palette::text());
     setScaleFrame6(cellNumberLabel_, {30, 310, 690, 80});
     cellNumberLabel_->setFont(kit::Font::named("HiraKakuProN-W3", 26 * scaleScreenWidth() / 750));
-    cellNumberLabel_->setTextColor(hex("1D1D1D"));
+    cellNumberLabel_->setTextColor(Palette::text());
     setScaleFrame6(removeKeyboardBtn_, {0, 0, 750, 425});
 }

@@ -57,7 +57,7 @@ std::shared_ptr<MVInputCell> MVRegisterController::makeInviteCell() {
     const auto& field = cell->textField();
     field->setPlaceholder("请输入邀请码（选填）");
     field->setTextColor(Palette::text());
-    field->setPlaceholderColor(Palette::placeholder());
+    field->setPlaceholderColor(Palette::hint());
     field->setFont(Fonts::input());
     field->setAccessibilityIdentifier("inviteField");
     field->setDelegate(kit::weakOf(this));

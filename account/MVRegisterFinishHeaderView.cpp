@@ -1,7 +1,7 @@
 #include "account/MVRegisterFinishHeaderView.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 
 MVRegisterFinishHeaderView::MVRegisterFinishHeaderView() {
     successIndexImageView_ = std::make_shared<kit::ImageView>(kit::Image::named(kSuccessImage));
@@ -11,7 +11,7 @@ MVRegisterFinishHeaderView::MVRegisterFinishHeaderView() {
     successIndexLabel_ = std::make_shared<kit::Label>();
     successIndexLabel_->setText(kSuccessText);
     successIndexLabel_->setTextAlignment(kit::TextAlignment::Center);
-    successIndexLabel_->setTextColor(ZTColor_hexValue::colorWithHexString("1D1D1D"));
+    successIndexLabel_->setTextColor(Palette::text());
     successIndexLabel_->setFont(kit::Font::named("HiraKakuProN-W3", 28 * scaleScreenWidth() / 750));
     addSubview(successIndexLabel_);
 

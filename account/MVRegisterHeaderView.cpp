@@ -1,12 +1,12 @@
 #include "account/MVRegisterHeaderView.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 
 MVRegisterHeaderView::MVRegisterHeaderView() {
     cellLabel_ = std::make_shared<kit::Label>();
     cellLabel_->setNumberOfLines(0);
-    cellLabel_->setTextColor(ZTColor_hexValue::colorWithHexString("1D1D1D"));
+    cellLabel_->setTextColor(Palette::text());
     addSubview(cellLabel_);
 }
 

@@ -1,5 +1,6 @@
 #include "account/MVUploadPhotoCell.h"
 
+#include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTColor_hexValue.h"
@@ -10,7 +11,7 @@ kit::Color hex(const char* text) { return ZTColor_hexValue::colorWithHexString(t
 
 MVUploadPhotoCell::MVUploadPhotoCell() : kit::TableViewCell(kit::TableViewCellStyle::Default, kReuseIdentifier) {
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    setBackgroundColor(hex("E7E7E7"));
+    setBackgroundColor(Palette::inputRow());
 
     iconImageView_ = std::make_shared<kit::ImageView>();
     iconImageView_->setContentMode(kit::ContentMode::ScaleAspectFit);
@@ -18,7 +19,7 @@ MVUploadPhotoCell::MVUploadPhotoCell() : kit::TableViewCell(kit::TableViewCellSt
 
     indexLabel_ = std::make_shared<kit::Label>();
     indexLabel_->setFont(kit::Font::named("HiraKakuProN-W3", scaleWidth6(28)));
-    indexLabel_->setTextColor(hex("1D1D1D"));
+    indexLabel_->setTextColor(Palette::text());
     contentView()->addSubview(indexLabel_);
 
     photoBtn_ = std::make_shared<kit::Button>();

@@ -4,10 +4,10 @@
 #include "account/MVUserModel.h"
 #include "app/MVGuideController.h"
 #include "app/MVLeftMenuController.h"
+#include "app/Palette.h"
 #include "app/Routes.h"
 #include "app/Service.h"
 #include "app/Session.h"
-#include "app/ZTColor_hexValue.h"
 #include "home/MVHomeViewController.h"
 #include "home/MVMessageDetailController.h"
 #include "home/MVMessageModel.h"
@@ -171,7 +171,7 @@ std::shared_ptr<kit::SideMenuController> AppDelegate::makeSideMenuController(
     auto content = std::make_shared<kit::NavigationController>(std::make_shared<MVHomeViewController>());
     auto menu = std::make_shared<MVLeftMenuController>();
     auto side = std::make_shared<kit::SideMenuController>(content, menu);
-    side->setBackgroundColor(ZTColor_hexValue::colorWithHexString("313030"));
+    side->setBackgroundColor(Palette::barTint());
     side->setDelegate(std::move(delegate));
     side->setContentViewShadowColor(kit::Color::black());
     side->setContentViewShadowOffset({0, 0});

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ZTColor_hexValue.h"
+#include "app/Palette.h"
 #include "kit/ui/Screen.h"
 
 KDNoDataView::KDNoDataView() {
@@ -13,7 +13,7 @@ KDNoDataView::KDNoDataView() {
     textLabel_ = std::make_shared<kit::Label>();
     textLabel_->setText(kText);
     textLabel_->setTextAlignment(kit::TextAlignment::Center);
-    textLabel_->setTextColor(ZTColor_hexValue::colorWithHexString("959595"));
+    textLabel_->setTextColor(Palette::hint());
     textLabel_->setFont(kit::Font::named("HiraKakuProN-W3", 15));
     addSubview(textLabel_);
     awakeFromNib();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Palette.h"
 #include "app/ZTColor_hexValue.h"
 #include "kit/ui/AttributedString.h"
 #include "kit/ui/GraphicsContext.h"
@@ -17,11 +18,11 @@ constexpr double kIconTop = 110;
 }  // namespace
 
 KDNoNetView::KDNoNetView() {
-    setBackgroundColor(hex("F3F3F3"));
+    setBackgroundColor(Palette::tableGray());
     auto label = std::make_shared<kit::Label>();
     label->setText(kMessage);
     label->setFont(kit::Font("HiraKakuProN-W3", 14));
-    label->setTextColor(hex("666666"));
+    label->setTextColor(Palette::bodyText());
     label->setTextAlignment(kit::TextAlignment::Center);
     label->setNumberOfLines(0);
     addSubview(label);

@@ -28,7 +28,7 @@ void MVEnsureAlertView::awakeFromNib() {
     addSubview(ensureBtn_);
     ensureBtn_->addAction(kit::ControlEventTouchUpInside, kit::weakBind(&MVEnsureAlertView::ensureBtnClick, this));
     deviderLine_ = std::make_shared<kit::View>();
-    deviderLine_->setBackgroundColor(Palette::placeholder());
+    deviderLine_->setBackgroundColor(Palette::hint());
     addSubview(deviderLine_);
 }
 

@@ -1,7 +1,7 @@
 #include "app/MVIconCell.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 #include "kit/ui/Label.h"
 
 MVIconCell::MVIconCell(kit::TableViewCellStyle style, std::string reuseIdentifier)
@@ -9,10 +9,10 @@ MVIconCell::MVIconCell(kit::TableViewCellStyle style, std::string reuseIdentifie
     setBackgroundColor(kit::Color::clear());
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     kit::Font font = kit::Font::named("HiraKakuProN-W3", scaleWidth6(32));
-    textLabel()->setTextColor(ZTColor_hexValue::colorWithHexString("e7e7e7"));
+    textLabel()->setTextColor(Palette::lightText());
     textLabel()->setFont(font);
     if (auto detail = detailTextLabel()) {
-        detail->setTextColor(ZTColor_hexValue::colorWithHexString("959595"));
+        detail->setTextColor(Palette::hint());
         detail->setFont(font);
     }
     setAccessoryView(nullptr);

@@ -1,11 +1,12 @@
 #include "app/MVInputCell.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTColor_hexValue.h"
 
 MVInputCell::MVInputCell(kit::TableViewCellStyle style, std::string reuseIdentifier)
     : kit::TableViewCell(style, std::move(reuseIdentifier)) {
-    setBackgroundColor(ZTColor_hexValue::colorWithHexString("000000"));
+    setBackgroundColor(kit::Color::black());
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     kit::Font font = kit::Font::named("HiraKakuProN-W3", scaleWidth6(32));
 
@@ -21,7 +22,7 @@ MVInputCell::MVInputCell(kit::TableViewCellStyle style, std::string reuseIdentif
     rightLabel_ = std::make_shared<kit::Label>();
     setScaleFrame(*rightLabel_, {160, 0, 150, 55.8});
     rightLabel_->setTextAlignment(kit::TextAlignment::Right);
-    rightLabel_->setTextColor(ZTColor_hexValue::colorWithHexString("E7E7E7"));
+    rightLabel_->setTextColor(Palette::lightText());
     rightLabel_->setFont(font);
     contentView()->addSubview(rightLabel_);
 

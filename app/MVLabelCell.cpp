@@ -1,14 +1,14 @@
 #include "app/MVLabelCell.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 
 namespace {
 std::shared_ptr<kit::Label> makeLabel(kit::Rect smallGrid, bool right) {
     auto label = std::make_shared<kit::Label>();
     setScaleFrame(*label, smallGrid);
     if (right) label->setTextAlignment(kit::TextAlignment::Right);
-    label->setTextColor(ZTColor_hexValue::colorWithHexString("e7e7e7"));
+    label->setTextColor(Palette::lightText());
     label->setFont(kit::Font::named("HiraKakuProN-W3", 15));
     return label;
 }
@@ -23,7 +23,7 @@ MVLabelCell::MVLabelCell(kit::TableViewCellStyle style, std::string reuseIdentif
     contentView()->addSubview(leftLabel_);
     contentView()->addSubview(rightLabel_);
     deviderLine_ = std::make_shared<kit::View>();
-    deviderLine_->setBackgroundColor(ZTColor_hexValue::colorWithHexString("CCCCCC"));
+    deviderLine_->setBackgroundColor(Palette::boxSeparator());
     contentView()->addSubview(deviderLine_);
 }
 

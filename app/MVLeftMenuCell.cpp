@@ -1,5 +1,6 @@
 #include "app/MVLeftMenuCell.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTColor_hexValue.h"
 
@@ -17,7 +18,7 @@ MVLeftMenuCell::MVLeftMenuCell() : kit::TableViewCell(kit::TableViewCellStyle::D
     contentView()->addSubview(iconView_);
     contentView()->addSubview(topLabel_);
     contentView()->addSubview(bottomLabel_);
-    contentView()->setBackgroundColor(hex("313030"));
+    contentView()->setBackgroundColor(Palette::barTint());
 }
 
 std::shared_ptr<MVLeftMenuCell> MVLeftMenuCell::cellWithTableView(kit::TableView& tableView) {

@@ -1,15 +1,15 @@
 #include "app/MVRigntInputCell.h"
 
 #include "app/MVTextField.h"
+#include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 
 MVRigntInputCell::MVRigntInputCell() : kit::TableViewCell(kit::TableViewCellStyle::Default, kReuseIdentifier) {
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    setBackgroundColor(ZTColor_hexValue::colorWithHexString("000000"));
+    setBackgroundColor(kit::Color::black());
     kit::Font font = kit::Font::named("HiraKakuProN-W3", scaleWidth6(30));
-    kit::Color text = ZTColor_hexValue::colorWithHexString("e7e7e7");
+    kit::Color text = Palette::lightText();
 
     auto icon = std::make_shared<kit::ImageView>();
     icon->setContentMode(kit::ContentMode::ScaleAspectFit);
@@ -20,7 +20,7 @@ MVRigntInputCell::MVRigntInputCell() : kit::TableViewCell(kit::TableViewCellStyl
     field->setFont(font);
     field->setTextColor(text);
     field->setTextAlignment(kit::TextAlignment::Right);
-    field->setPlaceholderColor(ZTColor_hexValue::colorWithHexString("959595"));
+    field->setPlaceholderColor(Palette::hint());
     contentView()->addSubview(icon);
     contentView()->addSubview(index);
     contentView()->addSubview(field);

@@ -1,10 +1,10 @@
 #include "app/MVTitleView.h"
 
-#include "app/ZTColor_hexValue.h"
+#include "app/Palette.h"
 
 MVTitleView::MVTitleView() : kit::View(kit::Rect(0, 0, kWidth, kHeight)) {
-    normalColor_ = ZTColor_hexValue::colorWithHexString("959595");
-    selecteColor_ = ZTColor_hexValue::colorWithHexString("FFFFFF");
+    normalColor_ = Palette::hint();
+    selecteColor_ = kit::Color::white();
     const double half = kWidth / 2;
     const int tags[2] = {kLeftTag, kRightTag};
     for (int i = 0; i < 2; ++i) {

@@ -1,14 +1,14 @@
 #include "app/MVTopButton.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 
 MVTopButton::MVTopButton() : MVTopButton(kit::Rect{}) {}
 
 MVTopButton::MVTopButton(kit::Rect frame) : kit::Button(frame) {
     titleLabel()->setTextAlignment(kit::TextAlignment::Center);
     imageView()->setContentMode(kit::ContentMode::Center);
-    setTitleColor(ZTColor_hexValue::colorWithHexString("959595"), kit::ControlStateNormal);
+    setTitleColor(Palette::hint(), kit::ControlStateNormal);
     setTitleFont(kit::Font::named("HiraKakuProN-W3", scaleWidth6(32)));
     setAdjustsImageWhenHighlighted(false);
 }

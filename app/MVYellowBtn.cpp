@@ -1,5 +1,6 @@
 #include "app/MVYellowBtn.h"
 
+#include "app/Palette.h"
 #include "app/UIImageExtension.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTColor_hexValue.h"
@@ -28,13 +29,13 @@ void MVYellowBtn::changeNextBtnStyleWithIndex(int style) {
     auto hex = [](const char* t) { return ZTColor_hexValue::colorWithHexString(t); };
     if (style == 0) {
         setUserInteractionEnabled(false);
-        setBackgroundImage(initWithColor(hex("F99D9D")), kit::ControlStateNormal);
+        setBackgroundImage(initWithColor(Palette::accentDisabled()), kit::ControlStateNormal);
         setTitleColor(hex("F3F3F3"), kit::ControlStateNormal);
     } else if (style == 1) {
         setUserInteractionEnabled(true);
-        setBackgroundImage(initWithColor(hex("FF4747")), kit::ControlStateNormal);
+        setBackgroundImage(initWithColor(Palette::accent()), kit::ControlStateNormal);
         setTitleColor(hex("F3F3F3"), kit::ControlStateNormal);
-        setBackgroundImage(initWithColor(hex("FF6464")), kit::ControlStateHighlighted);
+        setBackgroundImage(initWithColor(Palette::accentHighlighted()), kit::ControlStateHighlighted);
         setTitleColor(hex("F3F3F3"), kit::ControlStateHighlighted);
     }
 }

@@ -20,7 +20,7 @@ kit::Color menuHighlight() { return hex("2A2A2A"); }
 kit::Color text() { return hex("1D1D1D"); }
 kit::Color titleText() { return hex("333333"); }
 kit::Color bodyText() { return hex("666666"); }
-kit::Color placeholder() { return hex("959595"); }
+kit::Color hint() { return hex("959595"); }
 kit::Color lightText() { return hex("E7E7E7"); }
 kit::Color closeGlyph() { return hex("999999"); }
 

@@ -18,7 +18,7 @@ kit::Color menuHighlight();     // "2A2A2A": a side-menu row being touched
 kit::Color text();              // "1D1D1D": text and digits on light ground
 kit::Color titleText();         // "333333": alert and prompt titles
 kit::Color bodyText();          // "666666": alert bodies, quiet buttons
-kit::Color placeholder();       // "959595": placeholders and hints
+kit::Color hint();          // "959595": placeholders, hints, quiet titles and lines
 kit::Color lightText();         // "E7E7E7": text on dark ground
 kit::Color closeGlyph();        // "999999": the × of a prompt
 

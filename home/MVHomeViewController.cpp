@@ -1,8 +1,8 @@
 #include "home/MVHomeViewController.h"
 
+#include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 #include "kit/services/SideMenuController.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
@@ -20,7 +20,7 @@ void MVHomeViewController::viewWillAppear(bool animated) {
     Service::hideAlertView();
     view()->setBackgroundColor(kit::Color::black());
     if (auto nav = navigationController()) {
-        nav->navigationBar()->setBarTintColor(ZTColor_hexValue::colorWithHexString("313030"));
+        nav->navigationBar()->setBarTintColor(Palette::barTint());
     }
     setTitlePicture();
 }

@@ -1,5 +1,6 @@
 #include "home/MVMessageDetailController.h"
 
+#include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTColor_hexValue.h"
@@ -19,7 +20,7 @@ void MVMessageDetailController::viewDidLoad() {
         createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"));
         leftNavBtn()->setAccessibilityIdentifier("common_back_gray");
     }
-    view()->setBackgroundColor(hex("e7e7e7"));
+    view()->setBackgroundColor(Palette::inputRow());
     setupMessageDetailView();
 }
 
@@ -45,7 +46,7 @@ void MVMessageDetailController::setupMessageDetailView() {
     timeLabel_ = std::make_shared<kit::Label>();
     setScaleFrame6(timeLabel_, {190, 108, 544, 30});
     timeLabel_->setFont(kit::Font::named("HiraKakuProN-W3", W * 26 / 750));
-    timeLabel_->setTextColor(hex("959595"));
+    timeLabel_->setTextColor(Palette::hint());
     timeLabel_->setText(Service::whetherAnEmptyString(messageModel_.sendDate)
                             ? std::string()
                             : Service::formatDateStamp(messageModel_.sendDate));
