@@ -3,6 +3,7 @@
 #include "account/MVUserTool.h"
 #include "app/Palette.h"
 #include "app/Service.h"
+#include "app/UIViewExtension.h"
 #include "app/ZTHTTPClient.h"
 #include "kit/foundation/Values.h"
 
@@ -33,6 +34,24 @@ void moveView(kit::View& view, double dy) {
         t.ty += dy;
         view.setTransform(t);
     });
+}
+
+void riseWhileEditing(kit::View& view, bool editing) {
+    moveView(view, editing ? -kRiseWhileEditing : kRiseWhileEditing);
+}
+
+kit::StaticTable::Section formSection(std::shared_ptr<kit::TableViewCell> row, std::shared_ptr<kit::View> header,
+                                      double headerHeight6, std::shared_ptr<kit::View> footer) {
+    return {.rows = {{.cell = std::move(row), .height = scaleHeight6(130)}},
+            .header = std::move(header),
+            .headerHeight = scaleHeight6(headerHeight6),
+            .footer = std::move(footer),
+            .footerHeight = scaleHeight6(500)};
+}
+
+void enableWhenFilled(MVCheckCellFooterView& footer, const kit::TextField& field) {
+    const bool empty = Service::removeSpacesFromString(field.text()).empty();
+    footer.nextStepBtn()->changeNextBtnStyleWithIndex(empty ? 0 : 1);
 }
 
 std::string cellOf(const kit::Json& requestData) { return kit::textOfValue(kit::valueForKey(requestData, "cell")); }

@@ -8,6 +8,7 @@
 #include "account/MVSmsCell.h"
 #include "app/ScreenBase.h"
 #include "kit/foundation/Json.h"
+#include "kit/ui/StaticTable.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/ViewController.h"
@@ -30,6 +31,16 @@ std::shared_ptr<kit::TableView> makeTable(kit::ViewController& screen);
 
 // Moves a screen's view by dy points in 0.25 s (up while its field is edited).
 void moveView(kit::View& view, double dy);
+// The form rises while its field is edited and comes down after.
+void riseWhileEditing(kit::View& view, bool editing);
+
+// A sign-in form: one 130-unit row between its header (of the given height
+// on the large grid) and the 500-unit footer.
+kit::StaticTable::Section formSection(std::shared_ptr<kit::TableViewCell> row, std::shared_ptr<kit::View> header,
+                                      double headerHeight6, std::shared_ptr<kit::View> footer);
+
+// The next button is enabled while the field holds more than blanks.
+void enableWhenFilled(MVCheckCellFooterView& footer, const kit::TextField& field);
 
 // The number the gate handed on, as text.
 std::string cellOf(const kit::Json& requestData);

@@ -39,13 +39,10 @@ void MVCheckCellController::viewDidLoad() {
     field->setDelegate(kit::weakOf(this));
 
     checkCellTableView_ = AccountForm::makeTable(*this);
-    table_ = kit::StaticTable::attach(*checkCellTableView_,
-                                      {{.rows = {{.cell = inputWithImgCell_, .height = scaleHeight6(130)}},
-                                        .header = checkCellHeaderView_,
-                                        .headerHeight = scaleHeight6(320),
-                                        .footer = checkCellFooterView_,
-                                        .footerHeight = scaleHeight6(500)}},
-                                      kit::weakOf(this));
+    table_ = kit::StaticTable::attach(
+        *checkCellTableView_,
+        {AccountForm::formSection(inputWithImgCell_, checkCellHeaderView_, 320, checkCellFooterView_)},
+        kit::weakOf(this));
     textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification, field.get(),
                                    [this](const kit::Notification&) { textDidChange(); });
 }
@@ -56,20 +53,13 @@ void MVCheckCellController::leftItemClick() { dismissViewControllerAnimated(true
 
 void MVCheckCellController::textDidChange() {
     AccountForm::clampText(*inputWithImgCell_->inputTextField(), kPhoneLength);
-    restyle_.start(AccountForm::kRestyleDelay, [this] { updateNextButton(); });
+    restyle_.start(AccountForm::kRestyleDelay, [this] {
+        AccountForm::enableWhenFilled(*checkCellFooterView_, *inputWithImgCell_->inputTextField());
+    });
 }
 
-void MVCheckCellController::updateNextButton() {
-    const bool empty = Service::removeSpacesFromString(inputWithImgCell_->inputTextField()->text()).empty();
-    checkCellFooterView_->nextStepBtn()->changeNextBtnStyleWithIndex(empty ? 0 : 1);
-}
-
-void MVCheckCellController::textFieldDidBeginEditing(kit::TextField&) {
-    AccountForm::moveView(*view(), -AccountForm::kRiseWhileEditing);
-}
-void MVCheckCellController::textFieldDidEndEditing(kit::TextField&) {
-    AccountForm::moveView(*view(), AccountForm::kRiseWhileEditing);
-}
+void MVCheckCellController::textFieldDidBeginEditing(kit::TextField&) { AccountForm::riseWhileEditing(*view(), true); }
+void MVCheckCellController::textFieldDidEndEditing(kit::TextField&) { AccountForm::riseWhileEditing(*view(), false); }
 
 void MVCheckCellController::clickRemoveKeyboardBtn(MVCheckCellHeaderView&) {
     inputWithImgCell_->inputTextField()->resignFirstResponder();

@@ -61,7 +61,6 @@ public:
 
 private:
     void textDidChange();
-    void updateNextButton();
     void startFailed() { checking_ = false; }
     void routeStartReply(const kit::Json& reply, const std::string& cell);
 

@@ -24,13 +24,9 @@ void MVLoginController::viewDidLoad() {
     smsCell_->inputTextField()->setDelegate(kit::weakOf(this));
 
     loginTableView_ = AccountForm::makeTable(*this);
-    table_ = kit::StaticTable::attach(*loginTableView_,
-                                      {{.rows = {{.cell = smsCell_, .height = scaleHeight6(130)}},
-                                        .header = checkCellHeaderView_,
-                                        .headerHeight = scaleHeight6(425),
-                                        .footer = checkCellFooterView_,
-                                        .footerHeight = scaleHeight6(500)}},
-                                      kit::weakOf(this));
+    table_ = kit::StaticTable::attach(
+        *loginTableView_, {AccountForm::formSection(smsCell_, checkCellHeaderView_, 425, checkCellFooterView_)},
+        kit::weakOf(this));
     textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification, smsCell_->inputTextField().get(),
                                    [this](const kit::Notification&) { textDidChange(); });
     // The gate's start request has just sent the code.
@@ -41,20 +37,12 @@ void MVLoginController::viewDidLoad() {
 
 void MVLoginController::textDidChange() {
     AccountForm::clampText(*smsCell_->inputTextField(), kCodeLength);
-    restyle_.start(AccountForm::kRestyleDelay, [this] { updateNextButton(); });
+    restyle_.start(AccountForm::kRestyleDelay,
+                   [this] { AccountForm::enableWhenFilled(*checkCellFooterView_, *smsCell_->inputTextField()); });
 }
 
-void MVLoginController::updateNextButton() {
-    const bool empty = Service::removeSpacesFromString(smsCell_->inputTextField()->text()).empty();
-    checkCellFooterView_->nextStepBtn()->changeNextBtnStyleWithIndex(empty ? 0 : 1);
-}
-
-void MVLoginController::textFieldDidBeginEditing(kit::TextField&) {
-    AccountForm::moveView(*view(), -AccountForm::kRiseWhileEditing);
-}
-void MVLoginController::textFieldDidEndEditing(kit::TextField&) {
-    AccountForm::moveView(*view(), AccountForm::kRiseWhileEditing);
-}
+void MVLoginController::textFieldDidBeginEditing(kit::TextField&) { AccountForm::riseWhileEditing(*view(), true); }
+void MVLoginController::textFieldDidEndEditing(kit::TextField&) { AccountForm::riseWhileEditing(*view(), false); }
 
 void MVLoginController::clickRemoveKeyboardBtn(MVCheckCellHeaderView&) { view()->endEditing(true); }
 void MVLoginController::clickRemoveKeyBoardBtn(MVCheckCellFooterView&) { view()->endEditing(true); }

@@ -54,7 +54,6 @@ public:
 
 private:
     void textDidChange();
-    void updateNextButton();
     void loginSucceeded();
 
     kit::Json requestData_ = kit::Json::object();

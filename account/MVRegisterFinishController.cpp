@@ -26,13 +26,10 @@ void MVRegisterFinishController::viewDidLoad() {
     inputWithImageCell_->inputTextField()->setDelegate(kit::weakOf(this));
 
     registerFinishTableView_ = AccountForm::makeTable(*this);
-    table_ = kit::StaticTable::attach(*registerFinishTableView_,
-                                      {{.rows = {{.cell = inputWithImageCell_, .height = scaleHeight6(130)}},
-                                        .header = registerFinishHeaderView_,
-                                        .headerHeight = scaleHeight6(390),
-                                        .footer = checkCellFooterView_,
-                                        .footerHeight = scaleHeight6(500)}},
-                                      kit::weakOf(this));
+    table_ = kit::StaticTable::attach(
+        *registerFinishTableView_,
+        {AccountForm::formSection(inputWithImageCell_, registerFinishHeaderView_, 390, checkCellFooterView_)},
+        kit::weakOf(this));
     textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification,
                                    inputWithImageCell_->inputTextField().get(),
                                    [this](const kit::Notification&) { textDidChange(); });
