@@ -3,11 +3,6 @@
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
-
-namespace {
-kit::Color hex(const char* text) { return ZTColor_hexValue::colorWithHexString(text); }
-}  // namespace
 
 MVUploadPhotoCell::MVUploadPhotoCell() : kit::TableViewCell(kit::TableViewCellStyle::Default, kReuseIdentifier) {
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
@@ -23,7 +18,7 @@ MVUploadPhotoCell::MVUploadPhotoCell() : kit::TableViewCell(kit::TableViewCellSt
     contentView()->addSubview(indexLabel_);
 
     photoBtn_ = std::make_shared<kit::Button>();
-    photoBtn_->setBackgroundColor(hex("D8D8D8"));
+    photoBtn_->setBackgroundColor(Palette::photoPlaceholder());
     photoBtn_->setClipsToBounds(true);
     photoBtn_->setCornerRadius(scaleHeight6(105) / 2);
     photoBtn_->setAccessibilityIdentifier("photoButton");

@@ -72,10 +72,10 @@ void KDNoNetView::draw(kit::GraphicsContext& ctx, kit::Rect) {
     // A plain signal mark with a stroke through it stands in for an icon.
     const double w = bounds().width();
     const kit::Point c{w / 2, kIconTop + kIconSize / 2};
-    const kit::Color grey = hex("BBBBBB");
+    const kit::Color grey = Palette::noNetGlyph();
     const double pi = 3.14159265358979323846;
     for (int i = 1; i <= 3; ++i)
         ctx.strokeArc({c.x, c.y + 14}, 10.0 * i, -pi * 3 / 4, -pi / 4, true, grey, 3);
     ctx.fillEllipse(kit::Rect(c.x - 3, c.y + 11, 6, 6), grey);
-    ctx.drawLine({c.x - 24, c.y - 22}, {c.x + 24, c.y + 26}, hex("E96B6B"), 3);
+    ctx.drawLine({c.x - 24, c.y - 22}, {c.x + 24, c.y + 26}, Palette::noNetCross(), 3);
 }

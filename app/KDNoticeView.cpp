@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/MVNoticeHost.h"
-#include "app/ZTColor_hexValue.h"
+#include "app/Palette.h"
 #include "kit/foundation/WeakBind.h"
 #include "kit/ui/Font.h"
 #include "kit/ui/Image.h"
@@ -53,19 +53,19 @@ void KDNoticeView::setClose() {
 void KDNoticeView::applyStyle() {
     switch (style_) {
         case Style::Success:
-            setBackgroundColor(ZTColor_hexValue::colorWithHexString("2787DA"));
+            setBackgroundColor(Palette::noticeSuccess());
             iconName_ = "notice_success";
             textColor_ = kit::Color::white();
             break;
         case Style::Error:
-            setBackgroundColor(ZTColor_hexValue::colorWithHexString("E90303"));
+            setBackgroundColor(Palette::noticeError());
             iconName_ = "notice_warning";
             textColor_ = kit::Color::white();
             break;
         case Style::Close:
-            setBackgroundColor(ZTColor_hexValue::colorWithHexString("FFCFB7"));
+            setBackgroundColor(Palette::noticeWarning());
             iconName_ = "account_else_breakContract";
-            textColor_ = ZTColor_hexValue::colorWithHexString("FD5F10");
+            textColor_ = Palette::noticeWarningText();
             break;
     }
     if (auto icon = iconImageView()) icon->setImage(kit::Image::named(iconName_));

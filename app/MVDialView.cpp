@@ -1,11 +1,11 @@
 #include "app/MVDialView.h"
 
+#include "app/Palette.h"
 #include "kit/foundation/WeakBind.h"
 
 #include <cmath>
 
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 #include "kit/ui/Screen.h"
 
 namespace {
@@ -47,7 +47,7 @@ void MVDialView::setupInsideCircle() {
     auto circle = std::make_shared<kit::ShapeLayer>();
     circle->path.addArc(centre(), insideRadius(), 0, 2 * M_PI, true);
     circle->lineWidth = kLineWidth;
-    circle->strokeColor = ZTColor_hexValue::colorWithHexString("f1c600");
+    circle->strokeColor = Palette::gold();
     circle->fillColor = kit::Color::clear();
     addShapeLayer(circle);
 }
@@ -73,11 +73,11 @@ void MVDialView::circleAnimation() {
     kit::Color colour = kit::Color::clear();
     if (direction_ == 0) {
         end = last ? -(2 * f + 0.5) * M_PI : -2.5 * M_PI;
-        colour = ZTColor_hexValue::colorWithHexString("6ef59e");
+        colour = Palette::rise();
     } else if (direction_ == 1) {
         end = last ? (2 * f - 0.5) * M_PI : 1.5 * M_PI;
         clockwise = true;
-        colour = ZTColor_hexValue::colorWithHexString("ff6c70");
+        colour = Palette::fall();
     }
 
     kit::Path path;

@@ -1,12 +1,12 @@
 #include "app/MVGuideController.h"
 
+#include "app/Palette.h"
 #include "kit/foundation/WeakBind.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Screen.h"
 
@@ -62,7 +62,7 @@ void MVGuideController::viewDidLoad() {
     startBtn_->setBackgroundColor(kit::Color::clear());
     startBtn_->setBorderWidth(1);
     startBtn_->setBorderColor(kit::Color::clear());
-    startBtn_->setTitleColor(ZTColor_hexValue::colorWithHexString("FD613A"), kit::ControlStateNormal);
+    startBtn_->setTitleColor(Palette::guideStart(), kit::ControlStateNormal);
     startBtn_->setAccessibilityIdentifier("guideStart");
     startBtn_->addTarget(this, kit::ControlEventTouchUpInside,
                          kit::weakBind(&MVGuideController::removeGuideView, this));

@@ -1,20 +1,20 @@
 #include "app/MVHeaderView.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 
 MVHeaderView::MVHeaderView() : MVHeaderView(kit::Rect{}) {}
 
 MVHeaderView::MVHeaderView(kit::Rect frame) : kit::View(frame) {
-    setBackgroundColor(ZTColor_hexValue::colorWithHexString("1D1D1D"));
+    setBackgroundColor(Palette::headerGround());
     auto line = std::make_shared<kit::View>();
-    line->setBackgroundColor(ZTColor_hexValue::colorWithHexString("4A4A4A"));
+    line->setBackgroundColor(Palette::headerLine());
     addSubview(line);
     deviderLine_ = line;
     for (int i = 0; i < 4; ++i) {
         auto label = std::make_shared<kit::Label>();
         label->setTextAlignment(kit::TextAlignment::Center);
-        label->setTextColor(ZTColor_hexValue::colorWithHexString("CDB091"));
+        label->setTextColor(Palette::headerText());
         label->setFont(kit::Font::named("HiraKakuProN-W3", scaleWidth6(30)));
         setScaleFrame(*label, {80.0 * i, 0, 80, 42.5});
         addSubview(label);

@@ -2,7 +2,6 @@
 
 #include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 
 MVInputCell::MVInputCell(kit::TableViewCellStyle style, std::string reuseIdentifier)
     : kit::TableViewCell(style, std::move(reuseIdentifier)) {
@@ -27,7 +26,7 @@ MVInputCell::MVInputCell(kit::TableViewCellStyle style, std::string reuseIdentif
     contentView()->addSubview(rightLabel_);
 
     deviderLine_ = std::make_shared<kit::View>();
-    deviderLine_->setBackgroundColor(ZTColor_hexValue::colorWithHexString("333333"));
+    deviderLine_->setBackgroundColor(Palette::darkRowDivider());
     contentView()->addSubview(deviderLine_);
 }
 

@@ -2,11 +2,6 @@
 
 #include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
-
-namespace {
-kit::Color hex(const char* text) { return ZTColor_hexValue::colorWithHexString(text); }
-}  // namespace
 
 MVLeftMenuCell::MVLeftMenuCell() : kit::TableViewCell(kit::TableViewCellStyle::Default, kReuseIdentifier) {
     iconView_ = std::make_shared<kit::ImageView>();
@@ -14,7 +9,7 @@ MVLeftMenuCell::MVLeftMenuCell() : kit::TableViewCell(kit::TableViewCellStyle::D
     topLabel_ = std::make_shared<kit::Label>();
     topLabel_->setTextColor(kit::Color::white());
     bottomLabel_ = std::make_shared<kit::Label>();
-    bottomLabel_->setTextColor(hex("8C8C8C"));
+    bottomLabel_->setTextColor(Palette::menuSubtitle());
     contentView()->addSubview(iconView_);
     contentView()->addSubview(topLabel_);
     contentView()->addSubview(bottomLabel_);
@@ -29,7 +24,7 @@ std::shared_ptr<MVLeftMenuCell> MVLeftMenuCell::cellWithTableView(kit::TableView
 // Rows never show a selection, but the finger's press shows.
 void MVLeftMenuCell::setHighlighted(bool highlighted, bool animated) {
     kit::TableViewCell::setHighlighted(highlighted, animated);
-    contentView()->setBackgroundColor(hex(isHighlighted() ? "2A2A2A" : "313030"));
+    contentView()->setBackgroundColor(isHighlighted() ? Palette::menuHighlight() : Palette::barTint());
 }
 
 void MVLeftMenuCell::layoutSubviews() {

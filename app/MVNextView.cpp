@@ -1,14 +1,14 @@
 #include "app/MVNextView.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 
 MVNextView::MVNextView() : MVNextView(kit::Rect{}) {}
 
 MVNextView::MVNextView(kit::Rect frame) : kit::View(frame) {
     nextBtn_ = std::make_shared<kit::Button>();
-    nextBtn_->setBackgroundColor(ZTColor_hexValue::colorWithHexString("f1c600"));
-    nextBtn_->setTitleColor(ZTColor_hexValue::colorWithHexString("3c445b"), kit::ControlStateNormal);
+    nextBtn_->setBackgroundColor(Palette::gold());
+    nextBtn_->setTitleColor(Palette::onGold(), kit::ControlStateNormal);
     nextBtn_->setTitleFont(kit::Font::named("HiraKakuProN-W3", 18));
     addSubview(nextBtn_);
 }

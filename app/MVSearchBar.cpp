@@ -1,7 +1,7 @@
 #include "app/MVSearchBar.h"
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 #include "kit/ui/ImageView.h"
 
 MVSearchBar::MVSearchBar() : MVSearchBar(kit::Rect{}) {}
@@ -18,7 +18,7 @@ MVSearchBar::MVSearchBar(kit::Rect frame) : kit::TextField(frame) {
     setFont(kit::Font::named("HiraKakuProN-W3", scaleWidth6(32)));
     setClearButtonMode(kit::TextFieldViewMode::Always);
     auto line = std::make_shared<kit::View>();
-    line->setBackgroundColor(ZTColor_hexValue::colorWithHexString("d2d2d2"));
+    line->setBackgroundColor(Palette::searchLine());
     addSubview(line);
     deviderLine_ = line;
 }

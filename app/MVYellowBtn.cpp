@@ -3,7 +3,6 @@
 #include "app/Palette.h"
 #include "app/UIImageExtension.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 #include "kit/ui/TextField.h"
 
 MVYellowBtn::MVYellowBtn() : MVYellowBtn(kit::Rect{}) {}
@@ -26,16 +25,15 @@ void MVYellowBtn::buildBtn() {
 void MVYellowBtn::textDidChange(const kit::Notification&) { changeNextBtnStyleWithIndex(1); }
 
 void MVYellowBtn::changeNextBtnStyleWithIndex(int style) {
-    auto hex = [](const char* t) { return ZTColor_hexValue::colorWithHexString(t); };
     if (style == 0) {
         setUserInteractionEnabled(false);
         setBackgroundImage(initWithColor(Palette::accentDisabled()), kit::ControlStateNormal);
-        setTitleColor(hex("F3F3F3"), kit::ControlStateNormal);
+        setTitleColor(Palette::onAccent(), kit::ControlStateNormal);
     } else if (style == 1) {
         setUserInteractionEnabled(true);
         setBackgroundImage(initWithColor(Palette::accent()), kit::ControlStateNormal);
-        setTitleColor(hex("F3F3F3"), kit::ControlStateNormal);
+        setTitleColor(Palette::onAccent(), kit::ControlStateNormal);
         setBackgroundImage(initWithColor(Palette::accentHighlighted()), kit::ControlStateHighlighted);
-        setTitleColor(hex("F3F3F3"), kit::ControlStateHighlighted);
+        setTitleColor(Palette::onAccent(), kit::ControlStateHighlighted);
     }
 }

@@ -36,6 +36,27 @@ kit::Color accentDisabled() { return hex("F99D9D"); }
 kit::Color actionBlue() { return hex("2893EF"); }
 kit::Color actionDisabled() { return hex("B7B7B7"); }
 
+kit::Color onAccent() { return hex("F3F3F3"); }
+kit::Color gold() { return hex("f1c600"); }
+kit::Color onGold() { return hex("3c445b"); }
+kit::Color rise() { return hex("6ef59e"); }
+kit::Color fall() { return hex("ff6c70"); }
+kit::Color noticeSuccess() { return hex("2787DA"); }
+kit::Color noticeError() { return hex("E90303"); }
+kit::Color noticeWarning() { return hex("FFCFB7"); }
+kit::Color noticeWarningText() { return hex("FD5F10"); }
+kit::Color darkRowDivider() { return hex("333333"); }
+kit::Color guideStart() { return hex("FD613A"); }
+kit::Color headerGround() { return hex("1D1D1D"); }
+kit::Color headerLine() { return hex("4A4A4A"); }
+kit::Color headerText() { return hex("CDB091"); }
+kit::Color searchLine() { return hex("d2d2d2"); }
+kit::Color menuSubtitle() { return hex("8C8C8C"); }
+kit::Color messageText() { return hex("313030"); }
+kit::Color photoPlaceholder() { return hex("D8D8D8"); }
+kit::Color noNetGlyph() { return hex("BBBBBB"); }
+kit::Color noNetCross() { return hex("E96B6B"); }
+
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }
 

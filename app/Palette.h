@@ -18,7 +18,7 @@ kit::Color menuHighlight();     // "2A2A2A": a side-menu row being touched
 kit::Color text();              // "1D1D1D": text and digits on light ground
 kit::Color titleText();         // "333333": alert and prompt titles
 kit::Color bodyText();          // "666666": alert bodies, quiet buttons
-kit::Color hint();          // "959595": placeholders, hints, quiet titles and lines
+kit::Color hint();              // "959595": placeholders, hints, quiet titles and lines
 kit::Color lightText();         // "E7E7E7": text on dark ground
 kit::Color closeGlyph();        // "999999": the × of a prompt
 
@@ -35,6 +35,28 @@ kit::Color accentHighlighted(); // "FF6464"
 kit::Color accentDisabled();    // "F99D9D"
 kit::Color actionBlue();        // "2893EF": an enabled send-code button, links
 kit::Color actionDisabled();    // "B7B7B7": a disabled send-code button
+
+// --- particular views -------------------------------------------------------------------
+kit::Color onAccent();          // "F3F3F3": a title on the red button
+kit::Color gold();              // "f1c600": the dial's ring, the next view's button
+kit::Color onGold();            // "3c445b": a title on gold
+kit::Color rise();              // "6ef59e": the dial's point going up
+kit::Color fall();              // "ff6c70": the dial's point going down
+kit::Color noticeSuccess();     // "2787DA"
+kit::Color noticeError();       // "E90303"
+kit::Color noticeWarning();     // "FFCFB7": a warning notice's ground
+kit::Color noticeWarningText(); // "FD5F10"
+kit::Color darkRowDivider();    // "333333": the line under a dark input row
+kit::Color guideStart();        // "FD613A"
+kit::Color headerGround();      // "1D1D1D": the dark section header
+kit::Color headerLine();        // "4A4A4A"
+kit::Color headerText();        // "CDB091"
+kit::Color searchLine();        // "d2d2d2"
+kit::Color menuSubtitle();      // "8C8C8C"
+kit::Color messageText();       // "313030": a message's title and text
+kit::Color photoPlaceholder();  // "D8D8D8"
+kit::Color noNetGlyph();        // "BBBBBB"
+kit::Color noNetCross();        // "E96B6B"
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/Palette.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 #include "kit/ui/GraphicsContext.h"
 
 namespace {
@@ -109,7 +109,7 @@ std::shared_ptr<kit::Image> getEllipseImageWithImage(const std::shared_ptr<kit::
     g.clipEllipse(ellipse);
     g.drawImage(*image, {0, 0, s.width, s.height});
     g.restore();
-    g.strokeEllipse(ellipse, ZTColor_hexValue::colorWithHexString("2f3853"), 7 * scaleScreenWidth() / 320);
+    g.strokeEllipse(ellipse, Palette::screenBlue(), 7 * scaleScreenWidth() / 320);
     return ctx.makeImage();
 }
 

@@ -3,12 +3,7 @@
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
-#include "app/ZTColor_hexValue.h"
 #include "kit/ui/NavigationController.h"
-
-namespace {
-kit::Color hex(const char* text) { return ZTColor_hexValue::colorWithHexString(text); }
-}  // namespace
 
 void MVMessageDetailController::viewDidLoad() {
     ZTBaseController::viewDidLoad();
@@ -39,7 +34,7 @@ void MVMessageDetailController::setupMessageDetailView() {
     titleLabel_ = std::make_shared<kit::Label>();
     setScaleFrame6(titleLabel_, {190, 50, 544, 42});
     titleLabel_->setFont(kit::Font::named("HiraKakuProN-W3", W * 36 / 750));
-    titleLabel_->setTextColor(hex("313030"));
+    titleLabel_->setTextColor(Palette::messageText());
     titleLabel_->setText(messageModel_.title);
     view()->addSubview(titleLabel_);
 
@@ -55,7 +50,7 @@ void MVMessageDetailController::setupMessageDetailView() {
     contentLabel_ = std::make_shared<kit::Label>();
     setScaleFrame6(contentLabel_, {60, 180, 630, 600});
     contentLabel_->setFont(kit::Font::named("HiraKakuProN-W3", W * 26 / 750));
-    contentLabel_->setTextColor(hex("313030"));
+    contentLabel_->setTextColor(Palette::messageText());
     contentLabel_->setNumberOfLines(0);
     contentLabel_->setText(messageModel_.content);
     contentLabel_->sizeToFit();
