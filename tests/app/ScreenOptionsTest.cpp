@@ -9,7 +9,7 @@
 #include "app/ZTBaseController.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/ui/NavigationController.h"
-#include "vocab_Fixture.h"
+#include "VocabFixture.h"
 
 namespace {
 
