@@ -5,16 +5,11 @@
 #include <fstream>
 
 #include "trading/MVStockDatabase.h"
+#include "StockRows.h"
 
 namespace {
 
-MVStockInfoModel row(std::string c, std::string n, std::string s) {
-    MVStockInfoModel m;
-    m.c = std::move(c);
-    m.n = std::move(n);
-    m.s = std::move(s);
-    return m;
-}
+constexpr auto row = stockRow;
 
 std::vector<std::string> codes(const std::vector<MVStockInfoModel>& rows) {
     std::vector<std::string> out;

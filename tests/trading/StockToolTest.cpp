@@ -9,18 +9,13 @@
 #include "support/RoadFixture.h"
 #include "standin/DemoService.h"
 #include "trading/MVStockInfoTool.h"
+#include "StockRows.h"
 
 namespace {
 
 using standin::StubReply;
 
-MVStockInfoModel row(std::string c, std::string n, std::string s) {
-    MVStockInfoModel m;
-    m.c = std::move(c);
-    m.n = std::move(n);
-    m.s = std::move(s);
-    return m;
-}
+constexpr auto row = stockRow;
 
 const std::vector<MVStockInfoModel> kOldList = {row("600000", "浦发银行", "PFYH"), row("000001", "平安银行", "PAYH")};
 const kit::Json kNewRows = kit::Json::array({{{"c", "600519"}, {"n", "贵州茅台"}, {"s", "GZMT"}},

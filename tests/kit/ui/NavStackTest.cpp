@@ -8,16 +8,8 @@ using vctest::Events;
 
 namespace {
 
-class NavStackTest : public vctest::ControllerTest {
+class NavStackTest : public vctest::StackTest {
 protected:
-    // A visible stack with A at its root.
-    void SetUp() override {
-        a = probe("A");
-        nav = ViewController::make<NavigationController>(a);
-        show(nav);
-    }
-    std::shared_ptr<vctest::Probe> a;
-    std::shared_ptr<NavigationController> nav;
 };
 
 TEST_F(NavStackTest, ShowingTheStackLoadsAndShowsTheRoot) {

@@ -11,13 +11,8 @@ using vctest::Events;
 
 namespace {
 
-class SwipeTest : public vctest::ControllerTest {
+class SwipeTest : public vctest::StackTest {
 protected:
-    void SetUp() override {
-        a = probe("A");
-        nav = ViewController::make<NavigationController>(a);
-        show(nav);
-    }
     void pushB() {
         auto b = probe("B");
         weakB = b;
@@ -34,9 +29,7 @@ protected:
         }
         if (lift) d.touchEnded({x1, 300});
     }
-    std::shared_ptr<vctest::Probe> a;
     std::weak_ptr<ViewController> weakB;
-    std::shared_ptr<NavigationController> nav;
 };
 
 TEST_F(SwipeTest, SwipePastHalfPopsWithCallbacksAfterRelease) {

@@ -8,15 +8,8 @@ using vctest::Events;
 
 namespace {
 
-class PresentTest : public vctest::ControllerTest {
+class PresentTest : public vctest::StackTest {
 protected:
-    void SetUp() override {
-        a = probe("A");
-        nav = ViewController::make<NavigationController>(a);
-        show(nav);
-    }
-    std::shared_ptr<vctest::Probe> a;
-    std::shared_ptr<NavigationController> nav;
 };
 
 TEST_F(PresentTest, ViewIsLoadedLazilyOnce) {

@@ -89,6 +89,18 @@ protected:
     std::shared_ptr<kit::Window> window = kit::Window::make();
 };
 
+// A visible navigation stack with the probe A at its root.
+class StackTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        a = probe("A");
+        nav = kit::ViewController::make<kit::NavigationController>(a);
+        show(nav);
+    }
+    std::shared_ptr<Probe> a;
+    std::shared_ptr<kit::NavigationController> nav;
+};
+
 using Events = std::vector<std::string>;
 
 }  // namespace vctest
