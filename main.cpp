@@ -79,6 +79,40 @@ std::string formatRequests(const standin::StubServer& server) {
     return os.str();
 }
 
+// --- what a test outside the process sees -----------------------------------------
+
+// With MARVOLT_STATE_FILE set, the window writes after each frame (atomically)
+// the top screen, where the phone's screen sits in the window, and each
+// visible view with an identifier or text: its frame in points and whether a
+// tap at its centre reaches it.
+void writeWindowState(const std::string& path, const kit::Driver& driver, const kit::DesktopHost& host) {
+    const kit::Rect content = host.contentFrame();
+    kit::Json views = kit::Json::array();
+    for (const auto& f : driver.visibleViews()) {
+        const std::string& id = f.view->accessibilityIdentifier();
+        const std::string text = f.view->visibleText();
+        if (id.empty() && text.empty()) continue;
+        const kit::Rect r = f.visibleRect;
+        // Reached: the tap lands on the view, inside it, or on its cell or control.
+        auto hit = driver.window().hitTest({r.midX(), r.midY()});
+        const bool reached = hit && !hit->asWindow() &&
+                             (hit->isDescendantOf(f.view.get()) || f.view->isDescendantOf(hit.get()));
+        views.push_back({{"id", id}, {"text", text}, {"frame", {r.minX(), r.minY(), r.width(), r.height()}},
+                         {"touchable", reached}});
+    }
+    const kit::Json state = {{"frame", host.frameCount()},
+                             {"screen", driver.topScreen()},
+                             {"scale", host.scale()},
+                             {"origin", {content.minX(), content.minY()}},
+                             {"views", views}};
+    const std::string tmp = path + ".tmp";
+    if (FILE* f = std::fopen(tmp.c_str(), "w")) {
+        const std::string text = state.dump();
+        const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        if (std::fclose(f) == 0 && ok) std::rename(tmp.c_str(), path.c_str());
+    }
+}
+
 // --- the process ------------------------------------------------------------------
 
 int runApplication(const kit::CommandLine& cl) {
@@ -140,8 +174,15 @@ int runApplication(const kit::CommandLine& cl) {
             }
         } else {
             kit::DesktopHost::Options options;
-            options.scale = cl.scale;
+            options.scale = cl.scaleGiven ? cl.scale : 0;
             kit::DesktopHost host(window, loop, options);
+            std::unique_ptr<kit::Driver> probe;
+            if (const char* state = std::getenv("MARVOLT_STATE_FILE"); state && *state) {
+                probe = std::make_unique<kit::Driver>(window, loop);
+                host.setFrameObserver([&probe, &host, path = std::string(state)] {
+                    writeWindowState(path, *probe, host);
+                });
+            }
             // Outbound links stay recorded; nothing is handed to the system unasked.
             if (!host.open()) {
                 std::cerr << "marvolt: " << host.error() << "\n"

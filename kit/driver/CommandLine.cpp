@@ -20,7 +20,8 @@ std::string CommandLine::usage() {
            "  --base-url URL          talk to another service (https://, or http:// on loopback)\n"
            "  --home DIR              data folder (default $XDG_DATA_HOME/marvolt)\n"
            "  --device WxH            320x480, 320x568, 375x667 (default) or 414x736\n"
-           "  --scale N               pixels per point of the window and snapshots (default 2)\n"
+           "  --scale N               pixels per point of the window and snapshots (default: the\n"
+           "                          window fits the screen, snapshots 2)\n"
            "  --sms-code DIGITS       the demo service's SMS code\n"
            "  --headless              no window; needs --script or --tour\n"
            "  --script FILE|-         run a driver script (implies --headless); exit 0, 1 on a failure,\n"
@@ -139,6 +140,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args, const s
              if (!parseDouble(v, s) || s < 0.5 || s > 4)
                  return "--scale " + v + ": give a number from 0.5 to 4";
              cl.scale = s;
+             cl.scaleGiven = true;
              return std::string();
          }},
         {"--sms-code",

@@ -12,7 +12,8 @@ struct CommandLine {
     std::string baseUrl;     // empty: start the demo service on loopback
     std::string home;        // empty: the default data folder
     Size device{375, 667};
-    double scale = 2;
+    double scale = 2;        // snapshots; the window's too when scaleGiven
+    bool scaleGiven = false; // else the window takes the largest scale that fits the screen
     std::string smsCode;     // empty: the demo service draws one
     bool headless = false;
     std::string script;      // FILE or "-" (standard input)

@@ -10,6 +10,7 @@
 #include "kit/net/Reachability.h"
 #include "kit/render/Snapshot.h"
 #include "kit/services/RefreshControl.h"
+#include "kit/ui/Animation.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Keyboard.h"
@@ -264,9 +265,29 @@ void Driver::tapId(const std::string& identifier) {
 
 void Driver::tapView(const View& v) { tapAt(centerOf(v)); }
 
+namespace {
+// A view under p (v's bounds coordinates) moves in an animation that keeps touches away.
+bool animatingUnder(const View& v, Point p) {
+    if (v.isHidden() || v.alpha() < 0.01 || !v.isUserInteractionEnabled()) return false;
+    const bool inside = v.pointInside(p);
+    if (inside && Animator::blocksInteraction(v)) return true;
+    if (!inside && v.clipsToBounds()) return false;
+    for (const auto& s : v.subviews())
+        if (animatingUnder(*s, s->convertPointFrom(p, &v))) return true;
+    return false;
+}
+}  // namespace
+
 void Driver::tapAt(Point p) {
     if (!window_->bounds().contains(p))
         throw DriverError("@" + num(p.x) + "," + num(p.y) + " is outside the window");
+    // A person's finger lands once what moves there has come to rest (at most a second).
+    if (loop_->isManual()) {
+        for (int frame = 0; frame < 60 && animatingUnder(*window_, p); ++frame) {
+            loop_->advance(1.0 / 60);
+            settle();
+        }
+    }
     Touch t;
     t.windowLocation = p;
     t.timestamp = loop_->now();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/render/Snapshot.h"
+#include "kit/render/WindowFit.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TextInput.h"
@@ -20,7 +21,11 @@ struct DesktopHost::Sdl {
     bool videoUp = false;
     SDL_Window* window = nullptr;
     std::vector<std::uint32_t> pixels;
+    // The phone's screen: its drawing in pixels and where it goes in the window.
     int width = 0, height = 0;
+    int left = 0, top = 0;
+    Letterbox box;        // window units
+    double density = 1;   // window surface pixels per window unit
     // Whether SDL_WaitEventTimeout really sleeps with this video driver; the
     // others (offscreen, dummy) poll every millisecond, so we sleep ourselves.
     bool realWait = false;
@@ -28,7 +33,7 @@ struct DesktopHost::Sdl {
 
 DesktopHost::DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options options)
     : window_(std::move(window)), loop_(&loop), options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
-    if (!(options_.scale > 0)) options_.scale = 1;
+    if (!(options_.scale > 0)) options_.scale = 0;
 }
 
 DesktopHost::~DesktopHost() {
@@ -46,17 +51,29 @@ bool DesktopHost::open() {
         return false;
     }
     sdl_->videoUp = true;
-    const Size size = window_->bounds().size;
-    sdl_->width = static_cast<int>(std::lround(size.width * options_.scale));
-    sdl_->height = static_cast<int>(std::lround(size.height * options_.scale));
-    const Uint32 flags = options_.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    sdl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    sdl_->width, sdl_->height, flags);
+    const Size device = window_->bounds().size;
+    double scale = options_.scale;
+    if (!(scale > 0)) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+            scale = fitWindowToDisplay(device, {double(usable.w), double(usable.h)}, 1).windowScale;
+        else
+            scale = 1;
+    }
+    const int w = static_cast<int>(std::lround(device.width * scale));
+    const int h = static_cast<int>(std::lround(device.height * scale));
+    const Uint32 flags = (options_.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) | SDL_WINDOW_ALLOW_HIGHDPI |
+                         SDL_WINDOW_RESIZABLE;
+    sdl_->window =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!sdl_->window) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     sdlWindow_ = sdl_->window;
+    SDL_SetWindowMinimumSize(sdl_->window, static_cast<int>(std::ceil(device.width * kMinWindowScale)),
+                             static_cast<int>(std::ceil(device.height * kMinWindowScale)));
+    updateGeometry();
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     sdl_->realWait = driver == "x11" || driver == "wayland";
     // Text input follows the first responder (updateTextInput).
@@ -68,7 +85,36 @@ bool DesktopHost::open() {
 
 std::uint32_t DesktopHost::windowId() const { return sdl_->window ? SDL_GetWindowID(sdl_->window) : 0; }
 
-Point DesktopHost::toPoint(int x, int y) const { return {x / options_.scale, y / options_.scale}; }
+void DesktopHost::updateGeometry() {
+    if (!sdl_->window) return;
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(sdl_->window, &ww, &wh);
+    SDL_GetWindowSizeInPixels(sdl_->window, &pw, &ph);
+    if (ww <= 0 || wh <= 0) return;
+    sdl_->density = pw > 0 ? double(pw) / ww : 1;
+    const Size device = window_->bounds().size;
+    sdl_->box = letterbox(device, {double(ww), double(wh)});
+    const double px = sdl_->box.scale * sdl_->density;
+    sdl_->width = std::max(1, static_cast<int>(std::lround(device.width * px)));
+    sdl_->height = std::max(1, static_cast<int>(std::lround(device.height * px)));
+    sdl_->left = static_cast<int>(std::lround(sdl_->box.origin.x * sdl_->density));
+    sdl_->top = static_cast<int>(std::lround(sdl_->box.origin.y * sdl_->density));
+    drawnGeneration_ = ~0ull;
+}
+
+double DesktopHost::scale() const { return sdl_->window ? sdl_->box.scale : options_.scale; }
+
+double DesktopHost::pixelScale() const { return scale() * sdl_->density; }
+
+Rect DesktopHost::contentFrame() const {
+    const Size device = window_->bounds().size;
+    return {sdl_->box.origin, {device.width * sdl_->box.scale, device.height * sdl_->box.scale}};
+}
+
+Point DesktopHost::toPoint(int x, int y) const {
+    const Letterbox& b = sdl_->box;
+    return {(x - b.origin.x) / b.scale, (y - b.origin.y) / b.scale};
+}
 
 bool DesktopHost::needsRedraw() const {
     return View::displayGeneration() != drawnGeneration_ || Animator::anyRunning();
@@ -80,17 +126,21 @@ void DesktopHost::redraw() {
     drawnGeneration_ = View::displayGeneration();
     const int w = sdl_->width, h = sdl_->height;
     sdl_->pixels.assign(static_cast<std::size_t>(w) * h, 0xffffffffu);
-    renderInto(*window_, options_.scale, sdl_->pixels.data(), w, h, w * 4);
+    renderInto(*window_, pixelScale(), sdl_->pixels.data(), w, h, w * 4);
     SDL_Surface* target = SDL_GetWindowSurface(sdl_->window);
     SDL_Surface* source =
         SDL_CreateRGBSurfaceWithFormatFrom(sdl_->pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (target && source) {
+        // The bands beside or above the phone's screen when the window's aspect differs.
+        if (w < target->w || h < target->h) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 32, 32, 32));
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(source, nullptr, target, nullptr);
+        SDL_Rect at{sdl_->left, sdl_->top, w, h};
+        SDL_BlitSurface(source, nullptr, target, &at);
         SDL_UpdateWindowSurface(sdl_->window);
     }
     if (source) SDL_FreeSurface(source);
     ++frames_;
+    if (frameObserver_) frameObserver_();
 }
 
 void DesktopHost::wheel(Point p, double dx, double dy) {
@@ -133,6 +183,9 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) drawnGeneration_ = ~0ull;
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                 e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+            updateGeometry();
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT) break;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,10 +21,14 @@ class View;
 // only when something changed on screen (View::displayGeneration) or an
 // animation runs, and otherwise sleeps in SDL_WaitEventTimeout until the
 // next event or run-loop deadline.
+// The window opens at the largest scale that fits the display (or the one
+// asked for), may be resized (the phone's screen keeps its aspect, centred,
+// letterboxed), and draws at the display's own pixel density, so text stays
+// sharp on high-density screens.
 class DesktopHost {
 public:
     struct Options {
-        double scale = 2;
+        double scale = 0;  // window units per point; 0: the largest that fits the display
         std::string title = "Marvolt";
         bool visible = true;  // false: a hidden window (tests)
     };
@@ -35,7 +40,7 @@ public:
     DesktopHost& operator=(const DesktopHost&) = delete;
 
     // Initialises SDL video and creates the window of the window's size x
-    // scale. False (and error()) when there is no video device.
+    // the scale. False (and error()) when there is no video device.
     bool open();
     const std::string& error() const { return error_; }
     bool isOpen() const { return sdlWindow_ != nullptr && !closed_; }
@@ -54,9 +59,16 @@ public:
     void redraw();
     bool needsRedraw() const;
 
+    // Runs after each frame is shown (a test's probe of what is on screen).
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+
     // How many frames were drawn (tests).
     std::uint64_t frameCount() const { return frames_; }
-    double scale() const { return options_.scale; }
+    // Window units per point now, and drawn pixels per point (that times the density).
+    double scale() const;
+    double pixelScale() const;
+    // Where the phone's screen sits in the window, window units.
+    Rect contentFrame() const;
     // The SDL window id, for synthetic events.
     std::uint32_t windowId() const;
 
@@ -65,6 +77,8 @@ public:
 
 private:
     Point toPoint(int x, int y) const;
+    // Reads the window's size and density again (after a resize or a move to another display).
+    void updateGeometry();
     void wheel(Point p, double dx, double dy);
     void updateTextInput();
 
@@ -82,6 +96,7 @@ private:
     std::uint64_t drawnGeneration_ = ~0ull;
     std::uint64_t frames_ = 0;
     Point mouse_;
+    std::function<void()> frameObserver_;
 };
 
 }  // namespace kit

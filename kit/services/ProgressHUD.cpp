@@ -1,9 +1,11 @@
 #include "kit/services/ProgressHUD.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "kit/services/ActivitySpinner.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/Window.h"
 
 namespace kit {
@@ -72,6 +74,24 @@ void ProgressHUDView::layoutSubviews() {
     const double spinnerTop = text.height > 0 ? (h - kSpinnerSize - 10 - text.height) / 2 : (h - kSpinnerSize) / 2;
     spinner_->setFrame({(w - kSpinnerSize) / 2, spinnerTop, kSpinnerSize, kSpinnerSize});
     label_->setFrame({kPadding, spinnerTop + kSpinnerSize + 10, w - 2 * kPadding, text.height});
+}
+
+std::shared_ptr<View> ProgressHUDView::hitTest(Point p) {
+    auto self = View::hitTest(p);
+    View* parent = superviewPointer();
+    if (!self || !parent) return self;
+    // What the touch would reach without the indicator: a navigation bar keeps it.
+    const Point inParent = convertPointTo(p, parent);
+    const auto& siblings = parent->subviews();
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& s) { return s.get() == this; });
+    for (auto below = std::make_reverse_iterator(it); below != siblings.rend(); ++below) {
+        auto hit = (*below)->hitTest((*below)->convertPointFrom(inParent, parent));
+        if (!hit) continue;
+        for (View* v = hit.get(); v && v != parent; v = v->superviewPointer())
+            if (dynamic_cast<NavigationBar*>(v)) return nullptr;
+        return self;
+    }
+    return self;
 }
 
 void ProgressHUD::showWithStatus(const std::string& status) {

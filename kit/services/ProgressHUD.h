@@ -10,8 +10,9 @@ class ActivitySpinner;
 class Label;
 
 // The view of the waiting indicator: it covers the whole window (so touches
-// beneath it go nowhere) with a rounded panel in the middle holding a spinner
-// and the status text.
+// beneath it go nowhere, except to a navigation bar: its back button stays
+// pressable during a slow load) with a rounded panel in the middle holding a
+// spinner and the status text.
 class ProgressHUDView : public View {
 public:
     ProgressHUDView();
@@ -26,6 +27,7 @@ public:
     const std::shared_ptr<Label>& statusLabel() const { return label_; }
 
     void layoutSubviews() override;
+    std::shared_ptr<View> hitTest(Point p) override;
     std::string className() const override { return "ProgressHUD"; }
 
 private:

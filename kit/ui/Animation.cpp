@@ -205,6 +205,14 @@ void Animator::cancelGroup(const std::shared_ptr<AnimationGroup>& g) {
 
 void Animator::animate(double duration, double delay, AnimationCurve curve, const std::function<void()>& animations,
                        std::function<void(bool)> completion) {
+    AnimationOptions options;
+    options.curve = curve;
+    animate(duration, delay, options, animations, std::move(completion));
+}
+
+void Animator::animate(double duration, double delay, AnimationOptions options,
+                       const std::function<void()>& animations, std::function<void(bool)> completion) {
+    const AnimationCurve curve = options.curve;
     if (!RunLoop::hasMain()) {
         performWithoutAnimation(animations);
         if (completion) completion(true);
@@ -214,6 +222,7 @@ void Animator::animate(double duration, double delay, AnimationCurve curve, cons
     auto g = std::make_shared<AnimationGroup>();
     g->completion = std::move(completion);
     g->loop = loop.lifeToken();
+    g->allowUserInteraction = options.allowUserInteraction;
     if (duration < 0 || duration != duration) duration = 0;
     if (delay < 0 || delay != delay) delay = 0;
     contexts().push_back(Context{duration, delay, curve, duration > 0 ? g : nullptr});
@@ -316,6 +325,16 @@ bool Animator::hasRunning(const View& view) {
     double t = now();
     for (const auto& a : view.animations_->items)
         if (a.endTime() > t && a.group && !a.group->done) return true;
+    return false;
+}
+
+bool Animator::blocksInteraction(const View& view) {
+    if (!view.animations_) return false;
+    const double t = now();
+    for (const auto& a : view.animations_->items)
+        if (a.property != AnimatedProperty::Keyframe && a.endTime() > t && a.group && !a.group->done &&
+            !a.group->allowUserInteraction)
+            return true;
     return false;
 }
 

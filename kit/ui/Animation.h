@@ -32,6 +32,13 @@ struct KeyframeAnimation {
     static KeyframeAnimation popIn();
 };
 
+struct AnimationOptions {
+    AnimationCurve curve = AnimationCurve::EaseInOut;
+    // Touches reach the animated views; otherwise hit testing passes them by
+    // (and everything inside them) until the animation ends.
+    bool allowUserInteraction = false;
+};
+
 enum class AnimatedProperty { Center, BoundsSize, BoundsOrigin, Alpha, Transform, BackgroundColor, Keyframe, Custom };
 
 // One animate() block: its completion runs once, when its last animation ends
@@ -41,6 +48,7 @@ struct AnimationGroup {
     int live = 0;
     bool cancelled = false;
     bool done = false;
+    bool allowUserInteraction = false;
     double endTime = 0;
     TaskId endTask = 0;
     std::weak_ptr<const void> loop;
@@ -85,6 +93,10 @@ public:
     // Presentation value of p when an animation drives it.
     static bool presentation(const View& view, AnimatedProperty p, Values& out);
     static bool hasRunning(const View& view);
+    // A property animation of an animate() block that does not allow user
+    // interaction runs on `view` (its delay included). Key-frame animations,
+    // like the platform's layer animations, never stop touches.
+    static bool blocksInteraction(const View& view);
     static void removeAll(View& view);
     static void addKeyframe(View& view, const KeyframeAnimation& kf, std::function<void(bool)> completion);
     static bool insideBlock();
@@ -101,6 +113,9 @@ public:
 
     static void animate(double duration, double delay, AnimationCurve curve, const std::function<void()>& animations,
                         std::function<void(bool)> completion);
+    // View::animate with options (View::animate never allows user interaction).
+    static void animate(double duration, double delay, AnimationOptions options,
+                        const std::function<void()>& animations, std::function<void(bool)> completion = {});
     static void performWithoutAnimation(const std::function<void()>& changes);
 
 private:

@@ -541,6 +541,9 @@ bool View::pointInside(Point p) const { return bounds_.contains(p); }
 
 std::shared_ptr<View> View::hitTest(Point p) {
     if (hidden_ || alpha_ < 0.01 || !userInteractionEnabled_) return nullptr;
+    // As on the phone: a view whose animate() animation runs takes no touches,
+    // nor does anything inside it, unless the animation allows them.
+    if (animations_ && Animator::blocksInteraction(*this)) return nullptr;
     const bool inside = pointInside(p);
     if (!inside && clipsToBounds_) return nullptr;
     // Hit testing changes nothing, so the list is walked in place (topmost first).

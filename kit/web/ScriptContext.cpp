@@ -2,6 +2,7 @@
 
 #include <duktape.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -40,10 +41,18 @@ delete this.__kitTitle;
 // Allocations carry their size in front so the heap can stay under its cap.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
+using SteadyClock = std::chrono::steady_clock;
+
+double g_timeBudget = ScriptContext::kDefaultTimeBudget;
+
 }  // namespace
 
 struct ScriptContext::Heap {
     std::size_t used = 0;
+    // The running script's deadline; the engine asks kit_script_overrun every
+    // so many instructions, and keeps unwinding while it answers yes.
+    SteadyClock::time_point deadline = SteadyClock::time_point::max();
+    bool overran = false;
 
     static void* alloc(void* udata, duk_size_t size) {
         auto* heap = static_cast<Heap*>(udata);
@@ -83,6 +92,32 @@ struct ScriptContext::Heap {
     }
 };
 
+}  // namespace kit
+
+extern "C" int kit_script_overrun(void* heapUdata) {
+    auto* heap = static_cast<kit::ScriptContext::Heap*>(heapUdata);
+    if (!heap) return 0;
+    if (!heap->overran && kit::SteadyClock::now() >= heap->deadline) heap->overran = true;
+    return heap->overran ? 1 : 0;
+}
+
+namespace kit {
+
+void ScriptContext::setTimeBudget(double seconds) { g_timeBudget = seconds > 0 ? seconds : kDefaultTimeBudget; }
+
+double ScriptContext::timeBudget() { return g_timeBudget; }
+
+bool ScriptContext::timedOut() const { return heap_->overran; }
+
+void ScriptContext::arm() {
+    heap_->overran = false;
+    heap_->deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                               std::chrono::duration<double>(g_timeBudget));
+}
+
+// Between runs (and while the heap is torn down) nothing has a deadline.
+void ScriptContext::disarm() { heap_->deadline = SteadyClock::time_point::max(); }
+
 ScriptContext::ScriptContext(std::string pageUrl, std::string title)
     : heap_(std::make_unique<Heap>()), pageUrl_(std::move(pageUrl)) {
     ctx_ = duk_create_heap(&Heap::alloc, &Heap::realloc, &Heap::release, heap_.get(), nullptr);
@@ -103,6 +138,8 @@ ScriptContext::ScriptContext(std::string pageUrl, std::string title)
 }
 
 ScriptContext::~ScriptContext() {
+    disarm();
+    heap_->overran = false;
     if (ctx_) duk_destroy_heap(ctx_);
 }
 
@@ -130,6 +167,7 @@ int ScriptContext::nativePageUrl(duk_context* ctx) {
 }
 
 bool ScriptContext::run(const std::string& source, std::string* error) {
+    arm();
     const bool failed = duk_peval_lstring(ctx_, source.data(), source.size()) != 0;
     if (failed && error) {
         duk_size_t len = 0;
@@ -137,10 +175,12 @@ bool ScriptContext::run(const std::string& source, std::string* error) {
         *error = std::string(text, len);
     }
     duk_pop(ctx_);
+    disarm();
     return !failed;
 }
 
 std::string ScriptContext::evaluate(const std::string& source) {
+    arm();
     std::string out;
     if (duk_peval_lstring(ctx_, source.data(), source.size()) == 0 && !duk_is_null_or_undefined(ctx_, -1)) {
         duk_size_t len = 0;
@@ -148,6 +188,7 @@ std::string ScriptContext::evaluate(const std::string& source) {
         out.assign(text, len);
     }
     duk_pop(ctx_);
+    disarm();
     return out;
 }
 

@@ -12,7 +12,8 @@ namespace kit {
 // small browser-like environment and no DOM: window/self (the global),
 // console.log/warn/error (silent), location (href, assign, replace; setting
 // it asks for a navigation), document.title and document.URL.
-// Memory is capped; a script that fails stops alone, the page goes on.
+// Memory and time are capped: a script that fails stops alone, the page goes
+// on; a script that runs past the time budget is stopped and timedOut() says so.
 class ScriptContext {
 public:
     // Where a script asked the page to go (location.href = ..., assign, replace).
@@ -32,14 +33,24 @@ public:
     std::string evaluate(const std::string& source);
 
     const std::string& pageUrl() const { return pageUrl_; }
+    // Whether the last run() or evaluate() was stopped for running too long.
+    bool timedOut() const;
 
     static constexpr std::size_t kMemoryLimit = 32u << 20;
+    // Real time one run() or evaluate() may take; tests shorten it.
+    static constexpr double kDefaultTimeBudget = 1.5;
+    static void setTimeBudget(double seconds);
+    static double timeBudget();
+
+    // Memory use and deadline of one context; public for the engine's time-out hook.
+    struct Heap;
 
 private:
-    struct Heap;
     static int nativeNavigate(duk_context* ctx);
     static int nativePageUrl(duk_context* ctx);
     static ScriptContext* self(duk_context* ctx);
+    void arm();
+    void disarm();
 
     std::unique_ptr<Heap> heap_;
     duk_context* ctx_ = nullptr;

@@ -88,7 +88,10 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl
     ++generation_;
     loading_ = false;
     pageRequest_ = WebRequest{baseUrl, {}};
-    showDocument(HtmlDocument::parse(html), baseUrl);
+    if (!showDocument(HtmlDocument::parse(html), baseUrl)) {
+        failLoad(WebError{HttpError::timedOut, 0, baseUrl});
+        return;
+    }
     if (auto d2 = webDelegate()) d2->didFinishLoad(*this);
 }
 
@@ -145,9 +148,15 @@ void WebView::finishLoad(const WebRequest& request, const HttpResponse& response
     }
     const std::string pageUrl = response.url.empty() ? request.url : response.url;
     pageRequest_ = request;
-    showDocument(isTextType(response.header("Content-Type")) ? HtmlDocument::plainText(response.body)
-                                                             : HtmlDocument::parse(response.body),
-                 pageUrl);
+    const bool scriptsDone = showDocument(isTextType(response.header("Content-Type"))
+                                              ? HtmlDocument::plainText(response.body)
+                                              : HtmlDocument::parse(response.body),
+                                          pageUrl);
+    // A script that ran past its budget fails the load.
+    if (!scriptsDone) {
+        failLoad(WebError{HttpError::timedOut, response.status, request.url});
+        return;
+    }
     if (auto d = webDelegate()) d->didFinishLoad(*this);
 }
 
@@ -155,7 +164,7 @@ void WebView::failLoad(const WebError& error) {
     if (auto d = webDelegate()) d->didFailLoad(*this, error);
 }
 
-void WebView::showDocument(HtmlDocument document, const std::string& url) {
+bool WebView::showDocument(HtmlDocument document, const std::string& url) {
     url_ = url;
     document_ = std::move(document);
     script_ = std::make_unique<ScriptContext>(url_, document_.title);
@@ -168,11 +177,19 @@ void WebView::showDocument(HtmlDocument document, const std::string& url) {
     setContentOffset(minContentOffset());
     // Scripts run after the page is laid out, each on its own: one that throws stops alone.
     const std::vector<std::string> scripts = document_.scripts;
+    bool done = true;
     for (const auto& s : scripts) {
         if (!script_) break;
         script_->run(s);
+        if (script_->timedOut()) {
+            // The page's script world is abandoned with the script that would not end.
+            script_.reset();
+            done = false;
+            break;
+        }
     }
     setNeedsDisplay();
+    return done;
 }
 
 void WebView::scriptNavigation(const std::string& target) {

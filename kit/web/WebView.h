@@ -53,7 +53,8 @@ struct WebLink {
 // Only the request given to loadRequest carries its header fields; links
 // followed inside the page load without them. A page answered with an error
 // status is still shown (as browsers do); a transport failure keeps the old
-// page and reports didFailLoad.
+// page and reports didFailLoad, and so does a page whose script runs past its
+// time budget (code timedOut; the page stays, without its scripts).
 class WebView : public ScrollView {
 public:
     WebView();
@@ -110,7 +111,8 @@ private:
     void startLoad(WebRequest request);
     void finishLoad(const WebRequest& request, const HttpResponse& response);
     void failLoad(const WebError& error);
-    void showDocument(HtmlDocument document, const std::string& url);
+    // False when a script ran past its time budget (ScriptContext::timeBudget).
+    bool showDocument(HtmlDocument document, const std::string& url);
     void layoutPage();
     void scriptNavigation(const std::string& url);
 

@@ -171,6 +171,18 @@ TEST_F(PromptTest, ClosingHandsNothingOver) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(PromptTest, ATapOnCloseDuringTheFadeAfterTheSixthDigitStillHandsOver) {
+    openAndFocus();
+    ASSERT_TRUE(type("123456"));
+    loop.advance(0.1);
+    ASSERT_TRUE(prompt());
+    // The fading prompt takes no touches, as on the phone.
+    tap(prompt()->closeBtn());
+    loop.advance(3);
+    ASSERT_EQ(receiver->got.size(), 1u);
+    EXPECT_EQ(receiver->got[0].pwd, "123456");
+}
+
 TEST_F(PromptTest, ADelegateThatWentAwayIsNotCalled) {
     openAndFocus();
     ASSERT_TRUE(type("123456"));

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "app/ZTColor_hexValue.h"
+#include "kit/driver/Driver.h"
+#include "kit/services/ProgressHUD.h"
 #include "kit/render/Snapshot.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -98,6 +100,22 @@ TEST_F(WebScreen, PageFrameTitleAndIndicator) {
     settle();
     EXPECT_FALSE(MVWaitingIndicator::isVisible());
     EXPECT_EQ(web->pageText(), "慢");
+}
+
+TEST_F(WebScreen, BackWorksWhileThePageIsStillLoading) {
+    server.route("GET", "/slow.html", StubReply::html("<p>慢</p>").after(1));
+    auto screen = std::make_shared<MVWebController>(MVWebModel::modelWithTitle("帮助", server.url("slow.html")));
+    nav->pushViewController(screen, false);
+    ASSERT_TRUE(kit::ProgressHUD::isVisible());
+    kit::Driver driver(window, loop);
+    // The indicator keeps the page from touches, not the bar.
+    EXPECT_EQ(window->hitTest({187, 333}), kit::ProgressHUD::view());
+    driver.back();
+    loop.advance(1);
+    EXPECT_EQ(nav->topViewController(), home);
+    EXPECT_FALSE(kit::ProgressHUD::isVisible());
+    settle();  // the late reply finds the screen gone
+    EXPECT_EQ(nav->topViewController(), home);
 }
 
 TEST_F(WebScreen, EachAppearanceReplacesThePreviousPage) {

@@ -16,6 +16,7 @@ TEST(CommandLine, GoodFlagsInBothSpellings) {
     EXPECT_EQ(r.options->home, "/tmp/h");
     EXPECT_EQ(r.options->device, (kit::Size{320, 480}));
     EXPECT_EQ(r.options->scale, 3);
+    EXPECT_TRUE(r.options->scaleGiven);
     EXPECT_EQ(r.options->smsCode, "123456");
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->script, "-");
@@ -26,6 +27,7 @@ TEST(CommandLine, DefaultsAndImpliedHeadless) {
     ASSERT_TRUE(r.options);
     EXPECT_EQ(r.options->device, (kit::Size{375, 667}));
     EXPECT_EQ(r.options->scale, 2);
+    EXPECT_FALSE(r.options->scaleGiven);
     EXPECT_FALSE(r.options->headless);
     EXPECT_TRUE(r.options->baseUrl.empty());
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "DriverFixture.h"
@@ -135,6 +136,40 @@ TEST(DesktopHost, KeysAndCompositionReachTheFirstResponder) {
     w.window->endEditing(true);
     w.host->step(0);
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST(DesktopHost, AResizedWindowLetterboxesThePhoneAndClicksStillLand) {
+    HostWorld w;
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+    EXPECT_DOUBLE_EQ(w.host->scale(), 2);
+    SDL_Window* sdl = SDL_GetWindowFromID(w.host->windowId());
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetWindowSize(sdl, 1000, 1000);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.windowID = w.host->windowId();
+    SDL_PushEvent(&resized);
+    w.host->step(0);
+    const double k = 1000.0 / 667;
+    EXPECT_DOUBLE_EQ(w.host->scale(), k);
+    const kit::Rect content = w.host->contentFrame();
+    EXPECT_NEAR(content.minX(), (1000 - 375 * k) / 2, 1e-9);
+    EXPECT_EQ(content.minY(), 0);
+
+    // The Add button at (80, 152) points, wherever the window now shows it.
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = w.host->windowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.clicks = 1;
+        e.button.x = static_cast<int>(std::lround(content.minX() + 80 * k));
+        e.button.y = static_cast<int>(std::lround(152 * k));
+        SDL_PushEvent(&e);
+    }
+    w.host->step(0);
+    EXPECT_EQ(w.screen->count, 1);
 }
 
 TEST(DesktopHost, ClosingTheWindowEndsTheRun) {

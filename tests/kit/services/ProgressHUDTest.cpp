@@ -113,6 +113,23 @@ TEST_F(ProgressHUDTest, BlocksTapsWhileShownOnly) {
     EXPECT_EQ(counter->ended, 2);
 }
 
+TEST_F(ProgressHUDTest, TheNavigationBarStaysPressableBeneathIt) {
+    auto second = std::make_shared<kit::ViewController>();
+    nav->pushViewController(second, false);
+    loop.advance(1);
+    kit::ProgressHUD::showWithStatus("加载中...");
+    auto back = nav->navigationBar()->leftItemView();
+    ASSERT_NE(back, nullptr);
+    const kit::Point onBack = back->convertPointTo({back->bounds().midX(), back->bounds().midY()}, nullptr);
+    // The bar's own background passes too; the content below it does not.
+    EXPECT_EQ(window->hitTest({187, 333}), kit::ProgressHUD::view());
+    EXPECT_FALSE(window->hitTest({187, 42})->isDescendantOf(kit::ProgressHUD::view().get()));
+    window->tapAt(onBack);
+    loop.advance(1);
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_TRUE(kit::ProgressHUD::isVisible()) << "hiding it is the screens' business";
+}
+
 TEST_F(ProgressHUDTest, SpinnerTurnsOverTheClock) {
     kit::ProgressHUD::show();
     auto spinner = kit::ProgressHUD::view()->spinner();

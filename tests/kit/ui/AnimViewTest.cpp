@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -174,6 +175,44 @@ TEST_F(AnimTest, KeyframePopInAtItsKeyTimes) {
     loop.advance(start + 0.4 - clock->now());
     EXPECT_EQ(done, std::vector<bool>{true});
     EXPECT_TRUE(v->presentationTransform().isIdentity());
+}
+
+TEST_F(AnimTest, TouchesPassByAViewWhileItAnimatesUnlessTheAnimationAllowsThem) {
+    enum Who { Root, Card, Button };
+    struct Case {
+        const char* name;
+        std::function<void(View& card, View& button)> start;
+        Who during;
+    };
+    const Case cases[] = {
+        {"card fades", [](View& c, View&) { View::animate(0.2, [&] { c.setAlpha(0.5); }); }, Root},
+        {"card moves, interaction allowed",
+         [](View& c, View&) {
+             kit::Animator::animate(0.2, 0, kit::AnimationOptions{AnimationCurve::Linear, true},
+                                    [&] { c.setFrame(Rect(0, 0, 60, 60)); });
+         },
+         Button},
+        {"button fades", [](View&, View& b) { View::animate(0.2, [&] { b.setAlpha(0.5); }); }, Card},
+        {"card waits out its delay",
+         [](View& c, View&) { View::animate(0.1, 0.1, AnimationCurve::Linear, [&] { c.setAlpha(0.5); }); }, Root},
+        {"card pops in (key frames)",
+         [](View& c, View&) { c.addKeyframeAnimation(kit::KeyframeAnimation::popIn()); }, Button},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = View::make(Rect(0, 0, 100, 100));
+        auto card = View::make(Rect(0, 0, 50, 50));
+        auto button = View::make(Rect(10, 10, 20, 20));
+        root->addSubview(card);
+        card->addSubview(button);
+        const std::shared_ptr<View> who[] = {root, card, button};
+        ASSERT_EQ(root->hitTest({20, 20}), button);
+        c.start(*card, *button);
+        loop.advance(0.05);
+        EXPECT_EQ(root->hitTest({20, 20}), who[c.during]);
+        loop.advance(0.5);
+        EXPECT_EQ(root->hitTest({20, 20}), button) << "once the animation is over";
+    }
 }
 
 TEST_F(AnimTest, CurveSolverMatchesKnownPoints) {

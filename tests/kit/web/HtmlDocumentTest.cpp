@@ -117,4 +117,33 @@ TEST(ScriptContextTest, RunawayAllocationFailsTheScriptNotTheProcess) {
     EXPECT_EQ(js.evaluate("'still ' + 'here'"), "still here");
 }
 
+// Puts the page scripts' time budget back when a test ends.
+struct ShortBudget {
+    explicit ShortBudget(double seconds) { kit::ScriptContext::setTimeBudget(seconds); }
+    ~ShortBudget() { kit::ScriptContext::setTimeBudget(kit::ScriptContext::kDefaultTimeBudget); }
+};
+
+TEST(ScriptContextTest, AScriptThatNeverEndsIsStoppedAtItsBudgetAndTheWorldGoesOn) {
+    ShortBudget budget(0.2);
+    const char* endless[] = {
+        "for (;;) {}",
+        // Catching the stop does not keep the script alive.
+        "for (;;) { try { while (true) {} } catch (e) {} }",
+        "function f() { return f2(); } function f2() { for (;;) {} } f();",
+    };
+    kit::ScriptContext js;
+    for (const char* source : endless) {
+        SCOPED_TRACE(source);
+        std::string error;
+        EXPECT_FALSE(js.run(source, &error));
+        EXPECT_TRUE(js.timedOut());
+        EXPECT_NE(error.find("timeout"), std::string::npos) << error;
+        // The next run starts with a full budget.
+        EXPECT_EQ(js.evaluate("1 + 1"), "2");
+        EXPECT_FALSE(js.timedOut());
+    }
+    EXPECT_EQ(js.evaluate("while (true) {}"), "");
+    EXPECT_TRUE(js.timedOut());
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "kit/ui/Window.h"
+#include "kit/web/ScriptContext.h"
 #include "kit/web/WebView.h"
 #include "standin/StubServer.h"
 
@@ -207,6 +208,26 @@ TEST_F(WebViewTest, TransportFailureKeepsThePageErrorStatusPagesShow) {
     settle();
     EXPECT_EQ(delegate->events.back(), "fail");
     EXPECT_EQ(web->pageText(), "找不到页面");
+}
+
+TEST_F(WebViewTest, APageWhoseScriptNeverEndsFailsItsLoad) {
+    kit::ScriptContext::setTimeBudget(0.2);
+    struct Restore {
+        ~Restore() { kit::ScriptContext::setTimeBudget(kit::ScriptContext::kDefaultTimeBudget); }
+    } restore;
+    server.route("GET", "/spin.html", StubReply::html(
+        "<p>转</p><script>var before = 1;</script><script>for (;;) {}</script><script>var after = 1;</script>"));
+    load("spin.html");
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"ask:yes", "start", "fail"}));
+    ASSERT_EQ(delegate->errors.size(), 1u);
+    EXPECT_EQ(delegate->errors[0].code, kit::HttpError::timedOut);
+    EXPECT_EQ(delegate->errors[0].url, server.url("spin.html"));
+    // The page's scripts are gone with the one that would not end.
+    EXPECT_EQ(web->evaluateScript("typeof before"), "");
+    EXPECT_FALSE(web->isLoading());
+
+    web->loadHTMLString("<script>while (1) {}</script>", server.url("x.html"));
+    EXPECT_EQ(delegate->events.back(), "fail");
 }
 
 TEST_F(WebViewTest, ALaterNavigationSupersedesOneInFlight) {

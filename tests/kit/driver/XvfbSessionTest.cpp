@@ -1,0 +1,299 @@
+// The real window on a virtual X display, driven by real mouse and keyboard
+// events (xdotool): first launch through the guide to the sign-in gate, a
+// phone number typed in. The application reports what it shows through
+// MARVOLT_STATE_FILE (see main.cpp); every wait here polls that file with a
+// bound. Skipped when Xvfb or xdotool is not installed.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kit/foundation/Json.h"
+#include "kit/render/WindowFit.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string onPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const fs::path p = fs::path(dir) / name;
+        if (!dir.empty() && access(p.c_str(), X_OK) == 0) return p.string();
+    }
+    return {};
+}
+
+// A child process, ended (TERM, then KILL) when it goes out of scope.
+class Child {
+public:
+    Child() = default;
+    // Standard output is dropped; standard error too when `quiet`. `keepFd` becomes the child's fd 3.
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool quiet, int keepFd = -1) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
+        const int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (devnull >= 0) posix_spawn_file_actions_adddup2(&actions, devnull, 1);
+        if (devnull >= 0 && quiet) posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+        std::vector<char*> args, envp;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        if (devnull >= 0) close(devnull);
+    }
+    Child(Child&& o) noexcept : pid_(o.pid_) { o.pid_ = -1; }
+    Child& operator=(Child&& o) noexcept {
+        std::swap(pid_, o.pid_);
+        return *this;
+    }
+    ~Child() {
+        if (pid_ <= 0) return;
+        if (!end(SIGTERM, std::chrono::seconds(5))) end(SIGKILL, std::chrono::seconds(5));
+    }
+    pid_t pid() const { return pid_; }
+
+    // The exit status once the process ends within `limit`.
+    std::optional<int> wait(std::chrono::milliseconds limit) {
+        const auto until = Clock::now() + limit;
+        while (pid_ > 0) {
+            int status = 0;
+            const pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (r < 0 || Clock::now() >= until) return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    }
+    // Sends the signal and waits for the end; true when it ended.
+    bool end(int signal, std::chrono::milliseconds limit) {
+        if (pid_ <= 0) return true;
+        kill(pid_, signal);
+        return wait(limit).has_value();
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+std::vector<std::string> environmentWith(const std::vector<std::string>& overrides) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string key = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const auto& o : overrides) replaced = replaced || o.substr(0, o.find('=')) == key;
+        if (!replaced) env.push_back(entry);
+    }
+    env.insert(env.end(), overrides.begin(), overrides.end());
+    return env;
+}
+
+class XvfbSession : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 1280, kHeight = 1024;
+
+    fs::path dir;
+    std::string xvfb, xdotool, marvolt;
+    std::vector<std::string> env;
+    Child server, app;
+    std::string windowId;
+
+    void SetUp() override {
+        xvfb = onPath("Xvfb");
+        xdotool = onPath("xdotool");
+        if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        marvolt = (fs::read_symlink("/proc/self/exe").parent_path() / "marvolt").string();
+        if (access(marvolt.c_str(), X_OK) != 0) GTEST_SKIP() << "marvolt is not built next to this test";
+        char tmpl[] = "/tmp/marvolt-xvfb-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+
+        // Xvfb picks a free display and writes its number to fd 3.
+        int fds[2];
+        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        server = Child({xvfb, "-displayfd", "3", "-screen", "0",
+                        std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-nolisten", "tcp"},
+                       environmentWith({}), true, fds[1]);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        const auto until = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < until && number.find('\n') == std::string::npos) {
+            if (poll(&p, 1, 100) <= 0) continue;
+            char buf[16];
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            number.append(buf, static_cast<std::size_t>(n));
+        }
+        close(fds[0]);
+        ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
+        number.erase(number.find('\n'));
+        env = environmentWith({"DISPLAY=:" + number, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                               "MARVOLT_STATE_FILE=" + (dir / "state.json").string(),
+                               "ASAN_OPTIONS=detect_leaks=0"});
+    }
+
+    void TearDown() override {
+        app = Child();
+        server = Child();
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    // Runs xdotool; its standard output, or nullopt when it failed or hung.
+    std::optional<std::string> xdo(std::vector<std::string> args) {
+        args.insert(args.begin(), xdotool);
+        const fs::path out = dir / "xdo.out";
+        std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$0\" \"$@\" > '" + out.string() + "'"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Child c(argv, env, true);
+        auto rc = c.wait(std::chrono::seconds(10));
+        if (!rc || *rc != 0) return std::nullopt;
+        std::ifstream in(out);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    std::optional<kit::Json> state() const {
+        std::ifstream in(dir / "state.json");
+        if (!in) return std::nullopt;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto j = kit::Json::parse(ss.str(), nullptr, false);
+        if (j.is_discarded()) return std::nullopt;
+        return j;
+    }
+
+    // Polls the state until `ok` holds (bounded); the last state seen.
+    kit::Json waitFor(const std::function<bool(const kit::Json&)>& ok, double seconds, const std::string& what) {
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        kit::Json last;
+        while (Clock::now() < until) {
+            if (auto s = state()) {
+                last = *s;
+                if (ok(last)) return last;
+            }
+            if (auto rc = app.wait(std::chrono::milliseconds(0))) {
+                ADD_FAILURE() << "marvolt ended with " << *rc << " while waiting for " << what;
+                return last;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ADD_FAILURE() << "timed out waiting for " << what << "; last state: " << last.dump();
+        return last;
+    }
+
+    // Bounded: a click that changed nothing is tried again by the caller.
+    void waitForFrameAfter(std::uint64_t frame) {
+        const auto until = Clock::now() + std::chrono::seconds(3);
+        while (Clock::now() < until) {
+            auto s = state();
+            if (s && (*s)["frame"].get<std::uint64_t>() > frame) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    static const kit::Json* view(const kit::Json& s, const std::string& id, const std::string& text = {}) {
+        for (const auto& v : s["views"])
+            if ((!id.empty() && v["id"] == id) || (!text.empty() && v["text"] == text))
+                if (v["touchable"].get<bool>()) return &v;
+        return nullptr;
+    }
+
+    // A real click at the centre of that view, through the window's letterbox and scale.
+    bool click(const kit::Json& s, const kit::Json& v) {
+        const double scale = s["scale"], ox = s["origin"][0], oy = s["origin"][1];
+        const auto& f = v["frame"];
+        const double x = ox + (f[0].get<double>() + f[2].get<double>() / 2) * scale;
+        const double y = oy + (f[1].get<double>() + f[3].get<double>() / 2) * scale;
+        return xdo({"mousemove", "--window", windowId, std::to_string(int(x)), std::to_string(int(y)), "click", "1"})
+            .has_value();
+    }
+};
+
+TEST_F(XvfbSession, FirstLaunchThroughTheGuideToTheGateWithRealEvents) {
+    app = Child({marvolt, "--home", (dir / "home").string(), "--sms-code", "123456"}, env, false);
+    ASSERT_GT(app.pid(), 0);
+
+    // The window fits the 1280 x 1024 display at the largest scale that fits.
+    auto s = waitFor([](const kit::Json& j) { return j["screen"] == "MVGuideController"; }, 60, "the guide");
+    ASSERT_EQ(s["screen"], "MVGuideController");
+    const double expected = kit::fitWindowToDisplay({375, 667}, {kWidth, kHeight}, 1).windowScale;
+    EXPECT_NEAR(s["scale"].get<double>(), expected, 0.01);
+    EXPECT_LE(667 * s["scale"].get<double>(), kHeight);
+
+    for (auto until = Clock::now() + std::chrono::seconds(20); windowId.empty() && Clock::now() < until;) {
+        if (auto out = xdo({"search", "--name", "^Marvolt$"}); out && !out->empty()) windowId = out->substr(0, out->find('\n'));
+        else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(windowId.empty()) << "no window named Marvolt";
+
+    // Page on through the guide until its start button takes us home.
+    for (auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until;) {
+        if (auto now = state()) s = *now;
+        if (s["screen"] == "MVHomeViewController") break;
+        const kit::Json* target = view(s, "guideStart");
+        if (!target) target = view(s, "guideRight");
+        if (target) {
+            const auto frame = s["frame"].get<std::uint64_t>();
+            ASSERT_TRUE(click(s, *target));
+            // Something changes on screen, or the click missed and the next turn tries again.
+            waitForFrameAfter(frame);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ASSERT_EQ(s["screen"], "MVHomeViewController");
+
+    s = waitFor([](const kit::Json& j) { return view(j, "home_left") != nullptr; }, 20, "the menu button");
+    ASSERT_TRUE(click(s, *view(s, "home_left")));
+    s = waitFor([](const kit::Json& j) { return view(j, "", "我的账户") != nullptr; }, 20, "the menu");
+    ASSERT_NE(view(s, "", "我的账户"), nullptr);
+    ASSERT_TRUE(click(s, *view(s, "", "我的账户")));
+    s = waitFor([](const kit::Json& j) { return j["screen"] == "MVCheckCellController" && view(j, "phoneField"); },
+                20, "the sign-in gate");
+    ASSERT_NE(view(s, "phoneField"), nullptr);
+    ASSERT_TRUE(click(s, *view(s, "phoneField")));
+
+    // Keys go where the pointer is (no window manager gives focus).
+    ASSERT_TRUE(xdo({"type", "--delay", "30", "13912345678"}).has_value());
+    s = waitFor(
+        [](const kit::Json& j) {
+            for (const auto& v : j["views"])
+                if (v["id"] == "phoneField" && v["text"] == "13912345678") return true;
+            return false;
+        },
+        20, "the typed phone number");
+
+    // SDL turns TERM into a quit: the window closes and the process ends cleanly.
+    kill(app.pid(), SIGTERM);
+    EXPECT_EQ(app.wait(std::chrono::seconds(20)), std::optional<int>(0));
+}
+
+}  // namespace
