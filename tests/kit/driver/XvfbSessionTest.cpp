@@ -226,6 +226,33 @@ protected:
         return nullptr;
     }
 
+    // Clicks the view once it stands still: at the same place in two drawn
+    // frames, or with nothing drawn for a moment. Bounded.
+    void clickSettled(const std::string& id, const std::string& text, const std::string& what) {
+        const auto until = Clock::now() + std::chrono::seconds(20);
+        std::string lastRect;
+        std::uint64_t lastFrame = 0;
+        auto since = Clock::now();
+        while (Clock::now() < until) {
+            auto s = state();
+            const kit::Json* v = s ? view(*s, id, text) : nullptr;
+            if (v) {
+                const std::string rect = (*v)["frame"].dump();
+                const auto frame = (*s)["frame"].get<std::uint64_t>();
+                if (rect != lastRect) {
+                    lastRect = rect;
+                    lastFrame = frame;
+                    since = Clock::now();
+                } else if (frame != lastFrame || Clock::now() - since > std::chrono::milliseconds(200)) {
+                    ASSERT_TRUE(click(*s, *v));
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        FAIL() << "timed out waiting for " << what << " to stand still";
+    }
+
     // A real click at the centre of that view, through the window's letterbox and scale.
     bool click(const kit::Json& s, const kit::Json& v) {
         const double scale = s["scale"], ox = s["origin"][0], oy = s["origin"][1];
@@ -271,15 +298,11 @@ TEST_F(XvfbSession, FirstLaunchThroughTheGuideToTheGateWithRealEvents) {
     }
     ASSERT_EQ(s["screen"], "MVHomeViewController");
 
-    s = waitFor([](const kit::Json& j) { return view(j, "home_left") != nullptr; }, 20, "the menu button");
-    ASSERT_TRUE(click(s, *view(s, "home_left")));
-    s = waitFor([](const kit::Json& j) { return view(j, "", "我的账户") != nullptr; }, 20, "the menu");
-    ASSERT_NE(view(s, "", "我的账户"), nullptr);
-    ASSERT_TRUE(click(s, *view(s, "", "我的账户")));
-    s = waitFor([](const kit::Json& j) { return j["screen"] == "MVCheckCellController" && view(j, "phoneField"); },
-                20, "the sign-in gate");
-    ASSERT_NE(view(s, "phoneField"), nullptr);
-    ASSERT_TRUE(click(s, *view(s, "phoneField")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled("home_left", "", "the menu button"));
+    ASSERT_NO_FATAL_FAILURE(clickSettled("", "我的账户", "the menu's account row"));
+    s = waitFor([](const kit::Json& j) { return j["screen"] == "MVCheckCellController"; }, 20, "the sign-in gate");
+    ASSERT_EQ(s["screen"], "MVCheckCellController");
+    ASSERT_NO_FATAL_FAILURE(clickSettled("phoneField", "", "the phone field"));
 
     // Keys go where the pointer is (no window manager gives focus).
     ASSERT_TRUE(xdo({"type", "--delay", "30", "13912345678"}).has_value());
