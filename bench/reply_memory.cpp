@@ -29,12 +29,18 @@ namespace {
 
 constexpr std::size_t kBody = kit::HttpClient::kMaxBody - 64;
 
-// A reply of about kBody bytes whose data list repeats `item`.
+// The largest reply the client decodes whose data list repeats `item`: about
+// kBody bytes, or fewer when the list reaches the client's limit on values
+// (counted as the client counts them: openings and separators).
 std::string replyOf(const std::string& item) {
+    std::size_t perItem = 1;
+    for (const char c : item) perItem += (c == '{' || c == '[' || c == ',');
+    std::size_t values = 3;
     std::string out = R"({"success":true,"data":[)";
-    while (out.size() + item.size() + 3 < kBody) {
+    while (out.size() + item.size() + 3 < kBody && values + perItem < kit::HttpClient::kMaxValues) {
         if (out.back() != '[') out += ',';
         out += item;
+        values += perItem;
     }
     return out + "]}";
 }
@@ -129,9 +135,10 @@ void BM_ReplyPeakMemory(benchmark::State& state) {
         stored = cached ? kit::UserDefaults::standard().has("reply") : decoded;
     }
     if (!stored) state.SkipWithError("the reply did not arrive whole");
-    state.counters["body_MB"] = static_cast<double>(kBody) / (1 << 20);
+    const double body = static_cast<double>(bodyOf(shape).size());
+    state.counters["body_MB"] = body / (1 << 20);
     state.counters["peak_MB"] = peakMb;
-    state.counters["peak_x_body"] = peakMb * (1 << 20) / static_cast<double>(kBody);
+    state.counters["peak_x_body"] = peakMb * (1 << 20) / body;
     kit::UserDefaults::setStandard(nullptr);
 }
 BENCHMARK(BM_ReplyPeakMemory)
