@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <map>
 #include <sys/stat.h>
 
@@ -46,6 +49,25 @@ cairo_surface_t* loadPng(const std::string& path) {
         return nullptr;
     }
     return s;
+}
+
+// The pixel size a PNG file's header gives, without decoding it.
+std::optional<Size> pngSize(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    unsigned char head[24];
+    const bool whole = std::fread(head, 1, sizeof head, f) == sizeof head;
+    std::fclose(f);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!whole || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto be32 = [&](int at) {
+        return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |
+               (std::uint32_t(head[at + 2]) << 8) | std::uint32_t(head[at + 3]);
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 1u << 15 || h > 1u << 15) return std::nullopt;
+    return Size{double(w), double(h)};
 }
 
 struct JpegError {
@@ -159,8 +181,11 @@ std::shared_ptr<Image> Image::named(const std::string& rawName) {
     if (Screen::scale() < 3) candidates.push_back({dir + "/" + name + "@3x.png", 3});
     std::shared_ptr<Image> img;
     for (const auto& [path, scale] : candidates) {
-        if (cairo_surface_t* s = loadPng(path)) {
-            img = fromSurface(s, scale);
+        if (const auto pixels = pngSize(path)) {
+            img.reset(new Image());
+            img->pendingPath_ = path;
+            img->scale_ = scale;
+            img->size_ = {pixels->width / scale, pixels->height / scale};
             break;
         }
     }
@@ -202,24 +227,36 @@ std::shared_ptr<Image> Image::solidColor(Color c, Size size) {
     return img;
 }
 
+cairo_surface_t* Image::surface() const {
+    if (!pendingPath_.empty()) {
+        surface_ = loadPng(pendingPath_);
+        pendingPath_.clear();
+        // A file that turned unreadable since its header was read draws as a placeholder.
+        if (!surface_) placeholder_ = true;
+    }
+    return surface_;
+}
+
 Color Image::colorAt(Point p) const {
-    if (!surface_) return Color::gray(0.8);
-    cairo_surface_flush(surface_);
-    const int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+    cairo_surface_t* const pixels = surface();
+    if (!pixels) return Color::gray(0.8);
+    cairo_surface_flush(pixels);
+    const int w = cairo_image_surface_get_width(pixels), h = cairo_image_surface_get_height(pixels);
     int x = std::clamp(int(p.x * scale_), 0, w - 1), y = std::clamp(int(p.y * scale_), 0, h - 1);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(pixels);
+    const int stride = cairo_image_surface_get_stride(pixels);
     if (!data) return Color::clear();
     std::uint32_t px = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
     double a = ((px >> 24) & 0xff) / 255.0;
-    if (cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_RGB24) a = 1;
+    if (cairo_image_surface_get_format(pixels) == CAIRO_FORMAT_RGB24) a = 1;
     if (a <= 0) return Color::clear();
     return {((px >> 16) & 0xff) / 255.0 / a, ((px >> 8) & 0xff) / 255.0 / a, (px & 0xff) / 255.0 / a, a};
 }
 
 std::shared_ptr<Image> Image::resizable(EdgeInsets caps) const {
     std::shared_ptr<Image> img(new Image());
-    img->surface_ = surface_ ? cairo_surface_reference(surface_) : nullptr;
+    cairo_surface_t* const pixels = surface();
+    img->surface_ = pixels ? cairo_surface_reference(pixels) : nullptr;
     img->size_ = size_;
     img->scale_ = scale_;
     img->placeholder_ = placeholder_;

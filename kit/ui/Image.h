@@ -35,8 +35,9 @@ public:
     double scale() const { return scale_; }
     bool isPlaceholder() const { return placeholder_; }
     const std::string& name() const { return name_; }
-    // Null for a placeholder.
-    cairo_surface_t* surface() const { return surface_; }
+    // Null for a placeholder. A named PNG is decoded here, on first use: a
+    // screen may make many pictures it never shows (the guide's pages).
+    cairo_surface_t* surface() const;
     // The colour of a solid image, the pixel at a point otherwise (tests, probes).
     Color colorAt(Point p) const;
 
@@ -56,10 +57,11 @@ public:
 
 private:
     Image() = default;
-    cairo_surface_t* surface_ = nullptr;
+    mutable cairo_surface_t* surface_ = nullptr;
+    mutable std::string pendingPath_;  // a named PNG not decoded yet
     Size size_;
     double scale_ = 1;
-    bool placeholder_ = false;
+    mutable bool placeholder_ = false;
     bool resizable_ = false;
     EdgeInsets caps_;
     std::string name_;
