@@ -78,6 +78,7 @@ void MVToolSupport::cachedGet(const std::string& url, const kit::Json& params, c
         [success = std::move(success), key, options, shown](const ZTHTTPClient::OperationPtr& op,
                                                             const kit::Json& reply) {
             if (!isSuccess(reply)) {
+                if (options.refused) options.refused(reply);
                 if (!options.fallbackOnRefusal || !options.cached) return;
                 const kit::Json stored = storedReply(key);
                 if (!stored.is_null() && success) success(nullptr, stored);

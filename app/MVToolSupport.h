@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,7 @@ public:
         bool synchronize = true;         // write the store at once
         bool fallbackOnRefusal = false;  // a refused reply hands on the stored one, with no operation
         bool cached = true;              // false: the same road, but nothing stored or taken from the store
+        std::function<void(const kit::Json&)> refused;  // sees a refused reply, after the client's notice
     };
 
     // `success` read as a boolean; absent or null is false.

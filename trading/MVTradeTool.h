@@ -8,6 +8,35 @@ public:
     using Success = ZTHTTPClient::Success;
     using Failure = ZTHTTPClient::Failure;
 
+    // GET fryPage: the account summary and positions. Cached "FryPage", no indicator.
+    static void getFryPageWithParam(const kit::Json& param, Success success, Failure andError);
+    // GET buyPage: the usable amount. Cached "BuyPage".
+    static void getBuyPageWithParam(const kit::Json& param, Success success, Failure andError);
+    // POST entrust/createBuy (stockCode, entrustShares, entrustPrice, tradePassword). Ungated.
+    static void postCreatBuyWithParam(const kit::Json& param, Success success, Failure andError);
+    // POST entrust/createSell, as buying. Ungated.
+    static void postCreatSellWithParam(const kit::Json& param, Success success, Failure andError);
+    // POST entrust/queryEntrustNo. Gated, silent.
+    static void postQueryEntrustNoWithParam(const kit::Json& param, Success success, Failure andError);
+    // GET holding: the holdings that can be sold. Cached "Holding".
+    static void getHoldingWithParam(const kit::Json& param, Success success, Failure andError);
+    // GET callBackPage: the orders that can be cancelled. Cached "CallBackPage".
+    static void getCallBackPageWithParam(const kit::Json& param, Success success, Failure andError);
+    // POST entrust/createCancel (tradeEntrustNo). Gated; the indicator stays up for the poll.
+    static void postCreateCancelWithParam(const kit::Json& param, Success success, Failure andError);
+    // POST entrust/queryWithDrawStatus (id). Gated, silent.
+    static void postQueryWithDrawStatusWithParam(const kit::Json& param, Success success, Failure andError);
+    // GET detailsToday (page). Cached "DetailsToday".
+    static void getDetailsTodayWithParam(const kit::Json& param, Success success, Failure andError);
+    // GET entrustsToday (page). Cached "EntrustsToday".
+    static void getEntrustsTodayWithParam(const kit::Json& param, Success success, Failure andError);
+    // GET warnInfo: the warning and close-out lines. Gated.
+    static void getWarnInfoWithParam(const kit::Json& param, Success success, Failure andError);
+    // GET timelyInfo/timelyOrderForm?stockCode=<code>: the order book. Forwarded, no indicator.
+    static void getTimelyInfoWithStockCode(const kit::Json& stockCode, Success success, Failure andError);
+    // GET stockDetailPage?stockCode=<param stockCode>: one position; nothing else is sent. Gated.
+    static void getStockDetailWithRequestWithParam(const kit::Json& param, Success success, Failure andError);
+
     // GET trade/recharge: the recharge entry (next_step and the recharge data). Gated.
     static void getTradeRechargeWithParam(const kit::Json& param, Success success, Failure andError);
     // POST trade/recharge ("amount", "loanId"): creates a recharge order. Ungated.
