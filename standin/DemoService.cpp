@@ -3,6 +3,7 @@
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
+#include "standin/DemoDesks.h"
 #include "standin/DemoUsers.h"
 #include "standin/DemoPages.h"
 
@@ -14,6 +15,9 @@ DemoService::DemoService(StubServer& server, std::string stateFile) : server_(se
     server_.route("GET", "userIndex", [this](const LoggedRequest& r) { return userIndex(r); });
     users_ = std::make_shared<DemoUsers>(*this, server_, std::move(stateFile));
     registerDemoPages(server_);
+    registerDemoLoans(server_, *this);
+    registerDemoMarket(server_, *this);
+    registerDemoMessages(server_, *this);
 }
 
 void DemoService::loadStocks() {

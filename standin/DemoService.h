@@ -17,7 +17,8 @@ class DemoUsers;
 //
 // Endpoints here: GET info (the stock list, judged by the info_version
 // header) and GET userIndex (the signed-in user's assets); the user, chain and
-// recharge endpoints are DemoUsers', the web pages DemoPages'.
+// recharge endpoints are DemoUsers', the web pages DemoPages', the loans, the
+// market and the messages those of standin/DemoDesks.h.
 class DemoService {
 public:
     struct Account {

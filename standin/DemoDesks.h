@@ -1,0 +1,17 @@
+#pragma once
+#include "standin/StubServer.h"
+
+namespace standin {
+
+class DemoService;
+
+// The financing desk: loan terms with leverage tiers, loans on a deposit, their
+// interest, cancelling and repaying, the warning data and the home overview.
+void registerDemoLoans(StubServer& server, DemoService& service);
+// The market: the shipped stocks with prices that move on every look, positions,
+// today's orders and deals, bought and sold at once at the asked price.
+void registerDemoMarket(StubServer& server, DemoService& service);
+// The message centre: system and activity pages, the unread count, read marks.
+void registerDemoMessages(StubServer& server, DemoService& service);
+
+}  // namespace standin

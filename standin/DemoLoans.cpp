@@ -1,0 +1,320 @@
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "kit/foundation/Decimal.h"
+#include "kit/foundation/Values.h"
+#include "standin/DemoDesks.h"
+#include "standin/DemoService.h"
+
+namespace standin {
+namespace {
+
+using kit::Decimal;
+constexpr long long kDayMs = 24LL * 3600 * 1000;
+
+long long nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Monthly rates by multiple within a tier; the upper bound of each tier is the sum
+// of margin and loan it serves.
+const char* const kBounds[] = {"10000", "50000", "200000"};
+Decimal rateFor(int tier, int multiple) { return Decimal::fromUnits(140 + 10 * multiple - 10 * tier, 4); }
+
+kit::Json leverTiers() {
+    kit::Json levers = kit::Json::object();
+    for (int t = 0; t < 3; ++t)
+        for (int k = 1; k <= 4; ++k)
+            levers[kBounds[t]][std::to_string(k)] = {
+                {"lever", std::to_string(k)}, {"rate", rateFor(t, k).toString()}, {"isHot", k == 2}};
+    return levers;
+}
+
+Decimal tierRate(const Decimal& margin, int multiple) {
+    const Decimal total = margin * Decimal(multiple + 1);
+    int tier = 2;
+    for (int t = 0; t < 3; ++t)
+        if (Decimal::parse(kBounds[t]) > total) { tier = t; break; }
+    return rateFor(tier, multiple);
+}
+
+struct Loan {
+    std::string id;
+    int type = 1;    // 1 recharge-as-you-go, 2 smart add-financing, 3 renewal
+    int status = 0;  // 0 waiting for its money, 1 running, 9 repaid
+    Decimal margin, borrowMoney, rate, totalFee;
+    int months = 1;
+    long long borrowAt = 0;
+};
+
+Decimal interestOf(const Decimal& borrowed, const Decimal& rate, int months) {
+    return (borrowed * rate * Decimal(months)).floor(2);
+}
+
+kit::Json recordOf(const Loan& l) {
+    const long long due = l.borrowAt + l.months * 30 * kDayMs;
+    const long long left = std::max(0LL, (due - nowMs()) / kDayMs);
+    return {{"id", l.id},
+            {"borrowMoney", l.borrowMoney.toString(2)},
+            {"repaymentAt", ""},
+            {"leftRepaymentDays", std::to_string(left)},
+            {"status", std::to_string(l.status)},
+            {"type", std::to_string(l.type)},
+            {"interestStartAt", std::to_string(l.borrowAt)},
+            {"plannedRepaymentAt", std::to_string(due)},
+            {"margin", l.margin.toString(2)},
+            {"totalFee", l.totalFee.toString(2)},
+            {"combinedRate", l.rate.toString()},
+            {"shouldRepaymentMoney", l.borrowMoney.toString(2)},
+            {"borrowAt", std::to_string(l.borrowAt)}};
+}
+
+struct Desk {
+    Desk(StubServer& s, DemoService& d) : server(s), service(d) {}
+    StubServer& server;
+    DemoService& service;
+    std::mutex mutex;
+    std::map<std::string, std::vector<Loan>> loans;  // by token
+    long long next = 1000;
+
+    static StubReply refuse(const std::string& message, long long code = 0) {
+        kit::Json r = DemoService::reply(false, message);
+        if (code) r["code"] = code;
+        return StubReply::json(r);
+    }
+    static StubReply ok(kit::Json data, const std::string& message = "") {
+        return StubReply::json(DemoService::reply(true, message, std::move(data)));
+    }
+    bool signedIn(const LoggedRequest& r) const { return service.hasAccount(r.header("api_token")); }
+    void adjust(const std::string& token, const Decimal& available, const Decimal& borrowed) {
+        auto a = service.account(token);
+        a.availableMoney = (Decimal::parse(a.availableMoney) + available).toString(2);
+        a.borrowMoney = (Decimal::parse(a.borrowMoney) + borrowed).toString(2);
+        service.addAccount(a);
+    }
+    Loan* find(const std::string& token, const std::string& id) {
+        for (auto& l : loans[token])
+            if (l.id == id) return &l;
+        return nullptr;
+    }
+
+    kit::Json summary(const std::string& token) {
+        Decimal borrowed, margins;
+        kit::Json rows = kit::Json::array();
+        for (const auto& l : loans[token]) {
+            if (l.status == 9) continue;
+            borrowed += l.borrowMoney;
+            margins += l.margin;
+            rows.push_back(recordOf(l));
+        }
+        return {{"renewApplyAheadDays", "3"},           {"totalBorrowMoney", borrowed.toString(2)},
+                {"totalLoanCount", std::to_string(rows.size())}, {"totalMargin", margins.toString(2)},
+                {"hasLoan", !rows.empty()},             {"loans", rows}};
+    }
+
+    // Each loan answers on its own paths once it exists.
+    void routeLoan(const std::string& token, const std::string& id) {
+        server.route("GET", "loans/" + id, [this, token, id](const LoggedRequest&) {
+            std::lock_guard lock(mutex);
+            Loan* l = find(token, id);
+            return l ? ok(recordOf(*l)) : refuse("没有这笔配资");
+        });
+        server.route("PUT", "loans/" + id, [this, token, id](const LoggedRequest&) {
+            std::lock_guard lock(mutex);
+            auto& list = loans[token];
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if (it->id == id && it->status == 0) {
+                    list.erase(it);
+                    return ok(nullptr, "已取消");
+                }
+            return refuse("这笔配资不能取消");
+        });
+        server.route("GET", "loans/" + id + "/repayment", [this, token, id](const LoggedRequest&) {
+            std::lock_guard lock(mutex);
+            Loan* l = find(token, id);
+            if (!l) return refuse("没有这笔配资");
+            const bool repaid = l->status == 9;
+            return ok({{"waitRepaymentMoney", repaid ? "0.00" : l->borrowMoney.toString(2)},
+                       {"borrowMoney", l->borrowMoney.toString(2)},
+                       {"actualRepaymentMoney", repaid ? l->borrowMoney.toString(2) : "0.00"},
+                       {"accumulatedPenaltyInterest", "0.00"}});
+        });
+        server.route("PUT", "loans/" + id + "/repayment", [this, token, id](const LoggedRequest&) {
+            std::lock_guard lock(mutex);
+            Loan* l = find(token, id);
+            if (!l || l->status != 1) return refuse("这笔配资不能还款");
+            const Decimal available = Decimal::parse(service.account(token).availableMoney);
+            if (available < l->borrowMoney) {
+                kit::Json r = DemoService::reply(false, "可用余额不足");
+                r["code"] = 30009;
+                r["data"] = {{"tip", "余额不足~还需充值后才能还款~充值到账后请再次还款"},
+                             {"needRechargeMoney", (l->borrowMoney - available).ceil(0).toString()}};
+                return StubReply::json(r);
+            }
+            adjust(token, -l->borrowMoney, -l->borrowMoney);
+            l->status = 9;
+            return ok(nullptr, "还款成功");
+        });
+    }
+
+    StubReply terms(const LoggedRequest& r, bool smart) {
+        if (!signedIn(r)) return refuse("请先登录");
+        const auto a = service.account(r.header("api_token"));
+        if (a.userAccountStatus != "0") return refuse("账户风险中", 30012);
+        if (!smart)
+            return ok({{"warnLimit", "0.7"}, {"closeLimit", "0.6"}, {"freeInterestTip", "首月免息，次月起按月计息"},
+                       {"maxRechargeLoanBorrowMoney", "1000000"}, {"minRechargeLoanMargin", "2000"},
+                       {"months", "1,2,3"}, {"levers", leverTiers()}});
+        const Decimal max = (Decimal::parse(a.availableMoney) * Decimal(3)).floor(0);
+        return ok({{"warnLimit", "0.7"}, {"closeLimit", "0.6"}, {"monthRate", "0.016"},
+                   {"maxSmartLoanMoney", max.toString()}, {"minSmartLoanMoney", "2000"}, {"months", "1,2,3"}});
+    }
+
+    StubReply create(const LoggedRequest& r, bool smart) {
+        if (!signedIn(r)) return refuse("请先登录");
+        const std::string token = r.header("api_token");
+        Loan l;
+        l.id = std::to_string(++next);
+        l.months = std::max(1LL, kit::integerValue(r.param("deadline")));
+        l.borrowAt = nowMs();
+        if (smart) {
+            l.type = 2;
+            l.status = 1;
+            l.borrowMoney = Decimal::parse(r.param("borrowMoney"));
+            l.rate = Decimal::parse("0.016");
+            if (l.borrowMoney < Decimal(2000)) return refuse("增配金额不能低于2000元");
+        } else {
+            const int lever = static_cast<int>(kit::integerValue(r.param("lever")));
+            l.margin = Decimal::parse(r.param("principal"));
+            if (lever < 1 || lever > 4 || l.margin < Decimal(2000)) return refuse("配资参数不正确");
+            l.borrowMoney = l.margin * Decimal(lever);
+            l.rate = tierRate(l.margin, lever);
+        }
+        l.totalFee = interestOf(l.borrowMoney, l.rate, l.months);
+        if (smart) adjust(token, l.borrowMoney - l.totalFee, l.borrowMoney);
+        kit::Json loan = {{"id", l.id},
+                          {"deadLine", std::to_string(l.months)},
+                          {"margin", l.margin.toString(2)},
+                          {"totalFee", l.totalFee.toString(2)},
+                          {"loanMoney", l.borrowMoney.toString(2)},
+                          {"loanTime", std::to_string(l.borrowAt)}};
+        loans[token].push_back(l);
+        routeLoan(token, l.id);
+        return ok({{"loan", loan}, {"maxLoanMonths", "3"}}, smart ? "增配成功" : "");
+    }
+
+    StubReply interest(const LoggedRequest& r) {
+        const int months = std::max(1LL, kit::integerValue(r.queryValue("deadline")));
+        Decimal borrowed, rate;
+        if (r.queryValue("type") == "2") {
+            borrowed = Decimal::parse(r.queryValue("borrowMoney"));
+            rate = Decimal::parse("0.016");
+        } else {
+            const int lever = static_cast<int>(kit::integerValue(r.queryValue("lever")));
+            borrowed = Decimal::parse(r.queryValue("principal")) * Decimal(lever);
+            rate = tierRate(Decimal::parse(r.queryValue("principal")), lever);
+        }
+        const Decimal first = interestOf(borrowed, rate, 1);
+        return ok({{"interest", interestOf(borrowed, rate, months).toString(2)},
+                   {"freeTotalFee", months > 1 ? first.toString(2) : "0"}});
+    }
+};
+
+}  // namespace
+
+void registerDemoLoans(StubServer& server, DemoService& service) {
+    auto desk = std::make_shared<Desk>(server, service);
+    server.route("GET", "loans/recharge_loan", [desk](const LoggedRequest& r) {
+        std::lock_guard lock(desk->mutex);
+        return desk->terms(r, false);
+    });
+    server.route("GET", "loans/smart_loan", [desk](const LoggedRequest& r) {
+        std::lock_guard lock(desk->mutex);
+        return desk->terms(r, true);
+    });
+    server.route("POST", "loans/recharge_loan", [desk](const LoggedRequest& r) {
+        std::lock_guard lock(desk->mutex);
+        return desk->create(r, false);
+    });
+    server.route("POST", "loans/smart_loan", [desk](const LoggedRequest& r) {
+        std::lock_guard lock(desk->mutex);
+        return desk->create(r, true);
+    });
+    for (const char* path : {"loans/1/interest", "loans/2/interest"})
+        server.route("GET", path, [desk](const LoggedRequest& r) { return desk->interest(r); });
+    server.route("GET", "loans", [desk](const LoggedRequest& r) {
+        std::lock_guard lock(desk->mutex);
+        if (!desk->signedIn(r)) return Desk::refuse("请先登录");
+        return Desk::ok(desk->summary(r.header("api_token")));
+    });
+    server.route("GET", "loans/olds", [desk](const LoggedRequest& r) {
+        std::lock_guard lock(desk->mutex);
+        if (!desk->signedIn(r)) return Desk::refuse("请先登录");
+        kit::Json rows = kit::Json::array();
+        for (const auto& l : desk->loans[r.header("api_token")])
+            if (l.status == 9) rows.push_back(recordOf(l));
+        return Desk::ok({{"loans", rows}});
+    });
+    server.route("GET", "warnInfo", [desk](const LoggedRequest& r) {
+        std::lock_guard lock(desk->mutex);
+        if (!desk->signedIn(r)) return Desk::refuse("请先登录");
+        const Decimal borrowed = Decimal::parse(desk->summary(r.header("api_token"))["totalBorrowMoney"].get<std::string>());
+        return Desk::ok({{"warnLine", (borrowed * Decimal::parse("0.7")).floor(2).toString(2)},
+                         {"closeOutLine", (borrowed * Decimal::parse("0.6")).floor(2).toString(2)}});
+    });
+    server.route("GET", "warn", [desk](const LoggedRequest& r) {
+        std::lock_guard lock(desk->mutex);
+        if (!desk->signedIn(r)) return Desk::refuse("请先登录");
+        const std::string token = r.header("api_token");
+        const kit::Json s = desk->summary(token);
+        const Decimal borrowed = Decimal::parse(s["totalBorrowMoney"].get<std::string>());
+        const auto a = desk->service.account(token);
+        const Decimal funds = Decimal::parse(a.availableMoney) + Decimal::parse(a.stockValue);
+        return Desk::ok({{"warnLine", (borrowed * Decimal::parse("0.7")).floor(2).toString(2)},
+                         {"totalMoney", funds.toString(2)},
+                         {"closeOutLine", (borrowed * Decimal::parse("0.6")).floor(2).toString(2)},
+                         {"loans", s["loans"]}});
+    });
+    server.route("GET", "safeMoney2Supplement", [desk](const LoggedRequest& r) {
+        std::lock_guard lock(desk->mutex);
+        if (!desk->signedIn(r)) return Desk::refuse("请先登录");
+        const std::string token = r.header("api_token");
+        const Decimal borrowed = Decimal::parse(desk->summary(token)["totalBorrowMoney"].get<std::string>());
+        const auto a = desk->service.account(token);
+        const Decimal funds = Decimal::parse(a.availableMoney) + Decimal::parse(a.stockValue);
+        const Decimal close = (borrowed * Decimal::parse("0.6")).floor(2);
+        const Decimal owed = close > funds ? (close - funds).ceil(0) : Decimal();
+        return Desk::ok({{"totalSafeMoney", owed.toString(2)}, {"warnLine", (borrowed * Decimal::parse("0.7")).floor(2).toString(2)},
+                         {"debtMoney", "0.00"}, {"closeSafeMoney", close.toString(2)}, {"asset", funds.toString(2)},
+                         {"planCashDeposit", owed.toString(2)}, {"closeList", kit::Json::array()}});
+    });
+    // The public overview grows with every loan the desk has lent.
+    server.route("GET", "loanOverview", [desk](const LoggedRequest&) {
+        std::lock_guard lock(desk->mutex);
+        Decimal lent = Decimal::parse("386520000");
+        for (const auto& [token, list] : desk->loans)
+            for (const auto& l : list) lent += l.borrowMoney;
+        return Desk::ok({{"loanUserAmount", std::to_string(12860 + desk->loans.size())},
+                         {"totalLoanMoney", lent.toString(2)}});
+    });
+    server.route("GET", "recentLoans", [desk](const LoggedRequest&) {
+        std::lock_guard lock(desk->mutex);
+        kit::Json rows = kit::Json::array();
+        for (const auto& [token, list] : desk->loans) {
+            const std::string nick = desk->service.account(token).nick;
+            for (const auto& l : list)
+                rows.push_back({{"nick", nick.empty() ? "新用户" : nick.substr(0, 3) + "**"},
+                                {"borrowMoney", l.borrowMoney.toString(2)}, {"image_id", ""}});
+        }
+        for (const char* name : {"张**", "李**", "王**", "赵**", "陈**"})
+            rows.push_back({{"nick", name}, {"borrowMoney", "20000.00"}, {"image_id", ""}});
+        return Desk::ok(rows);
+    });
+}
+
+}  // namespace standin

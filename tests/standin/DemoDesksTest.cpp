@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "kit/foundation/Decimal.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "standin/DemoService.h"
+#include "standin/StubServer.h"
+
+namespace {
+
+using kit::Decimal;
+
+// The demo service over loopback, asked as the application asks it.
+class DemoDesks : public ::testing::Test {
+protected:
+    kit::RunLoop loop{std::make_shared<kit::SystemClock>()};
+    kit::HttpClient client{loop};
+    standin::StubServer server;
+    standin::DemoService demo{server};
+
+    void SetUp() override {
+        standin::DemoService::Account a;
+        a.token = "tok";
+        a.nick = "小明";
+        a.availableMoney = "50000.00";
+        demo.addAccount(a);
+    }
+    kit::Json ask(const std::string& method, const std::string& path, kit::Json params = kit::Json::object()) {
+        kit::Json got;
+        client.send({method, server.url(path), {{"api_token", "tok"}}, std::move(params)},
+                    [&](const kit::HttpResponse& r) { got = r.json; });
+        EXPECT_TRUE(loop.runUntilIdle());
+        return got;
+    }
+};
+
+TEST_F(DemoDesks, ALoanOnADepositFollowsItsTierAndArithmetic) {
+    const kit::Json terms = ask("GET", "loans/recharge_loan");
+    ASSERT_EQ(terms["success"], true);
+    EXPECT_EQ(terms["data"]["months"], "1,2,3");
+    EXPECT_EQ(terms["data"]["levers"].size(), 3u);
+
+    // 2000 at 3: 8000 in all, the first tier's 1.7 % a month.
+    const kit::Json quote = ask("GET", "loans/1/interest?type=1&lever=3&principal=2000&deadline=2");
+    EXPECT_EQ(quote["data"]["interest"], "204.00");
+    const kit::Json made = ask("POST", "loans/recharge_loan", {{"principal", "2000"}, {"lever", "3"}, {"deadline", "2"}});
+    ASSERT_EQ(made["success"], true) << made.dump();
+    const std::string id = made["data"]["loan"]["id"];
+    EXPECT_EQ(made["data"]["loan"]["loanMoney"], "6000.00");
+    EXPECT_EQ(made["data"]["loan"]["totalFee"], "204.00");
+
+    const kit::Json list = ask("GET", "loans?status=0,1,3,5,6,7,8");
+    EXPECT_EQ(list["data"]["totalLoanCount"], "1");
+    EXPECT_EQ(list["data"]["totalBorrowMoney"], "6000.00");
+    EXPECT_EQ(ask("GET", "loans/" + id)["data"]["status"], "0");
+    EXPECT_EQ(ask("GET", "warnInfo")["data"]["warnLine"], "4200.00");
+
+    EXPECT_EQ(ask("PUT", "loans/" + id)["success"], true);  // still waiting for its money: cancelled
+    EXPECT_EQ(ask("GET", "loans?status=0,1,3,5,6,7,8")["data"]["totalLoanCount"], "0");
+    EXPECT_EQ(ask("GET", "loanOverview")["success"], true);
+    EXPECT_FALSE(ask("GET", "recentLoans")["data"].empty());
+}
+
+TEST_F(DemoDesks, ASmartLoanLendsAtOnceAndIsRepaidFromTheBalance) {
+    const kit::Json made = ask("POST", "loans/smart_loan", {{"borrowMoney", "10000"}, {"deadline", "1"}});
+    ASSERT_EQ(made["success"], true) << made.dump();
+    const std::string id = made["data"]["loan"]["id"];
+    EXPECT_EQ(demo.account("tok").availableMoney, "59840.00");  // 10000 less 160 interest
+    EXPECT_EQ(ask("GET", "loans/" + id + "/repayment")["data"]["waitRepaymentMoney"], "10000.00");
+    EXPECT_EQ(ask("PUT", "loans/" + id + "/repayment")["success"], true);
+    EXPECT_EQ(demo.account("tok").availableMoney, "49840.00");
+    EXPECT_EQ(ask("GET", "loans/olds?status=4,9&page=1")["data"]["loans"].size(), 1u);
+}
+
+TEST_F(DemoDesks, BuyingAndSellingMoveMoneyPositionsAndTodaysLists) {
+    const std::string code = demo.stockList()[0]["c"];
+    const kit::Json book = ask("GET", "timelyInfo/timelyOrderForm?stockCode=" + code);
+    ASSERT_EQ(book["success"], true);
+    EXPECT_EQ(book["data"]["buyPankou"].size(), 10u);
+    const kit::Json again = ask("GET", "timelyInfo/timelyOrderForm?stockCode=" + code);
+    EXPECT_NE(again["data"]["match"], book["data"]["match"]);  // prices move
+
+    const kit::Json bought = ask("POST", "entrust/createBuy",
+                                 {{"stockCode", code}, {"entrustShares", "200"}, {"entrustPrice", "10.01"}});
+    ASSERT_EQ(bought["success"], true) << bought.dump();
+    EXPECT_EQ(demo.account("tok").availableMoney, "47998.00");
+    EXPECT_EQ(ask("GET", "fryPage")["data"]["stocks"].size(), 1u);
+    EXPECT_EQ(ask("GET", "holding")["data"][0]["availableShares"], "200");
+    EXPECT_EQ(ask("POST", "entrust/createSell", {{"stockCode", code}, {"entrustShares", "300"}, {"entrustPrice", "10"}})
+                  ["success"],
+              false);
+    EXPECT_EQ(ask("POST", "entrust/createSell", {{"stockCode", code}, {"entrustShares", "200"}, {"entrustPrice", "10"}})
+                  ["success"],
+              true);
+    EXPECT_EQ(demo.account("tok").availableMoney, "49998.00");
+    EXPECT_EQ(ask("GET", "entrustsToday", {{"page", 0}})["data"].size(), 2u);
+    EXPECT_EQ(ask("GET", "detailsToday", {{"page", 0}})["data"][1]["type"], "2");
+    EXPECT_TRUE(ask("GET", "holding")["data"].empty());
+}
+
+TEST_F(DemoDesks, MessagesPageByAndKeepReadMarks) {
+    const kit::Json first = ask("GET", "msg/list?pageIndex=1&pageSize=10&status=3&source=100");
+    EXPECT_EQ(first["data"]["data"].size(), 10u);
+    EXPECT_EQ(first["data"]["hasNext"], true);
+    const kit::Json last = ask("GET", "msg/list?pageIndex=3&pageSize=10&status=3&source=100");
+    EXPECT_EQ(last["data"]["data"].size(), 3u);
+    EXPECT_EQ(last["data"]["hasNext"], false);
+    EXPECT_EQ(ask("GET", "msg/list?pageIndex=1&pageSize=10&status=3&source=200")["data"]["data"].size(), 7u);
+
+    const long long unread = ask("GET", "msg/count")["data"];
+    const std::string id = first["data"]["data"][0]["id"];
+    EXPECT_EQ(ask("PUT", "msg/mark?msgId=" + id)["success"], true);
+    EXPECT_EQ(ask("GET", "msg/count")["data"], unread - 1);
+    EXPECT_EQ(ask("GET", "msg/list?pageIndex=1&pageSize=10&status=3&source=100")["data"]["data"][0]["read"], "1");
+}
+
+}  // namespace
