@@ -229,48 +229,39 @@ struct Desk {
 
 void registerDemoLoans(StubServer& server, DemoService& service) {
     auto desk = std::make_shared<Desk>(server, service);
-    server.route("GET", "loans/recharge_loan", [desk](const LoggedRequest& r) {
-        std::lock_guard lock(desk->mutex);
-        return desk->terms(r, false);
-    });
-    server.route("GET", "loans/smart_loan", [desk](const LoggedRequest& r) {
-        std::lock_guard lock(desk->mutex);
-        return desk->terms(r, true);
-    });
-    server.route("POST", "loans/recharge_loan", [desk](const LoggedRequest& r) {
-        std::lock_guard lock(desk->mutex);
-        return desk->create(r, false);
-    });
-    server.route("POST", "loans/smart_loan", [desk](const LoggedRequest& r) {
-        std::lock_guard lock(desk->mutex);
-        return desk->create(r, true);
-    });
+    // An answer under the desk's lock; `signedIn` ones refuse a request without a known token.
+    auto locked = [desk](auto answer) {
+        return [desk, answer](const LoggedRequest& r) {
+            std::lock_guard lock(desk->mutex);
+            return answer(r);
+        };
+    };
+    auto signedIn = [desk, locked](auto answer) {
+        return locked([desk, answer](const LoggedRequest& r) {
+            return desk->signedIn(r) ? answer(r, r.header("api_token")) : Desk::refuse("请先登录");
+        });
+    };
+    server.route("GET", "loans/recharge_loan", locked([desk](const LoggedRequest& r) { return desk->terms(r, false); }));
+    server.route("GET", "loans/smart_loan", locked([desk](const LoggedRequest& r) { return desk->terms(r, true); }));
+    server.route("POST", "loans/recharge_loan", locked([desk](const LoggedRequest& r) { return desk->create(r, false); }));
+    server.route("POST", "loans/smart_loan", locked([desk](const LoggedRequest& r) { return desk->create(r, true); }));
     for (const char* path : {"loans/1/interest", "loans/2/interest"})
         server.route("GET", path, [desk](const LoggedRequest& r) { return desk->interest(r); });
-    server.route("GET", "loans", [desk](const LoggedRequest& r) {
-        std::lock_guard lock(desk->mutex);
-        if (!desk->signedIn(r)) return Desk::refuse("请先登录");
-        return Desk::ok(desk->summary(r.header("api_token")));
-    });
-    server.route("GET", "loans/olds", [desk](const LoggedRequest& r) {
-        std::lock_guard lock(desk->mutex);
-        if (!desk->signedIn(r)) return Desk::refuse("请先登录");
+    server.route("GET", "loans", signedIn([desk](const LoggedRequest&, const std::string& token) {
+        return Desk::ok(desk->summary(token));
+    }));
+    server.route("GET", "loans/olds", signedIn([desk](const LoggedRequest&, const std::string& token) {
         kit::Json rows = kit::Json::array();
-        for (const auto& l : desk->loans[r.header("api_token")])
+        for (const auto& l : desk->loans[token])
             if (l.status == 9) rows.push_back(recordOf(l));
         return Desk::ok({{"loans", rows}});
-    });
-    server.route("GET", "warnInfo", [desk](const LoggedRequest& r) {
-        std::lock_guard lock(desk->mutex);
-        if (!desk->signedIn(r)) return Desk::refuse("请先登录");
-        const Decimal borrowed = Decimal::parse(desk->summary(r.header("api_token"))["totalBorrowMoney"].get<std::string>());
+    }));
+    server.route("GET", "warnInfo", signedIn([desk](const LoggedRequest&, const std::string& token) {
+        const Decimal borrowed = Decimal::parse(desk->summary(token)["totalBorrowMoney"].get<std::string>());
         return Desk::ok({{"warnLine", (borrowed * Decimal::parse("0.7")).floor(2).toString(2)},
                          {"closeOutLine", (borrowed * Decimal::parse("0.6")).floor(2).toString(2)}});
-    });
-    server.route("GET", "warn", [desk](const LoggedRequest& r) {
-        std::lock_guard lock(desk->mutex);
-        if (!desk->signedIn(r)) return Desk::refuse("请先登录");
-        const std::string token = r.header("api_token");
+    }));
+    server.route("GET", "warn", signedIn([desk](const LoggedRequest&, const std::string& token) {
         const kit::Json s = desk->summary(token);
         const Decimal borrowed = Decimal::parse(s["totalBorrowMoney"].get<std::string>());
         const auto a = desk->service.account(token);
@@ -279,11 +270,8 @@ void registerDemoLoans(StubServer& server, DemoService& service) {
                          {"totalMoney", funds.toString(2)},
                          {"closeOutLine", (borrowed * Decimal::parse("0.6")).floor(2).toString(2)},
                          {"loans", s["loans"]}});
-    });
-    server.route("GET", "safeMoney2Supplement", [desk](const LoggedRequest& r) {
-        std::lock_guard lock(desk->mutex);
-        if (!desk->signedIn(r)) return Desk::refuse("请先登录");
-        const std::string token = r.header("api_token");
+    }));
+    server.route("GET", "safeMoney2Supplement", signedIn([desk](const LoggedRequest&, const std::string& token) {
         const Decimal borrowed = Decimal::parse(desk->summary(token)["totalBorrowMoney"].get<std::string>());
         const auto a = desk->service.account(token);
         const Decimal funds = Decimal::parse(a.availableMoney) + Decimal::parse(a.stockValue);
@@ -292,18 +280,16 @@ void registerDemoLoans(StubServer& server, DemoService& service) {
         return Desk::ok({{"totalSafeMoney", owed.toString(2)}, {"warnLine", (borrowed * Decimal::parse("0.7")).floor(2).toString(2)},
                          {"debtMoney", "0.00"}, {"closeSafeMoney", close.toString(2)}, {"asset", funds.toString(2)},
                          {"planCashDeposit", owed.toString(2)}, {"closeList", kit::Json::array()}});
-    });
+    }));
     // The public overview grows with every loan the desk has lent.
-    server.route("GET", "loanOverview", [desk](const LoggedRequest&) {
-        std::lock_guard lock(desk->mutex);
+    server.route("GET", "loanOverview", locked([desk](const LoggedRequest&) {
         Decimal lent = Decimal::parse("386520000");
         for (const auto& [token, list] : desk->loans)
             for (const auto& l : list) lent += l.borrowMoney;
         return Desk::ok({{"loanUserAmount", std::to_string(12860 + desk->loans.size())},
                          {"totalLoanMoney", lent.toString(2)}});
-    });
-    server.route("GET", "recentLoans", [desk](const LoggedRequest&) {
-        std::lock_guard lock(desk->mutex);
+    }));
+    server.route("GET", "recentLoans", locked([desk](const LoggedRequest&) {
         kit::Json rows = kit::Json::array();
         for (const auto& [token, list] : desk->loans) {
             const std::string nick = desk->service.account(token).nick;
@@ -314,7 +300,7 @@ void registerDemoLoans(StubServer& server, DemoService& service) {
         for (const char* name : {"张**", "李**", "王**", "赵**", "陈**"})
             rows.push_back({{"nick", name}, {"borrowMoney", "20000.00"}, {"image_id", ""}});
         return Desk::ok(rows);
-    });
+    }));
 }
 
 }  // namespace standin
