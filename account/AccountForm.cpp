@@ -61,6 +61,11 @@ void clampText(kit::TextField& field, int maxLength) {
         field.setText(kit::utf8Prefix(field.text(), static_cast<std::size_t>(maxLength)));
 }
 
+void clampComposedText(kit::TextField& field, int maxLength) {
+    if (field.primaryLanguage() == "zh-Hans" && field.markedTextRange()) return;
+    clampText(field, maxLength);
+}
+
 std::shared_ptr<MVSmsCell> makeCodeCell(std::weak_ptr<MVSmsCellDelegate> delegate) {
     auto cell = std::make_shared<MVSmsCell>();
     const auto& field = cell->inputTextField();

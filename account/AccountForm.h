@@ -47,6 +47,9 @@ std::string cellOf(const kit::Json& requestData);
 
 // Cuts the field's text to at most maxLength characters.
 void clampText(kit::TextField& field, int maxLength);
+// The same for a name typed with an input method: while simplified Chinese is
+// being composed nothing is cut, so that a word is not broken off mid-way.
+void clampComposedText(kit::TextField& field, int maxLength);
 
 // The SMS-code row: number pad, placeholder, icon, delegate.
 std::shared_ptr<MVSmsCell> makeCodeCell(std::weak_ptr<MVSmsCellDelegate> delegate);

@@ -26,6 +26,7 @@ kit::Color closeGlyph() { return hex("999999"); }
 
 kit::Color inputRow() { return hex("E7E7E7"); }
 kit::Color rowDivider() { return hex("b9b9b9"); }
+kit::Color rowText() { return hex("2f3853"); }
 kit::Color hairline() { return hex("E5E5E5"); }
 kit::Color boxSeparator() { return hex("CCCCCC"); }
 kit::Color alertPanel() { return hex("DBDBDB"); }

@@ -25,6 +25,7 @@ kit::Color closeGlyph();        // "999999": the × of a prompt
 // --- rows and lines --------------------------------------------------------------------
 kit::Color inputRow();          // "E7E7E7": an input row's ground
 kit::Color rowDivider();        // "b9b9b9": the line under an input row
+kit::Color rowText();           // "2f3853": title, text and placeholder of a settings input row
 kit::Color hairline();          // "E5E5E5": a prompt's dividing line
 kit::Color boxSeparator();      // "CCCCCC": between password boxes, under label rows
 kit::Color alertPanel();        // "DBDBDB": the modal alerts' ground

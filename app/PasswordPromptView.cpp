@@ -18,36 +18,7 @@ PasswordPromptView::PasswordPromptView(kit::Rect panelFrame6, double cornerRadiu
     setScaleFrame6(panel_, panelFrame6);
     addSubview(panel_);
 
-    field_ = std::make_shared<kit::TextField>(kit::Rect(0, 0, 0, 0));
-    field_->setKeyboardType(kit::KeyboardType::NumberPad);
-    field_->setHidden(true);
-    panel_->addSubview(field_);
-}
-
-const std::shared_ptr<kit::Button>& PasswordPromptView::addBox(kit::View& parent, kit::Rect frame6) {
-    auto box = kit::Button::make();
-    box->setTitle("●", kit::ControlStateSelected);
-    box->setTitleColor(Palette::text(), kit::ControlStateSelected);
-    box->setTitleFont(Fonts::passwordDot());
-    box->setUserInteractionEnabled(false);
-    setScaleFrame6(box, frame6);
-    parent.addSubview(box);
-    boxes_.push_back(std::move(box));
-    return boxes_.back();
-}
-
-std::string PasswordPromptView::fillBoxes() {
-    std::string cleaned = kit::clearSpaceAndWrap(field_->text());
-    std::size_t count = kit::utf8Length(cleaned);
-    if (count > kLength) {
-        cleaned = kit::utf8Prefix(cleaned, kLength);
-        count = kLength;
-    }
-    // Pasted blanks and line breaks never reach the delegate.
-    if (cleaned != field_->text()) field_->setText(cleaned);
-    selectedCount_ = static_cast<long>(count);
-    for (std::size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setSelected(i < count);
-    return cleaned;
+    panel_->addSubview(field());
 }
 
 void PasswordPromptView::textDidChange() { fillBoxes(); }
@@ -57,7 +28,7 @@ void PasswordPromptView::showAlertView(bool animated) {
     if (auto key = kit::Window::keyWindow()) key->addSubview(shared_from_this());
     setAlpha(0);
     auto focus = [this] {
-        if (!hiding_) field_->becomeFirstResponder();
+        if (!hiding_) field()->becomeFirstResponder();
     };
     if (animated) {
         kit::View::animate(kShowSeconds, [this] { setAlpha(1); }, kit::weakBind(this, [focus](PasswordPromptView&) {
@@ -68,7 +39,7 @@ void PasswordPromptView::showAlertView(bool animated) {
         afterResponder_.start(kResponderDelay, focus);
     }
     textObservation_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification,
-                                        static_cast<const kit::View*>(field_.get()),
+                                        static_cast<const kit::View*>(field().get()),
                                         [this](const kit::Notification&) { textDidChange(); });
     keyboardObservation_ = kit::Observation(this, kit::KeyboardWillChangeFrameNotification, nullptr,
                                             [this](const kit::Notification& note) { keyboardWillChangeFrame(note); });
@@ -78,12 +49,12 @@ void PasswordPromptView::hideAlertView(bool animated) {
     hiding_ = true;
     if (animated) {
         kit::View::animate(kHideSeconds, [this] { setAlpha(0); }, kit::weakBind(this, [](PasswordPromptView& self) {
-                               self.field_->resignFirstResponder();
+                               self.field()->resignFirstResponder();
                                self.removeFromSuperview();
                            }));
         return;
     }
-    field_->resignFirstResponder();
+    field()->resignFirstResponder();
     if (!afterResponder_.start(kResponderDelay, [this] { removeFromSuperview(); })) removeFromSuperview();
 }
 

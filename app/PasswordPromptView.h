@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PasswordBoxes.h"
 #include "kit/foundation/DelayedCall.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Button.h"
@@ -16,14 +17,14 @@
 // own title, buttons and what the sixth digit does.
 class PasswordPromptView : public kit::View {
 public:
-    static constexpr std::size_t kLength = 6;
+    static constexpr std::size_t kLength = PasswordBoxes::kLength;
     static constexpr double kShowSeconds = 0.25;
     static constexpr double kHideSeconds = 0.2;
     static constexpr double kResponderDelay = 0.1;
     static constexpr double kKeyboardGap = 10;
 
     // Characters in the field after cleaning, at most 6.
-    long selectedCount() const { return selectedCount_; }
+    long selectedCount() const { return boxes_.selectedCount(); }
 
     // Cleans the field (no blanks or line breaks, at most six characters) and
     // marks as many boxes.
@@ -37,19 +38,19 @@ protected:
     PasswordPromptView(kit::Rect panelFrame6, double cornerRadius);
 
     const std::shared_ptr<kit::View>& panel() const { return panel_; }
-    const std::shared_ptr<kit::TextField>& field() const { return field_; }
-    const std::vector<std::shared_ptr<kit::Button>>& boxes() const { return boxes_; }
+    const std::shared_ptr<kit::TextField>& field() const { return boxes_.field(); }
+    const std::vector<std::shared_ptr<kit::Button>>& boxes() const { return boxes_.boxes(); }
     // A box showing a dot when selected, added to `parent` at `frame6`.
-    const std::shared_ptr<kit::Button>& addBox(kit::View& parent, kit::Rect frame6);
+    const std::shared_ptr<kit::Button>& addBox(kit::View& parent, kit::Rect frame6) {
+        return boxes_.addBox(parent, frame6);
+    }
     // The cleaned text the boxes show.
-    std::string fillBoxes();
+    std::string fillBoxes() { return boxes_.fill(); }
     bool isHiding() const { return hiding_; }
 
 private:
     std::shared_ptr<kit::View> panel_;
-    std::shared_ptr<kit::TextField> field_;
-    std::vector<std::shared_ptr<kit::Button>> boxes_;
-    long selectedCount_ = 0;
+    PasswordBoxes boxes_;
     bool hiding_ = false;
     kit::Observation textObservation_;
     kit::Observation keyboardObservation_;

@@ -1,0 +1,43 @@
+#include "app/PasswordBoxes.h"
+
+#include "app/Palette.h"
+#include "app/UIViewExtension.h"
+#include "kit/foundation/Text.h"
+#include "kit/foundation/Values.h"
+
+PasswordBoxes::PasswordBoxes() : field_(std::make_shared<kit::TextField>(kit::Rect(0, 0, 0, 0))) {
+    field_->setKeyboardType(kit::KeyboardType::NumberPad);
+    field_->setSecureTextEntry(true);
+    field_->setHidden(true);
+}
+
+const std::shared_ptr<kit::Button>& PasswordBoxes::addBox(kit::View& parent, kit::Rect frame6) {
+    auto box = kit::Button::make();
+    box->setTitle("●", kit::ControlStateSelected);
+    box->setTitleColor(Palette::text(), kit::ControlStateSelected);
+    box->setTitleFont(Fonts::passwordDot());
+    box->setUserInteractionEnabled(false);
+    setScaleFrame6(box, frame6);
+    parent.addSubview(box);
+    boxes_.push_back(std::move(box));
+    return boxes_.back();
+}
+
+std::string PasswordBoxes::fill() {
+    std::string cleaned = kit::clearSpaceAndWrap(field_->text());
+    std::size_t count = kit::utf8Length(cleaned);
+    if (count > kLength) {
+        cleaned = kit::utf8Prefix(cleaned, kLength);
+        count = kLength;
+    }
+    // Pasted blanks and line breaks never reach the owner.
+    if (cleaned != field_->text()) field_->setText(cleaned);
+    selectedCount_ = static_cast<long>(count);
+    for (std::size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setSelected(i < count);
+    return cleaned;
+}
+
+void PasswordBoxes::clear() {
+    field_->setText({});
+    fill();
+}

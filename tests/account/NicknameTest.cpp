@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/MVModifyNicknameController.h"
+#include "account/MVUserModel.h"
+#include "AccountFixture.h"
+#include "kit/ui/NavigationController.h"
+
+namespace {
+
+using standin::StubReply;
+
+// The personal-data screen's part: it takes the new nickname back.
+class NicknameOwner : public MVModifyNicknameControllerDelegate {
+public:
+    std::vector<std::string> received;
+    void modifyNickname(const std::string& nickname) override { received.push_back(nickname); }
+};
+
+class NicknameTest : public AccountFixture {
+protected:
+    std::shared_ptr<MVModifyNicknameController> screen;
+    std::shared_ptr<NicknameOwner> owner = std::make_shared<NicknameOwner>();
+
+    void SetUp() override {
+        AccountFixture::SetUp();
+        world->signIn();
+    }
+    void TearDown() override {
+        screen.reset();
+        AccountFixture::TearDown();
+    }
+
+    // Edit mode: pushed on the root's stack with the owner as delegate.
+    void openEdit(const std::string& preset = "") {
+        screen = std::make_shared<MVModifyNicknameController>();
+        screen->setNickname(preset);
+        screen->setDelegate(owner);
+        root->navigationController()->pushViewController(screen, true);
+        settle();
+    }
+    // Chain mode, the first screen of its own modal stack.
+    void openChain() {
+        screen = std::make_shared<MVModifyNicknameController>();
+        screen->setIsSetNickname(true);
+        screen->setIsFirstShow(true);
+        root->presentViewController(std::make_shared<kit::NavigationController>(screen), true);
+        settle();
+    }
+};
+
+// --- typing ---------------------------------------------------------------------------------------
+
+TEST_F(NicknameTest, TheNameIsCutToTenOnlyWhenNothingIsBeingComposed) {
+    struct Case {
+        const char* typed;
+        const char* composing;  // "" for none
+        const char* whileComposing;
+        const char* afterCommit;
+    };
+    const std::vector<Case> cases = {
+        {"abcdefghijkl", "", "abcdefghij", "abcdefghij"},
+        {"一二三四五六七八", "九十十一", "一二三四五六七八九十十一", "一二三四五六七八九十"},
+        {"一二三", "四五", "一二三四五", "一二三四五"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        openEdit();
+        driver->type(c.typed);
+        if (*c.composing) driver->compose(c.composing);
+        EXPECT_EQ(screen->nameField()->text(), c.whileComposing);
+        if (*c.composing) driver->commit();
+        EXPECT_EQ(screen->nameField()->text(), c.afterCommit);
+        root->navigationController()->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// --- save -----------------------------------------------------------------------------------------
+
+// The save button wakes at the first keystroke, so a preset name too long
+// to save is always cut by then.
+TEST_F(NicknameTest, AnEmptyNameIsRefusedBeforeSending) {
+    struct Case {
+        const char* typed;
+        int backspaces;
+    };
+    const std::vector<Case> cases = {{"a", 1}, {"   ", 0}, {" \n", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        openEdit();
+        driver->expect("修改昵称");
+        driver->type(c.typed);
+        for (int i = 0; i < c.backspaces; ++i) driver->backspace();
+        driver->tap("保存设置");
+        settle(0);
+        EXPECT_EQ(noticeText(), "请输入昵称");
+        EXPECT_EQ(requestsTo("POST", "user/set_nick"), 0u);
+        root->navigationController()->popToRootViewControllerAnimated(false);
+        settle(3);
+    }
+}
+
+TEST_F(NicknameTest, AnyEditCutsAnOverlongPreset) {
+    openEdit("一二三四五六七八九十一二三四五六七八九十一二三四五");
+    driver->expect("一二三四五六七八九十一二三四五六七八九十一二三四五");
+    driver->backspace();
+    EXPECT_EQ(screen->nameField()->text(), "一二三四五六七八九十");
+}
+
+TEST_F(NicknameTest, TheChainEndsAtTheFirstNicknameAndAnEditGoesBackToItsOwner) {
+    server->route("POST", "user/set_nick", StubReply::json({{"success", true}, {"message", ""}}));
+    struct Case {
+        const char* mode;
+        bool chain;
+    };
+    for (const Case c : {Case{"chain", true}, Case{"edit", false}}) {
+        SCOPED_TRACE(c.mode);
+        refreshHomeCount = 0;
+        owner->received.clear();
+        if (c.chain) {
+            openChain();
+        } else {
+            openEdit();
+        }
+        driver->type("小明");
+        driver->tap("保存设置");
+        settle();
+        EXPECT_EQ(server->lastRequest()->param("nick"), "小明");
+        EXPECT_EQ(MVUserModel::savedUser().nick, "小明");
+        EXPECT_EQ(refreshHomeCount, c.chain ? 1 : 0);
+        EXPECT_EQ(owner->received, c.chain ? std::vector<std::string>{} : std::vector<std::string>{"小明"});
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+        EXPECT_EQ(driver->topViewController(), root);
+    }
+}
+
+TEST_F(NicknameTest, ChainModeClosesTheWholeStackAlsoFromAPushedScreen) {
+    server->route("POST", "user/set_nick", StubReply::json({{"success", true}, {"message", ""}}));
+    auto below = std::make_shared<ZTBaseController>();
+    auto nav = std::make_shared<kit::NavigationController>(below);
+    root->presentViewController(nav, true);
+    settle();
+    screen = std::make_shared<MVModifyNicknameController>();
+    nav->pushViewController(screen, true);
+    // The chain chooses the mode after the push.
+    screen->setIsSetNickname(true);
+    settle();
+    driver->expect("设置昵称");
+    driver->type("小红");
+    driver->tap("保存设置");
+    settle();
+    EXPECT_EQ(refreshHomeCount, 1);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(NicknameTest, ARefusedSaveLeavesTheScreenAsItWas) {
+    server->route("POST", "user/set_nick", StubReply::json({{"success", false}, {"message", "昵称已被使用"}}));
+    for (bool chain : {true, false}) {
+        SCOPED_TRACE(chain);
+        owner->received.clear();
+        if (chain) {
+            openChain();
+        } else {
+            openEdit();
+        }
+        driver->type("小明");
+        driver->tap("保存设置");
+        settle();
+        EXPECT_EQ(noticeText(), "昵称已被使用");
+        EXPECT_EQ(driver->topViewController(), screen);
+        EXPECT_EQ(refreshHomeCount, 0);
+        EXPECT_TRUE(owner->received.empty());
+        root->dismissViewControllerAnimated(false);
+        root->navigationController()->popToRootViewControllerAnimated(false);
+        settle(3);
+    }
+}
+
+TEST_F(NicknameTest, TheBarItemFollowsHowTheScreenWasOpened) {
+    openChain();
+    driver->expect("设置昵称");
+    EXPECT_FALSE(screen->navigationItem()->leftBarButtonItem());
+    driver->tapView(*screen->rightNavBtn());
+    settle();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    openEdit();
+    EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem());
+    driver->back();
+    settle();
+    EXPECT_EQ(driver->topViewController(), root);
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/MVEnsurePasswordController.h"
+#include "account/MVSetPasswordController.h"
+#include "AccountFixture.h"
+#include "kit/ui/NavigationController.h"
+
+namespace {
+
+using standin::StubReply;
+
+class TradePasswordTest : public AccountFixture {
+protected:
+    int refreshAccountCount = 0;
+    kit::Observation refreshAccount;
+    std::shared_ptr<MVSetPasswordController> first;
+
+    void SetUp() override {
+        AccountFixture::SetUp();
+        world->signIn();
+        refreshAccount = kit::Observation(this, "refreshAccount", nullptr,
+                                          [this](const kit::Notification&) { ++refreshAccountCount; });
+    }
+    void TearDown() override {
+        refreshAccount.reset();
+        first.reset();
+        AccountFixture::TearDown();
+    }
+
+    // The set road: the first entry opens a modal stack of its own.
+    void openSetRoad() {
+        first = std::make_shared<MVSetPasswordController>();
+        first->setIsFirstShow(true);
+        root->presentViewController(std::make_shared<kit::NavigationController>(first), true);
+        settle();
+    }
+    // The reset road: pushed in the root's (not modal) stack.
+    void openResetRoad() {
+        first = std::make_shared<MVSetPasswordController>();
+        first->setIsResetPassword(true);
+        root->navigationController()->pushViewController(first, true);
+        settle();
+    }
+    std::shared_ptr<MVEnsurePasswordController> confirmation() const {
+        return std::dynamic_pointer_cast<MVEnsurePasswordController>(driver->topViewController());
+    }
+    static long marked(const std::vector<std::shared_ptr<kit::Button>>& boxes) {
+        long n = 0;
+        for (const auto& b : boxes) n += b->isSelected();
+        return n;
+    }
+    // Both entries; the keyboard is up half a second after each screen appears.
+    void enterTwice(const std::string& firstDigits, const std::string& secondDigits) {
+        driver->type(firstDigits);
+        settle();
+        ASSERT_TRUE(confirmation());
+        driver->type(secondDigits);
+    }
+};
+
+// --- digit entry --------------------------------------------------------------------------------
+
+TEST_F(TradePasswordTest, FirstEntryCleansCutsAndOpensTheConfirmationAtTheSixthDigit) {
+    struct Case {
+        const char* input;  // inserted at once, as a paste
+        long boxes;
+        const char* handedOn;  // "" when the confirmation stays closed
+    };
+    const std::vector<Case> cases = {
+        {"12345", 5, ""},
+        {"123456", 6, "123456"},
+        {"1 2 3\n4 5 6 7 8 9", 6, "123456"},
+        {" 1\n2 ", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        openResetRoad();
+        first->passwordField()->insertText(c.input);
+        EXPECT_EQ(first->selectedCount(), c.boxes);
+        EXPECT_EQ(marked(first->buttons()), c.boxes);
+        settle();
+        auto ensure = confirmation();
+        EXPECT_EQ(ensure != nullptr, *c.handedOn != '\0');
+        if (ensure) {
+            EXPECT_EQ(ensure->prePassword(), c.handedOn);
+        }
+        root->navigationController()->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(TradePasswordTest, TheKeyboardComesHalfASecondAfterAppearing) {
+    openSetRoad();
+    EXPECT_TRUE(first->passwordField()->isFirstResponder());
+    first->hideKeyboard();
+    EXPECT_FALSE(first->passwordField()->isFirstResponder());
+    driver->tap("#passwordBoxes");
+    EXPECT_TRUE(first->passwordField()->isFirstResponder());
+}
+
+TEST_F(TradePasswordTest, ClearedBoxesNeverHideDigitsStillInTheField) {
+    // Left by going back from the confirmation, or by a background tap with five digits.
+    for (bool viaBack : {true, false}) {
+        SCOPED_TRACE(viaBack);
+        openSetRoad();
+        if (viaBack) {
+            driver->type("123456");
+            settle();
+            driver->back();
+            settle();
+        } else {
+            driver->type("12345");
+            driver->tapAt({160, 450});
+            EXPECT_FALSE(first->passwordField()->isFirstResponder());
+            driver->tap("#passwordBoxes");
+        }
+        ASSERT_EQ(driver->topViewController(), first);
+        EXPECT_EQ(marked(first->buttons()), 0);
+        EXPECT_EQ(first->passwordField()->text(), "");
+        driver->type("7");
+        EXPECT_EQ(first->selectedCount(), 1);
+        settle();
+        EXPECT_EQ(driver->topViewController(), first);
+        root->dismissViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(TradePasswordTest, EveryLoadOfTheFirstEntryAsksTheAccountToReload) {
+    openSetRoad();
+    EXPECT_EQ(refreshAccountCount, 1);
+    driver->back();
+    settle();
+    driver->tap("退出");
+    settle();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    openSetRoad();
+    EXPECT_EQ(refreshAccountCount, 2);
+}
+
+TEST_F(TradePasswordTest, TheExitAlertCancelsOrLeaves) {
+    openSetRoad();
+    driver->back();
+    settle();
+    driver->expect("是否放弃本次操作");
+    driver->tap("取消");
+    settle();
+    EXPECT_NE(root->presentedViewController(), nullptr);
+    driver->back();
+    settle();
+    driver->tap("退出");
+    settle();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+// --- confirmation -------------------------------------------------------------------------------
+
+TEST_F(TradePasswordTest, AnEntryThatDiffersIsRefusedWithoutARequest) {
+    struct Case {
+        const char* second;
+        int backspaces;  // after the second entry is complete
+    };
+    const std::vector<Case> cases = {{"123457", 0}, {"123456", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        openSetRoad();
+        enterTwice("123456", c.second);
+        for (int i = 0; i < c.backspaces; ++i) {
+            confirmation()->showKeyboard();
+            driver->backspace();
+        }
+        EXPECT_TRUE(!confirmation()->finishButton()->isHidden());
+        driver->tap("#finishButton");
+        settle(0);
+        EXPECT_EQ(noticeText(), "两次密码输入不一致，请重新输入");
+        EXPECT_EQ(requestsTo("POST", "user/set_password"), 0u);
+        EXPECT_TRUE(confirmation());
+        root->dismissViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(TradePasswordTest, TheSetRoadClosesItsStackOnlyWhenThePasswordIsTaken) {
+    struct Case {
+        kit::Json reply;
+        bool closed;
+        const char* notice;
+    };
+    const std::vector<Case> cases = {
+        {{{"success", true}, {"message", ""}}, true, "设置成功"},
+        {{{"success", false}, {"message", "交易密码已设置"}}, false, "交易密码已设置"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        server->route("POST", "user/set_password", StubReply::json(c.reply));
+        openSetRoad();
+        enterTwice("123456", "123456");
+        auto ensure = confirmation();
+        driver->tap("完成");
+        settle();
+        EXPECT_EQ(server->lastRequest()->param("password"), "123456");
+        EXPECT_EQ(root->presentedViewController() == nullptr, c.closed);
+        EXPECT_EQ(noticeText(), c.notice);
+        // Sent once and forgotten, whatever the answer.
+        EXPECT_EQ(ensure->prePassword(), "");
+        EXPECT_FALSE(ensure->password());
+        EXPECT_EQ(ensure->passwordField()->text(), "");
+        EXPECT_EQ(refreshAccountCount, 1);
+        root->dismissViewControllerAnimated(false);
+        settle(3);
+        refreshAccountCount = 0;
+    }
+}
+
+TEST_F(TradePasswordTest, TheResetRoadReturnsToTheRootWithTheAccountReloaded) {
+    server->route("POST", "user/update_password", StubReply::json({{"success", true}, {"message", ""}}));
+    openResetRoad();
+    driver->expect("重置密码");
+    driver->type("654321");
+    settle();
+    driver->expect("确认重置密码");
+    driver->type("654321");
+    driver->tap("确认修改");
+    settle();
+    EXPECT_EQ(requestsTo("POST", "user/update_password"), 1u);
+    EXPECT_EQ(driver->topViewController(), root);
+    EXPECT_EQ(noticeText(), "设置成功");
+    EXPECT_EQ(refreshAccountCount, 2);
+}
+
+TEST_F(TradePasswordTest, NoDigitReachesTheScreenDump) {
+    server->route("POST", "user/set_password", StubReply::json({{"success", false}, {"message", "稍后再试"}}));
+    openSetRoad();
+    enterTwice("482915", "482915");
+    EXPECT_EQ(driver->dump().find("482915"), std::string::npos);
+    driver->tap("完成");
+    settle();
+    EXPECT_EQ(server->lastRequest()->param("password"), "482915");
+    EXPECT_EQ(driver->dump().find("482915"), std::string::npos);
+}
+
+}  // namespace
