@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "account/MVLoginController.h"
+#include "account/MVModifyNicknameController.h"
+#include "account/MVSetPasswordController.h"
 #include "account/MVRegisterFinishController.h"
 #include "kit/driver/Driver.h"
 #include "kit/ui/NavigationController.h"
@@ -44,6 +46,20 @@ void addAccountTourSteps(std::vector<kit::TourStep>& steps) {
                          driver.expectScreen("MVLoginController");
                      }});
     steps.push_back(kit::TourStep::script("account-login-filled", "tap #smsField\ntype 123456\n"));
+    steps.push_back({"account-nickname", [](kit::Driver& driver) {
+                         auto nickname = std::make_shared<MVModifyNicknameController>();
+                         nickname->setIsSetNickname(true);
+                         pushOnTop(driver, nickname);
+                         driver.expect("设置昵称");
+                     }});
+    steps.push_back(kit::TourStep::script("account-nickname-filled", "type 小明\n"));
+    steps.push_back({"account-trade-password", [](kit::Driver& driver) {
+                         pushOnTop(driver, std::make_shared<MVSetPasswordController>());
+                         driver.expect("输入交易密码");
+                     }});
+    steps.push_back(kit::TourStep::script("account-trade-password-confirm",
+                                          "type 123456\nadvance 1\nexpect-screen MVEnsurePasswordController\n"));
+    steps.push_back(kit::TourStep::script("account-trade-password-confirm-filled", "type 123456\nexpect 完成\n"));
     steps.push_back({"account-gate-closed", [](kit::Driver& driver) {
                          if (auto top = driver.topViewController()) top->dismissViewControllerAnimated(true);
                          driver.advance(1);

@@ -4,5 +4,6 @@
 #include "kit/driver/Tour.h"
 
 // The tour's stops for signing in: the login gate from the left menu, the
-// number typed, registration, the nickname step and SMS-code login.
+// number typed, registration, the nickname step, SMS-code login, the first
+// nickname and the trade password's two entries.
 void addAccountTourSteps(std::vector<kit::TourStep>& steps);
