@@ -50,6 +50,18 @@ protected:
         root->presentViewController(std::make_shared<kit::NavigationController>(screen), true);
         settle();
     }
+    // Opens the screen in one mode and saves `nick` with the service's answer.
+    void saveIn(bool chain, const std::string& nick) {
+        owner->received.clear();
+        if (chain) {
+            openChain();
+        } else {
+            openEdit();
+        }
+        driver->type(nick);
+        driver->tap("保存设置");
+        settle();
+    }
 };
 
 // --- typing ---------------------------------------------------------------------------------------
@@ -113,26 +125,14 @@ TEST_F(NicknameTest, AnyEditCutsAnOverlongPreset) {
 
 TEST_F(NicknameTest, TheChainEndsAtTheFirstNicknameAndAnEditGoesBackToItsOwner) {
     server->route("POST", "user/set_nick", StubReply::json({{"success", true}, {"message", ""}}));
-    struct Case {
-        const char* mode;
-        bool chain;
-    };
-    for (const Case c : {Case{"chain", true}, Case{"edit", false}}) {
-        SCOPED_TRACE(c.mode);
+    for (bool chain : {true, false}) {
+        SCOPED_TRACE(chain ? "chain" : "edit");
         refreshHomeCount = 0;
-        owner->received.clear();
-        if (c.chain) {
-            openChain();
-        } else {
-            openEdit();
-        }
-        driver->type("小明");
-        driver->tap("保存设置");
-        settle();
+        saveIn(chain, "小明");
         EXPECT_EQ(server->lastRequest()->param("nick"), "小明");
         EXPECT_EQ(MVUserModel::savedUser().nick, "小明");
-        EXPECT_EQ(refreshHomeCount, c.chain ? 1 : 0);
-        EXPECT_EQ(owner->received, c.chain ? std::vector<std::string>{} : std::vector<std::string>{"小明"});
+        EXPECT_EQ(refreshHomeCount, chain ? 1 : 0);
+        EXPECT_EQ(owner->received, chain ? std::vector<std::string>{} : std::vector<std::string>{"小明"});
         EXPECT_EQ(root->presentedViewController(), nullptr);
         EXPECT_EQ(driver->topViewController(), root);
     }
@@ -160,16 +160,8 @@ TEST_F(NicknameTest, ChainModeClosesTheWholeStackAlsoFromAPushedScreen) {
 TEST_F(NicknameTest, ARefusedSaveLeavesTheScreenAsItWas) {
     server->route("POST", "user/set_nick", StubReply::json({{"success", false}, {"message", "昵称已被使用"}}));
     for (bool chain : {true, false}) {
-        SCOPED_TRACE(chain);
-        owner->received.clear();
-        if (chain) {
-            openChain();
-        } else {
-            openEdit();
-        }
-        driver->type("小明");
-        driver->tap("保存设置");
-        settle();
+        SCOPED_TRACE(chain ? "chain" : "edit");
+        saveIn(chain, "小明");
         EXPECT_EQ(noticeText(), "昵称已被使用");
         EXPECT_EQ(driver->topViewController(), screen);
         EXPECT_EQ(refreshHomeCount, 0);
