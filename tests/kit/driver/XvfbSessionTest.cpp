@@ -299,8 +299,17 @@ TEST_F(XvfbSession, FirstLaunchThroughTheGuideToTheGateWithRealEvents) {
     ASSERT_EQ(s["screen"], "MVHomeViewController");
 
     ASSERT_NO_FATAL_FAILURE(clickSettled("home_left", "", "the menu button"));
-    ASSERT_NO_FATAL_FAILURE(clickSettled("", "我的账户", "the menu's account row"));
-    s = waitFor([](const kit::Json& j) { return j["screen"] == "MVCheckCellController"; }, 20, "the sign-in gate");
+    // The menu's rows take no touches while it still slides open (their frames
+    // already stand at rest), so a click that changed nothing is tried again.
+    for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+        ASSERT_NO_FATAL_FAILURE(clickSettled("", "我的账户", "the menu's account row"));
+        const auto settle = Clock::now() + std::chrono::milliseconds(1500);
+        while (Clock::now() < settle && s["screen"] != "MVCheckCellController") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (auto now = state()) s = *now;
+        }
+        if (s["screen"] == "MVCheckCellController") break;
+    }
     ASSERT_EQ(s["screen"], "MVCheckCellController");
     ASSERT_NO_FATAL_FAILURE(clickSettled("phoneField", "", "the phone field"));
 
