@@ -30,6 +30,7 @@
 #include "standin/StubServer.h"
 #include "tour/AccountTour.h"
 #include "tour/AppTour.h"
+#include "tour/WalletTour.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ int runApplication(const kit::CommandLine& cl) {
         auto window = app->window();
         addFrameTourSteps(kit::tourSteps());
         addAccountTourSteps(kit::tourSteps());
+        addWalletTourSteps(kit::tourSteps());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);

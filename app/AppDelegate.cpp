@@ -24,6 +24,7 @@
 #include "trading/MVDealDetailController.h"
 #include "trading/MVEntrustsTodayModel.h"
 #include "trading/MVStockInfoTool.h"
+#include "wallet/MVMyAccountController.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ void AppDelegate::connectSubsystems() {
     Routes::setScreenFactory([](Routes::Screen screen) -> std::shared_ptr<kit::ViewController> {
         switch (screen) {
             case Routes::Screen::home: return std::make_shared<MVHomeViewController>();
-            // My account and the commissions arrive with the wallet screens.
-            case Routes::Screen::myAccount:
+            case Routes::Screen::myAccount: return std::make_shared<MVMyAccountController>();
+            // The commissions arrive with their screen.
             case Routes::Screen::commissions: return nullptr;
         }
         return nullptr;

@@ -30,10 +30,14 @@ kit::Color rowText() { return hex("2f3853"); }
 kit::Color hairline() { return hex("E5E5E5"); }
 kit::Color boxSeparator() { return hex("CCCCCC"); }
 kit::Color alertPanel() { return hex("DBDBDB"); }
+kit::Color rowText() { return hex("2F3853"); }
+kit::Color rowLine() { return hex("D2D2D2"); }
+kit::Color sectionLine() { return hex("bebebe"); }
 
 kit::Color accent() { return hex("FF4747"); }
 kit::Color accentHighlighted() { return hex("FF6464"); }
 kit::Color accentDisabled() { return hex("F99D9D"); }
+kit::Color accentDivider() { return hex("A53636"); }
 kit::Color actionBlue() { return hex("2893EF"); }
 kit::Color actionDisabled() { return hex("B7B7B7"); }
 

@@ -29,11 +29,15 @@ kit::Color rowText();           // "2f3853": title, text and placeholder of a se
 kit::Color hairline();          // "E5E5E5": a prompt's dividing line
 kit::Color boxSeparator();      // "CCCCCC": between password boxes, under label rows
 kit::Color alertPanel();        // "DBDBDB": the modal alerts' ground
+kit::Color rowText();           // "2F3853": a settings row's title and value
+kit::Color rowLine();           // "D2D2D2": under a settings row and the account header
+kit::Color sectionLine();       // "bebebe": along the foot of a grouped section's header
 
 // --- actions ---------------------------------------------------------------------------
 kit::Color accent();            // "FF4747": the red of confirming buttons and titles
 kit::Color accentHighlighted(); // "FF6464"
 kit::Color accentDisabled();    // "F99D9D"
+kit::Color accentDivider();     // "A53636": between two red buttons side by side
 kit::Color actionBlue();        // "2893EF": an enabled send-code button, links
 kit::Color actionDisabled();    // "B7B7B7": a disabled send-code button
 

@@ -162,8 +162,10 @@ void Service::showWaitingProgressView() { MVWaitingIndicator::show("加载中...
 
 void Service::hideWaitingProgressView() { MVWaitingIndicator::dismiss(); }
 
+bool Service::networkFlag() { return kit::UserDefaults::standard().boolForKey("networkStatus"); }
+
 bool Service::isConnectionAvailable() {
-    const bool available = kit::UserDefaults::standard().boolForKey("networkStatus");
+    const bool available = networkFlag();
     if (!available) showNotReachableView();
     return available;
 }

@@ -45,6 +45,8 @@ public:
     static void showWaitingProgressView();
     static void hideWaitingProgressView();
     static bool isConnectionAvailable();
+    // The same flag, without the notice isConnectionAvailable shows when it is off.
+    static bool networkFlag();
     static bool isLogin();
     static void logout();
 

@@ -148,20 +148,24 @@ TEST_F(ShellTest, PressingARowDarkensItWithoutSelectingIt) {
     EXPECT_FALSE(menu()->tableView()->indexPathForSelectedRow());
 }
 
-// Row x signed in: "首页" always builds a new home stack and hides the menu.
-// Signed out, the other two rows open the login gate over the menu; signed in
-// they wait for their screens and until then leave content and menu as they are.
+// Row x signed in: "首页" always builds a new home stack and hides the menu,
+// "我的账户" does so with my account when signed in. Signed out, the other two
+// rows open the login gate over the menu; the commissions, not built yet,
+// leave content and menu as they are.
 TEST_F(ShellTest, RowsBySignedInState) {
     struct Case {
         const char* row;
         bool signedIn;
-        bool switches;
+        const char* switchesTo;  // null: the content stays
         bool gate;
     };
     const Case cases[] = {
-        {"首页", false, true, false},      {"首页", true, true, false},
-        {"我的账户", false, false, true},  {"我的账户", true, false, false},
-        {"超级合伙人", false, false, true}, {"超级合伙人", true, false, false},
+        {"首页", false, "MVHomeViewController", false},
+        {"首页", true, "MVHomeViewController", false},
+        {"我的账户", false, nullptr, true},
+        {"我的账户", true, "MVMyAccountController", false},
+        {"超级合伙人", false, nullptr, true},
+        {"超级合伙人", true, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.row) + (c.signedIn ? " signed in" : " signed out"));
@@ -169,7 +173,7 @@ TEST_F(ShellTest, RowsBySignedInState) {
         else world->defaults().remove("user");
         // A deeper stack first, so a switch visibly returns to a fresh root.
         auto oldContent = std::dynamic_pointer_cast<kit::NavigationController>(side()->contentViewController());
-        auto oldHome = oldContent->viewControllers().front();
+        auto oldRoot = oldContent->viewControllers().front();
         oldContent->pushViewController(std::make_shared<kit::ViewController>(), false);
         side()->presentLeftMenuViewController(true);
         world->driver().advance(1);
@@ -186,13 +190,13 @@ TEST_F(ShellTest, RowsBySignedInState) {
         } else {
             EXPECT_FALSE(presented);
         }
-        if (c.switches) {
+        if (c.switchesTo) {
             EXPECT_NE(content, oldContent);
             ASSERT_EQ(content->viewControllers().size(), 1u);
-            EXPECT_TRUE(std::dynamic_pointer_cast<MVHomeViewController>(content->topViewController()));
-            EXPECT_NE(content->topViewController(), oldHome);
+            EXPECT_EQ(content->topViewController()->className(), c.switchesTo);
+            EXPECT_NE(content->topViewController(), oldRoot);
             EXPECT_FALSE(side()->isLeftMenuVisible());
-            world->driver().expectScreen("MVHomeViewController");
+            world->driver().expectScreen(c.switchesTo);
         } else {
             EXPECT_EQ(content, oldContent);
             EXPECT_TRUE(side()->isLeftMenuVisible());
