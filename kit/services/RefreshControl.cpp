@@ -224,8 +224,9 @@ void RefreshHeader::close(ScrollView& sv) {
     EdgeInsets in = sv.contentInset();
     in.top = baseTopInset_;
     sv.setContentInset(in);
-    if (!sv.isDragging() && sv.contentOffset().y < -in.top)
-        sv.setContentOffset({sv.contentOffset().x, -in.top}, hasLoop());
+    // The opening glide may still be under way and would carry the view past the top again.
+    if (!sv.isDragging() && (sv.contentOffset().y < -in.top || sv.isScrollAnimating()))
+        sv.setContentOffset({sv.contentOffset().x, std::max(sv.contentOffset().y, -in.top)}, hasLoop());
 }
 
 // --- footer ------------------------------------------------------------------------

@@ -172,6 +172,8 @@ TEST_F(MyAccountTest, OfflineTheStoredReplyIsShown) {
     EXPECT_EQ(available(), "88.00元");
     EXPECT_EQ(amount(3), "7.00元");
     EXPECT_EQ(requestsTo("GET", "userIndex"), 0u);
+    EXPECT_FALSE(refreshing());
+    EXPECT_DOUBLE_EQ(screen->tableView()->contentOffset().y, 0);  // the first pull closed again
     EXPECT_FALSE(MVWaitingIndicator::isVisible());
 }
 
@@ -181,7 +183,9 @@ TEST_F(MyAccountTest, AsksOnAppearingAndOnceMoreAsTheFirstPullStarts) {
     EXPECT_EQ(requestsTo("GET", "userIndex"), 1u);
     settle(MVMyAccountController::kFirstRefreshDelay);
     EXPECT_EQ(requestsTo("GET", "userIndex"), 2u);
+    settle();
     EXPECT_FALSE(refreshing());
+    EXPECT_DOUBLE_EQ(screen->tableView()->contentOffset().y, 0);  // closed again
 }
 
 TEST_F(MyAccountTest, RefreshAccountReloads) {

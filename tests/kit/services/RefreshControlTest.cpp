@@ -180,6 +180,23 @@ TEST_F(RefreshTest, EndingBeforeTheActionRanDropsIt) {
     EXPECT_EQ(actions, 0);
 }
 
+// An action answered at once (from a cache) ends the refresh while the header
+// is still gliding open; the glide must not leave it open.
+TEST_F(RefreshTest, EndingWhileOpeningClosesAgain) {
+    for (double inset : {0.0, 64.0}) {
+        SCOPED_TRACE(inset);
+        makeScroll(1000, inset);
+        std::shared_ptr<kit::RefreshHeader> header;
+        header = kit::RefreshHeader::attach(sv, [&] { header->endRefreshing(); });
+        header->beginRefreshing();
+        loop.advance(1);
+        EXPECT_FALSE(header->isRefreshing());
+        EXPECT_DOUBLE_EQ(sv->contentOffset().y, -inset);
+        EXPECT_DOUBLE_EQ(sv->contentInset().top, inset);
+        kit::RefreshHeader::remove(*sv);
+    }
+}
+
 TEST_F(RefreshTest, ControlGoneWithItsScrollView) {
     std::weak_ptr<kit::RefreshHeader> weak;
     {
