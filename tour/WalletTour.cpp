@@ -49,6 +49,8 @@ void showDemoAccount(kit::Driver& driver) {
     driver.advance(1);
     driver.expectScreen("MVMyAccountController");
     driver.expect("12,860.50元");
+    // Past the offline notice.
+    driver.advance(3);
 }
 
 void restore(kit::Driver& driver) {
