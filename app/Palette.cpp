@@ -30,7 +30,6 @@ kit::Color rowText() { return hex("2f3853"); }
 kit::Color hairline() { return hex("E5E5E5"); }
 kit::Color boxSeparator() { return hex("CCCCCC"); }
 kit::Color alertPanel() { return hex("DBDBDB"); }
-kit::Color rowText() { return hex("2F3853"); }
 kit::Color rowLine() { return hex("D2D2D2"); }
 kit::Color sectionLine() { return hex("bebebe"); }
 

@@ -25,11 +25,10 @@ kit::Color closeGlyph();        // "999999": the × of a prompt
 // --- rows and lines --------------------------------------------------------------------
 kit::Color inputRow();          // "E7E7E7": an input row's ground
 kit::Color rowDivider();        // "b9b9b9": the line under an input row
-kit::Color rowText();           // "2f3853": title, text and placeholder of a settings input row
+kit::Color rowText();           // "2f3853": a settings row's title, value, text and placeholder
 kit::Color hairline();          // "E5E5E5": a prompt's dividing line
 kit::Color boxSeparator();      // "CCCCCC": between password boxes, under label rows
 kit::Color alertPanel();        // "DBDBDB": the modal alerts' ground
-kit::Color rowText();           // "2F3853": a settings row's title and value
 kit::Color rowLine();           // "D2D2D2": under a settings row and the account header
 kit::Color sectionLine();       // "bebebe": along the foot of a grouped section's header
 
