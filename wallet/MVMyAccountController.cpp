@@ -1,5 +1,6 @@
 #include "wallet/MVMyAccountController.h"
 
+#include "account/CompletionChain.h"
 #include "account/MVUserModel.h"
 #include "app/MVToolSupport.h"
 #include "app/MVUseableAmountAlertView.h"
@@ -14,6 +15,7 @@
 #include "kit/services/SideMenuController.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Screen.h"
+#include "trading/MVTradeTool.h"
 
 namespace {
 
@@ -171,8 +173,17 @@ void MVMyAccountController::rightItemClick() {}
 // The withdrawal screen opens from here once it is built.
 void MVMyAccountController::withdrawalsBtnClick() {}
 
-// The recharge, after the account's missing steps, opens from here once it is built.
-void MVMyAccountController::rechargeBtnClick() {}
+// The service names the account's first missing step, or hands the recharge data.
+void MVMyAccountController::rechargeBtnClick() {
+    MVTradeTool::getTradeRechargeWithParam(
+        kit::Json::object(),
+        kit::weakBind(this, [](MVMyAccountController& screen, const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+            CompletionChain::route(screen, reply, [&screen](const kit::Json& r) {
+                CompletionChain::presentRecharge(screen, r);
+            });
+        }),
+        nullptr);
+}
 
 // The personal data screen opens from here once it is built.
 void MVMyAccountController::seePersonalInfo() {}

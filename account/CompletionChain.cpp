@@ -1,0 +1,132 @@
+#include "account/CompletionChain.h"
+
+#include "account/CompletionSteps.h"
+#include "account/MVCreatAccountController.h"
+#include "account/MVModifyNicknameController.h"
+#include "account/MVPhoneVerificationController.h"
+#include "account/MVSetPasswordController.h"
+#include "kit/foundation/Values.h"
+#include "kit/ui/NavigationController.h"
+#include "wallet/MVBindingCardController.h"
+#include "wallet/MVRechargeController.h"
+
+namespace {
+
+bool isDigitText(const std::string& s) {
+    std::size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    if (i == s.size()) return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// The notice the bank-card screen shows under its form, when the reply has one.
+std::string noticeOf(const kit::Json& reply) {
+    const kit::Json data = kit::valueForKey(reply, "data");
+    const kit::Json notice = kit::valueForKey(data, "notice");
+    return kit::isEmptyValue(notice) ? std::string() : kit::textOfValue(notice);
+}
+
+void push(kit::ViewController& owner, std::shared_ptr<kit::ViewController> screen) {
+    if (auto nav = owner.navigationController()) nav->pushViewController(std::move(screen), true);
+}
+
+}  // namespace
+
+CompletionChain::Step CompletionChain::nextStep(const kit::Json& reply) {
+    const kit::Json value = kit::valueForKey(reply, "next_step");
+    long long n = 0;
+    if (value.is_number_integer()) n = value.get<long long>();
+    else if (value.is_number_float()) n = static_cast<long long>(value.get<double>());
+    else if (value.is_string() && isDigitText(value.get_ref<const std::string&>())) n = kit::integerValue(value);
+    return n >= phoneVerification && n <= bankCard ? static_cast<Step>(n) : none;
+}
+
+void CompletionChain::presentInNewStack(kit::ViewController& from, std::shared_ptr<kit::ViewController> screen) {
+    from.presentViewController(std::make_shared<kit::NavigationController>(std::move(screen)), true);
+}
+
+std::shared_ptr<MVRechargeController> CompletionChain::rechargeFromReply(const kit::Json& reply) {
+    auto recharge = std::make_shared<MVRechargeController>();
+    recharge->setRechargeModel(std::make_shared<MVRechargeModel>(
+        MVRechargeModel::fromDict(kit::valueForKey(reply, "data"))));
+    return recharge;
+}
+
+void CompletionChain::presentRecharge(kit::ViewController& asking, const kit::Json& reply) {
+    presentInNewStack(asking, rechargeFromReply(reply));
+}
+
+void CompletionChain::route(kit::ViewController& asking, const kit::Json& reply, const Continuation& continuation) {
+    switch (nextStep(reply)) {
+    case phoneVerification: {
+        auto screen = std::make_shared<MVPhoneVerificationController>();
+        screen->setIsFirstShow(true);
+        presentInNewStack(asking, screen);
+        return;
+    }
+    case nickname: {
+        auto screen = std::make_shared<MVModifyNicknameController>();
+        screen->setIsSetNickname(true);
+        screen->setIsFirstShow(true);
+        presentInNewStack(asking, screen);
+        return;
+    }
+    case tradePassword: {
+        auto screen = std::make_shared<MVSetPasswordController>();
+        screen->setIsFirstShow(true);
+        presentInNewStack(asking, screen);
+        return;
+    }
+    case realName:
+        presentInNewStack(asking, std::make_shared<MVCreatAccountController>());
+        return;
+    case bankCard: {
+        auto screen = std::make_shared<MVBindingCardController>();
+        screen->setIsFirstShow(true);
+        presentInNewStack(asking, screen);
+        // The screen shows a notice that arrives after it has loaded.
+        if (auto notice = noticeOf(reply); !notice.empty()) screen->setNoticeString(notice);
+        return;
+    }
+    case none:
+        if (continuation) continuation(reply);
+        return;
+    }
+}
+
+void CompletionChain::routeInChain(kit::ViewController& owner, CompletionSteps& steps, Owner who,
+                                   const kit::Json& reply) {
+    switch (nextStep(reply)) {
+    case phoneVerification:
+        push(owner, steps.phoneVerificationController());
+        return;
+    case nickname: {
+        auto screen = steps.modifyNicknameController();
+        push(owner, screen);
+        screen->setIsSetNickname(true);
+        return;
+    }
+    case tradePassword:
+        push(owner, steps.setPasswordController());
+        return;
+    case realName:
+        if (who == Owner::bankCard) {
+            if (auto nav = owner.navigationController()) presentInNewStack(*nav, steps.creatAccountController());
+        } else {
+            push(owner, steps.creatAccountController());
+        }
+        return;
+    case bankCard: {
+        auto screen = steps.bindingCardController();
+        push(owner, screen);
+        if (who == Owner::realName)
+            if (auto notice = noticeOf(reply); !notice.empty()) screen->setNoticeString(notice);
+        return;
+    }
+    case none:
+        // Without recharge data: the form fetches its own once shown.
+        presentInNewStack(owner, steps.rechargeController());
+        return;
+    }
+}
