@@ -1,10 +1,12 @@
-# make run | make test | make bench
+# make run | make test | make bench | make fuzz
 JOBS  ?= $(shell nproc)
 DEV   := build/dev
 ASAN  := build/asan
 REL   := build/release
+FUZZ  := build/fuzz
+FUZZ_SECONDS ?= 30
 
-.PHONY: run test bench deps dev check-resources clean
+.PHONY: run test bench fuzz deps dev check-resources clean
 
 deps:
 	@bash scripts/deps.sh
@@ -34,6 +36,14 @@ $(REL)/build.ninja: | deps
 bench: deps $(REL)/build.ninja
 	ninja -C $(REL) -j $(JOBS)
 	@for b in $(REL)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+$(FUZZ)/build.ninja: | deps
+	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DMARVOLT_FUZZ=ON -DMARVOLT_WERROR=ON -DMARVOLT_TESTS=OFF -DMARVOLT_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
+
+fuzz: deps $(FUZZ)/build.ninja
+	ninja -C $(FUZZ) -j $(JOBS) fuzz_all
+	@bash scripts/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
 check-resources: dev
 	@bash scripts/check-resources.sh

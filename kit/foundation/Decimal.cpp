@@ -237,7 +237,13 @@ std::string Decimal::toString(int decimals, Rounding rounding) const {
     if (decimals < 0) decimals = 0;
     const Decimal r = rounded(decimals, rounding);
     i128 units;
-    if (!mulPow10(r.units_, decimals - r.scale_, units)) return r.toString();
+    if (!mulPow10(r.units_, decimals - r.scale_, units)) {
+        // Too large to scale: the same digits, padded to the places asked for.
+        std::string text = r.toString();
+        if (r.scale_ == 0 && decimals > 0) text.push_back('.');
+        text.append(static_cast<std::size_t>(decimals - r.scale_), '0');
+        return text;
+    }
     // A value that rounds to zero shows no sign.
     return pointed(units, decimals);
 }

@@ -473,16 +473,7 @@ struct HttpClient::Impl {
             return;
         }
 
-        bool isJson = false;
-        if (!resp.body.empty() && decodable(resp.body, HttpClient::kMaxDepth, HttpClient::kMaxValues)) {
-            resp.json = Json::parse(resp.body, nullptr, false);
-            isJson = !resp.json.is_discarded();
-            if (!isJson) resp.json = nullptr;
-        }
-        if (status < 200 || status > 299) resp.error = HttpError::httpStatus;
-        else if (!acceptableType(resp.header("Content-Type"))) resp.error = HttpError::unacceptableContentType;
-        else if (!isJson) resp.error = HttpError::badJson;
-        else if (!resp.json.is_object()) resp.error = HttpError::notAnObject;
+        decodeReply(resp);
         deliver(std::move(t));
     }
 
@@ -554,6 +545,20 @@ void HttpClient::setCaFile(std::string path) {
 std::string HttpClient::caFile() {
     std::lock_guard<std::mutex> lock(g_caMutex);
     return g_caFile;
+}
+
+void decodeReply(HttpResponse& resp) {
+    bool isJson = false;
+    resp.json = nullptr;
+    if (!resp.body.empty() && decodable(resp.body, HttpClient::kMaxDepth, HttpClient::kMaxValues)) {
+        resp.json = Json::parse(resp.body, nullptr, false);
+        isJson = !resp.json.is_discarded();
+        if (!isJson) resp.json = nullptr;
+    }
+    if (resp.status < 200 || resp.status > 299) resp.error = HttpError::httpStatus;
+    else if (!acceptableType(resp.header("Content-Type"))) resp.error = HttpError::unacceptableContentType;
+    else if (!isJson) resp.error = HttpError::badJson;
+    else if (!resp.json.is_object()) resp.error = HttpError::notAnObject;
 }
 
 }  // namespace kit

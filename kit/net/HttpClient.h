@@ -74,6 +74,11 @@ struct HttpResponse {
     std::string header(std::string_view name) const;
 };
 
+// Decodes a received body into `json` and sets `error` from the status, the
+// content type and what the body holds, as every reply is judged; `status`,
+// `headers` and `body` are read, `error` is expected to be none.
+void decodeReply(HttpResponse& resp);
+
 // Runs transfers over libcurl on one worker thread that it owns; every
 // completion runs on the run loop given at construction, never on the
 // worker. Each call builds its own request from nothing: no cookie, header

@@ -14,6 +14,13 @@
 
 #include "kit/foundation/NotificationCenter.h"
 
+// The kernel's netlink walking macros compare the signed remaining length
+// with an unsigned header field; the length must stay signed so that a short
+// last message ends the walk instead of wrapping around.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wsign-compare"
+#endif
+
 namespace kit {
 
 const char* const kReachabilityChangedNotification = "kReachabilityChangedNotification";

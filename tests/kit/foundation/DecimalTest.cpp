@@ -99,6 +99,10 @@ TEST(Decimal, HugeValuesNeitherOverflowNorCrash) {
     EXPECT_LT(big * big * -big, -big);
     EXPECT_EQ(D("123456789012345678901234567890123456789012345").toInteger(), INT64_MAX);
     EXPECT_EQ(Decimal::fromJson(Json(1e300)).toInteger(), INT64_MAX);
+    // Cents are always two places, even where scaling would leave the 128-bit range.
+    const std::string cents = Decimal::parse(std::string(45, '9')).toString(2);
+    EXPECT_EQ(cents.substr(cents.size() - 3), ".00");
+    EXPECT_EQ(Decimal::parse(cents).toString(2), cents);
 }
 
 }  // namespace
