@@ -15,7 +15,7 @@ class LoansToolTest : public EndpointTableTest {};
 TEST_F(LoansToolTest, EveryEndpointAsATable) {
     const kit::Json any = {{"ignored", "x"}};
     const kit::Json loan = {{"id", "7"}, {"loanid", "7"}};
-    checkTable({
+    const std::vector<EndpointRow> rows = {
         {"getLoans", [&](S s, F f) { MVLoansTool::getLoansWithParam(any, s, f); }, "GET", "loans",
          "status=0,1,3,5,6,7,8", "", J::Cached, "LoansPage"},
         {"getLoansDteail", [](S s, F f) { MVLoansTool::getLoansDteailWithID("7 8", s, f); }, "GET", "loans/7 8", "",
@@ -54,7 +54,9 @@ TEST_F(LoansToolTest, EveryEndpointAsATable) {
          "GET", "loans/2/interest", "type=2&borrowMoney=5000&deadline=2", "", J::Ungated},
         {"putCancelLoans", [&](S s, F f) { MVLoansTool::putCancelLoansWithParam(loan, s, f); }, "PUT", "loans/7", "",
          "", J::HandlerThenHide},
-    });
+    };
+    checkTable(rows);
+    checkHostile(rows);
 }
 
 TEST_F(LoansToolTest, ValuesFilledIntoAPathAreEncoded) {

@@ -18,7 +18,7 @@ using standin::StubReply;
 class HomeToolTest : public EndpointTableTest {};
 
 TEST_F(HomeToolTest, PlainEndpointsAsATable) {
-    checkTable({
+    const std::vector<EndpointRow> rows = {
         {"getWarnInfo", [](S s, F f) { MVHomeTool::getWarnInfoWithParam(nullptr, s, f); }, "GET", "warn", "", "",
          J::Gated},
         {"putMarkReadMessages", [](S s, F f) { MVMessageTool::putMarkReadMessagesWithParam({{"ID", "m 1"}}, s, f); },
@@ -37,7 +37,9 @@ TEST_F(HomeToolTest, PlainEndpointsAsATable) {
                  {{"pageIndex", "1"}, {"pageSize", "10"}, {"status", "3"}, {"source", "200"}}, s, f);
          },
          "GET", "msg/list", "pageIndex=1&pageSize=10&status=3&source=200", "", J::Cached, "ActivityMessageList"},
-    });
+    };
+    checkTable(rows);
+    checkHostile(rows);
 }
 
 // --- overview and recent loans: the shipped data until one reply was stored -----------------------

@@ -7,6 +7,7 @@
 
 #include "app/MVWaitingIndicator.h"
 #include "app/Service.h"
+#include "kit/foundation/Values.h"
 #include "support/RoadFixture.h"
 
 // An endpoint wrapper's table row: the call, what reaches the service and how the reply is
@@ -39,6 +40,70 @@ protected:
     void checkTable(const std::vector<EndpointRow>& rows) {
         for (const auto& row : rows)
             for (bool ok : {true, false}) check(row, ok);
+    }
+
+    // Every row answered with each hostile reply: no crash, the success handler
+    // only for a reply whose `success` reads true (or on every reply for the
+    // ungated kinds), never both handlers, the user told of a broken reply, no
+    // indicator left up, nothing stored that was not a good reply.
+    void checkHostile(const std::vector<EndpointRow>& rows) {
+        using standin::StubReply;
+        struct Hostile {
+            const char* name;
+            StubReply reply;
+            bool broken;  // the road refuses it: the failure handler, "加载失败"
+        };
+        const std::string huge(20u << 20, ' ');
+        const Hostile kinds[] = {
+            {"not JSON", StubReply::brokenJson(), true},
+            {"an array", StubReply::json(kit::Json::array({1, 2})), true},
+            {"HTML", StubReply::html("<html><body>维护中</body></html>"), true},
+            {"status 500", StubReply::json({{"success", true}}, 500), true},
+            {"redirect elsewhere", StubReply::redirect("http://203.0.113.9/steal"), true},
+            {"20 MB", StubReply::text("{\"success\":true,\"pad\":\"" + huge + "\"}", "application/json"), true},
+            {"dropped", StubReply::dropped(), true},
+            {"success as zero", StubReply::json({{"success", 0}, {"data", {{"v", 1}}}}), false},
+            {"success as text", StubReply::json({{"success", "false"}, {"message", 7}}), false},
+            {"nulls", StubReply::json({{"success", nullptr}, {"data", nullptr}, {"message", nullptr}}), false},
+            {"wrong types", StubReply::json({{"success", true}, {"data", "x"}, {"message", {1}}, {"next_step", {}}}),
+             false},
+            {"huge numbers", StubReply::json({{"success", true}, {"data", {{"v", 1e308}, {"n", -1e308}}}}), false},
+        };
+        for (const auto& row : rows)
+            for (const auto& kind : kinds) {
+                SCOPED_TRACE(std::string(row.name) + " / " + kind.name);
+                MVWaitingIndicator::reset();
+                Service::hideAlertView();
+                if (*row.key) defaults().set(row.key, kit::Json());
+                server.route(row.method, row.path, kind.reply);
+                int successes = 0, failures = 0;
+                kit::Json received;
+                row.call(
+                    [&](const ZTHTTPClient::OperationPtr&, const kit::Json& r) {
+                        ++successes;
+                        received = r;
+                    },
+                    [&](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) { ++failures; });
+                settle(0);
+                settle(1);
+                EXPECT_LE(successes + failures, 1);
+                using J = Judgement;
+                const bool always = row.judgement == J::Ungated || row.judgement == J::Forwarded ||
+                                    row.judgement == J::ForwardedSilent;
+                if (kind.broken) {
+                    EXPECT_EQ(successes, 0);
+                    EXPECT_EQ(noticeText(), "加载失败");
+                } else if (successes && !always) {
+                    EXPECT_TRUE(kit::boolValue(kit::valueForKey(received, "success")));
+                }
+                const bool keeps = successes && (row.judgement == J::GatedKept || row.judgement == J::Forwarded);
+                if (!keeps) {
+                    EXPECT_FALSE(MVWaitingIndicator::isVisible());
+                }
+                if (*row.key && (kind.broken || !successes)) {
+                    EXPECT_TRUE(defaults().get(row.key).is_null());
+                }
+            }
     }
 
 private:

@@ -14,7 +14,7 @@ class TradeToolTest : public EndpointTableTest {};
 TEST_F(TradeToolTest, TradingEndpointsAsATable) {
     const kit::Json order = {{"stockCode", "600000"}, {"entrustShares", "100"}, {"entrustPrice", "9.99"}};
     const char* orderBody = "entrustPrice=9.99&entrustShares=100&stockCode=600000";
-    checkTable({
+    const std::vector<EndpointRow> rows = {
         {"getFryPage", [](S s, F f) { MVTradeTool::getFryPageWithParam(nullptr, s, f); }, "GET", "fryPage", "", "",
          J::CachedSilent, "FryPage"},
         {"getBuyPage", [](S s, F f) { MVTradeTool::getBuyPageWithParam(nullptr, s, f); }, "GET", "buyPage", "", "",
@@ -48,7 +48,9 @@ TEST_F(TradeToolTest, TradingEndpointsAsATable) {
              MVTradeTool::getStockDetailWithRequestWithParam({{"stockCode", "000001"}, {"other", "x"}}, s, f);
          },
          "GET", "stockDetailPage", "stockCode=000001", "", J::Gated},
-    });
+    };
+    checkTable(rows);
+    checkHostile(rows);
 }
 
 TEST_F(TradeToolTest, StockCodesFilledIntoTheQueryAreEncoded) {
