@@ -60,6 +60,9 @@ kit::Color messageText() { return hex("313030"); }
 kit::Color photoPlaceholder() { return hex("D8D8D8"); }
 kit::Color noNetGlyph() { return hex("BBBBBB"); }
 kit::Color noNetCross() { return hex("E96B6B"); }
+kit::Color darkRow() { return hex("000000"); }
+kit::Color leverLine() { return hex("5A5A5A"); }
+kit::Color waiverText() { return hex("60b6ff"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

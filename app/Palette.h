@@ -61,6 +61,9 @@ kit::Color messageText();       // "313030": a message's title and text
 kit::Color photoPlaceholder();  // "D8D8D8"
 kit::Color noNetGlyph();        // "BBBBBB"
 kit::Color noNetCross();        // "E96B6B"
+kit::Color darkRow();           // "000000": a row of the dark financing forms
+kit::Color leverLine();         // "5A5A5A": around and between the leverage buttons
+kit::Color waiverText();        // "60b6ff": the interest waived for the user
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert

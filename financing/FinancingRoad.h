@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "kit/ui/ViewController.h"
+
+// What the financing screens share on the road that creates a loan.
+namespace FinancingRoad {
+
+// Posted when a financing was created or paid; my financing reloads.
+constexpr const char* kReloadList = "myCapitalPageReloadData";
+// Posted by the recharge screens when a recharge made for a loan ends.
+constexpr const char* kRechargeEnded = "gotoStockCapitalNotification";
+// User info of kRechargeEnded: the user gave the recharge up / the money arrived.
+constexpr const char* kFromSpeedCapital = "fromSpeedCapital";
+constexpr const char* kRechargeSucceeded = "rechargeSucceeded";
+
+// The month count of a period text: what stands before "个月" ("3个月(90天)" gives "3").
+std::string deadlineOf(const std::string& period);
+
+// Back to the list the road started from (the screen just above the root,
+// or the root in a shorter stack), asking it to reload first.
+void returnToList(kit::ViewController& from);
+
+}  // namespace FinancingRoad
