@@ -9,6 +9,7 @@
 #include "kit/foundation/Values.h"
 #include "standin/DemoDesks.h"
 #include "standin/DemoService.h"
+#include "standin/DemoUsers.h"
 
 namespace standin {
 namespace {
@@ -103,7 +104,25 @@ struct Desk {
         return nullptr;
     }
 
+    // A loan waiting for its money runs once a recharge tied to it has
+    // brought margin and interest: the interest is taken, the loan is lent.
+    void fund(const std::string& token) {
+        const auto user = service.users().userWithToken(token);
+        if (!user) return;
+        for (auto& l : loans[token]) {
+            if (l.status != 0) continue;
+            for (const auto& c : user->recharges) {
+                if (c.loanId != l.id || c.status != 1 || Decimal::parse(c.amount) < l.margin + l.totalFee) continue;
+                l.status = 1;
+                l.borrowAt = nowMs();
+                adjust(token, l.borrowMoney - l.totalFee, l.borrowMoney);
+                break;
+            }
+        }
+    }
+
     kit::Json summary(const std::string& token) {
+        fund(token);
         Decimal borrowed, margins;
         kit::Json rows = kit::Json::array();
         for (const auto& l : loans[token]) {
@@ -121,6 +140,7 @@ struct Desk {
     void routeLoan(const std::string& token, const std::string& id) {
         server.route("GET", "loans/" + id, [this, token, id](const LoggedRequest&) {
             std::lock_guard lock(mutex);
+            fund(token);
             Loan* l = find(token, id);
             return l ? ok(recordOf(*l)) : refuse("没有这笔配资");
         });

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoFixture.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/HttpClient.h"
+
+namespace {
+
+// A signed-in user whose account is complete, asking the loans desk over
+// loopback and the recharge road directly.
+class DemoLoanRecharge : public demotest::DemoFixture {
+protected:
+    kit::RunLoop loop{std::make_shared<kit::SystemClock>()};
+    kit::HttpClient client{loop};
+
+    void SetUp() override { addUser(5); }
+
+    kit::Json ask(const std::string& method, const std::string& path, kit::Json params = kit::Json::object()) {
+        kit::Json got;
+        client.send({method, server->url(path), {{"api_token", "token-1"}}, std::move(params)},
+                    [&](const kit::HttpResponse& r) { got = r.json; });
+        EXPECT_TRUE(loop.runUntilIdle());
+        return got;
+    }
+    std::string newLoan() {
+        const kit::Json made =
+            ask("POST", "loans/recharge_loan", {{"principal", "2000"}, {"lever", "3"}, {"deadline", "1"}});
+        EXPECT_EQ(made["success"], true) << made.dump();
+        return made["data"]["loan"]["id"].get<std::string>();
+    }
+    // Ordered for the loan, confirmed, and polled until settled.
+    void recharge(const std::string& amount, const std::string& loanId) {
+        const kit::Json placed = call("POST", "trade/recharge", {{"amount", amount}, {"loanId", loanId}});
+        ASSERT_EQ(placed["success"], true) << placed.dump();
+        const kit::Json orderId = placed["data"]["order_id"];
+        ASSERT_EQ(call("POST", "trade/verify_recharge", {{"code", "246810"}, {"orderId", orderId}})["success"], true);
+        for (int i = 0; i < 3; ++i) call("GET", "trade/query_order_status", {{"orderId", orderId}});
+    }
+    std::string status(const std::string& id) { return ask("GET", "loans/" + id)["data"]["status"]; }
+};
+
+// 2000 at 1:3 for a month: 6000 lent at 1.7 %, 102.00 interest, 2102 owed.
+TEST_F(DemoLoanRecharge, ALoanRunsOnceItsOwnRechargeBroughtMarginAndInterest) {
+    struct Case {
+        const char* what;
+        const char* amount;
+        bool forThisLoan;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"the sum owed, arrived", "2102", true, "1"},
+        {"more than owed", "2200", true, "1"},
+        {"less than owed", "2000", true, "0"},
+        {"failed at the bank", "2102.44", true, "0"},
+        {"another loan's recharge", "2102", false, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = newLoan();
+        EXPECT_EQ(status(id), "0");
+        recharge(c.amount, c.forThisLoan ? id : std::string("9999"));
+        EXPECT_EQ(status(id), c.status);
+    }
+}
+
+TEST_F(DemoLoanRecharge, AFundedLoanLendsItsMoneyAndTakesItsInterest) {
+    const std::string id = newLoan();
+    recharge("2102", id);
+    const kit::Json list = ask("GET", "loans?status=0,1,3,5,6,7,8");
+    EXPECT_EQ(list["data"]["loans"][0]["status"], "1");
+    // The 2102 recharged, 102 interest taken, 6000 lent.
+    EXPECT_EQ(demo->account("token-1").availableMoney, "8000.00");
+    EXPECT_EQ(demo->account("token-1").borrowMoney, "6000.00");
+    // Running, it is no longer cancelled.
+    EXPECT_EQ(ask("PUT", "loans/" + id)["success"], false);
+}
+
+}  // namespace
