@@ -31,6 +31,7 @@
 #include "tour/AccountTour.h"
 #include "tour/AppTour.h"
 #include "tour/WalletTour.h"
+#include "tour/FinancingTour.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ int runApplication(const kit::CommandLine& cl) {
         addFrameTourSteps(kit::tourSteps());
         addAccountTourSteps(kit::tourSteps());
         addWalletTourSteps(kit::tourSteps());
+        addFinancingTourSteps(kit::tourSteps());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);
