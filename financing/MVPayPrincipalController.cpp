@@ -35,17 +35,6 @@ const RowLook kRows[4] = {
     {"共须支付", "bail_rmb"},
 };
 
-std::shared_ptr<MVIconCell> makeRow(const RowLook& look) {
-    auto cell = std::make_shared<MVIconCell>(kit::TableViewCellStyle::Value1, kReuseIdentifier);
-    cell->setDeviderLineColor(Palette::darkRowDivider());
-    cell->textLabel()->setTextColor(Palette::lightText());
-    cell->detailTextLabel()->setTextColor(Palette::hint());
-    cell->setBackgroundColor(Palette::darkRow());
-    cell->textLabel()->setText(look.title);
-    cell->imageView()->setImage(kit::Image::named(look.image));
-    return cell;
-}
-
 std::string yuan(const Decimal& amount) { return amount.groupedText(2) + "元"; }
 
 // The first period the service offers, or one month when it names none.
@@ -85,7 +74,8 @@ void MVPayPrincipalController::setupTableView() {
     tableView_->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
     view()->addSubview(tableView_);
 
-    for (int i = 0; i < 4; ++i) cells_[i] = makeRow(kRows[i]);
+    for (int i = 0; i < 4; ++i)
+        cells_[i] = FinancingRoad::darkRow(kReuseIdentifier, kRows[i].title, kRows[i].image, Palette::lightText());
     cells_[0]->textLabel()->setTextColor(Palette::headerText());
     cells_[0]->setShowGrayAccssory(true);
     cells_[0]->setAccessibilityIdentifier("capital_period");

@@ -6,6 +6,7 @@
 #include "app/UIImageExtension.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTHTTPClient.h"
+#include "financing/FinancingRoad.h"
 #include "financing/MVLoansTool.h"
 #include "financing/MVPayPrincipalController.h"
 #include "kit/foundation/Decimal.h"
@@ -30,14 +31,8 @@ struct RowLook {
 };
 
 std::shared_ptr<MVIconCell> makeRow(const RowLook& look, int cellType) {
-    auto cell = std::make_shared<MVIconCell>(kit::TableViewCellStyle::Value1, kReuseIdentifier);
-    cell->setDeviderLineColor(Palette::darkRowDivider());
+    auto cell = FinancingRoad::darkRow(kReuseIdentifier, look.title, look.image, kit::Color::white());
     cell->setCellType(cellType);
-    cell->textLabel()->setTextColor(kit::Color::white());
-    cell->detailTextLabel()->setTextColor(Palette::hint());
-    cell->setBackgroundColor(Palette::darkRow());
-    cell->textLabel()->setText(look.title);
-    cell->imageView()->setImage(kit::Image::named(look.image));
     return cell;
 }
 
@@ -297,6 +292,8 @@ void MVSpeedCapitalController::refreshViewData() {
     amountLabel_->setText(MVNewRechargeLoanModel::borrowed(margin, multiple).groupedText(2) + "元");
     warnLabel_->setText(lines.warnLine.groupedText(2) + "元");
     closeLabel_->setText(lines.closeLine.groupedText(2) + "元");
+    // The rows size their labels to the new texts.
+    for (const auto& cell : {amountCell_, warnCell_, closeCell_}) cell->setNeedsLayout();
 }
 
 // --- the terms ---------------------------------------------------------------------------------------
