@@ -198,5 +198,39 @@ def main():
     c.save("fundraising_success")
 
 
+def cover(name, w, h, top):
+    """The first visit's cover: the form dimmed but for the leverage buttons,
+    with a pointer to them. Flat shapes only, drawn row by row."""
+    x0, x1 = int(w * 0.03), int(w * 0.97)
+    y0, y1 = top, top + int(w * 0.24)
+    raw = bytearray()
+    for y in range(h):
+        raw.append(0)
+        for x in range(w):
+            inside = x0 <= x <= x1 and y0 <= y <= y1
+            edge = inside and (x - x0 < 3 or x1 - x < 3 or y - y0 < 3 or y1 - y < 3)
+            # A pointer under the box: a stem and a head.
+            cx = w // 2
+            stem = abs(x - cx) <= 3 and y1 + 40 <= y <= y1 + 160
+            head = y1 + 12 <= y <= y1 + 52 and abs(x - cx) <= (y - y1 - 12)
+            if edge or stem or head:
+                raw += bytes((255, 255, 255, 255))
+            elif inside:
+                raw += bytes((0, 0, 0, 0))
+            else:
+                raw += bytes((0, 0, 0, 166))
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    with open(os.path.join(OUT, name + "@2x.png"), "wb") as f:
+        f.write(png)
+
+
 if __name__ == "__main__":
+    cover("speed_capital_cover", 750, 1334, 370)
+    cover("speed_capital_cover_small", 640, 960, 300)
     main()

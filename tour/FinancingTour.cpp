@@ -56,15 +56,20 @@ void openForm(kit::Driver& driver) {
     store.set("user", kit::Json{{"api_token", "tour"}, {"has_register", "1"}, {"cell", "13912345678"},
                                 {"name", ""}, {"nick", "王小明"}, {"inviteCode", ""}});
     store.set("NewRechargeLoan", storedTerms());
-    store.set(MVSpeedCapitalController::kFirstSeeKey, true);
+    store.remove(MVSpeedCapitalController::kFirstSeeKey);
     driver.setNetwork(false);
     auto form = std::make_shared<MVSpeedCapitalController>();
     form->setTotalBorrowMoney("20000.00");
     stack(driver)->pushViewController(form, true);
     driver.advance(1);
     driver.expectScreen("MVSpeedCapitalController");
-    // Past the offline notice, then the margin typed and 1:3 chosen.
+    // Past the offline notice; the first visit's cover is up.
     driver.advance(3);
+}
+
+void fillForm(kit::Driver& driver) {
+    driver.tap("#speedCapitalCover");
+    driver.advance(1);
     driver.tap("#amountField");
     for (int i = 0; i < 4; ++i) driver.backspace();
     driver.type("5000");
@@ -102,7 +107,8 @@ void restore(kit::Driver& driver) {
 }  // namespace
 
 void addFinancingTourSteps(std::vector<kit::TourStep>& steps) {
-    steps.push_back({"speed-capital-filled", openForm});
+    steps.push_back({"speed-capital-first-visit", openForm});
+    steps.push_back({"speed-capital-filled", fillForm});
     steps.push_back(kit::TourStep::script("pay-principal",
                                           "tap #nextBtn\nadvance 2\nidle\nexpect-screen MVPayPrincipalController\n"
                                           "expect 确认配资费用\n"));
