@@ -217,7 +217,7 @@ void MVPayPrincipalController::getIntrestWithPeriod(const std::string& deadline)
 void MVPayPrincipalController::interestArrived(const std::string& deadline, const kit::Json& reply) {
     hidenWaitngView();
     if (deadline != quoteAsked_) return;
-    if (kit::boolValue(kit::valueForKey(reply, "success")) != true) return;
+    if (!kit::boolValue(kit::valueForKey(reply, "success"))) return;
     loanInterestModel_ = MVLoanInterestModel::fromDict(kit::valueForKey(reply, "data"));
     reloadRows();
 }
