@@ -21,6 +21,7 @@
 #include "kit/net/HttpClient.h"
 #include "kit/net/Reachability.h"
 #include "kit/render/DesktopHost.h"
+#include "kit/render/SdlAudioInput.h"
 #include "kit/services/ServiceSettings.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Screen.h"
@@ -178,6 +179,8 @@ int runApplication(const kit::CommandLine& cl) {
             kit::DesktopHost::Options options;
             options.scale = cl.scaleGiven ? cl.scale : 0;
             kit::DesktopHost host(window, loop, options);
+            // Voice notes record from the desktop's microphone, when it has one.
+            kit::SdlAudioInput::install();
             std::unique_ptr<kit::Driver> probe;
             if (const char* state = std::getenv("MARVOLT_STATE_FILE"); state && *state) {
                 probe = std::make_unique<kit::Driver>(window, loop);
