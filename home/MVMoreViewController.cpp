@@ -33,7 +33,8 @@ constexpr double kBottomInset = 64;
 void MVMoreViewController::viewDidLoad() {
     ZTBaseController::viewDidLoad();
     setTitle("更多");
-    createNavLeftItemWithTitle(std::string(), std::string("common_back_gray"));
+    // No title: a titled button is as wide as its text.
+    createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"));
     leftNavBtn()->setAccessibilityIdentifier("common_back_gray");
     setupTableView();
 }

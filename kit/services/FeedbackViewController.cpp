@@ -6,6 +6,8 @@
 #include "kit/services/FeedbackService.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TextLayout.h"
@@ -89,6 +91,12 @@ void FeedbackViewController::viewDidLoad() {
     reloadConversation();
     keyboard_ = Observation(this, KeyboardWillChangeFrameNotification, nullptr,
                             [this](const Notification& note) { keyboardWillChangeFrame(note); });
+}
+
+// The conversation lies under an opaque bar, as the screens that present it do.
+void FeedbackViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    if (auto nav = navigationController()) nav->navigationBar()->setTranslucent(false);
 }
 
 void FeedbackViewController::keyboardWillChangeFrame(const Notification& note) {

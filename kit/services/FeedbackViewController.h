@@ -31,6 +31,7 @@ public:
     ~FeedbackViewController() override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     void sendText();
     // Starts, or ends and sends, a voice note.

@@ -52,6 +52,12 @@ TEST_F(MoreScreenTest, ShowsItsRowsAndTheHotlineNumber) {
         world->driver().expect(text);
 }
 
+TEST_F(MoreScreenTest, TheBackButtonReturnsToMyAccount) {
+    world->driver().tap("#common_back_gray");
+    settle();
+    EXPECT_TRUE(world->top<MVMyAccountController>());
+}
+
 TEST_F(MoreScreenTest, TheHotlineAlertDialsTheDigitsOnlyOnCall) {
     struct Case {
         const char* button;
