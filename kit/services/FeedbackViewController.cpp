@@ -100,14 +100,7 @@ void FeedbackViewController::viewWillAppear(bool animated) {
 }
 
 void FeedbackViewController::keyboardWillChangeFrame(const Notification& note) {
-    double duration = 0;
-    Rect end(0, Screen::size().height, 0, 0);
-    if (note.userInfo.is_object()) {
-        auto d = note.userInfo.find(KeyboardAnimationDurationUserInfoKey);
-        if (d != note.userInfo.end() && d->is_number()) duration = d->get<double>();
-        auto e = note.userInfo.find(KeyboardFrameEndUserInfoKey);
-        if (e != note.userInfo.end()) end = rectFromJson(*e);
-    }
+    const auto [duration, end] = keyboardMoveOf(note, Rect(0, Screen::size().height, 0, 0));
     const double rest = Screen::size().height - kBarHeight - kBottomHeight;
     const double top = std::min(rest, end.y() - kBarHeight - kBottomHeight);
     View::animate(duration, [this, top] {
