@@ -21,15 +21,19 @@
 #include "kit/net/HttpClient.h"
 #include "kit/net/Reachability.h"
 #include "kit/render/DesktopHost.h"
+#include "kit/render/OutboundLinks.h"
+#include "kit/render/SdlAudioInput.h"
 #include "kit/services/ServiceSettings.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
+#include "standin/DemoDesks.h"
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
 #include "standin/StubServer.h"
 #include "tour/AccountTour.h"
 #include "tour/AppTour.h"
+#include "tour/MessagesTour.h"
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
 
@@ -162,6 +166,7 @@ int runApplication(const kit::CommandLine& cl) {
         addAccountTourSteps(kit::tourSteps());
         addWalletTourSteps(kit::tourSteps());
         addFinancingTourSteps(kit::tourSteps());
+        addMessagesTourSteps(kit::tourSteps());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);
@@ -179,7 +184,15 @@ int runApplication(const kit::CommandLine& cl) {
         } else {
             kit::DesktopHost::Options options;
             options.scale = cl.scaleGiven ? cl.scale : 0;
+            // F2 on the demo service: a push of the next system message.
+            if (demo) {
+                options.functionKey = [next = 1](int key) mutable {
+                    if (key == 2) kit::Application::shared().receiveRemoteNotification(standin::demoMessagePush(next++));
+                };
+            }
             kit::DesktopHost host(window, loop, options);
+            // Voice notes record from the desktop's microphone, when it has one.
+            kit::SdlAudioInput::install();
             std::unique_ptr<kit::Driver> probe;
             if (const char* state = std::getenv("MARVOLT_STATE_FILE"); state && *state) {
                 probe = std::make_unique<kit::Driver>(window, loop);
@@ -187,7 +200,9 @@ int runApplication(const kit::CommandLine& cl) {
                     writeWindowState(path, *probe, host);
                 });
             }
-            // Outbound links stay recorded; nothing is handed to the system unasked.
+            // Outbound links stay recorded; a number to call is shown, nothing
+            // is handed to the system unasked.
+            kit::Application::shared().setOpenURLHandler(&kit::openOnDesktop);
             if (!host.open()) {
                 std::cerr << "marvolt: " << host.error() << "\n"
                           << "  (without a display: marvolt --headless --tour DIR)\n";

@@ -9,6 +9,7 @@
 #include "app/Service.h"
 #include "app/Session.h"
 #include "home/MVHomeViewController.h"
+#include "home/MVMessageController.h"
 #include "home/MVMessageDetailController.h"
 #include "home/MVMessageModel.h"
 #include "kit/foundation/Bundle.h"
@@ -54,6 +55,7 @@ void AppDelegate::connectSubsystems() {
             case Routes::Screen::myAccount: return std::make_shared<MVMyAccountController>();
             // The commissions arrive with their screen.
             case Routes::Screen::commissions: return nullptr;
+            case Routes::Screen::messages: return std::make_shared<MVMessageController>();
         }
         return nullptr;
     });

@@ -59,14 +59,7 @@ void PasswordPromptView::hideAlertView(bool animated) {
 }
 
 void PasswordPromptView::keyboardWillChangeFrame(const kit::Notification& note) {
-    double duration = 0;
-    kit::Rect end;
-    if (note.userInfo.is_object()) {
-        auto d = note.userInfo.find(kit::KeyboardAnimationDurationUserInfoKey);
-        if (d != note.userInfo.end() && d->is_number()) duration = d->get<double>();
-        auto e = note.userInfo.find(kit::KeyboardFrameEndUserInfoKey);
-        if (e != note.userInfo.end()) end = kit::rectFromJson(*e);
-    }
+    const auto [duration, end] = kit::keyboardMoveOf(note);
     const kit::Rect frame = panel_->frame();
     if (!(end.y() < frame.maxY())) return;
     const double top = end.y() - frame.height() - kKeyboardGap;

@@ -2,13 +2,15 @@
 
 #include "app/Palette.h"
 #include "app/Service.h"
+#include "app/UIImageExtension.h"
 #include "app/UIViewExtension.h"
+#include "home/MVMessageTool.h"
 #include "kit/ui/NavigationController.h"
 
 void MVMessageDetailController::viewDidLoad() {
     ZTBaseController::viewDidLoad();
     setTitle("消息详情");
-    if (fromController_ == "remote") {
+    if (fromController_ == kRemote) {
         createNavLeftItemWithTitle(std::nullopt, std::nullopt, std::nullopt, std::string("common_close_gray"));
         rightNavBtn()->setAccessibilityIdentifier("common_close_gray");
     } else {
@@ -17,6 +19,10 @@ void MVMessageDetailController::viewDidLoad() {
     }
     view()->setBackgroundColor(Palette::inputRow());
     setupMessageDetailView();
+    if (!Service::whetherAnEmptyString(messageModel_.shareTitle) &&
+        !Service::whetherAnEmptyString(messageModel_.shareUrl) &&
+        !Service::whetherAnEmptyString(messageModel_.shareDescription))
+        setupShareBtn();
 }
 
 void MVMessageDetailController::viewWillAppear(bool animated) {
@@ -25,34 +31,38 @@ void MVMessageDetailController::viewWillAppear(bool animated) {
 }
 
 void MVMessageDetailController::rightItemClick() {
+    ZTBaseController::rightItemClick();
     if (auto nav = navigationController()) nav->dismissViewControllerAnimated(true);
 }
 
-// The record's title, time and text; the full detail view comes with the message centre.
 void MVMessageDetailController::setupMessageDetailView() {
-    const double W = scaleScreenWidth();
-    titleLabel_ = std::make_shared<kit::Label>();
-    setScaleFrame6(titleLabel_, {190, 50, 544, 42});
-    titleLabel_->setFont(kit::Font::named("HiraKakuProN-W3", W * 36 / 750));
-    titleLabel_->setTextColor(Palette::messageText());
-    titleLabel_->setText(messageModel_.title);
-    view()->addSubview(titleLabel_);
+    auto detail = MVMessageDetailView::messageDetailView();
+    detail->setMessageModel(messageModel_);
+    setScaleFrame6(detail, {0, 0, 750, detail->contentHeight() + 260});
+    view()->addSubview(detail);
+    detailView_ = detail;
+}
 
-    timeLabel_ = std::make_shared<kit::Label>();
-    setScaleFrame6(timeLabel_, {190, 108, 544, 30});
-    timeLabel_->setFont(kit::Font::named("HiraKakuProN-W3", W * 26 / 750));
-    timeLabel_->setTextColor(Palette::hint());
-    timeLabel_->setText(Service::whetherAnEmptyString(messageModel_.sendDate)
-                            ? std::string()
-                            : Service::formatDateStamp(messageModel_.sendDate));
-    view()->addSubview(timeLabel_);
+void MVMessageDetailController::setupShareBtn() {
+    const double contentHeight = detailView() ? detailView()->contentHeight() : 0;
+    shareBtn_ = std::make_shared<kit::Button>();
+    setScaleFrame6(shareBtn_, {90, contentHeight + 480, 570, 102});
+    shareBtn_->setBackgroundImage(imageViewColor(Palette::accent(), shareBtn_->frame().size),
+                                  kit::ControlStateNormal);
+    shareBtn_->setTitleColor(Palette::onAccent(), kit::ControlStateNormal);
+    shareBtn_->setTitleFont(Fonts::grid(36));
+    shareBtn_->setTitle(std::string("返回首页"), kit::ControlStateNormal);
+    shareBtn_->setAccessibilityIdentifier("shareBtn");
+    // The screen's own button.
+    shareBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { shareBtnClick(); });
+    view()->addSubview(shareBtn_);
+}
 
-    contentLabel_ = std::make_shared<kit::Label>();
-    setScaleFrame6(contentLabel_, {60, 180, 630, 600});
-    contentLabel_->setFont(kit::Font::named("HiraKakuProN-W3", W * 26 / 750));
-    contentLabel_->setTextColor(Palette::messageText());
-    contentLabel_->setNumberOfLines(0);
-    contentLabel_->setText(messageModel_.content);
-    contentLabel_->sizeToFit();
-    view()->addSubview(contentLabel_);
+// At the root of its own stack (push routing) there is nowhere to go back to.
+void MVMessageDetailController::shareBtnClick() {
+    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+}
+
+void MVMessageDetailController::markMessageRead() {
+    MVMessageTool::putMarkReadMessagesWithParam({{"ID", messageModel_.id}}, [](auto&&...) {}, [](auto&&...) {});
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "kit/foundation/Json.h"
 #include "standin/StubServer.h"
 
 namespace standin {
@@ -13,5 +14,8 @@ void registerDemoLoans(StubServer& server, DemoService& service);
 void registerDemoMarket(StubServer& server, DemoService& service);
 // The message centre: system and activity pages, the unread count, read marks.
 void registerDemoMessages(StubServer& server, DemoService& service);
+// The remote notification that announces system message n (1 the newest), its
+// record as JSON text, as the push service delivers it.
+kit::Json demoMessagePush(int n);
 
 }  // namespace standin

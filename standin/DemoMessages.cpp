@@ -12,6 +12,9 @@
 namespace standin {
 namespace {
 
+// Older messages arrive already read, so the demo shows both kinds.
+bool readAtStart(const kit::Json& m) { return m.value("readAtStart", false); }
+
 struct Mailbox {
     explicit Mailbox(DemoService& d) : service(d) {}
     DemoService& service;
@@ -34,6 +37,7 @@ kit::Json messageOf(int n, const char* source) {
                    {"sendDate", std::to_string(sent)},
                    {"shareImg", ""},
                    {"summary", title + "摘要"}};
+    m["readAtStart"] = n > (system ? 8 : 5);
     const bool shared = !system && n % 2;
     m["shareTitle"] = shared ? title : "";
     m["shareUrl"] = shared ? "https://example.invalid/activity" : "";
@@ -43,10 +47,17 @@ kit::Json messageOf(int n, const char* source) {
 
 }  // namespace
 
+kit::Json demoMessagePush(int n) {
+    kit::Json m = messageOf(n, "100");
+    m.erase("readAtStart");
+    m["read"] = "0";
+    return {{"pageId", 2}, {"data", m.dump()}};
+}
+
 void registerDemoMessages(StubServer& server, DemoService& service) {
     auto box = std::make_shared<Mailbox>(service);
     for (int n = 1; n <= 23; ++n) box->messages.push_back(messageOf(n, "100"));
-    for (int n = 1; n <= 7; ++n) box->messages.push_back(messageOf(n, "200"));
+    for (int n = 1; n <= 14; ++n) box->messages.push_back(messageOf(n, "200"));
 
     server.route("GET", "msg/list", [box](const LoggedRequest& r) {
         std::lock_guard lock(box->mutex);
@@ -61,7 +72,8 @@ void registerDemoMessages(StubServer& server, DemoService& service) {
         kit::Json rows = kit::Json::array();
         for (long long i = (page - 1) * size; i < page * size && i < static_cast<long long>(all.size()); ++i) {
             kit::Json m = all[static_cast<size_t>(i)];
-            m["read"] = box->read[token].count(m["id"].get<std::string>()) ? "1" : "0";
+            m["read"] = readAtStart(m) || box->read[token].count(m["id"].get<std::string>()) ? "1" : "0";
+            m.erase("readAtStart");
             rows.push_back(std::move(m));
         }
         const bool hasNext = page * size < static_cast<long long>(all.size());
@@ -71,8 +83,10 @@ void registerDemoMessages(StubServer& server, DemoService& service) {
         std::lock_guard lock(box->mutex);
         const std::string token = r.header("api_token");
         if (!box->service.hasAccount(token)) return StubReply::json(DemoService::reply(false, "请先登录"));
-        return StubReply::json(DemoService::reply(
-            true, "", static_cast<long long>(box->messages.size() - box->read[token].size())));
+        long long unread = 0;
+        for (const auto& m : box->messages)
+            if (!readAtStart(m) && !box->read[token].count(m["id"].get<std::string>())) ++unread;
+        return StubReply::json(DemoService::reply(true, "", unread));
     });
     server.route("PUT", "msg/mark", [box](const LoggedRequest& r) {
         std::lock_guard lock(box->mutex);

@@ -10,10 +10,12 @@
 #include "app/UILabelAttribute.h"
 #include "app/UIViewExtension.h"
 #include "home/MVHomeTool.h"
+#include "home/MVMoreViewController.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
 #include "kit/services/SideMenuController.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "trading/MVTradeTool.h"
 
@@ -167,8 +169,10 @@ void MVMyAccountController::leftItemClick() {
     if (auto side = kit::SideMenuController::containing(*this)) side->presentLeftMenuViewController(true);
 }
 
-// The More screen opens from here once it is built.
-void MVMyAccountController::rightItemClick() {}
+void MVMyAccountController::rightItemClick() {
+    ZTBaseController::rightItemClick();
+    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<MVMoreViewController>(), true);
+}
 
 // The withdrawal screen opens from here once it is built.
 void MVMyAccountController::withdrawalsBtnClick() {}

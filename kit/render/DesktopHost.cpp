@@ -230,7 +230,10 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         case SDLK_BACKSPACE: textinput::key("backspace"); break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: textinput::key("return"); break;
-        default: break;
+        default:
+            if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && options_.functionKey)
+                options_.functionKey(static_cast<int>(e.key.keysym.sym - SDLK_F1) + 1);
+            break;
         }
         break;
     case SDL_TEXTEDITING: {

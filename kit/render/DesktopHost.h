@@ -31,6 +31,8 @@ public:
         double scale = 0;  // window units per point; 0: the largest that fits the display
         std::string title = "Marvolt";
         bool visible = true;  // false: a hidden window (tests)
+        // F1 to F12 (1 to 12), for the demo's own shortcuts.
+        std::function<void(int)> functionKey;
     };
 
     DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options options);

@@ -18,6 +18,16 @@ Rect rectFromJson(const Json& j) {
     return {num("x"), num("y"), num("w"), num("h")};
 }
 
+KeyboardMove keyboardMoveOf(const Notification& note, Rect fallbackEnd) {
+    KeyboardMove move{.duration = 0, .endFrame = fallbackEnd};
+    if (!note.userInfo.is_object()) return move;
+    auto d = note.userInfo.find(KeyboardAnimationDurationUserInfoKey);
+    if (d != note.userInfo.end() && d->is_number()) move.duration = d->get<double>();
+    auto e = note.userInfo.find(KeyboardFrameEndUserInfoKey);
+    if (e != note.userInfo.end()) move.endFrame = rectFromJson(*e);
+    return move;
+}
+
 // --- the system keyboard ------------------------------------------------------------
 
 SystemKeyboardView::SystemKeyboardView(KeyboardType type) : type_(type) {

@@ -27,6 +27,14 @@ inline constexpr const char* KeyboardAnimationCurveUserInfoKey = "UIKeyboardAnim
 Json rectToJson(Rect r);
 Rect rectFromJson(const Json& j);
 
+// What a keyboard notification says about the move: its duration (0 when not
+// given) and where the keyboard ends (`fallbackEnd` when not given).
+struct KeyboardMove {
+    double duration = 0;
+    Rect endFrame;
+};
+KeyboardMove keyboardMoveOf(const Notification& note, Rect fallbackEnd = {});
+
 // The on-screen keyboard of a keyboard type: keys drawn by the view itself;
 // a tap on a key sends its keystroke down the same path as typing.
 class SystemKeyboardView : public View {

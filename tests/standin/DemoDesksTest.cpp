@@ -6,6 +6,7 @@
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "standin/DemoDesks.h"
 #include "standin/DemoService.h"
 #include "standin/StubServer.h"
 
@@ -108,13 +109,30 @@ TEST_F(DemoDesks, MessagesPageByAndKeepReadMarks) {
     const kit::Json last = ask("GET", "msg/list?pageIndex=3&pageSize=10&status=3&source=100");
     EXPECT_EQ(last["data"]["data"].size(), 3u);
     EXPECT_EQ(last["data"]["hasNext"], false);
-    EXPECT_EQ(ask("GET", "msg/list?pageIndex=1&pageSize=10&status=3&source=200")["data"]["data"].size(), 7u);
+    const kit::Json activity = ask("GET", "msg/list?pageIndex=2&pageSize=10&status=3&source=200");
+    EXPECT_EQ(activity["data"]["data"].size(), 4u);
+    EXPECT_EQ(activity["data"]["hasNext"], false);
+    // The newest are unread, the older ones read, and the count says so.
+    EXPECT_EQ(first["data"]["data"][0]["read"], "0");
+    EXPECT_EQ(last["data"]["data"][0]["read"], "1");
+    EXPECT_FALSE(last["data"]["data"][0].contains("readAtStart"));
 
     const long long unread = ask("GET", "msg/count")["data"];
+    EXPECT_EQ(unread, 8 + 5);
     const std::string id = first["data"]["data"][0]["id"];
     EXPECT_EQ(ask("PUT", "msg/mark?msgId=" + id)["success"], true);
     EXPECT_EQ(ask("GET", "msg/count")["data"], unread - 1);
     EXPECT_EQ(ask("GET", "msg/list?pageIndex=1&pageSize=10&status=3&source=100")["data"]["data"][0]["read"], "1");
+}
+
+TEST_F(DemoDesks, AMessagePushCarriesItsRecordAsText) {
+    const kit::Json push = standin::demoMessagePush(3);
+    EXPECT_EQ(push["pageId"], 2);
+    const kit::Json record = kit::Json::parse(push["data"].get<std::string>());
+    const kit::Json listed = ask("GET", "msg/list?pageIndex=1&pageSize=10&status=3&source=100")["data"]["data"][2];
+    EXPECT_EQ(record["id"], listed["id"]);
+    EXPECT_EQ(record["title"], listed["title"]);
+    EXPECT_EQ(record["content"], listed["content"]);
 }
 
 }  // namespace

@@ -215,3 +215,35 @@ TEST_F(KeyboardTest, TheLetterKeyboardShiftsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A keyboard notification read for its move, with what is missing filled in.
+TEST(KeyboardMoveTest, ReadsTheDurationAndTheEndFrame) {
+    const kit::Rect fallback(0, 667, 0, 0);
+    struct Case {
+        const char* what;
+        kit::Json userInfo;
+        double duration;
+        kit::Rect end;
+    };
+    const Case cases[] = {
+        {"both", {{kit::KeyboardAnimationDurationUserInfoKey, 0.25},
+                  {kit::KeyboardFrameEndUserInfoKey, kit::rectToJson({0, 451, 375, 216})}},
+         0.25, {0, 451, 375, 216}},
+        {"no duration", {{kit::KeyboardFrameEndUserInfoKey, kit::rectToJson({0, 451, 375, 216})}}, 0,
+         {0, 451, 375, 216}},
+        {"a duration as text", {{kit::KeyboardAnimationDurationUserInfoKey, "0.25"}}, 0, fallback},
+        {"no user info", nullptr, 0, fallback},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::Notification note;
+        note.userInfo = c.userInfo;
+        const kit::KeyboardMove move = kit::keyboardMoveOf(note, fallback);
+        EXPECT_EQ(move.duration, c.duration);
+        EXPECT_EQ(move.endFrame, c.end);
+    }
+}
+
+}  // namespace

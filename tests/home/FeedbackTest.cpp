@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "home/MVMoreViewController.h"
+#include "kit/services/AudioInput.h"
+#include "kit/services/FeedbackService.h"
+#include "kit/services/FeedbackViewController.h"
+#include "support/AppWorld.h"
+
+namespace {
+
+// A microphone the test speaks into.
+struct FakeMicrophone : kit::AudioInput {
+    struct Line {
+        Samples onSamples;
+        bool running = false;
+    };
+    explicit FakeMicrophone(std::shared_ptr<Line> l) : line(std::move(l)) {}
+    ~FakeMicrophone() override { stop(); }
+    int sampleRate() const override { return 16000; }
+    bool start(Samples s, std::string&) override {
+        line->onSamples = std::move(s);
+        line->running = true;
+        return true;
+    }
+    void stop() override {
+        line->running = false;
+        line->onSamples = nullptr;
+    }
+    std::shared_ptr<Line> line;
+};
+
+std::vector<std::int16_t> tone(double seconds, int rate = 16000) {
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / rate));
+    return pcm;
+}
+
+class FeedbackTest : public apptest::AppTest {
+protected:
+    std::shared_ptr<FakeMicrophone::Line> line = std::make_shared<FakeMicrophone::Line>();
+
+    void TearDown() override { kit::setAudioInputFactory(nullptr); }
+
+    std::shared_ptr<kit::FeedbackViewController> open() {
+        world->show(std::make_shared<MVMoreViewController>());
+        settle();
+        world->driver().tap("用户反馈");
+        settle();
+        auto screen = world->top<kit::FeedbackViewController>();
+        EXPECT_TRUE(screen);
+        return screen;
+    }
+    void plugMicrophone() {
+        auto l = line;
+        kit::setAudioInputFactory([l] { return std::make_unique<FakeMicrophone>(l); });
+    }
+    const std::vector<kit::FeedbackMessage>& conversation() const { return kit::FeedbackService::shared().messages(); }
+};
+
+TEST_F(FeedbackTest, WithoutAMicrophoneTheRecordButtonSaysSo) {
+    auto screen = open();
+    world->driver().tap(kit::FeedbackViewController::kStartRecording);
+    settle();
+    EXPECT_FALSE(screen->isRecording());
+    world->driver().expect(kit::FeedbackViewController::kNoMicrophone);
+    EXPECT_EQ(conversation().size(), 1u);  // the welcome line only
+}
+
+TEST_F(FeedbackTest, ATextIsSentAndAcknowledged) {
+    open();
+    world->driver().tap("#feedbackText");
+    world->driver().type("提现太慢");
+    world->driver().tap("发送");
+    settle();
+    ASSERT_EQ(conversation().size(), 3u);
+    EXPECT_EQ(conversation()[1].text, "提现太慢");
+    EXPECT_TRUE(conversation()[1].fromUser);
+    EXPECT_EQ(conversation()[2].text, kit::FeedbackService::kAcknowledgement);
+    world->driver().expect("提现太慢");
+    world->driver().tap("发送");  // nothing typed: nothing sent
+    EXPECT_EQ(conversation().size(), 3u);
+}
+
+// What is spoken between the two taps becomes one voice note of that length.
+TEST_F(FeedbackTest, AVoiceNoteIsEncodedAsItIsSpoken) {
+    struct Case {
+        double seconds;
+        bool sent;
+    };
+    const Case cases[] = {{1.5, true}, {0.73, true}, {0.2, false}};
+    plugMicrophone();
+    auto screen = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const auto before = conversation().size();
+        world->driver().tap(kit::FeedbackViewController::kStartRecording);
+        ASSERT_TRUE(line->running);
+        const auto pcm = tone(c.seconds);
+        // In uneven pieces, as a device delivers them.
+        for (std::size_t at = 0; at < pcm.size(); at += 777) {
+            std::vector<std::int16_t> piece(pcm.begin() + static_cast<std::ptrdiff_t>(at),
+                                            pcm.begin() + static_cast<std::ptrdiff_t>(std::min(pcm.size(), at + 777)));
+            line->onSamples(piece);
+        }
+        world->driver().tap(kit::FeedbackViewController::kStopRecording);
+        settle();
+        EXPECT_FALSE(line->running);
+        EXPECT_FALSE(screen->isRecording());
+        if (!c.sent) {
+            EXPECT_EQ(conversation().size(), before);
+            world->driver().expect(kit::FeedbackViewController::kTooShort);
+            continue;
+        }
+        ASSERT_EQ(conversation().size(), before + 2);
+        const kit::VoiceNote& note = conversation()[before].voice;
+        EXPECT_EQ(note.sampleCount, pcm.size());
+        EXPECT_NEAR(note.duration(), c.seconds, 1e-9);
+        EXPECT_EQ(note.packets.size(), (pcm.size() + 319) / 320);
+    }
+}
+
+TEST_F(FeedbackTest, ClosingWhileRecordingStopsTheMicrophone) {
+    plugMicrophone();
+    open();
+    world->driver().tap(kit::FeedbackViewController::kStartRecording);
+    ASSERT_TRUE(line->running);
+    world->driver().tap("关闭");
+    settle();
+    EXPECT_FALSE(line->running);
+    EXPECT_TRUE(world->top<MVMoreViewController>());
+}
+
+}  // namespace
