@@ -4,7 +4,26 @@
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "kit/ui/Image.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+
+namespace {
+
+class FieldRow : public MVIconCell {
+public:
+    using MVIconCell::MVIconCell;
+    void layoutSubviews() override {
+        MVIconCell::layoutSubviews();
+        const auto& icon = imageView();
+        const double side = scaleWidth6(50);
+        const kit::Rect f = icon->frame();
+        if (f.width() <= side && f.height() <= side) return;
+        icon->setContentMode(kit::ContentMode::ScaleAspectFit);
+        icon->setFrame({f.minX(), (bounds().height() - side) / 2, side, side});
+    }
+};
+
+}  // namespace
 
 namespace StepForm {
 
@@ -15,7 +34,7 @@ void paintOnAppear(MVBaseTableViewController& screen) {
 }
 
 std::shared_ptr<MVIconCell> iconRow(const RowLook& look) {
-    auto row = std::make_shared<MVIconCell>(kit::TableViewCellStyle::Value1);
+    auto row = std::make_shared<FieldRow>(kit::TableViewCellStyle::Value1);
     row->setBackgroundColor(look.ground);
     row->setDeviderLineColor(look.divider);
     row->textLabel()->setTextColor(look.text);

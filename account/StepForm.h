@@ -33,7 +33,9 @@ struct RowLook {
     const char* title = "";
 };
 
-// A settings row with the detail on the right.
+// A settings row with the detail on the right. Its icon is drawn no larger
+// than the input rows' icons (50 units of the large grid), whatever the
+// picture's own size, so that the field laid beside it stays clear of it.
 std::shared_ptr<MVIconCell> iconRow(const RowLook& look);
 
 struct FieldLook {

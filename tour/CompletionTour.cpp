@@ -39,8 +39,11 @@ void signInFreshAccount(kit::Driver& driver, const TourAccountMaker& makeAccount
                                 {"nick", "王小明"}, {"inviteCode", ""}});
     showMenuItem(driver, "我的账户");
     driver.expectScreen("MVMyAccountController");
+    // The account's own load first: its indicator takes the touches meanwhile.
+    driver.idle();
+    driver.advance(1);
     driver.tap("#recharge");
-    driver.settle();
+    driver.idle();
     driver.advance(1);
     driver.expectScreen("MVCreatAccountController");
 }
