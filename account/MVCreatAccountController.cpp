@@ -30,12 +30,11 @@ void MVCreatAccountController::viewDidLoad() {
     setTitle("开通资金托管账户");
     createNavLeftItemWithTitle(std::nullopt, std::nullopt, std::nullopt, std::string("common_close_gray"));
 
-    const StepForm::RowLook look{.ground = kit::Color::white(), .divider = Palette::rowLine(), .text = Palette::text()};
-    auto nameLook = look;
-    nameLook.cellType = 0;
-    nameLook.icon = "creat_account_name";
-    nameLook.title = "姓名";
-    nameCell_ = StepForm::iconRow(nameLook);
+    auto row = [](int cellType, const char* icon, const char* title) {
+        return StepForm::iconRow({.ground = kit::Color::white(), .divider = Palette::rowLine(), .text = Palette::text(),
+                                  .cellType = cellType, .icon = icon, .title = title});
+    };
+    nameCell_ = row(0, "creat_account_name", "姓名");
     nameField_ = StepForm::addField(*nameCell_, {.frame = {160, 0, 146, StepForm::kRowHeight},
                                                  .text = Palette::hint(),
                                                  .placeholder = "请填写您的真实姓名",
@@ -43,11 +42,7 @@ void MVCreatAccountController::viewDidLoad() {
                                                  .rightAligned = true});
     nameField_->setDelegate(kit::weakOf(this));
 
-    auto identityLook = look;
-    identityLook.cellType = 1;
-    identityLook.icon = "creat_account_idcard";
-    identityLook.title = "身份证";
-    identityCell_ = StepForm::iconRow(identityLook);
+    identityCell_ = row(1, "creat_account_idcard", "身份证");
     IDField_ = StepForm::addField(*identityCell_, {.frame = {120, 0, 186, StepForm::kRowHeight},
                                                    .keyboard = kit::KeyboardType::NumbersAndPunctuation,
                                                    .text = Palette::hint(),
