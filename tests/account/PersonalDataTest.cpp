@@ -153,7 +153,7 @@ TEST_F(PersonalDataTest, MyAccountsHeaderOpensIt) {
     auto account = std::make_shared<MVMyAccountController>();
     root->navigationController()->pushViewController(account, true);
     settle();
-    account->seePersonalInfo();
+    driver->tap("#accountHeader");
     settle();
     driver->expectScreen("MVPersonalController");
 }
