@@ -28,12 +28,14 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "standin/DemoDesks.h"
+#include "standin/DemoChecks.h"
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
 #include "standin/StubServer.h"
 #include "tour/AccountTour.h"
 #include "tour/AppTour.h"
 #include "tour/MessagesTour.h"
+#include "tour/CompletionTour.h"
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
 
@@ -167,6 +169,17 @@ int runApplication(const kit::CommandLine& cl) {
         addWalletTourSteps(kit::tourSteps());
         addFinancingTourSteps(kit::tourSteps());
         addMessagesTourSteps(kit::tourSteps());
+        addCompletionTourSteps(kit::tourSteps(), [&demo](const std::string& cell, const std::string& smsCode) {
+            if (!demo) return std::string();
+            standin::DemoUsers::User user;
+            user.cell = cell;
+            user.token = "tour-" + cell;
+            user.nick = "王小明";
+            user.tradePassword = standin::SecretHash::of("135790");
+            demo->users().addUser(user);
+            demo->users().setSmsCode(smsCode);
+            return user.token;
+        });
 
         if (cl.headless) {
             kit::Driver driver(window, loop);

@@ -93,7 +93,12 @@ void MVEnsurePasswordController::passwordSaved() {
     if (isResetPassword_) {
         kit::NotificationCenter::defaultCenter().post("refreshAccount");
         Service::showSuccessWithMsg("设置成功");
-        if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+        // Reached from the chain's phone verification the road ends with its
+        // modal stack; from the personal data, at the root of that stack.
+        if (auto nav = navigationController()) {
+            nav->dismissViewControllerAnimated(true);
+            nav->popToRootViewControllerAnimated(true);
+        }
         return;
     }
     // Closed only now: a refused password leaves the user on this screen with the message.

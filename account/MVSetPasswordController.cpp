@@ -49,7 +49,13 @@ void MVSetPasswordController::leftItemClick() {
     auto alert = MVInfoAlertView::infoAlertView();
     alert->setInfoModel({.titleText = "退出操作", .ensureText = "是否放弃本次操作", .leftTitle = "取消",
                          .rightTitle = "退出"});
-    alert->setRightHandler(std::function<void()>(kit::weakBind(
-        this, [](MVSetPasswordController& screen) { screen.dismissViewControllerAnimated(true); })));
+    alert->setRightHandler(std::function<void()>(kit::weakBind(this, [](MVSetPasswordController& screen) {
+        // A stack that is not modal (the reset from the personal data) goes back to its root.
+        if (screen.presentingViewController()) {
+            screen.dismissViewControllerAnimated(true);
+        } else if (auto nav = screen.navigationController()) {
+            nav->popToRootViewControllerAnimated(true);
+        }
+    })));
     alert->show();
 }

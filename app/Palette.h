@@ -64,6 +64,9 @@ kit::Color noNetCross();        // "E96B6B"
 kit::Color darkRow();           // "000000": a row of the dark financing forms
 kit::Color leverLine();         // "5A5A5A": around and between the leverage buttons
 kit::Color waiverText();        // "60b6ff": the interest waived for the user
+kit::Color formFooterLine();    // "c0c0c0": under the phone row of the phone verification
+kit::Color legalName();         // "ca192e": the legal name (or its absence) on the personal data
+kit::Color custodian();         // "ff6c70": the custodian's name in the real-name header
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert

@@ -1,6 +1,7 @@
 #include "wallet/MVMyAccountController.h"
 
 #include "account/CompletionChain.h"
+#include "account/MVPersonalController.h"
 #include "account/MVUserModel.h"
 #include "app/MVToolSupport.h"
 #include "app/MVUseableAmountAlertView.h"
@@ -116,6 +117,7 @@ void MVMyAccountController::setupTableView() {
 
     titleView_ = MVAccountTitleView::accountTitleView();
     titleView_->setFrame(scaleFrame({0, 0, 320, 65}));
+    titleView_->setAccessibilityIdentifier("accountHeader");
     // The header belongs to this screen.
     titleView_->addGestureRecognizer(
         std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer& tap) {
@@ -189,8 +191,9 @@ void MVMyAccountController::rechargeBtnClick() {
         nullptr);
 }
 
-// The personal data screen opens from here once it is built.
-void MVMyAccountController::seePersonalInfo() {}
+void MVMyAccountController::seePersonalInfo() {
+    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<MVPersonalController>(), true);
+}
 
 void MVMyAccountController::clickAvailableBtn() {
     auto alert = MVUseableAmountAlertView::useableAmountAlertView();

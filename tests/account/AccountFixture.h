@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "app/KDNoticeView.h"
 #include "app/MVWaitingIndicator.h"
@@ -34,6 +35,17 @@ protected:
         refreshHome = kit::Observation(this, "refreshHome", nullptr, [this](const kit::Notification&) {
             ++refreshHomeCount;
         });
+    }
+
+    // Types into the field `query` finds. Typing wakes a next button; an
+    // empty text is typed and taken back.
+    void typeInto(const std::string& query, const std::string& text) {
+        driver->tap(query);
+        if (text.empty()) {
+            driver->type("1");
+            driver->backspace();
+        }
+        driver->type(text);
     }
 
     void TearDown() override {

@@ -143,18 +143,27 @@ TEST_F(TradePasswordTest, EveryLoadOfTheFirstEntryAsksTheAccountToReload) {
 }
 
 TEST_F(TradePasswordTest, TheExitAlertCancelsOrLeaves) {
-    openSetRoad();
-    driver->back();
-    settle();
-    driver->expect("是否放弃本次操作");
-    driver->tap("取消");
-    settle();
-    EXPECT_NE(root->presentedViewController(), nullptr);
-    driver->back();
-    settle();
-    driver->tap("退出");
-    settle();
-    EXPECT_EQ(root->presentedViewController(), nullptr);
+    // The set road's stack is modal; the reset road runs in the personal data's own stack.
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "set");
+        if (reset) {
+            openResetRoad();
+        } else {
+            openSetRoad();
+        }
+        driver->back();
+        settle();
+        driver->expect("是否放弃本次操作");
+        driver->tap("取消");
+        settle();
+        EXPECT_EQ(driver->topViewController(), first);
+        driver->back();
+        settle();
+        driver->tap("退出");
+        settle();
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+        EXPECT_EQ(driver->topViewController(), root);
+    }
 }
 
 // --- confirmation -------------------------------------------------------------------------------

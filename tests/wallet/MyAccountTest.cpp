@@ -203,7 +203,8 @@ TEST_F(MyAccountTest, RefreshAccountReloads) {
 TEST_F(MyAccountTest, OnlyTheAvailableBalanceRowExplainsItself) {
     open();
     settle();
-    for (const char* row : {"持仓市值", "  冻结资金", "充值提现记录", "demo"}) {
+    // The header (the nickname) opens the personal data: tests/account/PersonalDataTest.cpp.
+    for (const char* row : {"持仓市值", "  冻结资金", "充值提现记录"}) {
         SCOPED_TRACE(row);
         world->driver().tap(row);
         settle();
