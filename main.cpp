@@ -32,6 +32,7 @@
 #include "tour/AppTour.h"
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
+#include "tour/RechargeTour.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ int runApplication(const kit::CommandLine& cl) {
         addAccountTourSteps(kit::tourSteps());
         addWalletTourSteps(kit::tourSteps());
         addFinancingTourSteps(kit::tourSteps());
+        addRechargeTourSteps(kit::tourSteps());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);

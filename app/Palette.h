@@ -64,6 +64,7 @@ kit::Color noNetCross();        // "E96B6B"
 kit::Color darkRow();           // "000000": a row of the dark financing forms
 kit::Color leverLine();         // "5A5A5A": around and between the leverage buttons
 kit::Color waiverText();        // "60b6ff": the interest waived for the user
+kit::Color resultLine();        // "C8C8C8": the hairline of the recharge progress, failure and detail screens
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert
