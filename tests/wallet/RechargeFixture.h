@@ -33,6 +33,7 @@ protected:
     RechargeFixture() : AppTest({.demoService = true}) {}
 
     void SetUp() override {
+        defaults().set("networkStatus", true);
         world->signIn(kToken, kCell);
         standin::DemoUsers::User u;
         u.cell = kCell;

@@ -200,7 +200,8 @@ TEST_F(RechargeFormTest, TheTransferRowsOpenTheirPages) {
         ASSERT_TRUE(web);
         EXPECT_EQ(web->title(), c.title);
         EXPECT_EQ(requestsTo("GET", c.path), 1u);
-        world->driver().expect(c.content);
+        EXPECT_EQ(web->getWebview()->pageTitle(), c.title);
+        EXPECT_NE(web->getWebview()->pageText().find(c.content), std::string::npos);
         world->driver().back();
         settle();
         EXPECT_EQ(world->driver().topScreen(), "MVRechargeController");

@@ -261,7 +261,6 @@ TEST_F(RechargeProgressTest, TheFailureScreenEndsTheRecharge) {
 
 // The whole road on the demo service, from my account back to my account with the new balance.
 TEST_F(RechargeProgressTest, ARechargeReloadsMyAccount) {
-    defaults().set("networkStatus", true);
     auto account = std::make_shared<MVMyAccountController>();
     world->show(account);
     settle();
