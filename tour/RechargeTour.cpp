@@ -4,6 +4,8 @@
 
 #include "account/CompletionChain.h"
 #include "kit/driver/Driver.h"
+#include "kit/foundation/Json.h"
+#include "kit/foundation/UserDefaults.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ViewController.h"
 #include "wallet/MVConformPaymentController.h"
@@ -28,6 +30,12 @@ std::shared_ptr<MVRechargeModel> demoModel() {
     model->cell = "13912345678";
     model->buyAmount = "3000";
     return model;
+}
+
+// The confirmation shows the saved user's number; what the store held is put back at the end.
+kit::Json& savedUser() {
+    static kit::Json user;
+    return user;
 }
 
 void closeRecharge(kit::Driver& driver) {
@@ -72,6 +80,11 @@ void addRechargeTourSteps(std::vector<kit::TourStep>& steps) {
                      }});
     steps.push_back({"recharge-confirm", [](kit::Driver& driver) {
                          closeRecharge(driver);
+                         auto& store = kit::UserDefaults::standard();
+                         savedUser() = store.get("user");
+                         kit::Json user = savedUser().is_object() ? savedUser() : kit::Json::object();
+                         user["cell"] = "13912345678";
+                         store.set("user", user);
                          auto form = std::make_shared<MVRechargeController>();
                          form->setRechargeModel(demoModel());
                          presentForm(driver, form);
@@ -109,5 +122,9 @@ void addRechargeTourSteps(std::vector<kit::TourStep>& steps) {
                          pushOnTop(driver, result);
                          driver.expectScreen("MVRechargeResultController");
                      }});
-    steps.push_back({"recharge-closed", closeRecharge});
+    steps.push_back({"recharge-closed", [](kit::Driver& driver) {
+                         closeRecharge(driver);
+                         // A null value removes the key again.
+                         kit::UserDefaults::standard().set("user", savedUser());
+                     }});
 }

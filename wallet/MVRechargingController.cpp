@@ -39,7 +39,7 @@ void MVRechargingController::viewDidLoad() {
     view()->setBackgroundColor(Palette::tableGray());
 
     loadingView_ = std::make_shared<kit::DotsLoadingView>(scaleFrame6({300, 150, 150, 36}));
-    loadingView_->setBackgroundColor(Palette::accent());
+    // Red dots on the screen's ground: a red ground would hide them.
     loadingView_->setDotColor(Palette::accent());
     loadingView_->startAnimating();
     view()->addSubview(loadingView_);
