@@ -49,6 +49,15 @@ protected:
         refreshAccountCount = 0;
     }
     static kit::Json status(kit::Json s) { return {{"trade_status", std::move(s)}}; }
+    // "完成" closes the stack; a loan's recharge is told it did not go through.
+    void finishAndExpectClosed(const std::string& loan) {
+        world->driver().tapId("finishBtn");
+        settle();
+        EXPECT_FALSE(stackIsUp());
+        std::vector<kit::Json> told;
+        if (!loan.empty()) told.push_back({{"rechargeSucceeded", false}});
+        EXPECT_EQ(gotoStockCapital, told);
+    }
 };
 
 TEST_F(RechargeProgressTest, ShowsThatTheRechargeIsUnderWay) {
@@ -159,24 +168,13 @@ TEST_F(RechargeProgressTest, ALoanRechargeTellsItsOutcomeAndCloses) {
 }
 
 TEST_F(RechargeProgressTest, FinishingLeavesTheOrderToTheService) {
-    struct Case {
-        const char* loan;
-        std::size_t posts;
-    };
-    const Case cases[] = {{"", 0}, {"L-9", 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.loan);
+    for (const std::string loan : {"", "L-9"}) {
+        SCOPED_TRACE(loan);
         gotoStockCapital.clear();
         answerPolls({status(3)});
-        showProgress(c.loan);
+        showProgress(loan);
         settle(3);
-        world->driver().tapId("finishBtn");
-        settle();
-        EXPECT_FALSE(stackIsUp());
-        ASSERT_EQ(gotoStockCapital.size(), c.posts);
-        if (c.posts) {
-            EXPECT_EQ(gotoStockCapital[0], (kit::Json{{"rechargeSucceeded", false}}));
-        }
+        finishAndExpectClosed(loan);
         settle(9);
         EXPECT_EQ(queries, 1u);
     }
@@ -233,29 +231,18 @@ TEST_F(RechargeProgressTest, LateRepliesAreIgnoredAndTheEndIsActedOnOnce) {
 }
 
 TEST_F(RechargeProgressTest, TheFailureScreenEndsTheRecharge) {
-    struct Case {
-        const char* loan;
-        std::size_t posts;
-    };
-    const Case cases[] = {{"", 0}, {"L-9", 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.loan);
+    for (const std::string loan : {"", "L-9"}) {
+        SCOPED_TRACE(loan);
         gotoStockCapital.clear();
         answerPolls({status(2)});
-        showProgress(c.loan);
+        showProgress(loan);
         settle(3);
         auto fail = world->top<MVRechargeFailController>();
         ASSERT_TRUE(fail);
-        EXPECT_EQ(fail->loanId(), c.loan);
+        EXPECT_EQ(fail->loanId(), loan);
         for (const char* text : {"充值失败", "如有疑问请拨打客服电话 400-000-0000", "完成"}) world->driver().expect(text);
         EXPECT_TRUE(gotoStockCapital.empty());
-        world->driver().tapId("finishBtn");
-        settle();
-        EXPECT_FALSE(stackIsUp());
-        ASSERT_EQ(gotoStockCapital.size(), c.posts);
-        if (c.posts) {
-            EXPECT_EQ(gotoStockCapital[0], (kit::Json{{"rechargeSucceeded", false}}));
-        }
+        finishAndExpectClosed(loan);
     }
 }
 
