@@ -38,6 +38,7 @@
 #include "tour/CompletionTour.h"
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
+#include "tour/RechargeTour.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ int runApplication(const kit::CommandLine& cl) {
             demo->users().setSmsCode(smsCode);
             return user.token;
         });
+        addRechargeTourSteps(kit::tourSteps());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);

@@ -50,6 +50,12 @@ bool endsWith(const std::string& s, const char* tail) {
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
+// What an order paid into the wallet: half of a ".40" order, all of any other.
+kit::Decimal credited(const DemoUsers::Recharge& c) {
+    const kit::Decimal amount = kit::Decimal::parse(c.amount);
+    return endsWith(c.amount, ".40") ? amount.divide(2, 2, kit::Rounding::Floor) : amount;
+}
+
 }  // namespace
 
 kit::Json DemoUsers::rechargeData(const User& u) const {
@@ -158,27 +164,28 @@ StubReply DemoUsers::orderStatus(const LoggedRequest& r) {
         // An order not yet confirmed is still waiting for its payment.
         if (c.confirmed && c.status == 3 && ++c.polls >= kPollsBeforeSettling) settle(*u, c);
         if (c.confirmed) save();
-        return StubReply::json(DemoService::reply(true, "", {{"trade_status", c.confirmed ? c.status : 0}}));
+        kit::Json data = {{"trade_status", c.confirmed ? c.status : 0}};
+        // A recharge that went through in part says how much arrived.
+        if (c.confirmed && c.status == 4) data["money"] = credited(c).toString(2);
+        return StubReply::json(DemoService::reply(true, "", data));
     }
     return refuse("订单不存在");
 }
 
 void DemoUsers::settle(User& u, Recharge& c) {
-    kit::Decimal credited = kit::Decimal::parse(c.amount);
     if (endsWith(c.amount, ".44")) {
         c.status = 2;
         c.failReason = "银行卡余额不足";
         return;
     }
     if (endsWith(c.amount, ".40")) {
-        credited = credited.divide(2, 2, kit::Rounding::Floor);
         c.status = 4;
-        c.failReason = "部分扣款成功，到账" + credited.toString(2) + "元";
+        c.failReason = "部分扣款成功，到账" + credited(c).toString(2) + "元";
     } else {
         c.status = 1;
     }
     DemoService::Account a = service_.account(u.token);
-    a.availableMoney = (kit::Decimal::parse(a.availableMoney) + credited).toString(2);
+    a.availableMoney = (kit::Decimal::parse(a.availableMoney) + credited(c)).toString(2);
     service_.addAccount(a);
 }
 

@@ -2,8 +2,16 @@
 #include <memory>
 #include <string>
 
+#include "app/MVIconCell.h"
+#include "app/MVLeverCell.h"
+#include "app/MVTextField.h"
 #include "app/ZTBaseController.h"
 #include "kit/foundation/ClassName.h"
+#include "kit/foundation/Json.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/StaticTable.h"
+#include "kit/ui/TableView.h"
 #include "wallet/MVRechargeModel.h"
 
 // The recharge form: an amount (or a preset sum owed for a loan), the
@@ -28,13 +36,53 @@ public:
     void setFromSpeedCapital(bool from) { fromSpeedCapital_ = from; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    // The form has no back control.
+    void leftItemClick() override {}
+    // The close control.
+    void rightItemClick() override;
+    // "快捷充值".
+    void nextBtnClick();
+    // The recharge data, when the opener handed none.
+    void getRechargeInfoWithRequest();
+
+    const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
+    // Absent when the preset amount is shown.
+    const std::shared_ptr<MVTextField>& amountField() const { return amountField_; }
+    const std::shared_ptr<MVLeverCell>& amountCell() const { return amountCell_; }
+    const std::shared_ptr<MVIconCell>& balanceCell() const { return balanceCell_; }
+    const std::shared_ptr<kit::Label>& limitsLabel() const { return limitsLabel_; }
+    const std::shared_ptr<kit::Button>& nextBtn() const { return nextBtn_; }
 
     KIT_CLASS_NAME(MVRechargeController)
 
 private:
+    void setupTableView();
+    void buildAmountCell();
+    std::shared_ptr<kit::View> makeFooter();
+    void reloadData();
+    void openPage(const char* title, const char* path);
+    void rechargeInfoLoaded(const kit::Json& reply);
+    void orderCreated(const kit::Json& reply, const std::string& amount);
+
     std::shared_ptr<MVRechargeModel> rechargeModel_;
     bool hasEnsuranceCash_ = false;
     std::string amount_;
     std::string loanId_;
     bool fromSpeedCapital_ = false;
+
+    std::shared_ptr<kit::TableView> tableView_;
+    std::shared_ptr<kit::StaticTable> table_;
+    std::shared_ptr<MVLeverCell> amountCell_;
+    std::shared_ptr<MVTextField> amountField_;
+    std::shared_ptr<kit::Label> limitsLabel_;
+    std::shared_ptr<MVIconCell> balanceCell_;
+    std::shared_ptr<MVIconCell> bankCell_;
+    std::shared_ptr<MVIconCell> alipayCell_;
+    std::shared_ptr<kit::Button> nextBtn_;
+    // Opened without recharge data: it fetches them, again at every later
+    // showing of its stack (a form kept by the chain would show stale limits).
+    bool loadsOwnData_ = false;
+    bool shownBefore_ = false;
 };

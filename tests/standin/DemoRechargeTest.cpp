@@ -53,6 +53,19 @@ TEST_F(DemoRecharge, AnOrderIsPendingTwiceThenSettlesByItsCents) {
     }
 }
 
+// Only an order that went through in part names the money that arrived.
+TEST_F(DemoRecharge, APartlyPaidOrderSaysHowMuchArrived) {
+    const std::pair<const char*, kit::Json> cases[] = {
+        {"300.40", "150.20"}, {"301.40", "150.70"}, {"300", kit::Json()}, {"300.44", kit::Json()}};
+    for (const auto& [amount, money] : cases) {
+        SCOPED_TRACE(amount);
+        const std::string id = recharge(amount);
+        polls(id, 2);
+        const kit::Json settled = call("GET", "trade/query_order_status", {{"orderId", id}})["data"];
+        EXPECT_EQ(settled.contains("money") ? settled["money"] : kit::Json(), money);
+    }
+}
+
 TEST_F(DemoRecharge, TheCodeConfirmsAnOrderOnceAndAnUnconfirmedOrderStaysWaiting) {
     const kit::Json placed = order("100");
     ASSERT_EQ(placed["success"], true);

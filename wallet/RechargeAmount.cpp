@@ -1,0 +1,65 @@
+#include "wallet/RechargeAmount.h"
+
+#include "app/Service.h"
+#include "kit/foundation/Values.h"
+
+namespace RechargeAmount {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool isPlainNumber(const std::string& text, int maxDecimals) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == 0 || i > 12) return false;
+    if (i == text.size()) return true;
+    if (text[i] != '.') return false;
+    const std::size_t decimals = text.size() - i - 1;
+    if (decimals == 0 || (maxDecimals >= 0 && decimals > static_cast<std::size_t>(maxDecimals))) return false;
+    for (std::size_t j = i + 1; j < text.size(); ++j)
+        if (text[j] < '0' || text[j] > '9') return false;
+    return true;
+}
+
+std::optional<kit::Decimal> positive(const std::string& text, int maxDecimals) {
+    const std::string t = trimmed(text);
+    if (!isPlainNumber(t, maxDecimals)) return std::nullopt;
+    const kit::Decimal value = kit::Decimal::parse(t);
+    if (value.isZero()) return std::nullopt;
+    return value;
+}
+
+std::string wholeYuan(const std::string& limit) { return kit::Decimal::parse(limit).halfEven(0).toString(0); }
+
+}  // namespace
+
+std::optional<kit::Decimal> typed(const std::string& text) { return positive(text, 2); }
+
+std::optional<kit::Decimal> owed(const std::string& preset) {
+    const auto value = positive(preset, -1);
+    if (!value) return std::nullopt;
+    return value->ceil(0);
+}
+
+std::string orderText(const kit::Decimal& value) { return value.toString(); }
+
+std::string limitNotice(const kit::Decimal& value, const MVRechargeModel& model) {
+    if (value > kit::Decimal::parse(model.maxLimitPerTime))
+        return "单笔充值不多于" + wholeYuan(model.maxLimitPerTime) + "元";
+    if (value < kit::Decimal::parse(model.minRechargeLimit))
+        return "单笔充值不少于" + wholeYuan(model.minRechargeLimit) + "元";
+    return {};
+}
+
+std::string limitsText(const MVRechargeModel& model) {
+    auto part = [](const std::string& limit) { return Service::formatTenThousandAmout(kit::integerValue(limit)); };
+    return "单笔充值不小于" + part(model.minRechargeLimit) + "元，不多于" + part(model.maxLimitPerTime) + "元，单日上限" +
+           part(model.maxLimitPerDay) + "元";
+}
+
+}  // namespace RechargeAmount

@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "kit/foundation/Decimal.h"
+#include "wallet/MVRechargeModel.h"
+
+// The amount a recharge orders, as an exact decimal: what is shown, checked
+// against the limits and sent is one and the same value.
+namespace RechargeAmount {
+
+// A typed amount: digits with at most two decimals, above zero ("12abc",
+// "1.234" and "0" are none). Blanks around it are ignored.
+std::optional<kit::Decimal> typed(const std::string& text);
+// A preset sum owed, rounded up to whole yuan: recharges are whole yuan, and
+// cutting the sum down would leave the loan short. None when it is no
+// positive number.
+std::optional<kit::Decimal> owed(const std::string& preset);
+// The text an order carries: "1235", "100.5".
+std::string orderText(const kit::Decimal& value);
+// The notice refusing `value` by the per-recharge limits, or "" when it passes
+// (a value equal to a limit passes).
+std::string limitNotice(const kit::Decimal& value, const MVRechargeModel& model);
+// "单笔充值不小于…元，不多于…元，单日上限…元", each limit in whole yuan, 万 above ten thousand.
+std::string limitsText(const MVRechargeModel& model);
+
+}  // namespace RechargeAmount

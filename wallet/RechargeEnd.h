@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+namespace kit {
+class ViewController;
+}
+
+// How a recharge's screens end it. A recharge made for a loan tells the
+// financing screens, by notification, whether it succeeded: only a success
+// leads on to the loan's fundraising, a failure or an order still pending
+// takes them back to the list.
+namespace RechargeEnd {
+
+inline constexpr const char* kNotification = "gotoStockCapitalNotification";
+// User info key: true only when the recharge for the loan went through in full.
+inline constexpr const char* kSucceededKey = "rechargeSucceeded";
+// User info key of the form's close: the user gave the loan payment up.
+inline constexpr const char* kFromSpeedCapitalKey = "fromSpeedCapital";
+
+// Closes the recharge's presented stack from `screen`, animated; with a loan,
+// posts the outcome first.
+void close(kit::ViewController& screen, const std::string& loanId, bool succeeded);
+
+}  // namespace RechargeEnd
