@@ -30,6 +30,7 @@
 #include "standin/StubServer.h"
 #include "tour/AccountTour.h"
 #include "tour/AppTour.h"
+#include "tour/CardTour.h"
 #include "tour/WalletTour.h"
 
 namespace {
@@ -160,6 +161,7 @@ int runApplication(const kit::CommandLine& cl) {
         addFrameTourSteps(kit::tourSteps());
         addAccountTourSteps(kit::tourSteps());
         addWalletTourSteps(kit::tourSteps());
+        addCardTourSteps(kit::tourSteps());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);

@@ -60,6 +60,7 @@ kit::Color messageText() { return hex("313030"); }
 kit::Color photoPlaceholder() { return hex("D8D8D8"); }
 kit::Color noNetGlyph() { return hex("BBBBBB"); }
 kit::Color noNetCross() { return hex("E96B6B"); }
+kit::Color listLine() { return hex("C8C8C8"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

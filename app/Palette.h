@@ -61,6 +61,7 @@ kit::Color messageText();       // "313030": a message's title and text
 kit::Color photoPlaceholder();  // "D8D8D8"
 kit::Color noNetGlyph();        // "BBBBBB"
 kit::Color noNetCross();        // "E96B6B"
+kit::Color listLine();          // "C8C8C8": under a bank-list row
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert
