@@ -36,6 +36,7 @@
 #include "tour/AppTour.h"
 #include "tour/MessagesTour.h"
 #include "tour/CompletionTour.h"
+#include "tour/CardTour.h"
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
 #include "tour/RechargeTour.h"
@@ -182,6 +183,7 @@ int runApplication(const kit::CommandLine& cl) {
             return user.token;
         });
         addRechargeTourSteps(kit::tourSteps());
+        addCardTourSteps(kit::tourSteps());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);

@@ -67,6 +67,7 @@ kit::Color formFooterLine() { return hex("c0c0c0"); }
 kit::Color legalName() { return hex("ca192e"); }
 kit::Color custodian() { return hex("ff6c70"); }
 kit::Color resultLine() { return hex("C8C8C8"); }
+kit::Color listLine() { return hex("C8C8C8"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

@@ -68,6 +68,7 @@ kit::Color formFooterLine();    // "c0c0c0": under the phone row of the phone ve
 kit::Color legalName();         // "ca192e": the legal name (or its absence) on the personal data
 kit::Color custodian();         // "ff6c70": the custodian's name in the real-name header
 kit::Color resultLine();        // "C8C8C8": the hairline of the recharge progress, failure and detail screens
+kit::Color listLine();          // "C8C8C8": under a bank-list row
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert
