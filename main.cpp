@@ -27,9 +27,11 @@
 #include "kit/ui/Window.h"
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
+#include "standin/DemoWallet.h"
 #include "standin/StubServer.h"
 #include "tour/AccountTour.h"
 #include "tour/AppTour.h"
+#include "tour/MovementTour.h"
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
 
@@ -143,6 +145,9 @@ int runApplication(const kit::CommandLine& cl) {
         // Its users are kept beside the data, so a restart finds them signed in.
         demo = std::make_unique<standin::DemoService>(*server, kit::Paths::dataDir() + "/standin-users.json");
         if (!cl.smsCode.empty()) demo->users().setSmsCode(cl.smsCode);
+        setTourPartnerSeeder([&demo](const std::string& cell, const std::string& tradePassword) {
+            return standin::seedDemoPartner(*demo, cell, tradePassword);
+        });
         baseUrl = server->baseUrl();
     }
     ZTHTTPClient::setBaseURL(baseUrl);

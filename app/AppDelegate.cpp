@@ -24,6 +24,7 @@
 #include "trading/MVDealDetailController.h"
 #include "trading/MVEntrustsTodayModel.h"
 #include "trading/MVStockInfoTool.h"
+#include "wallet/MVCommissionsController.h"
 #include "wallet/MVMyAccountController.h"
 
 namespace {
@@ -52,8 +53,7 @@ void AppDelegate::connectSubsystems() {
         switch (screen) {
             case Routes::Screen::home: return std::make_shared<MVHomeViewController>();
             case Routes::Screen::myAccount: return std::make_shared<MVMyAccountController>();
-            // The commissions arrive with their screen.
-            case Routes::Screen::commissions: return nullptr;
+            case Routes::Screen::commissions: return std::make_shared<MVCommissionsController>();
         }
         return nullptr;
     });

@@ -63,6 +63,10 @@ kit::Color noNetCross() { return hex("E96B6B"); }
 kit::Color darkRow() { return hex("000000"); }
 kit::Color leverLine() { return hex("5A5A5A"); }
 kit::Color waiverText() { return hex("60b6ff"); }
+kit::Color resultLine() { return hex("C8C8C8"); }
+kit::Color withdrawalAmount() { return hex("00822e"); }
+kit::Color figure() { return hex("2f3853"); }
+kit::Color previewText() { return hex("313030"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

@@ -64,6 +64,10 @@ kit::Color noNetCross();        // "E96B6B"
 kit::Color darkRow();           // "000000": a row of the dark financing forms
 kit::Color leverLine();         // "5A5A5A": around and between the leverage buttons
 kit::Color waiverText();        // "60b6ff": the interest waived for the user
+kit::Color resultLine();        // "C8C8C8": the hairline of a movement's detail
+kit::Color withdrawalAmount();  // "00822e": a withdrawal's amount in the records
+kit::Color figure();            // "2f3853": the figures of the withdrawal preview
+kit::Color previewText();       // "313030": the withdrawal preview's words
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert
