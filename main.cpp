@@ -145,8 +145,9 @@ int runApplication(const kit::CommandLine& cl) {
         // Its users are kept beside the data, so a restart finds them signed in.
         demo = std::make_unique<standin::DemoService>(*server, kit::Paths::dataDir() + "/standin-users.json");
         if (!cl.smsCode.empty()) demo->users().setSmsCode(cl.smsCode);
-        setTourPartnerSeeder([&demo](const std::string& cell, const std::string& tradePassword) {
-            return standin::seedDemoPartner(*demo, cell, tradePassword);
+        setTourPartnerSeeder([&demo](const std::string& cell, const std::string& tradePassword,
+                                     const std::string& inviteCode) {
+            return standin::seedDemoPartner(*demo, cell, tradePassword, inviteCode);
         });
         baseUrl = server->baseUrl();
     }

@@ -259,9 +259,11 @@ void addDemoWithdrawal(DemoService& service, const std::string& token, const std
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.createdAt < b.createdAt; });
 }
 
-std::string seedDemoPartner(DemoService& service, const std::string& cell, const std::string& tradePassword) {
+std::string seedDemoPartner(DemoService& service, const std::string& cell, const std::string& tradePassword,
+                            const std::string& inviteCode) {
     DemoUsers::User u;
     u.cell = cell;
+    u.inviteCode = inviteCode;
     u.nick = "王小明";
     u.name = "王小明";
     u.tradePassword = SecretHash::of(tradePassword);

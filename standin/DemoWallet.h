@@ -25,7 +25,8 @@ void addDemoWithdrawal(DemoService& service, const std::string& token, const std
 
 // A partner with a bound card, money, settled recharges and a withdrawal in
 // every review status, signed in by the token returned (the tour walks it).
-std::string seedDemoPartner(DemoService& service, const std::string& cell, const std::string& tradePassword);
+std::string seedDemoPartner(DemoService& service, const std::string& cell, const std::string& tradePassword,
+                            const std::string& inviteCode);
 
 inline constexpr int kDemoCommissionsPerPage = 10;
 inline constexpr int kDemoCommissions = 27;

@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kCell = "13800138000";
 // The demo partner's own trade password, typed into the prompt by the tour.
 constexpr const char* kTradePassword = "135790";
+constexpr const char* kInviteCode = "MV8K2Q";
 
 TourPartnerSeeder& seeder() {
     static TourPartnerSeeder s;
@@ -35,17 +36,20 @@ void openMenu(kit::Driver& driver) {
 
 void signInPartner(kit::Driver& driver) {
     if (!seeder()) throw kit::DriverError("the wallet stops need the demo service");
-    const std::string token = seeder()(kCell, kTradePassword);
+    const std::string token = seeder()(kCell, kTradePassword, kInviteCode);
     if (token.empty()) throw kit::DriverError("the demo service made no partner");
     auto& store = kit::UserDefaults::standard();
     savedUser() = store.get("user");
     store.set("user", kit::Json{{"api_token", token}, {"has_register", "1"}, {"cell", kCell},
-                                {"name", "王小明"}, {"nick", "王小明"}, {"inviteCode", ""}});
+                                {"name", "王小明"}, {"nick", "王小明"}, {"inviteCode", kInviteCode}});
     openMenu(driver);
     driver.tap("我的账户");
+    driver.idle();
     driver.advance(2);
+    driver.idle();
     driver.expectScreen("MVMyAccountController");
     driver.tap("#withdrawals");
+    driver.idle();
     driver.advance(2);
     driver.expectScreen("MVEnchashmentController");
     driver.expect("可提现金额(元)");
@@ -64,10 +68,14 @@ void openRecords(kit::Driver& driver) {
     auto top = driver.topViewController();
     if (!top || !top->navigationController()) throw kit::DriverError("no withdrawal stack to close");
     top->navigationController()->dismissViewControllerAnimated(true);
+    driver.idle();
     driver.advance(2);
+    driver.idle();
     driver.expectScreen("MVMyAccountController");
     driver.tap("充值提现记录");
+    driver.idle();
     driver.advance(2);
+    driver.idle();
     driver.expectScreen("MVFundsDetailController");
     driver.expect("审核失败");
 }
@@ -76,9 +84,21 @@ void openCommissions(kit::Driver& driver) {
     kit::UserDefaults::standard().remove("firstEnterCommissions");
     openMenu(driver);
     driver.tap("超级合伙人");
+    driver.idle();
     driver.advance(2);
+    driver.idle();
     driver.expectScreen("MVWebController");
     driver.expect("规则说明");
+}
+
+void closeRules(kit::Driver& driver) {
+    auto rules = driver.topViewController();
+    if (!rules || driver.topScreen() != "MVWebController") throw kit::DriverError("the rules are not showing");
+    rules->dismissViewControllerAnimated(true);
+    driver.idle();
+    driver.advance(1);
+    driver.idle();
+    driver.expect("我的邀请码");
 }
 
 void restore(kit::Driver& driver) {
@@ -96,23 +116,22 @@ void addMovementTourSteps(std::vector<kit::TourStep>& steps) {
     steps.push_back({"wallet-withdrawal", signInPartner});
     steps.push_back(kit::TourStep::script("wallet-withdrawal-preview",
                                           "tap #amountField\ntype 12000\nadvance 1\nexpect 收取手续费\n"));
-    steps.push_back(kit::TourStep::script("wallet-withdrawal-password", "tap #nextBtn\nadvance 1\n"));
+    steps.push_back(kit::TourStep::script("wallet-withdrawal-password", "tap 绑定银行卡\nadvance 1\ntap #nextBtn\nadvance 1\n"));
     steps.push_back(kit::TourStep::script(
         "wallet-withdrawal-detail",
-        std::string("type ") + kTradePassword + "\nadvance 2\nexpect-screen MVRechargeResultController\n"));
+        std::string("type ") + kTradePassword + "\nadvance 2\nidle\nadvance 1\nexpect-screen MVRechargeResultController\n"));
     steps.push_back(kit::TourStep::script("wallet-withdrawal-fee-help",
-                                          "tap #finishBtn\nadvance 2\ntap #withdrawals\nadvance 2\n"
-                                          "tap #withdrawals_question\nadvance 2\nexpect 关于提现手续费\n"));
+                                          "tap #finishBtn\nadvance 2\nidle\ntap #withdrawals\nidle\nadvance 2\n"
+                                          "tap #withdrawals_question\nidle\nadvance 2\nexpect 关于提现手续费\n"));
     steps.push_back({"wallet-fee-rules", pushFeeRules});
     steps.push_back({"wallet-records", openRecords});
     steps.push_back(kit::TourStep::script("wallet-records-recharge",
-                                          "tap 部分成功\nadvance 1\nexpect 充值部分成功\n"));
+                                          "tap 交易中\nidle\nadvance 1\nexpect 充值处理中\n"));
     steps.push_back(kit::TourStep::script("wallet-records-withdrawal",
-                                          "tap #common_back_gray\nadvance 1\ntap 代付失败\nadvance 1\n"
+                                          "tap #common_back_gray\nadvance 1\ntap 代付失败\nidle\nadvance 1\n"
                                           "expect 提现详情\n"));
     steps.push_back({"wallet-commissions-rules", openCommissions});
-    steps.push_back(kit::TourStep::script("wallet-commissions",
-                                          "tap #common_close_gray\nadvance 2\nexpect 我的邀请码\n"));
-    steps.push_back(kit::TourStep::script("wallet-commissions-more", "pull-up\nadvance 2\n"));
+    steps.push_back({"wallet-commissions", closeRules});
+    steps.push_back(kit::TourStep::script("wallet-commissions-more", "pull-up\nidle\nadvance 1\nidle\n"));
     steps.push_back({"wallet-movements-done", restore});
 }

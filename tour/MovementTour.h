@@ -11,8 +11,9 @@
 //
 // They walk a partner account the composition root makes on the demo service
 // (a bound card, money, recharges and withdrawals): the seeder takes the trade
-// password to give it and returns the account's token, empty when it cannot.
-using TourPartnerSeeder = std::function<std::string(const std::string& cell, const std::string& tradePassword)>;
+// password and invite code to give it and returns the account's token, empty when it cannot.
+using TourPartnerSeeder = std::function<std::string(const std::string& cell, const std::string& tradePassword,
+                                                    const std::string& inviteCode)>;
 void setTourPartnerSeeder(TourPartnerSeeder seeder);
 
 void addMovementTourSteps(std::vector<kit::TourStep>& steps);

@@ -73,17 +73,12 @@ void MVCommissionsController::refreshNewData() {
 }
 
 void MVCommissionsController::loadMoreData() {
-    // Offline only the first page is stored: there is nothing more to show.
-    if (!Service::networkFlag()) {
-        paging_.endRefreshing();
-        return;
-    }
-    const int page = paging_.currentPage() + 1;
-    const long long ticket = paging_.loadMoreStarted();
+    const auto next = paging_.loadMoreStarted();
+    if (!next) return;
     MVUserTool::getCommissionsWithParam(
-        {{"page", std::to_string(page)}},
-        kit::weakBind(this, [ticket, page](MVCommissionsController& screen, const ZTHTTPClient::OperationPtr&,
-                                           const kit::Json& reply) { screen.loadedMore(ticket, page, reply); }),
+        {{"page", std::to_string(next->page)}},
+        kit::weakBind(this, [next = *next](MVCommissionsController& screen, const ZTHTTPClient::OperationPtr&,
+                                           const kit::Json& reply) { screen.loadedMore(next.ticket, next.page, reply); }),
         kit::weakBind(this, [](MVCommissionsController& screen) { screen.paging_.endRefreshing(); }));
 }
 

@@ -138,7 +138,8 @@ void MVEnchashmentController::buildRows() {
     amountField_->setPlaceholderColor(Palette::hint());
     amountField_->setAccessibilityIdentifier("amountField");
     amountCell_->contentView()->addSubview(amountField_);
-    limitNote_ = addNoteBox(*amountCell_, {0, 54.5, 320, 40}, {12.8, 9, 272, 27});
+    // Two lines of the note need a little more than their design height here.
+    limitNote_ = addNoteBox(*amountCell_, {0, 54.5, 320, 40}, {12.8, 6, 296, 34});
     limitNote_->setNumberOfLines(0);
 
     cardCell_ = std::make_shared<MVIconCell>(kit::TableViewCellStyle::Value1, "enchashment");

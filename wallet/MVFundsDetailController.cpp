@@ -54,16 +54,12 @@ void MVFundsDetailController::refreshNewData() {
 }
 
 void MVFundsDetailController::loadMoreData() {
-    if (!Service::networkFlag()) {
-        paging_.endRefreshing();
-        return;
-    }
-    const int page = paging_.currentPage() + 1;
-    const long long ticket = paging_.loadMoreStarted();
+    const auto next = paging_.loadMoreStarted();
+    if (!next) return;
     MVUserTool::getWalletRecordsWithParam(
-        {{"page", page}},
-        kit::weakBind(this, [ticket, page](MVFundsDetailController& screen, const ZTHTTPClient::OperationPtr&,
-                                           const kit::Json& reply) { screen.loadedMore(ticket, page, reply); }),
+        {{"page", next->page}},
+        kit::weakBind(this, [next = *next](MVFundsDetailController& screen, const ZTHTTPClient::OperationPtr&,
+                                           const kit::Json& reply) { screen.loadedMore(next.ticket, next.page, reply); }),
         kit::weakBind(this, [](MVFundsDetailController& screen) { screen.paging_.endRefreshing(); }));
 }
 

@@ -1,5 +1,7 @@
 #include "wallet/PagedLoading.h"
 
+#include "app/Service.h"
+
 void PagedLoading::attach(const std::shared_ptr<kit::ScrollView>& table, std::function<void()> refresh,
                           std::function<void()> loadMore) {
     header_ = kit::RefreshHeader::attach(table, std::move(refresh));
@@ -12,9 +14,13 @@ long long PagedLoading::refreshStarted() {
     return ++generation_;
 }
 
-long long PagedLoading::loadMoreStarted() {
+std::optional<PagedLoading::LoadMore> PagedLoading::loadMoreStarted() {
+    if (!Service::networkFlag()) {
+        endRefreshing();
+        return std::nullopt;
+    }
     safety_.start(kSafetySeconds, [this] { endRefreshing(); });
-    return generation_;
+    return LoadMore{currentPage_ + 1, generation_};
 }
 
 void PagedLoading::endRefreshing() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "kit/foundation/DelayedCall.h"
 #include "kit/services/RefreshControl.h"
@@ -24,7 +25,14 @@ public:
 
     // A request goes out: arms the safety; the ticket names the list it belongs to.
     long long refreshStarted();
-    long long loadMoreStarted();
+    struct LoadMore {
+        int page;
+        long long ticket;
+    };
+    // The page after the last one loaded, or nothing while offline (only the
+    // first page is ever stored, so there is no more to show): then the
+    // footer is ended and nothing is to be sent.
+    std::optional<LoadMore> loadMoreStarted();
     // False for a reply to a request made before a later refresh.
     bool isCurrent(long long ticket) const { return ticket == generation_; }
     // Ends whichever control is refreshing.

@@ -54,11 +54,7 @@ protected:
         for (const auto& key : screen->keyMArr()) out.emplace_back(key, screen->resultDict().at(key).size());
         return out;
     }
-    std::vector<std::string> pagesAsked() const {
-        std::vector<std::string> out;
-        for (const auto& r : world->server.requestsTo("GET", "commissions")) out.push_back(r.queryValue("page"));
-        return out;
-    }
+    std::vector<std::string> pagesAsked() const { return WalletFixture::pagesAsked("commissions"); }
 };
 
 // Each date makes one section, in the order the dates first appear.

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/driver/Driver.h"
 #include "kit/ui/NavigationController.h"
@@ -47,9 +48,10 @@ protected:
     std::string bankName() const { return standin::demoBanks().front().channelName; }
     kit::Driver& driver() { return world->driver(); }
 
-    // The query value of the n-th request to path.
-    std::string queryOf(const char* method, const char* path, std::size_t n) const {
-        const auto sent = world->server.requestsTo(method, path);
-        return n < sent.size() ? sent[n].queryValue("page") : std::string("<none>");
+    // The pages asked of a GET list, in order.
+    std::vector<std::string> pagesAsked(const char* path) const {
+        std::vector<std::string> out;
+        for (const auto& r : world->server.requestsTo("GET", path)) out.push_back(r.queryValue("page"));
+        return out;
     }
 };

@@ -59,11 +59,7 @@ protected:
         for (const auto& r : screen->fundDetailArr()) out.push_back(r->money);
         return out;
     }
-    std::vector<std::string> pagesAsked() const {
-        std::vector<std::string> out;
-        for (const auto& r : world->server.requestsTo("GET", "walletRecords")) out.push_back(r.queryValue("page"));
-        return out;
-    }
+    std::vector<std::string> pagesAsked() const { return WalletFixture::pagesAsked("walletRecords"); }
     void pullUp() {
         driver().pullUp();
         settle(0);
