@@ -31,12 +31,14 @@
 #include "standin/DemoChecks.h"
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
+#include "standin/DemoWallet.h"
 #include "standin/StubServer.h"
 #include "tour/AccountTour.h"
 #include "tour/AppTour.h"
 #include "tour/MessagesTour.h"
 #include "tour/CompletionTour.h"
 #include "tour/CardTour.h"
+#include "tour/MovementTour.h"
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
 #include "tour/RechargeTour.h"
@@ -151,6 +153,10 @@ int runApplication(const kit::CommandLine& cl) {
         // Its users are kept beside the data, so a restart finds them signed in.
         demo = std::make_unique<standin::DemoService>(*server, kit::Paths::dataDir() + "/standin-users.json");
         if (!cl.smsCode.empty()) demo->users().setSmsCode(cl.smsCode);
+        setTourPartnerSeeder([&demo](const std::string& cell, const std::string& tradePassword,
+                                     const std::string& inviteCode) {
+            return standin::seedDemoPartner(*demo, cell, tradePassword, inviteCode);
+        });
         baseUrl = server->baseUrl();
     }
     ZTHTTPClient::setBaseURL(baseUrl);

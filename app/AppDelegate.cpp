@@ -25,6 +25,7 @@
 #include "trading/MVDealDetailController.h"
 #include "trading/MVEntrustsTodayModel.h"
 #include "trading/MVStockInfoTool.h"
+#include "wallet/MVCommissionsController.h"
 #include "wallet/MVMyAccountController.h"
 
 namespace {
@@ -53,8 +54,7 @@ void AppDelegate::connectSubsystems() {
         switch (screen) {
             case Routes::Screen::home: return std::make_shared<MVHomeViewController>();
             case Routes::Screen::myAccount: return std::make_shared<MVMyAccountController>();
-            // The commissions arrive with their screen.
-            case Routes::Screen::commissions: return nullptr;
+            case Routes::Screen::commissions: return std::make_shared<MVCommissionsController>();
             case Routes::Screen::messages: return std::make_shared<MVMessageController>();
         }
         return nullptr;

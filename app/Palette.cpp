@@ -68,6 +68,9 @@ kit::Color legalName() { return hex("ca192e"); }
 kit::Color custodian() { return hex("ff6c70"); }
 kit::Color resultLine() { return hex("C8C8C8"); }
 kit::Color listLine() { return hex("C8C8C8"); }
+kit::Color withdrawalAmount() { return hex("00822e"); }
+kit::Color figure() { return hex("2f3853"); }
+kit::Color previewText() { return hex("313030"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

@@ -67,8 +67,11 @@ kit::Color waiverText();        // "60b6ff": the interest waived for the user
 kit::Color formFooterLine();    // "c0c0c0": under the phone row of the phone verification
 kit::Color legalName();         // "ca192e": the legal name (or its absence) on the personal data
 kit::Color custodian();         // "ff6c70": the custodian's name in the real-name header
-kit::Color resultLine();        // "C8C8C8": the hairline of the recharge progress, failure and detail screens
+kit::Color resultLine();        // "C8C8C8": the hairline of the recharge progress, failure and movement detail
 kit::Color listLine();          // "C8C8C8": under a bank-list row
+kit::Color withdrawalAmount();  // "00822e": a withdrawal's amount in the records
+kit::Color figure();            // "2f3853": the figures of the withdrawal preview
+kit::Color previewText();       // "313030": the withdrawal preview's words
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert

@@ -6,6 +6,7 @@
 #include "standin/DemoDesks.h"
 #include "standin/DemoUsers.h"
 #include "standin/DemoPages.h"
+#include "standin/DemoWallet.h"
 
 namespace standin {
 
@@ -18,6 +19,7 @@ DemoService::DemoService(StubServer& server, std::string stateFile) : server_(se
     registerDemoLoans(server_, *this);
     registerDemoMarket(server_, *this);
     registerDemoMessages(server_, *this);
+    registerDemoWallet(server_, *this);
 }
 
 void DemoService::loadStocks() {

@@ -118,6 +118,8 @@ public:
     StubReply rechargeOrder(const LoggedRequest& r);   // POST trade/recharge
     StubReply verifyRecharge(const LoggedRequest& r);  // POST trade/verify_recharge
     StubReply orderStatus(const LoggedRequest& r);     // GET trade/query_order_status
+    // A confirmed recharge as a wallet record.
+    kit::Json recordOf(const Recharge& recharge) const;
 
 private:
     struct Pending {
@@ -146,7 +148,6 @@ private:
     kit::Json rechargeData(const User& u) const;
     // A successful reply naming the user's next missing step.
     static StubReply withNextStep(const User& u, const std::string& message, kit::Json data = nullptr);
-    kit::Json recordOf(const Recharge& recharge) const;
     void settle(User& u, Recharge& recharge);
 
     // The state file (called with the lock held).

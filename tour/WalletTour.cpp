@@ -7,6 +7,7 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/services/SideMenuController.h"
 #include "kit/ui/Window.h"
+#include "tour/MovementTour.h"
 
 namespace {
 
@@ -71,4 +72,5 @@ void addWalletTourSteps(std::vector<kit::TourStep>& steps) {
     steps.push_back({"my-account", showDemoAccount});
     steps.push_back(kit::TourStep::script("my-account-available", "tap 可用余额\nadvance 1\nexpect 知道了\n"));
     steps.push_back({"my-account-left", restore});
+    addMovementTourSteps(steps);
 }

@@ -18,7 +18,10 @@
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/NavigationController.h"
 #include "trading/MVTradeTool.h"
+#include "wallet/MVEnchashmentController.h"
+#include "wallet/MVFundsDetailController.h"
 
 namespace {
 
@@ -140,8 +143,8 @@ void MVMyAccountController::setupTableView() {
 
     recordsCell_ = makeRow("充值提现记录", 1, "myaccount_detail");
     recordsCell_->setShowBlueAccssory(true);
-    // The wallet records open from here once that screen is built.
-    kit::StaticTable::Section records{.rows = {{.cell = recordsCell_, .height = scaleHeight(55.35)}},
+    kit::StaticTable::Section records{.rows = {{.cell = recordsCell_, .height = scaleHeight(55.35),
+                                                .onSelect = [this] { seeFundsDetail(); }}},
                                       .header = makeSectionHeader(), .headerHeight = scaleHeight(18),
                                       .footerHeight = 0.1};
     table_ = kit::StaticTable::attach(*tableView_, {std::move(amounts), std::move(records)}, kit::weakOf(this));
@@ -176,8 +179,14 @@ void MVMyAccountController::rightItemClick() {
     if (auto nav = navigationController()) nav->pushViewController(std::make_shared<MVMoreViewController>(), true);
 }
 
-// The withdrawal screen opens from here once it is built.
-void MVMyAccountController::withdrawalsBtnClick() {}
+void MVMyAccountController::withdrawalsBtnClick() {
+    presentViewController(std::make_shared<kit::NavigationController>(std::make_shared<MVEnchashmentController>()),
+                          true);
+}
+
+void MVMyAccountController::seeFundsDetail() {
+    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<MVFundsDetailController>(), true);
+}
 
 // The service names the account's first missing step, or hands the recharge data.
 void MVMyAccountController::rechargeBtnClick() {

@@ -36,6 +36,8 @@ public:
     void rightItemClick() override;
 
     void withdrawalsBtnClick();
+    // The wallet records.
+    void seeFundsDetail();
     void rechargeBtnClick();
     void seePersonalInfo();
     // The explanation of the available balance.

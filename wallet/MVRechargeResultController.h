@@ -1,8 +1,11 @@
 #pragma once
 #include <memory>
 
+#include "app/MVFinishBtn.h"
 #include "app/ZTBaseController.h"
 #include "kit/foundation/ClassName.h"
+#include "wallet/MVRechargeResultView.h"
+#include "wallet/MVWithdrawalsResultView.h"
 #include "wallet/MVFundDetailModel.h"
 #include "wallet/MVRechargeModel.h"
 
@@ -24,6 +27,15 @@ public:
     void setRechargeModel(std::shared_ptr<MVRechargeModel> model) { rechargeModel_ = std::move(model); }
 
     void viewDidLoad() override;
+    // Back only when opened from the records; otherwise the blank item does nothing.
+    void leftItemClick() override;
+    // "完成": closes the presented stack.
+    void finishBtnClick();
+
+    // The view of the kind shown (the other is null), and "完成" (null from the records).
+    const std::shared_ptr<MVRechargeResultView>& rechargeResultView() const { return rechargeView_; }
+    const std::shared_ptr<MVWithdrawalsResultView>& withdrawalsResultView() const { return withdrawalsView_; }
+    const std::shared_ptr<MVFinishBtn>& finishBtn() const { return finishBtn_; }
 
     KIT_CLASS_NAME(MVRechargeResultController)
 
@@ -32,4 +44,7 @@ private:
     bool fromFundDetail_ = false;
     std::shared_ptr<MVFundDetailModel> fundDetailModel_;
     std::shared_ptr<MVRechargeModel> rechargeModel_;
+    std::shared_ptr<MVRechargeResultView> rechargeView_;
+    std::shared_ptr<MVWithdrawalsResultView> withdrawalsView_;
+    std::shared_ptr<MVFinishBtn> finishBtn_;
 };

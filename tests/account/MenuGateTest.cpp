@@ -107,6 +107,8 @@ TEST_F(MenuGateTest, AKnownNumberSignsInAndTheRowThenOpensWithoutTheGate) {
     user.cell = "13700000000";
     user.nick = "老李";
     demo->users().addUser(user);
+    // Not the first visit: the partner programme's rules do not open by themselves.
+    defaults().set("firstEnterCommissions", true);
     driver->tap("超级合伙人");
     settle();
     typeNumber("13700000000");

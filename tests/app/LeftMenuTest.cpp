@@ -165,8 +165,10 @@ TEST_F(ShellTest, RowsBySignedInState) {
         {"我的账户", false, nullptr, true},
         {"我的账户", true, "MVMyAccountController", false},
         {"超级合伙人", false, nullptr, true},
-        {"超级合伙人", true, nullptr, false},
+        {"超级合伙人", true, "MVCommissionsController", false},
     };
+    // Not the first visit: the partner programme's rules do not open by themselves.
+    world->defaults().set("firstEnterCommissions", true);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.row) + (c.signedIn ? " signed in" : " signed out"));
         if (c.signedIn) world->signIn();

@@ -204,13 +204,21 @@ TEST_F(MyAccountTest, OnlyTheAvailableBalanceRowExplainsItself) {
     open();
     settle();
     // The header (the nickname) opens the personal data: tests/account/PersonalDataTest.cpp.
-    for (const char* row : {"持仓市值", "  冻结资金", "充值提现记录"}) {
+    for (const char* row : {"持仓市值", "  冻结资金"}) {
         SCOPED_TRACE(row);
         world->driver().tap(row);
         settle();
         world->driver().expectNot("可用于购买股票的金额");
         world->driver().expectScreen("MVMyAccountController");
     }
+    // The records row opens the wallet records, not the explanation.
+    world->driver().tap("充值提现记录");
+    settle();
+    world->driver().expectNot("可用于购买股票的金额");
+    world->driver().expectScreen("MVFundsDetailController");
+    world->driver().tap("#common_back_gray");
+    settle();
+    world->driver().expectScreen("MVMyAccountController");
     world->driver().tap("可用余额");
     settle();
     world->driver().expect("可用于购买股票的金额");

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "standin/StubServer.h"
+
+namespace standin {
+
+class DemoService;
+
+// Withdrawals, the wallet records and the partner programme of the demo
+// service. A withdrawal needs the trade password and is reviewed as the
+// records are looked at: pending, approved, then paid. Its cents choose a
+// failure so that every review status can be seen: .03 refused in review,
+// .04 collection failed, .05 payment failed, .06 transfer failed; the money
+// of a failed withdrawal goes back to the wallet.
+//
+// Every user is a partner: commissions on the business of the people the
+// user invited, made up from the user's invite code, several pages of them.
+void registerDemoWallet(StubServer& server, DemoService& service);
+
+// A withdrawal already made (tests and the tour): its amount, review status
+// and age in days.
+void addDemoWithdrawal(DemoService& service, const std::string& token, const std::string& amount,
+                       int confirmStatus, int daysAgo);
+
+// A partner with a bound card, money, settled recharges and a withdrawal in
+// every review status, signed in by the token returned (the tour walks it).
+std::string seedDemoPartner(DemoService& service, const std::string& cell, const std::string& tradePassword,
+                            const std::string& inviteCode);
+
+inline constexpr int kDemoCommissionsPerPage = 10;
+inline constexpr int kDemoCommissions = 27;
+inline constexpr const char* kDemoFeeRate = "0.003";
+inline constexpr const char* kDemoFreeQuota = "10000.00";
+inline constexpr const char* kDemoPerTrade = "50000";
+inline constexpr const char* kDemoPerDay = "200000";
+
+}  // namespace standin

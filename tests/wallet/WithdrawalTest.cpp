@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/MVTradePwdAlertView.h"
+#include "app/MVWebController.h"
+#include "app/Palette.h"
+#include "app/ZTHTTPClient.h"
+#include "kit/ui/Screen.h"
+#include "standin/DemoWallet.h"
+#include "wallet/MVEnchashmentController.h"
+#include "wallet/MVMyAccountController.h"
+#include "wallet/MVRechargeResultController.h"
+#include "wallet/MVWithdrawModel.h"
+#include "WalletFixture.h"
+
+namespace {
+
+using standin::StubReply;
+
+kit::Json info(const char* available, const char* canWithdraw, const char* free, const char* rate) {
+    return {{"success", true},
+            {"data",
+             {{"availableMoney", available},
+              {"canWithdraw", canWithdraw},
+              {"freeWithdrawMoney", free},
+              {"perDay", "200000"},
+              {"perTrade", "50000"},
+              {"withdrawFeeRate", rate},
+              {"bankName", "招商银行"},
+              {"tail", "6789"}}}};
+}
+
+class WithdrawalTest : public WalletFixture {
+protected:
+    std::shared_ptr<MVEnchashmentController> screen;
+
+    void TearDown() override { screen.reset(); }
+
+    void open() {
+        screen = std::make_shared<MVEnchashmentController>();
+        world->show(screen);
+        settle(0);
+    }
+    void openWith(kit::Json reply) {
+        world->server.route("GET", "trade/show_withdraw", StubReply::json(std::move(reply)));
+        open();
+    }
+    void typeAmount(const std::string& text) {
+        driver().tap("#amountField");
+        driver().type(text);
+    }
+    // A tap on the table's ground takes the keyboard down, as a person would before "立即提现".
+    void tapNext() {
+        if (screen->amountField()->isFirstResponder()) {
+            driver().tap("绑定银行卡");
+            settle(0.5);
+        }
+        driver().tap("#nextBtn");
+    }
+    std::string amount() const { return screen->amountField()->text(); }
+    std::string preview() const { return screen->noteLabel()->text(); }
+    std::shared_ptr<MVTradePwdAlertView> prompt() const {
+        auto found = world->driver().findClass("MVTradePwdAlertView");
+        return found.empty() ? nullptr : std::dynamic_pointer_cast<MVTradePwdAlertView>(found.front());
+    }
+    // "立即提现", then the six digits once the prompt has the keyboard.
+    void withdrawWith(const std::string& password) {
+        tapNext();
+        settle(0.5);
+        ASSERT_TRUE(prompt());
+        driver().type(password);
+        settle(MVTradePwdAlertView::kHandOverDelay);
+        settle(0.5);
+    }
+};
+
+// The fee is charged on the part above the free quota, cut to whole cents; a
+// fee beyond the available balance comes off what arrives.
+TEST_F(WithdrawalTest, ThePreviewShowsFeeAndArrivalInExactDecimals) {
+    struct Case {
+        const char* free;
+        const char* rate;
+        const char* available;
+        const char* typed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"500", "0.003", "5000", "1000", "预计到账1000.00元，收取手续费1.50元"},
+        {"500", "0.003", "5000", "300", "预计到账300.00元，收取手续费0.00元"},
+        {"500", "0.003", "5000", "500", "预计到账500.00元，收取手续费0.00元"},      // equal to the quota: free
+        {"500", "0.003", "5000", "500.01", "预计到账500.01元，收取手续费0.00元"},   // 0.00003 cut to 0
+        {"0", "0.5", "20", "100", "预计到账70.00元，收取手续费50.00元"},            // fee beyond the balance
+        {"0", "0.5", "50", "100", "预计到账100.00元，收取手续费50.00元"},           // fee equal to the balance
+        {"1000", "0.003", "20000", "12000", "预计到账12000.00元，收取手续费33.00元"},
+        {"0", "0.003", "5000", "333.33", "预计到账333.33元，收取手续费0.99元"},     // 0.99999 cut, not rounded
+        {"0", "0.001", "100000", "22000.7", "预计到账22000.70元，收取手续费22.00元"},
+        {"0", "0.003", "5000", "", "预计到账0.00元，收取手续费0.00元"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.free) + " " + c.rate + " " + c.available + " " + c.typed);
+        openWith(info(c.available, "100000", c.free, c.rate));
+        if (*c.typed) typeAmount(c.typed);
+        else {
+            typeAmount("1");
+            driver().backspace();
+        }
+        settle(MVEnchashmentController::kPreviewDelay);
+        EXPECT_EQ(preview(), c.line);
+    }
+}
+
+TEST_F(WithdrawalTest, ThePreviewFollowsHalfASecondAfterTheLastKeystrokeWithItsFiguresSetApart) {
+    openWith(info("20000", "20000", "1000", "0.003"));
+    EXPECT_EQ(preview(), "预计到账0.00元，收取手续费0.00元");
+    const double startWidth = screen->noteLabel()->frame().width();
+    typeAmount("12000");
+    settle(MVEnchashmentController::kPreviewDelay - 0.1);
+    EXPECT_EQ(preview(), "预计到账0.00元，收取手续费0.00元");
+    settle(0.1);
+    ASSERT_EQ(preview(), "预计到账12000.00元，收取手续费33.00元");
+
+    const auto& text = *screen->noteLabel()->attributedText();
+    auto colourAt = [&](std::size_t at) {
+        std::optional<kit::Color> colour;
+        for (const auto& run : text.runs())
+            if (run.range.location <= at && at < run.range.end() && run.color) colour = run.color;
+        return colour;
+    };
+    // "预计到账" 0-3, "12000.00" 4-11, "元，收取手续费" 12-18, "33.00" 19-23, "元" 24.
+    for (std::size_t at : {4u, 11u, 19u, 23u}) EXPECT_EQ(colourAt(at), Palette::figure()) << at;
+    for (std::size_t at : {0u, 3u, 12u, 18u, 24u}) EXPECT_EQ(colourAt(at), Palette::previewText()) << at;
+    // The line is as wide as its text and the "?" stands just after it.
+    EXPECT_GT(screen->noteLabel()->frame().width(), startWidth);
+    const auto line = screen->noteLabel()->frame();
+    EXPECT_NEAR(screen->questionBtn()->frame().x(), line.x() + line.width() + 5 * kit::Screen::size().width / 320,
+                1e-6);
+}
+
+TEST_F(WithdrawalTest, TheAmountIsCappedAtWhatMayBeWithdrawn) {
+    struct Case {
+        const char* canWithdraw;  // nullptr: the information has not come
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"2345.6", "3000", "2345.60"},  {"2345.6", "2345.6", "2345.6"}, {"2345.6", "2345.61", "2345.60"},
+        {"2345.6", "999", "999"},       {"0", "1", "0.00"},             {nullptr, "5", "0.00"},
+        {"100", "100.00", "100.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.canWithdraw ? c.canWithdraw : "none") + " " + c.typed);
+        if (c.canWithdraw) openWith(info("5000", c.canWithdraw, "0", "0.003"));
+        else openWith({{"success", false}, {"message", "系统繁忙"}});
+        typeAmount(c.typed);
+        EXPECT_EQ(amount(), c.shown);
+    }
+}
+
+TEST_F(WithdrawalTest, TheInformationFillsTheRows) {
+    openWith(info("5000", "4321.5", "1200", "0.003"));
+    EXPECT_EQ(screen->cell(0)->detailTextLabel()->text(), "4,321.50");
+    EXPECT_EQ(screen->cell(2)->detailTextLabel()->text(), "招商银行 尾号6789");
+    const auto& note = *screen->limitNote()->attributedText();
+    EXPECT_EQ(note.string(), "单笔限额50000元，单日限额200000元，当前可免手续费提现额度为1200元");
+    // The quota, and only the quota, in blue.
+    std::size_t blue = 0, from = 0;
+    for (const auto& run : note.runs())
+        if (run.color == Palette::actionBlue()) {
+            blue += run.range.length;
+            from = run.range.location;
+        }
+    EXPECT_EQ(blue, 4u);
+    EXPECT_EQ(from, note.length() - 5);
+
+    // Missing limits read "0"; a bank without card digits is no card.
+    kit::Json bare = info("5000", "", "", "0.003");
+    bare["data"].erase("perDay");
+    bare["data"]["tail"] = "";
+    openWith(bare);
+    EXPECT_EQ(screen->limitNote()->text(), "单笔限额50000元，单日限额0元，当前可免手续费提现额度为0元");
+    EXPECT_EQ(screen->cell(2)->detailTextLabel()->text(), "未绑定");
+}
+
+// Each check stops the withdrawal with its notice before the prompt shows.
+TEST_F(WithdrawalTest, TheAmountIsCheckedBeforeThePromptInOrder) {
+    struct Case {
+        const char* available;
+        const char* typed;
+        const char* notice;  // nullptr: the prompt shows
+    };
+    const Case cases[] = {
+        {"0", "100", "可提现金额为0元"},     {"-5", "", "可提现金额为0元"},
+        {"5000", "", "请输入提现金额"},      {"5000", "0", "请输入正确的提现金额"},
+        {"5000", "0.00", "请输入正确的提现金额"}, {"5000", "1.234", "请输入正确的提现金额"},
+        {"5000", ".5", "请输入正确的提现金额"},  {"5000", "0.01", nullptr},
+        {"5000", "100.5", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.available) + " '" + c.typed + "'");
+        openWith(info(c.available, "8000", "0", "0.003"));
+        if (*c.typed) typeAmount(c.typed);
+        tapNext();
+        settle(0.5);
+        if (c.notice) {
+            EXPECT_EQ(noticeText(), c.notice);
+            EXPECT_FALSE(prompt());
+            EXPECT_EQ(amount(), c.typed);
+        } else {
+            EXPECT_TRUE(prompt());
+            EXPECT_FALSE(screen->amountField()->isFirstResponder());
+        }
+        settle(3);
+        if (auto p = prompt()) p->removeTheView();
+        settle(1);
+    }
+    EXPECT_EQ(requestsTo("POST", "trade/withdraw"), 0u);
+}
+
+TEST_F(WithdrawalTest, AnAcceptedWithdrawalShowsTheCheckedAmountOnItsDetail) {
+    open();
+    ASSERT_EQ(screen->cell(0)->detailTextLabel()->text(), "8,000.00");
+    typeAmount("1200.5");
+    withdrawWith(kTradePassword);
+
+    const auto sent = world->server.requestsTo("POST", "trade/withdraw");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("amount"), "1200.50");
+    EXPECT_EQ(sent[0].param("tradePass"), kTradePassword);
+    auto detail = world->top<MVRechargeResultController>();
+    ASSERT_TRUE(detail);
+    EXPECT_FALSE(detail->isRechargeType());
+    EXPECT_FALSE(detail->fromFundDetail());
+    driver().expect("提现详情");
+    driver().expect("提现申请已提交");
+    driver().expect("预计到账时间：1-3个工作日");
+    EXPECT_EQ(detail->withdrawalsResultView()->amountLabel()->text(), "1,200.50元");
+    EXPECT_EQ(detail->withdrawalsResultView()->cardLabel()->text(), bankName() + " 尾号6789");
+    EXPECT_TRUE(detail->finishBtn());
+    EXPECT_EQ(world->demo->account(kToken).availableMoney, "6799.50");
+}
+
+// The service asks for the password again: a fresh, empty prompt, and the next
+// six digits send the withdrawal again; any other refusal only says why.
+TEST_F(WithdrawalTest, APasswordRefusalAsksAgainWithAFreshPrompt) {
+    struct Case {
+        long long code;
+        bool asksAgain;
+    };
+    const Case cases[] = {{12000, true}, {12002, true}, {12001, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        world->server.clearLog();
+        openWith(info("5000", "5000", "0", "0.003"));
+        kit::Json refusal = {{"success", false}, {"message", "交易密码错误"}};
+        if (c.code) refusal["code"] = c.code;
+        world->server.route("POST", "trade/withdraw", StubReply::json(refusal));
+        typeAmount("88");
+        withdrawWith("111111");
+        EXPECT_EQ(noticeText(), "交易密码错误");
+        auto again = prompt();
+        if (!c.asksAgain) {
+            EXPECT_FALSE(again);
+            EXPECT_EQ(amount(), "88");
+            settle(3);
+            continue;
+        }
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->selectedCount(), 0);
+        EXPECT_EQ(again->inputTextField()->text(), "");
+        world->server.route("POST", "trade/withdraw", StubReply::json({{"success", true}, {"message", ""}}));
+        driver().type("222222");
+        settle(MVTradePwdAlertView::kHandOverDelay);
+        settle(0.5);
+        const auto sent = world->server.requestsTo("POST", "trade/withdraw");
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[1].param("tradePass"), "222222");
+        EXPECT_EQ(sent[1].param("amount"), "88.00");
+        EXPECT_TRUE(world->top<MVRechargeResultController>());
+    }
+}
+
+TEST_F(WithdrawalTest, TheDemoServiceAsksForTheRightPassword) {
+    open();
+    typeAmount("100");
+    withdrawWith("135790");
+    EXPECT_EQ(noticeText(), "交易密码错误，请重新输入");
+    ASSERT_TRUE(prompt());
+    driver().type(kTradePassword);
+    settle(MVTradePwdAlertView::kHandOverDelay);
+    settle(0.5);
+    EXPECT_TRUE(world->top<MVRechargeResultController>());
+}
+
+TEST_F(WithdrawalTest, TheQuestionMarkOpensTheFeeHelpPage) {
+    open();
+    driver().tap("#withdrawals_question");
+    settle();
+    auto web = world->top<MVWebController>();
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->webTitle(), "关于提现手续费");
+    EXPECT_EQ(web->url(), ZTHTTPClient::baseURL() + "mobile/about_withdraw_charge.html");
+}
+
+TEST_F(WithdrawalTest, MyAccountOpensTheWithdrawalAndItsCloseButtonEndsIt) {
+    auto account = std::make_shared<MVMyAccountController>();
+    world->show(account);
+    settle();
+    driver().tap("#withdrawals");
+    settle();
+    ASSERT_TRUE(world->top<MVEnchashmentController>());
+    driver().expect("可提现金额(元)");
+    driver().tap("#common_close_gray");
+    settle();
+    EXPECT_TRUE(world->top<MVMyAccountController>());
+}
+
+TEST(WithdrawModelTest, TheAmountCheckKnowsTheLimit) {
+    MVWithdrawModel model;
+    model.canWithdraw = "100.5";
+    struct Case {
+        const char* amount;
+        MVWithdrawModel::AmountCheck check;
+    };
+    using C = MVWithdrawModel::AmountCheck;
+    const Case cases[] = {{"100.5", C::Ok},       {"100.50", C::Ok},     {"100.51", C::OverLimit},
+                          {"101", C::OverLimit},  {"0.01", C::Ok},       {"0", C::Malformed},
+                          {"-1", C::Malformed},   {" 5", C::Malformed},  {"5.", C::Malformed},
+                          {"1e2", C::Malformed},  {"１２", C::Malformed},
+                          {"12abc", C::Malformed}, {"1.2.3", C::Malformed}};
+    for (const auto& c : cases) EXPECT_EQ(model.checkAmount(c.amount), c.check) << c.amount;
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "wallet/MVWithdrawModel.h"
+
+#include <algorithm>
+
+#include "kit/foundation/Regex.h"
+
+namespace {
+
+using kit::Decimal;
+
+Decimal read(const std::string& text) { return Decimal::parse(text); }
+
+}  // namespace
+
+MVWithdrawModel::Preview MVWithdrawModel::previewFor(const std::string& amountText) const {
+    const Decimal amount = read(amountText);
+    const Decimal free = read(freeWithdrawMoney);
+    const Decimal available = read(availableMoney);
+    const Decimal charged = amount - std::min(free, amount);
+    const Decimal fee = (read(withdrawFeeRate) * charged).floor(2);
+    const Decimal arrival = fee > available ? amount - (fee - available) : amount;
+    return {arrival, fee};
+}
+
+std::optional<std::string> MVWithdrawModel::cappedText(const std::string& amount) const {
+    const Decimal limit = read(canWithdraw);
+    if (read(amount) > limit) return limit.toString(2);
+    return std::nullopt;
+}
+
+MVWithdrawModel::AmountCheck MVWithdrawModel::checkAmount(const std::string& amount) const {
+    if (!kit::matches("[0-9]+(\\.[0-9]{1,2})?", amount) || read(amount).isZero()) return AmountCheck::Malformed;
+    if (read(amount) > read(canWithdraw)) return AmountCheck::OverLimit;
+    return AmountCheck::Ok;
+}
+
+std::string MVWithdrawModel::normalisedAmount(const std::string& amount) { return read(amount).toString(2); }

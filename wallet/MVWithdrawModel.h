@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "kit/foundation/Decimal.h"
+#include "kit/foundation/Model.h"
+
+// The withdrawal information: texts as the service sends them, amounts in yuan.
+// The sums the withdrawal screen shows are worked out here in exact decimals.
+class MVWithdrawModel : public kit::Model<MVWithdrawModel> {
+public:
+    KIT_MODEL_FIELDS(MVWithdrawModel, availableMoney, canWithdraw, freeWithdrawMoney, perDay, perTrade,
+                     withdrawFeeRate, bankName, tail)
+
+    struct Preview {
+        kit::Decimal arrival;
+        kit::Decimal fee;
+    };
+    // What arrives of `amount` and the fee: only the part above the fee-free
+    // quota is charged, cut to whole cents; a fee beyond the available balance
+    // comes off the amount.
+    Preview previewFor(const std::string& amount) const;
+    // The text the amount field must show instead of `amount` ("%.2f" of
+    // canWithdraw), or nothing when the amount is within it.
+    std::optional<std::string> cappedText(const std::string& amount) const;
+
+    enum class AmountCheck { Ok, Malformed, OverLimit };
+    // A positive amount with at most two decimals, at most canWithdraw.
+    AmountCheck checkAmount(const std::string& amount) const;
+    // The amount the checks passed, as sent and shown ("1200.50").
+    static std::string normalisedAmount(const std::string& amount);
+};
