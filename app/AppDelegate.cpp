@@ -23,6 +23,7 @@
 #include "kit/ui/NavigationController.h"
 #include "trading/MVDealDetailController.h"
 #include "trading/MVEntrustsTodayModel.h"
+#include "trading/MVRealTradingController.h"
 #include "trading/MVStockInfoTool.h"
 #include "wallet/MVMyAccountController.h"
 
@@ -54,6 +55,7 @@ void AppDelegate::connectSubsystems() {
             case Routes::Screen::myAccount: return std::make_shared<MVMyAccountController>();
             // The commissions arrive with their screen.
             case Routes::Screen::commissions: return nullptr;
+            case Routes::Screen::trading: return std::make_shared<MVRealTradingController>();
         }
         return nullptr;
     });

@@ -63,6 +63,16 @@ kit::Color noNetCross() { return hex("E96B6B"); }
 kit::Color darkRow() { return hex("000000"); }
 kit::Color leverLine() { return hex("5A5A5A"); }
 kit::Color waiverText() { return hex("60b6ff"); }
+kit::Color tradeGround() { return headerGround(); }
+kit::Color tradeBlack() { return darkRow(); }
+kit::Color gain() { return accent(); }
+kit::Color loss() { return hex("4AFF8A"); }
+kit::Color even() { return lightText(); }
+kit::Color bookLine() { return hex("464646"); }
+kit::Color quickBorder() { return leverLine(); }
+kit::Color keypadLine() { return kit::Color::rgb(188, 192, 199); }
+kit::Color keypadLight() { return kit::Color::rgb(252, 252, 252); }
+kit::Color keypadGrey() { return kit::Color::rgb(186, 189, 194); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

@@ -64,6 +64,17 @@ kit::Color noNetCross();        // "E96B6B"
 kit::Color darkRow();           // "000000": a row of the dark financing forms
 kit::Color leverLine();         // "5A5A5A": around and between the leverage buttons
 kit::Color waiverText();        // "60b6ff": the interest waived for the user
+// --- trading ------------------------------------------------------------------------------
+kit::Color tradeGround();       // "1D1D1D": the trading screens' ground
+kit::Color tradeBlack();        // "000000": a trading row's and band's ground
+kit::Color gain();              // "FF4747": a profit, a rise, buying
+kit::Color loss();              // "4AFF8A": a loss, a fall, selling
+kit::Color even();              // "E7E7E7": neither profit nor loss
+kit::Color bookLine();          // "464646": the order book's grid
+kit::Color quickBorder();       // "5A5A5A": the quick-quantity box
+kit::Color keypadLine();        // 188,192,199: the stock keypad's grid
+kit::Color keypadLight();       // 252,252,252: a digit key
+kit::Color keypadGrey();        // 186,189,194: the switch and backspace keys
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert
