@@ -1,5 +1,6 @@
 #include "trading/MVRealTradingController.h"
 
+#include "account/CompletionChain.h"
 #include "app/MVInfoAlertView.h"
 #include "app/Palette.h"
 #include "app/Service.h"
@@ -268,4 +269,12 @@ void MVRealTradingController::rightItemClick() {
     getWarningInfoWithRequest();
 }
 
-void MVRealTradingController::gotoRecharge() {}
+// The service names the account's first missing step, or hands the recharge data.
+void MVRealTradingController::gotoRecharge() {
+    MVTradeTool::getTradeRechargeWithParam(
+        nullptr,
+        kit::weakBind(this, [](MVRealTradingController& s, const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+            CompletionChain::route(s, reply, [&s](const kit::Json& r) { CompletionChain::presentRecharge(s, r); });
+        }),
+        nullptr);
+}

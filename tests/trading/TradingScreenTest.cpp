@@ -183,4 +183,27 @@ TEST_F(TradingScreenTest, BeforeThePageArrivesBuyingOffersARecharge) {
     world->driver().expect("配资或者充值再来炒股吧。");
 }
 
+// "去充值" runs the recharge gate: the missing step, or the recharge form.
+TEST_F(TradingScreenTest, RechargeGoesThroughTheAccountChain) {
+    struct Case {
+        kit::Json nextStep;
+        const char* screen;
+    };
+    const Case cases[] = {{3, "MVSetPasswordController"}, {"5", "MVBindingCardController"}, {6, "MVRechargeController"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nextStep.dump());
+        world->show(std::make_shared<kit::ViewController>());
+        servePage(page({{"availableMoney", "0"}}));
+        world->server.route("GET", "trade/recharge",
+                            StubReply::json({{"success", true}, {"next_step", c.nextStep},
+                                             {"data", {{"amount", "0"}, {"notice", "请绑定银行卡"}}}}));
+        open();
+        world->driver().tap("#stock_buy");
+        settle();
+        world->driver().tap("去充值");
+        settle();
+        world->driver().expectScreen(c.screen);
+    }
+}
+
 }  // namespace
