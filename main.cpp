@@ -32,6 +32,7 @@
 #include "tour/AppTour.h"
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
+#include "tour/TradingTour.h"
 
 namespace {
 
@@ -162,6 +163,14 @@ int runApplication(const kit::CommandLine& cl) {
         addAccountTourSteps(kit::tourSteps());
         addWalletTourSteps(kit::tourSteps());
         addFinancingTourSteps(kit::tourSteps());
+        addTradingTourSteps(kit::tourSteps(), demo ? TradingTourAccount([&demo](const std::string& token,
+                                                                                const std::string& money) {
+            standin::DemoService::Account a = demo->account(token);
+            a.token = token;
+            a.availableMoney = money;
+            demo->addAccount(a);
+        })
+                                                   : TradingTourAccount());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);
