@@ -42,6 +42,7 @@
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
 #include "tour/RechargeTour.h"
+#include "tour/TradingTour.h"
 
 namespace {
 
@@ -190,6 +191,14 @@ int runApplication(const kit::CommandLine& cl) {
         });
         addRechargeTourSteps(kit::tourSteps());
         addCardTourSteps(kit::tourSteps());
+        addTradingTourSteps(kit::tourSteps(), demo ? TradingTourAccount([&demo](const std::string& token,
+                                                                                const std::string& money) {
+            standin::DemoService::Account a = demo->account(token);
+            a.token = token;
+            a.availableMoney = money;
+            demo->addAccount(a);
+        })
+                                                   : TradingTourAccount());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);

@@ -24,6 +24,7 @@
 #include "kit/ui/NavigationController.h"
 #include "trading/MVDealDetailController.h"
 #include "trading/MVEntrustsTodayModel.h"
+#include "trading/MVRealTradingController.h"
 #include "trading/MVStockInfoTool.h"
 #include "wallet/MVCommissionsController.h"
 #include "wallet/MVMyAccountController.h"
@@ -56,6 +57,7 @@ void AppDelegate::connectSubsystems() {
             case Routes::Screen::myAccount: return std::make_shared<MVMyAccountController>();
             case Routes::Screen::commissions: return std::make_shared<MVCommissionsController>();
             case Routes::Screen::messages: return std::make_shared<MVMessageController>();
+            case Routes::Screen::trading: return std::make_shared<MVRealTradingController>();
         }
         return nullptr;
     });

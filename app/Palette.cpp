@@ -71,6 +71,16 @@ kit::Color listLine() { return hex("C8C8C8"); }
 kit::Color withdrawalAmount() { return hex("00822e"); }
 kit::Color figure() { return hex("2f3853"); }
 kit::Color previewText() { return hex("313030"); }
+kit::Color tradeGround() { return headerGround(); }
+kit::Color tradeBlack() { return darkRow(); }
+kit::Color gain() { return accent(); }
+kit::Color loss() { return hex("4AFF8A"); }
+kit::Color even() { return lightText(); }
+kit::Color bookLine() { return hex("464646"); }
+kit::Color quickBorder() { return leverLine(); }
+kit::Color keypadLine() { return kit::Color::rgb(188, 192, 199); }
+kit::Color keypadLight() { return kit::Color::rgb(252, 252, 252); }
+kit::Color keypadGrey() { return kit::Color::rgb(186, 189, 194); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

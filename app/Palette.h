@@ -72,6 +72,17 @@ kit::Color listLine();          // "C8C8C8": under a bank-list row
 kit::Color withdrawalAmount();  // "00822e": a withdrawal's amount in the records
 kit::Color figure();            // "2f3853": the figures of the withdrawal preview
 kit::Color previewText();       // "313030": the withdrawal preview's words
+// --- trading ------------------------------------------------------------------------------
+kit::Color tradeGround();       // "1D1D1D": the trading screens' ground
+kit::Color tradeBlack();        // "000000": a trading row's and band's ground
+kit::Color gain();              // "FF4747": a profit, a rise, buying
+kit::Color loss();              // "4AFF8A": a loss, a fall, selling
+kit::Color even();              // "E7E7E7": neither profit nor loss
+kit::Color bookLine();          // "464646": the order book's grid
+kit::Color quickBorder();       // "5A5A5A": the quick-quantity box
+kit::Color keypadLine();        // 188,192,199: the stock keypad's grid
+kit::Color keypadLight();       // 252,252,252: a digit key
+kit::Color keypadGrey();        // 186,189,194: the switch and backspace keys
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert

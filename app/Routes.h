@@ -10,7 +10,7 @@ class ViewController;
 // composition root registers how each is made at launch.
 class Routes {
 public:
-    enum class Screen { home, myAccount, commissions, messages };
+    enum class Screen { home, myAccount, commissions, messages, trading };
 
     // A fresh screen, or null while that screen is not built.
     using ScreenFactory = std::function<std::shared_ptr<kit::ViewController>(Screen)>;

@@ -10,7 +10,9 @@ class DemoService;
 // interest, cancelling and repaying, the warning data and the home overview.
 void registerDemoLoans(StubServer& server, DemoService& service);
 // The market: the shipped stocks with prices that move on every look, positions,
-// today's orders and deals, bought and sold at once at the asked price.
+// today's orders and deals, bought and sold at once at the asked price; the
+// first order of a session carries the six-digit trade password (12000 without
+// it, 12002 when it is wrong).
 void registerDemoMarket(StubServer& server, DemoService& service);
 // The message centre: system and activity pages, the unread count, read marks.
 void registerDemoMessages(StubServer& server, DemoService& service);

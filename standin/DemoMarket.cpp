@@ -1,7 +1,9 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "kit/foundation/Values.h"
 #include "standin/DemoDesks.h"
 #include "standin/DemoService.h"
+#include "standin/DemoUsers.h"
 
 namespace standin {
 namespace {
@@ -38,6 +41,7 @@ struct Market {
     std::mutex mutex;
     std::map<std::string, int> ticks;  // looks at each stock
     std::map<std::string, Book> books;  // by token
+    std::set<std::string> unlocked;     // tokens whose trade password was given
     long long next = 5000;
 
     std::string nameOf(const std::string& code) const {
@@ -87,9 +91,33 @@ struct Market {
         service.addAccount(a);
     }
 
+    // Null when the order may go on: the first order of a session carries the
+    // six-digit trade password, which must match the user's when one is set.
+    std::optional<StubReply> passwordRefusal(const std::string& token, const std::string& password) {
+        auto refuse = [](long long code, const char* message) {
+            kit::Json reply = DemoService::reply(false, message);
+            reply["code"] = code;
+            return StubReply::json(reply);
+        };
+        if (password.empty()) {
+            if (unlocked.count(token)) return std::nullopt;
+            return refuse(DemoUsers::kCodeNeedsPassword, "请输入交易密码");
+        }
+        const bool sixDigits = password.size() == 6 &&
+                               password.find_first_not_of("0123456789") == std::string::npos;
+        const auto user = service.users().userWithToken(token);
+        if (!sixDigits || (user && !user->tradePassword.empty() && !user->tradePassword.matches(password))) {
+            unlocked.erase(token);
+            return refuse(DemoUsers::kCodeWrongPassword, "交易密码错误，请重新输入");
+        }
+        unlocked.insert(token);
+        return std::nullopt;
+    }
+
     StubReply order(const LoggedRequest& r, bool buying) {
         const std::string token = r.header("api_token");
         if (!service.hasAccount(token)) return StubReply::json(DemoService::reply(false, "请先登录"));
+        if (auto refusal = passwordRefusal(token, r.param("tradePassword"))) return *refusal;
         const std::string code = r.param("stockCode");
         const std::string name = nameOf(code);
         const long long shares = kit::integerValue(r.param("entrustShares"));

@@ -84,8 +84,14 @@ TEST_F(DemoDesks, BuyingAndSellingMoveMoneyPositionsAndTodaysLists) {
     const kit::Json again = ask("GET", "timelyInfo/timelyOrderForm?stockCode=" + code);
     EXPECT_NE(again["data"]["match"], book["data"]["match"]);  // prices move
 
-    const kit::Json bought = ask("POST", "entrust/createBuy",
-                                 {{"stockCode", code}, {"entrustShares", "200"}, {"entrustPrice", "10.01"}});
+    // The first order of a session carries the six-digit trade password.
+    const kit::Json order = {{"stockCode", code}, {"entrustShares", "200"}, {"entrustPrice", "10.01"}};
+    EXPECT_EQ(ask("POST", "entrust/createBuy", order)["code"], 12000);
+    kit::Json withPassword = order;
+    withPassword["tradePassword"] = "12345";
+    EXPECT_EQ(ask("POST", "entrust/createBuy", withPassword)["code"], 12002);
+    withPassword["tradePassword"] = "123456";
+    const kit::Json bought = ask("POST", "entrust/createBuy", withPassword);
     ASSERT_EQ(bought["success"], true) << bought.dump();
     EXPECT_EQ(demo.account("tok").availableMoney, "47998.00");
     EXPECT_EQ(ask("GET", "fryPage")["data"]["stocks"].size(), 1u);

@@ -1,0 +1,240 @@
+// Order entry: the form, the order book and the checks, against the demo market.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TradeFixture.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "trading/MVSelectStockController.h"
+
+namespace {
+
+using standin::StubReply;
+
+class OrderEntryTest : public TradeFixture {
+protected:
+    std::shared_ptr<MVBuyAndSellController> entry;
+
+    std::vector<std::string> titles(const MVHandicapView& half) const {
+        std::vector<std::string> out;
+        for (int i = 0; i < MVHandicapView::kLevels; ++i) out.push_back(half.cell(i)->titleBtn()->currentTitle());
+        return out;
+    }
+    std::string price(const MVHandicapView& half, int i) const { return half.cell(i)->priceBtn()->currentTitle(); }
+    void typePrice(const std::string& text) {
+        world->driver().tap("#priceField");
+        world->driver().type(text);
+    }
+    void typeCount(const std::string& text) {
+        world->driver().tap("#countField");
+        world->driver().type(text);
+    }
+};
+
+// The book is asked for at once and every 3 s, only while the form is shown.
+TEST_F(OrderEntryTest, TheBookMovesEveryThreeSecondsWhileShown) {
+    entry = openEntry(true, position("600000", "浦发银行"));
+    EXPECT_EQ(requestsTo("GET", kBookPath), 1u);
+    EXPECT_FALSE(entry->nextView()->isHidden());
+    const std::string first = entry->currentPrice();
+    settle(1);  // two seconds after it appeared
+    EXPECT_EQ(requestsTo("GET", kBookPath), 1u);
+    settle(1);
+    EXPECT_EQ(requestsTo("GET", kBookPath), 2u);
+    EXPECT_NE(entry->currentPrice(), first);  // the demo's price moved
+    settle(3);
+    EXPECT_EQ(requestsTo("GET", kBookPath), 3u);
+
+    push(std::make_shared<kit::ViewController>());  // covered: no more asking
+    settle(9);
+    EXPECT_EQ(requestsTo("GET", kBookPath), 3u);
+    EXPECT_FALSE(entry->isPolling());
+    nav()->popViewControllerAnimated(false);
+    settle(0);
+    EXPECT_EQ(requestsTo("GET", kBookPath), 4u);
+    settle(3);
+    EXPECT_EQ(requestsTo("GET", kBookPath), 5u);
+}
+
+TEST_F(OrderEntryTest, BuyingWithoutAStockAsksNoBook) {
+    entry = openEntry(true);
+    settle(10);
+    EXPECT_EQ(requestsTo("GET", kBookPath), 0u);
+    EXPECT_TRUE(entry->nextView()->isHidden());
+    world->driver().expect("请输入股票代码或拼音");
+}
+
+TEST_F(OrderEntryTest, TheBookShowsSellLevelsAboveBuyLevels) {
+    world->server.route("GET", kBookPath, StubReply::json(book(10)));
+    entry = openEntry(true, position("600000", "浦发银行"));
+    EXPECT_EQ(titles(*entry->buyView()),
+              (std::vector<std::string>{"买1", "买2", "买3", "买4", "买5", "买6", "买7", "买8", "买9", "买10"}));
+    EXPECT_EQ(titles(*entry->sellView()),
+              (std::vector<std::string>{"卖5", "卖4", "卖3", "卖2", "卖1", "卖10", "卖9", "卖8", "卖7", "卖6"}));
+    EXPECT_EQ(price(*entry->buyView(), 0), "9.99");
+    EXPECT_EQ(price(*entry->sellView(), 4), "10.01");
+    EXPECT_EQ(entry->priceLabel()->text(), "现价10.00");
+    EXPECT_EQ(entry->currentPrice(), "10");
+}
+
+// What each kind of reply does to a book already shown.
+TEST_F(OrderEntryTest, ARefusedOrPartialReplyKeepsWhatItCannotReplace) {
+    world->server.route("GET", kBookPath, StubReply::json(book(10)));
+    entry = openEntry(true, position("600000", "浦发银行"));
+    ASSERT_EQ(price(*entry->buyView(), 0), "9.99");
+
+    world->server.route("GET", kBookPath, StubReply::json(book(20, false)));
+    settle(3);
+    EXPECT_EQ(price(*entry->buyView(), 0), "9.99");
+    EXPECT_FALSE(entry->nextView()->isHidden());
+
+    kit::Json partial = book(30);
+    partial["data"]["sellPankou"] = "closed";
+    partial["data"]["buyPankou"] = kit::Json::array({{{"price", "29.99"}, {"volume", "123456"}},
+                                                     {{"price", "1234.5"}, {"volume", "1234567"}}});
+    world->server.route("GET", kBookPath, StubReply::json(partial));
+    settle(3);
+    EXPECT_TRUE(entry->nextView()->isHidden());
+    EXPECT_EQ(price(*entry->sellView(), 4), "10.01");  // the old sell side stays
+    EXPECT_EQ(price(*entry->buyView(), 0), "29.99");
+    EXPECT_EQ(price(*entry->buyView(), 1), "1,234.50");
+    EXPECT_EQ(price(*entry->buyView(), 2), "");  // fewer than ten levels: the rest are blank
+    EXPECT_EQ(titles(*entry->buyView())[2], "");
+    EXPECT_DOUBLE_EQ(entry->buyView()->cell(0)->countBtn()->titleLabel()->font().size(), 24.0 * 375 / 750);
+    EXPECT_DOUBLE_EQ(entry->buyView()->cell(1)->countBtn()->titleLabel()->font().size(), 22.0 * 375 / 750);
+}
+
+// A tapped level's price goes into the field as a plain decimal.
+TEST_F(OrderEntryTest, TappingALevelFillsThePriceAndTheBuyableCount) {
+    kit::Json reply = book(10);
+    reply["data"]["sellPankou"][0]["price"] = "1234.5";
+    world->server.route("GET", kBookPath, StubReply::json(reply));
+    entry = openEntry(true, position("600000", "浦发银行"));
+    world->driver().tap("1,234.50");
+    EXPECT_EQ(entry->priceField()->text(), "1234.50");
+    EXPECT_EQ(entry->totalCount(), 8);
+    EXPECT_EQ(entry->countLabel()->text(), "         当前可买入8股");
+}
+
+TEST_F(OrderEntryTest, TypingKeepsPricesToCentsAndQuantitiesToEightDigits) {
+    entry = openEntry(true, position("600000", "浦发银行"));
+    typePrice("12.345");
+    EXPECT_EQ(entry->priceField()->text(), "12.34");
+    typeCount("123456789");
+    EXPECT_EQ(entry->countField()->text(), "12345678");
+    EXPECT_EQ(entry->countLabel()->text(), "");  // not yet: the count follows 0.1 s later
+    settle(0.1);
+    EXPECT_EQ(entry->countLabel()->text(), "         当前可买入810股");
+}
+
+TEST_F(OrderEntryTest, QuickQuantitiesAreWholeLotsOfTheBuyableCount) {
+    entry = openEntry(true, position("600000", "浦发银行"));
+    for (const char* id : {"#quick0", "#quick1", "#quick2"}) {
+        world->driver().tap(id);
+        EXPECT_EQ(entry->countField()->text(), "0");
+        for (const auto& b : entry->quickButtons()) EXPECT_FALSE(b->isSelected());
+    }
+    world->driver().tap("#nextBtn");
+    EXPECT_EQ(noticeText(), "请输入买入价格");
+
+    typePrice("9.99");
+    settle(0.1);
+    EXPECT_EQ(entry->totalCount(), 1001);
+    const std::vector<std::pair<const char*, const char*>> cases = {{"#quick0", "200"}, {"#quick1", "500"}, {"#quick2", "1000"}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        world->driver().tap(cases[i].first);
+        EXPECT_EQ(entry->countField()->text(), cases[i].second);
+        for (std::size_t j = 0; j < entry->quickButtons().size(); ++j)
+            EXPECT_EQ(entry->quickButtons()[j]->isSelected(), i == j);
+    }
+}
+
+// The usable amount arriving after the price still sets the limit.
+TEST_F(OrderEntryTest, TheLimitFollowsTheUsableAmountAndThePrice) {
+    entry = openEntry(true, position("600000", "浦发银行"));
+    typePrice("10");
+    settle(0.1);
+    EXPECT_EQ(entry->totalCount(), 1000);
+    setMoney("500");
+    push(std::make_shared<kit::ViewController>());
+    nav()->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(entry->totalCount(), 50);
+    world->driver().tap("#priceField");
+    world->driver().backspace();
+    world->driver().backspace();
+    settle(0.1);
+    EXPECT_EQ(entry->totalCount(), 0);
+    EXPECT_EQ(entry->countLabel()->text(), "");
+}
+
+TEST_F(OrderEntryTest, TheOrderButtonStopsAtTheFirstFailingCheck) {
+    struct Case {
+        const char* price;
+        const char* count;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"", "100", "请输入买入价格"},      {"9.99", "", "请输入买入数量"},
+        {"9.99", "50", "买入数量须为100的整数倍"}, {"9.99", "150", "买入数量须为100的整数倍"},
+        {"9.99", "0", "买入数量须为100的整数倍"},  {"9.99", "1100", "超过交易数量上限"},
+        {".", "100", "请输入买入价格"},     {"0", "100", "请输入买入价格"},
+    };
+    entry = openEntry(true);
+    world->driver().tap("#nextBtn");
+    EXPECT_EQ(noticeText(), "请输入股票代码");
+    settle(5);
+    entry->chooseStock(MVStockInfoModel::fromDict({{"c", "600000"}, {"n", "浦发银行"}, {"s", "PFYH"}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.price) + " x " + c.count);
+        entry->priceField()->setText(c.price);
+        entry->countField()->setText(c.count);
+        world->driver().tap("#nextBtn");
+        EXPECT_EQ(noticeText(), c.notice);
+        settle(5);
+    }
+    EXPECT_EQ(requestsTo("POST", "entrust/createBuy"), 0u);
+}
+
+TEST_F(OrderEntryTest, SellingIsBoundByTheAvailableShares) {
+    entry = openEntry(false, position("000001", "平安银行", "1050"));
+    world->driver().expect("平安银行(000001)");
+    EXPECT_EQ(world->driver().findId("stockSelect"), nullptr);  // the stock cannot be changed
+    EXPECT_EQ(entry->countLabel()->text(), "         当前可卖出1050股");
+    const std::vector<std::pair<const char*, const char*>> cases = {{"#quick0", "200"}, {"#quick1", "500"}, {"#quick2", "1000"}};
+    for (const auto& [id, shares] : cases) {
+        world->driver().tap(id);
+        EXPECT_EQ(entry->countField()->text(), shares);
+    }
+    entry->priceField()->setText("9.99");
+    entry->countField()->setText("1100");
+    world->driver().tap("#nextBtn");
+    EXPECT_EQ(noticeText(), "超过交易数量上限");
+}
+
+// Choosing a stock on the choice screen: new stock, empty form, one poll.
+TEST_F(OrderEntryTest, ChoosingAStockStartsOverWithOnePoll) {
+    entry = openEntry(true);
+    entry->priceField()->setText("9.99");
+    entry->countField()->setText("300");
+    world->driver().tap("#stockSelect");
+    settle();
+    world->driver().expectScreen("MVSelectStockController");
+    for (char d : std::string("600000")) world->driver().tap("#key" + std::string(d == '0' ? "11" : std::string(1, d)));
+    world->driver().tap("#stock_600000");
+    settle();
+    world->driver().expectScreen("MVBuyAndSellController");
+    EXPECT_EQ(entry->stockField()->text(), "浦发银行(600000)");
+    EXPECT_EQ(entry->priceField()->text(), "");
+    EXPECT_EQ(entry->countField()->text(), "");
+    EXPECT_EQ(entry->countLabel()->text(), "");
+    EXPECT_TRUE(entry->canGotoStockSelect());
+    const auto asked = requestsTo("GET", kBookPath);
+    EXPECT_GE(asked, 1u);
+    settle(3);
+    EXPECT_EQ(requestsTo("GET", kBookPath), asked + 1);  // one timer, not two
+    EXPECT_FALSE(entry->nextView()->isHidden());
+}
+
+}  // namespace
