@@ -63,6 +63,12 @@ kit::Color noNetCross() { return hex("E96B6B"); }
 kit::Color darkRow() { return hex("000000"); }
 kit::Color leverLine() { return hex("5A5A5A"); }
 kit::Color waiverText() { return hex("60b6ff"); }
+kit::Color gain() { return hex("FF4747"); }
+kit::Color loss() { return hex("4AFF8A"); }
+kit::Color loanRunning() { return hex("60B6FF"); }
+kit::Color statusWarning() { return hex("dd6e01"); }
+kit::Color statusRisk() { return hex("ff0000"); }
+kit::Color homeButtonLine() { return hex("777777"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

@@ -64,6 +64,12 @@ kit::Color noNetCross();        // "E96B6B"
 kit::Color darkRow();           // "000000": a row of the dark financing forms
 kit::Color leverLine();         // "5A5A5A": around and between the leverage buttons
 kit::Color waiverText();        // "60b6ff": the interest waived for the user
+kit::Color gain();              // "FF4747": a profit, a loan waiting for money or overdue
+kit::Color loss();              // "4AFF8A": a loss on the home header
+kit::Color loanRunning();       // "60B6FF": a loan raising or trading
+kit::Color statusWarning();     // "dd6e01": the home header's warning state
+kit::Color statusRisk();        // "ff0000": the home header's risk state
+kit::Color homeButtonLine();    // "777777": along and between the home screen's two buttons
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert
