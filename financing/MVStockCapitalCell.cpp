@@ -82,7 +82,10 @@ void MVStockCapitalCell::setLoansModel(const MVLoansModel& model) {
     timeLabel_->setTextColor(kit::integerValue(model.leftRepaymentDays) < 4 ? Palette::gain() : kit::Color::white());
     if (!Service::whetherAnEmptyString(model.leftRepaymentDays)) timeLabel_->setText(model.leftRepaymentDays + "天");
 
-    if (const StatusLook* look = statusLook(kit::integerValue(model.status))) {
+    // No status is no state at all, not "待充值", as on the loan's detail.
+    const StatusLook* look =
+        Service::whetherAnEmptyString(model.status) ? nullptr : statusLook(kit::integerValue(model.status));
+    if (look) {
         statusLabel_->setText(look->text);
         statusLabel_->setTextColor(look->color());
         if (look->noDates) {
