@@ -30,6 +30,7 @@
 #include "standin/StubServer.h"
 #include "tour/AccountTour.h"
 #include "tour/AppTour.h"
+#include "tour/HomeTour.h"
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
 
@@ -164,6 +165,7 @@ int runApplication(const kit::CommandLine& cl) {
         addAccountTourSteps(kit::tourSteps());
         addWalletTourSteps(kit::tourSteps());
         addFinancingTourSteps(kit::tourSteps());
+        addHomeTourSteps(kit::tourSteps());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);
