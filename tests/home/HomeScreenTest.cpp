@@ -325,25 +325,14 @@ TEST_F(HomeScreenTest, SignedInTheFinancingButtonOpensMyFinancing) {
 }
 
 TEST_F(HomeScreenTest, SignedOutTheFinancingButtonAsksForTheNumberFirst) {
-    standin::DemoUsers::User user;
-    user.cell = kCell;
-    user.nick = "老李";
-    world->demo->users().addUser(user);
-    world->demo->users().setCodeSink({});
+    world->addDemoUser(kCell, "老李");
     open();
     world->driver().tap("首次五千元免息");
     settle();
     world->driver().expectScreen("MVCheckCellController");
     EXPECT_EQ(requestsTo("GET", "loans"), 0u);
 
-    world->driver().tap("#phoneField");
-    world->driver().type(kCell);
-    world->driver().tap("#nextStep");
-    settle();
-    world->driver().tap("#smsField");
-    world->driver().type(world->demo->users().pendingCode(kCell));
-    world->driver().tap("#nextStep");
-    settle();
+    world->passLoginGate(kCell);
     ASSERT_TRUE(Service::isLogin());
     world->driver().expectScreen("MVStockCapitalController");
     // No user index had come yet: the record handed over is empty.

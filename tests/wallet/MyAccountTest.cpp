@@ -256,21 +256,10 @@ TEST_F(MyAccountFromMenuTest, SignedInTheRowOpensMyAccount) {
 }
 
 TEST_F(MyAccountFromMenuTest, SignedOutTheRowAsksForTheNumberFirst) {
-    standin::DemoUsers::User user;
-    user.cell = kCell;
-    user.nick = "老李";
-    world->demo->users().addUser(user);
-    world->demo->users().setCodeSink({});
+    world->addDemoUser(kCell, "老李");
     tapRow();
     world->driver().expectScreen("MVCheckCellController");
-    world->driver().tap("#phoneField");
-    world->driver().type(kCell);
-    world->driver().tap("#nextStep");
-    settle();
-    world->driver().tap("#smsField");
-    world->driver().type(world->demo->users().pendingCode(kCell));
-    world->driver().tap("#nextStep");
-    settle();
+    world->passLoginGate(kCell);
     ASSERT_TRUE(Service::isLogin());
     world->driver().expectScreen("MVMyAccountController");
     world->driver().expect("老李");
