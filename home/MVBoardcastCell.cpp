@@ -11,7 +11,9 @@ MVBoardcastCell::MVBoardcastCell() : kit::TableViewCell(kit::TableViewCellStyle:
     contentView()->setBackgroundColor(kit::Color::black());
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     boardContentLabel_ = std::make_shared<kit::Label>();
-    boardContentLabel_->setFont(kit::Font::system(13 * kit::Screen::size().width / 375));
+    // The small older screens get a fixed small size.
+    const bool retina35 = kit::Screen::nativeSize() == kit::Size{640, 960};
+    boardContentLabel_->setFont(kit::Font::system(retina35 ? 10 : 13 * kit::Screen::size().width / 375));
     boardContentLabel_->setTextColor(Palette::hint());
     contentView()->addSubview(boardContentLabel_);
 }
