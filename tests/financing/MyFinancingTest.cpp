@@ -15,6 +15,7 @@
 #include "kit/ui/Window.h"
 #include "standin/DemoService.h"
 #include "support/AppWorld.h"
+#include "support/FailedReplies.h"
 
 namespace {
 
@@ -226,18 +227,7 @@ TEST_F(MyFinancingTest, ALoanCreatedFurtherUpReloadsTheList) {
 }
 
 TEST_F(MyFinancingTest, AFailedPullKeepsTheCards) {
-    struct Case {
-        const char* what;
-        StubReply reply;
-        const char* notice;
-        bool endsAtOnce;  // a refusal reaches no handler: the safety ends the pull
-    };
-    const Case cases[] = {
-        {"refused", StubReply::json({{"success", false}, {"message", "系统繁忙"}}), "系统繁忙", false},
-        {"server error", StubReply::text("oops", "text/plain", 500), "加载失败", true},
-        {"dropped", StubReply::dropped(), "加载失败", true},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : apptest::failedReplies()) {
         SCOPED_TRACE(c.what);
         world->server.route("GET", "loans", StubReply::json(loansReply({loan("1", "3"), loan("2", "8")})));
         open();
@@ -252,7 +242,7 @@ TEST_F(MyFinancingTest, AFailedPullKeepsTheCards) {
         world->driver().expect("40,000.00");
         EXPECT_FALSE(MVWaitingIndicator::isVisible());
         EXPECT_EQ(noticeText(), c.notice);
-        EXPECT_EQ(refreshing(), !c.endsAtOnce);
+        EXPECT_EQ(refreshing(), c.refused);  // a refusal reaches no handler: the safety ends the pull
         settle(MVStockCapitalController::kRefreshSafetySeconds);
         EXPECT_FALSE(refreshing());
     }

@@ -19,6 +19,7 @@
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
 #include "support/AppWorld.h"
+#include "support/FailedReplies.h"
 
 namespace {
 
@@ -353,18 +354,9 @@ TEST_F(HomeScreenTest, GivingUpAtTheGateOpensNothing) {
 // --- pulling and errors --------------------------------------------------------------------
 
 TEST_F(HomeScreenTest, AFailedPullKeepsWhatIsShown) {
-    struct Case {
-        const char* what;
-        StubReply reply;
-        const char* notice;
-    };
-    const Case cases[] = {
-        {"refused", StubReply::json({{"success", false}, {"message", "系统繁忙"}}), "系统繁忙"},
-        {"server error", StubReply::text("oops", "text/plain", 500), "加载失败"},
-        {"dropped", StubReply::dropped(), "加载失败"},
-    };
+
     signIn();
-    for (const auto& c : cases) {
+    for (const auto& c : apptest::failedReplies()) {
         SCOPED_TRACE(c.what);
         auto* demo = world->demo.get();
         world->server.route("GET", "userIndex", [demo](const standin::LoggedRequest& r) { return demo->userIndex(r); });
