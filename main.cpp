@@ -39,6 +39,7 @@
 #include "tour/CompletionTour.h"
 #include "tour/CardTour.h"
 #include "tour/MovementTour.h"
+#include "tour/HomeTour.h"
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
 #include "tour/RechargeTour.h"
@@ -158,6 +159,8 @@ int runApplication(const kit::CommandLine& cl) {
                                      const std::string& inviteCode) {
             return standin::seedDemoPartner(*demo, cell, tradePassword, inviteCode);
         });
+        // A person trying the window sees believable money and loans.
+        demo->setShowcase(true);
         baseUrl = server->baseUrl();
     }
     ZTHTTPClient::setBaseURL(baseUrl);
@@ -199,6 +202,7 @@ int runApplication(const kit::CommandLine& cl) {
             demo->addAccount(a);
         })
                                                    : TradingTourAccount());
+        addHomeTourSteps(kit::tourSteps());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);

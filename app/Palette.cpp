@@ -81,6 +81,10 @@ kit::Color quickBorder() { return leverLine(); }
 kit::Color keypadLine() { return kit::Color::rgb(188, 192, 199); }
 kit::Color keypadLight() { return kit::Color::rgb(252, 252, 252); }
 kit::Color keypadGrey() { return kit::Color::rgb(186, 189, 194); }
+kit::Color loanRunning() { return hex("60B6FF"); }
+kit::Color statusWarning() { return hex("dd6e01"); }
+kit::Color statusRisk() { return hex("ff0000"); }
+kit::Color homeButtonLine() { return hex("777777"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

@@ -75,7 +75,7 @@ kit::Color previewText();       // "313030": the withdrawal preview's words
 // --- trading ------------------------------------------------------------------------------
 kit::Color tradeGround();       // "1D1D1D": the trading screens' ground
 kit::Color tradeBlack();        // "000000": a trading row's and band's ground
-kit::Color gain();              // "FF4747": a profit, a rise, buying
+kit::Color gain();              // "FF4747": a profit, a rise, buying; a loan waiting for money or overdue
 kit::Color loss();              // "4AFF8A": a loss, a fall, selling
 kit::Color even();              // "E7E7E7": neither profit nor loss
 kit::Color bookLine();          // "464646": the order book's grid
@@ -83,6 +83,10 @@ kit::Color quickBorder();       // "5A5A5A": the quick-quantity box
 kit::Color keypadLine();        // 188,192,199: the stock keypad's grid
 kit::Color keypadLight();       // 252,252,252: a digit key
 kit::Color keypadGrey();        // 186,189,194: the switch and backspace keys
+kit::Color loanRunning();       // "60B6FF": a loan raising or trading
+kit::Color statusWarning();     // "dd6e01": the home header's warning state
+kit::Color statusRisk();        // "ff0000": the home header's risk state
+kit::Color homeButtonLine();    // "777777": along and between the home screen's two buttons
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert

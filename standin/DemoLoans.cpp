@@ -2,6 +2,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,7 @@ struct Desk {
     DemoService& service;
     std::mutex mutex;
     std::map<std::string, std::vector<Loan>> loans;  // by token
+    std::set<std::string> furnished;                  // showcase accounts given their loans
     long long next = 1000;
 
     static StubReply refuse(const std::string& message, long long code = 0) {
@@ -182,6 +185,31 @@ struct Desk {
         });
     }
 
+    // A showcase account's loans, one in each state a card shows: trading,
+    // renewal applied for, overdue, raising, and waiting for its money.
+    void furnish(const std::string& token) {
+        struct Seed {
+            int status, months, daysAgo;
+            const char *margin, *borrowed;
+        };
+        const Seed seeds[] = {{3, 3, 20, "10000", "30000"}, {5, 1, 28, "5000", "20000"},
+                              {8, 1, 33, "5000", "10000"},  {1, 1, 0, "2000", "8000"},
+                              {0, 2, 0, "2000", "6000"}};
+        for (const auto& seed : seeds) {
+            Loan l;
+            l.id = std::to_string(++next);
+            l.status = seed.status;
+            l.months = seed.months;
+            l.borrowAt = nowMs() - seed.daysAgo * kDayMs;
+            l.margin = Decimal::parse(seed.margin);
+            l.borrowMoney = Decimal::parse(seed.borrowed);
+            l.rate = Decimal::parse("0.015");
+            l.totalFee = interestOf(l.borrowMoney, l.rate, l.months);
+            loans[token].push_back(l);
+            routeLoan(token, l.id);
+        }
+    }
+
     StubReply terms(const LoggedRequest& r, bool smart) {
         if (!signedIn(r)) return refuse("请先登录");
         const auto a = service.account(r.header("api_token"));
@@ -268,6 +296,7 @@ void registerDemoLoans(StubServer& server, DemoService& service) {
     for (const char* path : {"loans/1/interest", "loans/2/interest"})
         server.route("GET", path, [desk](const LoggedRequest& r) { return desk->interest(r); });
     server.route("GET", "loans", signedIn([desk](const LoggedRequest&, const std::string& token) {
+        if (desk->service.showcase() && desk->furnished.insert(token).second) desk->furnish(token);
         return Desk::ok(desk->summary(token));
     }));
     server.route("GET", "loans/olds", signedIn([desk](const LoggedRequest&, const std::string& token) {
@@ -317,8 +346,12 @@ void registerDemoLoans(StubServer& server, DemoService& service) {
                 rows.push_back({{"nick", nick.empty() ? "新用户" : nick.substr(0, 3) + "**"},
                                 {"borrowMoney", l.borrowMoney.toString(2)}, {"image_id", ""}});
         }
-        for (const char* name : {"张**", "李**", "王**", "赵**", "陈**"})
-            rows.push_back({{"nick", name}, {"borrowMoney", "20000.00"}, {"image_id", ""}});
+        const std::pair<const char*, const char*> others[] = {
+            {"张**", "20000.00"}, {"李**", "150000.00"}, {"王**", "8000.00"},   {"赵**", "56000.00"},
+            {"陈**", "30000.00"}, {"刘**", "12000.00"},  {"杨**", "240000.00"}, {"黄**", "6000.00"},
+            {"周**", "45000.00"}, {"吴**", "18000.00"}};
+        for (const auto& [name, money] : others)
+            rows.push_back({{"nick", name}, {"borrowMoney", money}, {"image_id", ""}});
         return Desk::ok(rows);
     }));
 }

@@ -70,6 +70,25 @@ DemoService::Account DemoService::account(const std::string& token) const {
     return it == accounts_.end() ? Account{} : it->second;
 }
 
+void DemoService::setShowcase(bool on) {
+    std::lock_guard lock(mutex_);
+    showcase_ = on;
+}
+
+bool DemoService::showcase() const {
+    std::lock_guard lock(mutex_);
+    return showcase_;
+}
+
+void DemoService::furnish(Account& a) {
+    a.availableMoney = "12860.50";
+    a.stockValue = "68342.17";
+    a.frozenMoney = "2000.00";
+    a.borrowMoney = "60000.00";
+    a.profitMoney = "3421.36";
+    a.profitRate = "0.0527";
+}
+
 StubReply DemoService::info(const LoggedRequest& request) {
     std::lock_guard lock(mutex_);
     // The client's list is current when it names the version we hold.

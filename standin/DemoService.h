@@ -50,6 +50,14 @@ public:
     bool hasAccount(const std::string& token) const;
     Account account(const std::string& token) const;
 
+    // Showcase: a new account comes with a wallet that has made a profit and
+    // with loans in several states, so a person trying the window sees
+    // believable screens. Off by default: tests start from nothing.
+    void setShowcase(bool on);
+    bool showcase() const;
+    // The showcase wallet on an account (its token, number and nickname stay).
+    static void furnish(Account& account);
+
     // Handlers (also callable directly).
     StubReply info(const LoggedRequest& request);
     StubReply userIndex(const LoggedRequest& request);
@@ -68,6 +76,7 @@ private:
     kit::Json stocks_ = kit::Json::array();
     long long stockVersion_ = 1;
     std::map<std::string, Account> accounts_;
+    bool showcase_ = false;
     std::shared_ptr<DemoUsers> users_;
 };
 

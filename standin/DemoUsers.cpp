@@ -221,8 +221,9 @@ std::string DemoUsers::newInviteCode() {
 }
 
 void DemoUsers::syncAccount(const User& u) {
-    DemoService::Account a =
-        service_.hasAccount(u.token) ? service_.account(u.token) : DemoService::Account{};
+    const bool known = service_.hasAccount(u.token);
+    DemoService::Account a = known ? service_.account(u.token) : DemoService::Account{};
+    if (!known && service_.showcase()) DemoService::furnish(a);
     a.token = u.token;
     a.cell = u.cell;
     a.nick = u.nick;

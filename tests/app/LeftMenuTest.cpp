@@ -173,6 +173,9 @@ TEST_F(ShellTest, RowsBySignedInState) {
         SCOPED_TRACE(std::string(c.row) + (c.signedIn ? " signed in" : " signed out"));
         if (c.signedIn) world->signIn();
         else world->defaults().remove("user");
+        // Past the notice the last home's requests raised on this bare service:
+        // it lies over the first row.
+        world->driver().advance(3);
         // A deeper stack first, so a switch visibly returns to a fresh root.
         auto oldContent = std::dynamic_pointer_cast<kit::NavigationController>(side()->contentViewController());
         auto oldRoot = oldContent->viewControllers().front();

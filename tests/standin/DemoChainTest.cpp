@@ -188,3 +188,36 @@ TEST_F(DemoChain, ATradePasswordIsSetOnceAndThenOnlyReset) {
 }
 
 }  // namespace
+
+namespace {
+
+class DemoShowcase : public demotest::DemoFixture {};
+
+// Trying the window, a new user sees a wallet that has made a profit; tests
+// and a user already known start from what they hold.
+TEST_F(DemoShowcase, ANewUserComesWithAProfitableWallet) {
+    struct Case {
+        bool showcase;
+        const char* cell;
+        const char* profit;
+        const char* available;
+    };
+    const Case cases[] = {
+        {false, "13800000001", "0.00", "0.00"},
+        {true, "13800000002", "3421.36", "12860.50"},
+        {true, "13800000001", "0.00", "0.00"},  // known before: untouched
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        demo->setShowcase(c.showcase);
+        standin::DemoUsers::User u;
+        u.cell = c.cell;
+        u.token = std::string("tok-") + c.cell;
+        users().addUser(u);
+        const auto a = demo->account(u.token);
+        EXPECT_EQ(a.profitMoney, c.profit);
+        EXPECT_EQ(a.availableMoney, c.available);
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/RunLoop.h"
@@ -63,6 +64,29 @@ TEST_F(DemoDesks, ALoanOnADepositFollowsItsTierAndArithmetic) {
     EXPECT_EQ(ask("GET", "loans?status=0,1,3,5,6,7,8")["data"]["totalLoanCount"], "0");
     EXPECT_EQ(ask("GET", "loanOverview")["success"], true);
     EXPECT_FALSE(ask("GET", "recentLoans")["data"].empty());
+}
+
+// A person trying the window first sees loans in every state a card shows.
+TEST_F(DemoDesks, AShowcaseAccountHasLoansInSeveralStatesOnce) {
+    struct Case {
+        bool showcase;
+        std::vector<std::string> statuses;
+        const char* borrowed;
+    };
+    const Case cases[] = {
+        {false, {}, "0.00"},
+        {true, {"3", "5", "8", "1", "0"}, "74000.00"},
+        {true, {"3", "5", "8", "1", "0"}, "74000.00"},  // asked again: not a second set
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.showcase);
+        demo.setShowcase(c.showcase);
+        const kit::Json data = ask("GET", "loans?status=0,1,3,5,6,7,8")["data"];
+        std::vector<std::string> statuses;
+        for (const auto& l : data["loans"]) statuses.push_back(l["status"].get<std::string>());
+        EXPECT_EQ(statuses, c.statuses);
+        EXPECT_EQ(data["totalBorrowMoney"], c.borrowed);
+    }
 }
 
 TEST_F(DemoDesks, ASmartLoanLendsAtOnceAndIsRepaidFromTheBalance) {

@@ -18,6 +18,7 @@
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "standin/DemoUsers.h"
 #include "trading/MVStockInfoTool.h"
 
 namespace apptest {
@@ -103,6 +104,25 @@ void AppWorld::show(std::shared_ptr<kit::ViewController> root, bool inNavigation
 void AppWorld::signIn(const std::string& token, const std::string& cell) {
     defaults().set("user", kit::Json{{"api_token", token}, {"has_register", "1"}, {"cell", cell},
                                      {"name", ""}, {"nick", "demo"}, {"inviteCode", ""}});
+}
+
+void AppWorld::addDemoUser(const std::string& cell, const std::string& nick) {
+    standin::DemoUsers::User user;
+    user.cell = cell;
+    user.nick = nick;
+    demo->users().addUser(user);
+    demo->users().setCodeSink({});
+}
+
+void AppWorld::passLoginGate(const std::string& cell) {
+    driver().tap("#phoneField");
+    driver().type(cell);
+    driver().tap("#nextStep");
+    settle();
+    driver().tap("#smsField");
+    driver().type(demo->users().pendingCode(cell));
+    driver().tap("#nextStep");
+    settle();
 }
 
 void AppWorld::settle(double seconds) {

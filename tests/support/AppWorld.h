@@ -55,6 +55,10 @@ public:
 
     // Stores a signed-in user ("user") with that token.
     void signIn(const std::string& token = "token-1", const std::string& cell = "13812345678");
+    // A user the demo service knows by number, whose codes stay in the service.
+    void addDemoUser(const std::string& cell, const std::string& nick);
+    // On the login gate: types the number, then the code the demo service sent it.
+    void passLoginGate(const std::string& cell);
 
     // The one way a test lets time pass: answers every request in flight,
     // moves the clock `seconds` on (what falls due runs, in order), then

@@ -11,6 +11,7 @@
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
 #include "support/AppWorld.h"
+#include "support/FailedReplies.h"
 #include "wallet/MVMyAccountController.h"
 
 namespace {
@@ -111,17 +112,7 @@ TEST_F(MyAccountTest, TheStoredReplyIsShownUntilTheFreshOneArrives) {
 
 // What the service or the network does to a pull once amounts are shown.
 TEST_F(MyAccountTest, AFailedPullKeepsWhatIsShown) {
-    struct Case {
-        const char* what;
-        StubReply reply;
-        const char* notice;
-    };
-    const Case cases[] = {
-        {"refused", StubReply::json({{"success", false}, {"message", "系统繁忙"}}), "系统繁忙"},
-        {"server error", StubReply::text("oops", "text/plain", 500), "加载失败"},
-        {"dropped", StubReply::dropped(), "加载失败"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : apptest::failedReplies()) {
         SCOPED_TRACE(c.what);
         auto* demo = world->demo.get();
         world->server.route("GET", "userIndex", [demo](const standin::LoggedRequest& r) { return demo->userIndex(r); });
@@ -265,21 +256,10 @@ TEST_F(MyAccountFromMenuTest, SignedInTheRowOpensMyAccount) {
 }
 
 TEST_F(MyAccountFromMenuTest, SignedOutTheRowAsksForTheNumberFirst) {
-    standin::DemoUsers::User user;
-    user.cell = kCell;
-    user.nick = "老李";
-    world->demo->users().addUser(user);
-    world->demo->users().setCodeSink({});
+    world->addDemoUser(kCell, "老李");
     tapRow();
     world->driver().expectScreen("MVCheckCellController");
-    world->driver().tap("#phoneField");
-    world->driver().type(kCell);
-    world->driver().tap("#nextStep");
-    settle();
-    world->driver().tap("#smsField");
-    world->driver().type(world->demo->users().pendingCode(kCell));
-    world->driver().tap("#nextStep");
-    settle();
+    world->passLoginGate(kCell);
     ASSERT_TRUE(Service::isLogin());
     world->driver().expectScreen("MVMyAccountController");
     world->driver().expect("老李");
