@@ -7,7 +7,9 @@
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "financing/MVLoansTool.h"
+#include "financing/MVSpeedCapitalController.h"
 #include "financing/MVStockCapitalCell.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
@@ -240,10 +242,12 @@ void MVStockCapitalController::applyFor(Form form) {
                                        : &MVLoansTool::getNewSmartLoanWithParam;
     request(
         kit::Json::object(),
-        kit::weakBind(this, [form](MVStockCapitalController&, const ZTHTTPClient::OperationPtr&, const kit::Json&) {
+        kit::weakBind(this, [form](MVStockCapitalController& screen, const ZTHTTPClient::OperationPtr&,
+                                   const kit::Json&) {
             if (form == Form::speed) {
-                // The recharge-as-you-go form (MVSpeedCapitalController) is pushed here, with
-                // realTradingHeadModel_.totalBorrowMoney, once it is built.
+                auto speed = std::make_shared<MVSpeedCapitalController>();
+                speed->setTotalBorrowMoney(screen.realTradingHeadModel().totalBorrowMoney);
+                if (auto nav = screen.navigationController()) nav->pushViewController(speed, true);
             } else {
                 // The smart add-financing form (MVSuperLeverController) is pushed here, with
                 // realTradingHeadModel_.totalBorrowMoney, once it is built.

@@ -344,8 +344,10 @@ void MVHomeViewController::tradingBtnClick() {
     else Routes::presentLoginGate(*this, kit::weakBind(&MVHomeViewController::toRealTradingController, this));
 }
 
-// The message centre (MVMessageController) opens from here once it is built.
-void MVHomeViewController::toMessageController() {}
+void MVHomeViewController::toMessageController() {
+    auto screen = Routes::make(Routes::Screen::messages);
+    if (auto nav = navigationController(); nav && screen) nav->pushViewController(screen, true);
+}
 
 void MVHomeViewController::toStockCapitalController() {
     auto screen = std::make_shared<MVStockCapitalController>();
@@ -353,8 +355,10 @@ void MVHomeViewController::toStockCapitalController() {
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
 }
 
-// The trading screen (MVRealTradingController) opens from here once it is built.
-void MVHomeViewController::toRealTradingController() {}
+void MVHomeViewController::toRealTradingController() {
+    auto screen = Routes::make(Routes::Screen::trading);
+    if (auto nav = navigationController(); nav && screen) nav->pushViewController(screen, true);
+}
 
 void MVHomeViewController::seeDetailStatus(kit::Button& button) {
     const std::string title = button.title(kit::ControlStateNormal).value_or("");

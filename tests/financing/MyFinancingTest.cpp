@@ -281,10 +281,23 @@ TEST_F(MyFinancingTest, AnAccountAtRiskIsRefusedBeforeAsking) {
         const auto before = requestsTo("GET", c.path);
         world->driver().tap(c.entry);
         settle(0);
-        EXPECT_EQ(requestsTo("GET", c.path), before + (c.asks ? 1u : 0u));
+        // An eligible account goes on to the form, which asks for its terms again.
+        if (c.asks) {
+            EXPECT_GT(requestsTo("GET", c.path), before);
+        } else {
+            EXPECT_EQ(requestsTo("GET", c.path), before);
+        }
         EXPECT_EQ(noticeText(), c.asks ? "" : MVStockCapitalController::kBlockedNotice);
         settle(5);
     }
+}
+
+TEST_F(MyFinancingTest, AnEligibleAccountGoesOnToTheRechargeAsYouGoForm) {
+    open("0");
+    settle();
+    world->driver().tap("随充随配");
+    settle();
+    world->driver().expectScreen("MVSpeedCapitalController");
 }
 
 TEST_F(MyFinancingTest, TheServiceRefusesAnAccountAtRiskInItsOwnWords) {

@@ -325,6 +325,22 @@ TEST_F(HomeScreenTest, SignedInTheFinancingButtonOpensMyFinancing) {
     EXPECT_EQ(world->top<MVStockCapitalController>()->userIndexModel().userAccountStatus, "1");
 }
 
+TEST_F(HomeScreenTest, SignedInTheTradingButtonAndTheBellOpenTheirScreens) {
+    struct Case {
+        const char* tap;
+        const char* screen;
+    };
+    for (const auto& c : {Case{"佣金低至万三", "MVRealTradingController"}, Case{"#message", "MVMessageController"}}) {
+        SCOPED_TRACE(c.tap);
+        signIn("0", "0", "1");
+        world->server.route("GET", "msg/count", StubReply::json({{"success", true}, {"data", 1}}));
+        open();
+        world->driver().tap(c.tap);
+        settle();
+        world->driver().expectScreen(c.screen);
+    }
+}
+
 TEST_F(HomeScreenTest, SignedOutTheFinancingButtonAsksForTheNumberFirst) {
     world->addDemoUser(kCell, "老李");
     open();
