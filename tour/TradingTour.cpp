@@ -56,10 +56,10 @@ void addTradingTourSteps(std::vector<kit::TourStep>& steps, TradingTourAccount a
     steps.push_back(kit::TourStep::script("stock-keypad", "tap #stockSelect\nadvance 1\nexpect 选择股票\n"));
     steps.push_back(kit::TourStep::script("stock-matches", "tap #key6\ntap #key11\ntap #key11\nexpect 600\n"));
     steps.push_back(kit::TourStep::script(
-        "order-entry-book", "tap #key11\ntap #key3\ntap #key6\ntap #stock_600036\nadvance 1\nexpect 招商银行(600036)\nadvance 3\nexpect level2 盘口\n"));
+        "order-entry-book", "tap #key11\ntap #key3\ntap #key6\ntap #stock_600036\nidle\nadvance 1\nidle\nexpect 招商银行(600036)\nadvance 3\nidle\nexpect level2 盘口\n"));
     steps.push_back(kit::TourStep::script("order-entry-filled", "tap #sellPrice4\ntap #quick1\nadvance 1\n"));
-    steps.push_back(kit::TourStep::script("order-password", "tap #nextBtn\nadvance 1\n"));
-    steps.push_back(kit::TourStep::script("order-placed", "type 123456\nadvance 2\nexpect 委托挂单成功\n"));
+    steps.push_back(kit::TourStep::script("order-password", "tap #nextBtn\nidle\nadvance 1\n"));
+    steps.push_back(kit::TourStep::script("order-placed", "type 123456\nidle\nadvance 2\nidle\nexpect 委托挂单成功\n"));
     steps.push_back(kit::TourStep::script("trading-position",
                                           "tap 实盘炒股\nadvance 7\nexpect-screen MVRealTradingController\n"
                                           "expect 招商银行\n"));
