@@ -32,3 +32,23 @@ private:
     std::shared_ptr<MVBindingCardController> bindingCard_;
     std::shared_ptr<MVRechargeController> recharge_;
 };
+
+// An in-chain screen: the step screens it holds, under their own names.
+class CompletionStepOwner {
+public:
+    std::shared_ptr<MVPhoneVerificationController> phoneVerificationController() {
+        return steps_.phoneVerificationController();
+    }
+    std::shared_ptr<MVModifyNicknameController> modifyNicknameController() {
+        return steps_.modifyNicknameController();
+    }
+    std::shared_ptr<MVSetPasswordController> setPasswordController() { return steps_.setPasswordController(); }
+    std::shared_ptr<MVCreatAccountController> creatAccountController() { return steps_.creatAccountController(); }
+    std::shared_ptr<MVBindingCardController> bindingCardController() { return steps_.bindingCardController(); }
+    std::shared_ptr<MVRechargeController> rechargeController() { return steps_.rechargeController(); }
+    // The held step screens, for the chain's routing.
+    CompletionSteps& steps() { return steps_; }
+
+private:
+    CompletionSteps steps_;
+};

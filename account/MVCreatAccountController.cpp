@@ -130,5 +130,5 @@ void MVCreatAccountController::realNameAnswered(const kit::Json& reply) {
     if (!kit::boolValue(kit::valueForKey(reply, "success"))) return;
     // The account is open: the screen holds the number no longer.
     IDField_->setText("");
-    CompletionChain::routeInChain(*this, steps_, CompletionChain::Owner::realName, reply);
+    CompletionChain::routeInChain(*this, steps(), CompletionChain::Owner::realName, reply);
 }

@@ -14,26 +14,16 @@
 
 // The real-name custody account: name and identity number, then the chain
 // goes on from the service's reply inside the same modal stack.
-class MVCreatAccountController : public MVBaseTableViewController, public kit::TextFieldDelegate {
+class MVCreatAccountController : public MVBaseTableViewController,
+                                 public kit::TextFieldDelegate,
+                                 public CompletionStepOwner {
 public:
     static constexpr int kNameLength = 10;
     static constexpr int kIdentityLength = 18;
 
     MVCreatAccountController();
 
-    std::shared_ptr<MVPhoneVerificationController> phoneVerificationController() {
-        return steps_.phoneVerificationController();
-    }
-    std::shared_ptr<MVModifyNicknameController> modifyNicknameController() {
-        return steps_.modifyNicknameController();
-    }
-    std::shared_ptr<MVSetPasswordController> setPasswordController() { return steps_.setPasswordController(); }
-    std::shared_ptr<MVCreatAccountController> creatAccountController() { return steps_.creatAccountController(); }
-    std::shared_ptr<MVBindingCardController> bindingCardController() { return steps_.bindingCardController(); }
-    std::shared_ptr<MVRechargeController> rechargeController() { return steps_.rechargeController(); }
 
-    // The held step screens, for the chain's routing.
-    CompletionSteps& steps() { return steps_; }
 
     void viewDidLoad() override;
     // The close item: the whole modal stack goes.
@@ -55,7 +45,6 @@ private:
     void textFiledEditChanged(const kit::Notification& change);
     void realNameAnswered(const kit::Json& reply);
 
-    CompletionSteps steps_;
     std::shared_ptr<MVIconCell> nameCell_;
     std::shared_ptr<MVIconCell> identityCell_;
     std::shared_ptr<MVTextField> nameField_;

@@ -304,7 +304,7 @@ void MVBindingCardController::nextStep() {
 }
 
 void MVBindingCardController::cardBound(const kit::Json& reply) {
-    CompletionChain::routeInChain(*this, steps_, CompletionChain::Owner::bankCard, reply);
+    CompletionChain::routeInChain(*this, steps(), CompletionChain::Owner::bankCard, reply);
 }
 
 // --- leaving --------------------------------------------------------------------------

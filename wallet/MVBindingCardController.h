@@ -28,7 +28,8 @@
 class MVBindingCardController : public MVBaseTableViewController,
                                 public MVChooseBankControllerDelegate,
                                 public MVChooseCityControllerDelegate,
-                                public MVSmsCellDelegate {
+                                public MVSmsCellDelegate,
+                                public CompletionStepOwner {
 public:
     static constexpr int kCardNoLength = 19;
     static constexpr int kCellLength = 11;
@@ -42,19 +43,7 @@ public:
     bool isFirstShow() const { return isFirstShow_; }
     void setIsFirstShow(bool first) { isFirstShow_ = first; }
 
-    std::shared_ptr<MVPhoneVerificationController> phoneVerificationController() {
-        return steps_.phoneVerificationController();
-    }
-    std::shared_ptr<MVModifyNicknameController> modifyNicknameController() {
-        return steps_.modifyNicknameController();
-    }
-    std::shared_ptr<MVSetPasswordController> setPasswordController() { return steps_.setPasswordController(); }
-    std::shared_ptr<MVCreatAccountController> creatAccountController() { return steps_.creatAccountController(); }
-    std::shared_ptr<MVBindingCardController> bindingCardController() { return steps_.bindingCardController(); }
-    std::shared_ptr<MVRechargeController> rechargeController() { return steps_.rechargeController(); }
 
-    // The held step screens, for the chain's routing.
-    CompletionSteps& steps() { return steps_; }
 
     // The choice so far; none until the user picks.
     const std::optional<MVBankInfoModel>& bankInfoModel() const { return bankInfoModel_; }
@@ -107,7 +96,6 @@ private:
 
     std::string noticeString_;
     bool isFirstShow_ = false;
-    CompletionSteps steps_;
 
     std::optional<MVBankInfoModel> bankInfoModel_;
     int bankIndex_ = 0;
