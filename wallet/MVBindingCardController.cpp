@@ -214,12 +214,15 @@ void MVBindingCardController::chooseBankInfo(const MVBankInfoModel& bankInfo, in
     bankInfoModel_ = bankInfo;
     bankIndex_ = andIndex;
     bankLabel_->setText(bankInfo.channelName);
+    // The row sizes its detail to the text: a longer name needs a new layout.
+    bankRow_->setNeedsLayout();
 }
 
 void MVBindingCardController::chooseCityInfo(const MVCityInfoModel& cityInfo, std::optional<kit::IndexPath> andIndex) {
     cityInfoModel_ = cityInfo;
     indexPath_ = andIndex;
     cityLabel_->setText(cityInfo.name);
+    cityRow_->setNeedsLayout();
 }
 
 // --- the code -------------------------------------------------------------------------

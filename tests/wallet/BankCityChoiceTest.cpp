@@ -93,6 +93,9 @@ TEST_F(ChoiceTest, TheChosenBankFillsTheRowAndIsMarkedNextTime) {
     settle();
     driver().expectScreen("MVBindingCardController");
     EXPECT_EQ(screen->bankLabel()->text(), "中国建设银行");
+    // The whole name shows: the row made room for it, not the width of "请选择".
+    screen->view()->layoutIfNeeded();
+    EXPECT_GE(screen->bankLabel()->frame().width(), screen->bankLabel()->sizeThatFits({0, 0}).width - 0.5);
     EXPECT_EQ(screen->bankIndex(), 2);
     ASSERT_TRUE(screen->bankInfoModel());
     EXPECT_EQ(screen->bankInfoModel()->channelCode, "CCB");
