@@ -242,6 +242,8 @@ TEST_F(WalletRecordsTest, MyAccountOpensTheRecordsOfTheDemoService) {
     auto account = std::make_shared<MVMyAccountController>();
     world->show(account);
     settle();
+    // The first refresh's reply may land at the end of that second: let its header glide shut.
+    settle();
     driver().tap("充值提现记录");
     settle();
     ASSERT_TRUE(world->top<MVFundsDetailController>());
