@@ -11,11 +11,7 @@ namespace FinancingRoad {
 
 // Posted when a financing was created or paid; my financing reloads.
 constexpr const char* kReloadList = "myCapitalPageReloadData";
-// Posted by the recharge screens when a recharge made for a loan ends.
-constexpr const char* kRechargeEnded = "gotoStockCapitalNotification";
-// User info of kRechargeEnded: the user gave the recharge up / the money arrived.
-constexpr const char* kFromSpeedCapital = "fromSpeedCapital";
-constexpr const char* kRechargeSucceeded = "rechargeSucceeded";
+// The end of a loan's recharge comes from the recharge screens: RechargeEnd (wallet/RechargeEnd.h).
 
 // The month count of a period text: what stands before "个月" ("3个月(90天)" gives "3").
 std::string deadlineOf(const std::string& period);

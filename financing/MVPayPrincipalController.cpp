@@ -17,6 +17,7 @@
 #include "kit/net/FormEncoding.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "wallet/RechargeEnd.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void MVPayPrincipalController::viewDidLoad() {
     selectedIndex_ = 0;
     getIntrestWithPeriod(FinancingRoad::deadlineOf(period_));
     reloadRows();
-    rechargeEnded_ = kit::Observation(this, FinancingRoad::kRechargeEnded, nullptr,
+    rechargeEnded_ = kit::Observation(this, RechargeEnd::kNotification, nullptr,
                                       [this](const kit::Notification& note) { gotoStockCapital(note); });
 }
 
@@ -266,8 +267,8 @@ void MVPayPrincipalController::gotoStockCapital(const kit::Notification& note) {
     if (!rechargeOpened_) return;
     rechargeOpened_ = false;
     const kit::Json& info = note.userInfo;
-    if (kit::boolValue(kit::valueForKey(info, FinancingRoad::kFromSpeedCapital)) ||
-        !kit::boolValue(kit::valueForKey(info, FinancingRoad::kRechargeSucceeded))) {
+    if (kit::boolValue(kit::valueForKey(info, RechargeEnd::kFromSpeedCapitalKey)) ||
+        !kit::boolValue(kit::valueForKey(info, RechargeEnd::kSucceededKey))) {
         // Given up, failed or still pending: the list shows the loan waiting for its money.
         FinancingRoad::returnToList(*this);
         return;

@@ -15,6 +15,7 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "wallet/MVBindingCardController.h"
 #include "wallet/MVRechargeController.h"
+#include "wallet/RechargeEnd.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
         settle();
     }
     void rechargeEnds(const kit::Json& info) {
-        kit::NotificationCenter::defaultCenter().post(FinancingRoad::kRechargeEnded, nullptr, info);
+        kit::NotificationCenter::defaultCenter().post(RechargeEnd::kNotification, nullptr, info);
         settle();
     }
 };
