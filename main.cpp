@@ -220,10 +220,11 @@ int runApplication(const kit::CommandLine& cl) {
         } else {
             kit::DesktopHost::Options options;
             options.scale = cl.scaleGiven ? cl.scale : 0;
-            // F2 on the demo service: a push of the next system message.
+            // F2 on the demo service: a push of the next system message; F3: of the next of today's orders.
             if (demo) {
-                options.functionKey = [next = 1](int key) mutable {
+                options.functionKey = [next = 1, nextOrder = 0](int key) mutable {
                     if (key == 2) kit::Application::shared().receiveRemoteNotification(standin::demoMessagePush(next++));
+                    if (key == 3) kit::Application::shared().receiveRemoteNotification(standin::demoOrderPush(nextOrder++));
                 };
             }
             kit::DesktopHost host(window, loop, options);

@@ -87,6 +87,9 @@ kit::Color loanRunning();       // "60B6FF": a loan raising or trading
 kit::Color statusWarning();     // "dd6e01": the home header's warning state
 kit::Color statusRisk();        // "ff0000": the home header's risk state
 kit::Color homeButtonLine();    // "777777": along and between the home screen's two buttons
+kit::Color orderWaiting();      // "60b6ff": an order still waiting to be dealt
+kit::Color orderWithdrawn();    // "f1c600": an order being cancelled, cancelled or void
+kit::Color orderDealt();        // "ff6c70": an order dealt in part or whole
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert

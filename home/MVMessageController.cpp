@@ -2,6 +2,7 @@
 
 #include "app/Palette.h"
 #include "app/Service.h"
+#include "app/TwoPageLists.h"
 #include "app/UIViewExtension.h"
 #include "home/MVMessageCell.h"
 #include "home/MVMessageDetailController.h"
@@ -10,10 +11,6 @@
 #include "kit/foundation/WeakBind.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
-
-namespace {
-constexpr double kNavigationBarHeight = 64;
-}
 
 MVMessageController::MVMessageController()
     : ZTBaseController(ScreenOptions{.backgroundOnAppear = Palette::screenGray()}) {}
@@ -47,46 +44,19 @@ void MVMessageController::setupNavigationBar() {
 }
 
 const std::shared_ptr<MVTitleView>& MVMessageController::titleView() {
-    if (!titleView_) {
-        const double W = kit::Screen::size().width;
-        titleView_ = MVTitleView::titleView();
-        titleView_->setFrame({W * 72 / 320, 10, W * 176 / 320, 25});
-        titleView_->setLeftTitle("系统通知");
-        titleView_->setRightTitle("活动消息");
-        titleView_->setDelegate(kit::weakOf(this));
-    }
+    if (!titleView_) titleView_ = TwoPageLists::titleView("系统通知", "活动消息", kit::weakOf(this));
     return titleView_;
 }
 
 void MVMessageController::setupScrollView() {
-    const kit::Size screen = kit::Screen::size();
-    scrollView_ = std::make_shared<kit::ScrollView>(view()->bounds());
-    scrollView_->setDelegate(kit::weakOf(this));
-    scrollView_->setPagingEnabled(true);
-    scrollView_->setContentSize({2 * screen.width, screen.height - kNavigationBarHeight});
-    scrollView_->setShowsHorizontalScrollIndicator(false);
-    scrollView_->setAccessibilityIdentifier("messagePager");
-    view()->addSubview(scrollView_);
-}
-
-std::shared_ptr<kit::TableView> MVMessageController::makeTable(double x) {
-    kit::Rect frame = scrollView_->bounds();
-    frame.origin.x = x;
-    auto table = std::make_shared<kit::TableView>(frame, kit::TableViewStyle::Plain);
-    table->setContentInset({0, 0, kNavigationBarHeight, 0});
-    table->setBackgroundColor(Palette::screenGray());
-    table->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    table->setDataSource(kit::weakOf(this));
-    table->setDelegate(kit::weakOf(this));
-    scrollView_->addSubview(table);
-    return table;
+    scrollView_ = TwoPageLists::pager(*view(), kit::weakOf(this), "messagePager");
 }
 
 void MVMessageController::setupTableView() {
-    system_.table = makeTable(0);
-    system_.table->setAccessibilityIdentifier("noteTableView");
-    activity_.table = makeTable(kit::Screen::size().width);
-    activity_.table->setAccessibilityIdentifier("activityTableView");
+    system_.table = TwoPageLists::list(*scrollView_, 0, Palette::screenGray(), kit::weakOf(this), kit::weakOf(this),
+                                       "noteTableView");
+    activity_.table = TwoPageLists::list(*scrollView_, kit::Screen::size().width, Palette::screenGray(),
+                                         kit::weakOf(this), kit::weakOf(this), "activityTableView");
 }
 
 MVMessageController::Page* MVMessageController::pageOf(const kit::TableView& tableView) {
@@ -102,14 +72,10 @@ void MVMessageController::switchBtnDidClick(int tag) {
     else toRightPage();
 }
 
-void MVMessageController::toLeftPage() {
-    if (scrollView_->contentOffset().x != 0) scrollView_->setContentOffset({0, 0}, true);
-}
+void MVMessageController::toLeftPage() { TwoPageLists::moveTo(*scrollView_, false); }
 
 void MVMessageController::toRightPage() {
-    const double W = kit::Screen::size().width;
-    // Already there when the swipe itself brought the pager here.
-    if (scrollView_->contentOffset().x != W) scrollView_->setContentOffset({W, 0}, true);
+    TwoPageLists::moveTo(*scrollView_, true);
     if (!shouldReloadActivityData_) {
         shouldReloadActivityData_ = true;
         refreshActivityData();
@@ -118,13 +84,10 @@ void MVMessageController::toRightPage() {
 
 void MVMessageController::scrollViewDidScroll(kit::ScrollView& scrollView) {
     if (&scrollView != scrollView_.get()) return;
-    const double x = scrollView.contentOffset().x;
-    const bool right = x == kit::Screen::size().width;
-    if (!right && x != 0) return;  // mid-swipe
-    if (right) toRightPage();
+    const auto page = TwoPageLists::restingPage(scrollView, *titleView());
+    if (!page) return;
+    if (*page) toRightPage();
     else toLeftPage();
-    if (auto b = titleView()->leftBtn()) b->setSelected(!right);
-    if (auto b = titleView()->rightBtn()) b->setSelected(right);
 }
 
 // --- requests -------------------------------------------------------------------------
@@ -220,17 +183,7 @@ void MVMessageController::endRefreshingAfter(int seconds) {
 }
 
 void MVMessageController::setUpNoDataViewWithTableView(kit::TableView& tableView) {
-    Page* page = pageOf(tableView);
-    if (!page) return;
-    // Held weakly: once taken off the table a new one is made.
-    auto noData = page->noData.lock();
-    if (!noData) {
-        noData = std::make_shared<KDNoDataView>();
-        page->noData = noData;
-    }
-    const kit::Size screen = kit::Screen::size();
-    noData->setFrame({0, 0, screen.width, screen.height});
-    tableView.addSubview(noData);
+    if (Page* page = pageOf(tableView)) TwoPageLists::showNoData(page->noData, tableView);
 }
 
 // --- tables ---------------------------------------------------------------------------

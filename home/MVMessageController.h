@@ -98,7 +98,6 @@ private:
     void setupScrollView();
     void setupTableView();
     void setupNavigationBar();
-    std::shared_ptr<kit::TableView> makeTable(double x);
     Page* pageOf(const kit::TableView& tableView);
     void refresh(Page& page);
     void loadMore(Page& page);

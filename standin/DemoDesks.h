@@ -19,5 +19,12 @@ void registerDemoMessages(StubServer& server, DemoService& service);
 // The remote notification that announces system message n (1 the newest), its
 // record as JSON text, as the push service delivers it.
 kit::Json demoMessagePush(int n);
+// Today's orders every account starts the day with, one in each status 0 to
+// 9 at times of today's session, and the deals of those dealt.
+kit::Json demoTodayOrders();
+kit::Json demoTodayDeals();
+// The remote notification that announces today's order n (0 to 9, taken
+// round), its record as JSON text.
+kit::Json demoOrderPush(int n);
 
 }  // namespace standin

@@ -31,8 +31,8 @@ struct Position {
 
 struct Book {
     std::map<std::string, Position> positions;  // by code
-    kit::Json orders = kit::Json::array();
-    kit::Json deals = kit::Json::array();
+    kit::Json orders = demoTodayOrders();
+    kit::Json deals = demoTodayDeals();
 };
 
 struct Market {

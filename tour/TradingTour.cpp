@@ -8,6 +8,7 @@
 #include "kit/services/SideMenuController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
+#include "tour/TodayTour.h"
 #include "trading/MVRealTradingController.h"
 
 namespace {
@@ -63,5 +64,6 @@ void addTradingTourSteps(std::vector<kit::TourStep>& steps, TradingTourAccount a
     steps.push_back(kit::TourStep::script("trading-position",
                                           "tap 实盘炒股\nadvance 7\nexpect-screen MVRealTradingController\n"
                                           "expect 招商银行\n"));
+    addTodayTourSteps(steps);
     steps.push_back({"trading-left", leave});
 }

@@ -1,25 +1,62 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ZTBaseController.h"
-#include "kit/ui/Label.h"
+#include "kit/foundation/ClassName.h"
+#include "kit/ui/Color.h"
+#include "kit/ui/StaticTable.h"
+#include "kit/ui/TableView.h"
+#include "trading/MVDealDetailCell.h"
+#include "trading/MVDetailsTodayModel.h"
 #include "trading/MVEntrustsTodayModel.h"
 
-// The detail of one order ("委托详情") or deal of the day, always the root
-// of a presented stack that its close button dismisses.
+// The detail of one order or deal of the day, a short card of title and value
+// rows, always the root of a presented stack that its close button dismisses.
+// The title picks the record: "成交详情" shows the deal, any other the order.
 class MVDealDetailController : public ZTBaseController {
 public:
+    static constexpr const char* kDealTitle = "成交详情";
+    static constexpr double cellHeight = 42.5;
+
+    // One row of the card; a value without its own colour keeps the row's.
+    struct Row {
+        std::string title;
+        std::string value;
+        std::optional<kit::Color> color;
+    };
+
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     // The close button.
     void rightItemClick() override;
 
-    const MVEntrustsTodayModel& entrustsTodayModel() const { return entrustsTodayModel_; }
-    void setEntrustsTodayModel(MVEntrustsTodayModel model) { entrustsTodayModel_ = std::move(model); }
+    bool isDealMode() const { return title() == kDealTitle; }
+    // What the card shows for the record the title picks: nine rows for a
+    // deal, seven for an order.
+    std::vector<Row> rows() const;
 
-    std::string className() const override { return "MVDealDetailController"; }
+    const MVDetailsTodayModel& detailsTodayModel() const { return detailsTodayModel_; }
+    void setDetailsTodayModel(MVDetailsTodayModel model);
+    const MVEntrustsTodayModel& entrustsTodayModel() const { return entrustsTodayModel_; }
+    void setEntrustsTodayModel(MVEntrustsTodayModel model);
+    const std::vector<std::string>& statusArr() const { return statusArr_; }
+
+    const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
+    const std::vector<std::shared_ptr<MVDealDetailCell>>& cells() const { return cells_; }
+
+    KIT_CLASS_NAME(MVDealDetailController)
 
 private:
+    // Fills the card from the record; again when a record comes after loading.
+    void fillRows();
+
+    MVDetailsTodayModel detailsTodayModel_;
     MVEntrustsTodayModel entrustsTodayModel_;
-    std::shared_ptr<kit::Label> stockLabel_;
+    std::vector<std::string> statusArr_;
+    std::shared_ptr<kit::TableView> tableView_;
+    std::vector<std::shared_ptr<MVDealDetailCell>> cells_;
+    std::shared_ptr<kit::StaticTable> table_;
 };

@@ -6,19 +6,12 @@
 #include "app/UIViewExtension.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
+#include "trading/TradeRows.h"
 
 namespace {
 
-kit::Font helvetica(double units) { return kit::Font::named("Helvetica", scaleWidth6(units)); }
-
-std::shared_ptr<kit::Label> label(kit::View& parent, kit::Font font, kit::Color color, const char* text = "") {
-    auto l = std::make_shared<kit::Label>();
-    l->setFont(font);
-    l->setTextColor(color);
-    l->setText(text);
-    parent.addSubview(l);
-    return l;
-}
+using TradeRows::addLabel;
+kit::Font helvetica(double units) { return TradeRows::figures(units); }
 
 kit::Decimal magnitude(const kit::Decimal& d) { return d.isNegative() ? -d : d; }
 
@@ -29,15 +22,15 @@ MVPositionCell::MVPositionCell() : kit::TableViewCell(kit::TableViewCellStyle::D
     contentView()->setBackgroundColor(Palette::tradeBlack());
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     auto& c = *contentView();
-    stockNameLabel_ = label(c, Fonts::grid(32), Palette::even());
-    stockCodeLabel_ = label(c, helvetica(30), Palette::hint());
-    holdLabel_ = label(c, helvetica(32), Palette::even());
-    holdTitle_ = label(c, Fonts::grid(30), Palette::hint(), kHoldTitle);
-    profitLabel_ = label(c, helvetica(32), Palette::even());
-    profitTitle_ = label(c, Fonts::grid(30), Palette::hint(), kProfitTitle);
-    earningsLabel_ = label(c, helvetica(32), Palette::even());
-    earningsTitle_ = label(c, Fonts::grid(30), Palette::hint(), kEarningsTitle);
-    stopLabel_ = label(c, Fonts::grid(32), Palette::even(), kStopText);
+    stockNameLabel_ = addLabel(c, Fonts::grid(32), Palette::even());
+    stockCodeLabel_ = addLabel(c, helvetica(30), Palette::hint());
+    holdLabel_ = addLabel(c, helvetica(32), Palette::even());
+    holdTitle_ = addLabel(c, Fonts::grid(30), Palette::hint(), kHoldTitle);
+    profitLabel_ = addLabel(c, helvetica(32), Palette::even());
+    profitTitle_ = addLabel(c, Fonts::grid(30), Palette::hint(), kProfitTitle);
+    earningsLabel_ = addLabel(c, helvetica(32), Palette::even());
+    earningsTitle_ = addLabel(c, Fonts::grid(30), Palette::hint(), kEarningsTitle);
+    stopLabel_ = addLabel(c, Fonts::grid(32), Palette::even(), kStopText);
     stopLabel_->setHidden(true);
     deviderLine_ = std::make_shared<kit::View>();
     deviderLine_->setBackgroundColor(Palette::darkRowDivider());
@@ -88,7 +81,7 @@ void MVPositionCell::setFryPageStocksModel(const MVFryPageStocksModel& model) {
 
 void MVPositionCell::setHighlighted(bool highlighted, bool animated) {
     kit::TableViewCell::setHighlighted(highlighted, animated);
-    contentView()->setBackgroundColor(highlighted ? Palette::tradeGround() : Palette::tradeBlack());
+    contentView()->setBackgroundColor(TradeRows::contentGround(highlighted));
 }
 
 void MVPositionCell::layoutSubviews() {

@@ -13,6 +13,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "trading/MVBuyAndSellController.h"
+#include "trading/MVDealAndEntrustController.h"
 #include "trading/MVPositionCell.h"
 #include "trading/MVTradeTool.h"
 
@@ -235,8 +236,10 @@ void MVRealTradingController::bottomBtnDidClick(int tag) {
         case 1: return;
         // Cancelling orders opens from here once that screen is built.
         case 2: return;
-        // Today's orders and deals open from here once that screen is built.
-        case 3: return;
+        case 3:
+            if (auto nav = navigationController())
+                nav->pushViewController(std::make_shared<MVDealAndEntrustController>(), true);
+            return;
         default: return;
     }
 }

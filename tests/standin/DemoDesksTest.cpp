@@ -6,6 +6,7 @@
 
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Values.h"
 #include "kit/net/HttpClient.h"
 #include "standin/DemoDesks.h"
 #include "standin/DemoService.h"
@@ -127,8 +128,10 @@ TEST_F(DemoDesks, BuyingAndSellingMoveMoneyPositionsAndTodaysLists) {
                   ["success"],
               true);
     EXPECT_EQ(demo.account("tok").availableMoney, "49998.00");
-    EXPECT_EQ(ask("GET", "entrustsToday", {{"page", 0}})["data"].size(), 2u);
-    EXPECT_EQ(ask("GET", "detailsToday", {{"page", 0}})["data"][1]["type"], "2");
+    // After the orders the day started with.
+    const kit::Json orders = ask("GET", "entrustsToday", {{"page", 0}})["data"];
+    EXPECT_EQ(orders.size(), standin::demoTodayOrders().size() + 2);
+    EXPECT_EQ(ask("GET", "detailsToday", {{"page", 0}})["data"].back()["type"], "2");
     EXPECT_TRUE(ask("GET", "holding")["data"].empty());
 }
 
@@ -163,6 +166,36 @@ TEST_F(DemoDesks, AMessagePushCarriesItsRecordAsText) {
     EXPECT_EQ(record["id"], listed["id"]);
     EXPECT_EQ(record["title"], listed["title"]);
     EXPECT_EQ(record["content"], listed["content"]);
+}
+
+// The day starts with an order in every status, the dealt ones with their
+// deals, all at times of today's session; a pushed order is one of them.
+TEST_F(DemoDesks, TodayStartsWithAnOrderInEveryStatusAndTheirDeals) {
+    const kit::Json orders = ask("GET", "entrustsToday", {{"page", 0}})["data"];
+    const kit::Json deals = ask("GET", "detailsToday", {{"page", 0}})["data"];
+    std::vector<std::string> statuses, dealt;
+    for (const auto& o : orders) {
+        statuses.push_back(o["status"]);
+        if (o["businessShares"] != "0") dealt.push_back(o["id"]);
+        const long long at = kit::integerValue(o["createdAt"]);
+        EXPECT_GE((at + 8 * 3600000LL) % 86400000LL / 60000, 9 * 60 + 30) << o.dump();
+    }
+    EXPECT_EQ(statuses, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    std::vector<std::string> dealOrders;
+    for (const auto& d : deals) {
+        dealOrders.push_back(d["entrustId"]);
+        EXPECT_EQ(Decimal::parse(d["businessPrice"].get<std::string>()) * Decimal::parse(d["businessShares"].get<std::string>()),
+                  Decimal::parse(d["businessMoney"].get<std::string>()));
+    }
+    EXPECT_EQ(dealOrders, dealt);
+
+    for (int n : {0, 7, 13, -1}) {
+        SCOPED_TRACE(n);
+        const kit::Json push = standin::demoOrderPush(n);
+        EXPECT_EQ(push["pageId"], 3);
+        const kit::Json record = kit::Json::parse(push["data"].get<std::string>());
+        EXPECT_EQ(record["id"], orders[static_cast<std::size_t>((n % 10 + 10) % 10)]["id"]);
+    }
 }
 
 }  // namespace
