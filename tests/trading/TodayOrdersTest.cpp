@@ -18,6 +18,7 @@
 #include "trading/MVCurrentEntrustCell.h"
 #include "trading/MVDealAndEntrustController.h"
 #include "trading/MVDealDetailController.h"
+#include "trading/MVRealTradingController.h"
 #include "TradeFixture.h"
 
 namespace {
@@ -160,9 +161,14 @@ TEST_F(TodayOrdersTest, SwipingMovesTheTitleAndAStopBetweenPagesChangesNothing) 
         EXPECT_EQ(leftSelected(), s.left);
         EXPECT_EQ(requestsTo("GET", "detailsToday"), s.dealRequests);
     }
-    // A list scrolled to its foot is not the pager.
-    screen->entrustTableView()->setContentOffset({0, 0}, false);
+    // A list scrolled to its top is not the pager.
+    screen->dealTableView()->setContentOffset({0, 0}, false);
     EXPECT_FALSE(leftSelected());
+    // A finger's swipe across a list turns the page.
+    world->driver().drag({40, 300}, {300, 300});
+    settle();
+    EXPECT_EQ(screen->scrollView()->contentOffset().x, 0);
+    EXPECT_TRUE(leftSelected());
 }
 
 TEST_F(TodayOrdersTest, PullingDownAsksForTheFirstPageAgainAndReplacesTheRows) {
@@ -378,6 +384,14 @@ TEST_F(OrderPushTest, EachPushShowsOnlyItsOwnOrder) {
     }
     EXPECT_FALSE(world->window().rootViewController()->presentedViewController());
     world->driver().expectScreen("MVHomeViewController");
+}
+
+TEST_F(TodayOrdersTest, TheTradingScreensViewButtonOpensIt) {
+    push(std::make_shared<MVRealTradingController>());
+    world->driver().tap("#stock_see");
+    settle();
+    EXPECT_TRUE(world->top<MVDealAndEntrustController>());
+    EXPECT_EQ(requestsTo("GET", "entrustsToday"), 1u);
 }
 
 // --- bad replies --------------------------------------------------------------------------
