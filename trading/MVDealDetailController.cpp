@@ -53,16 +53,6 @@ void MVDealDetailController::rightItemClick() {
     if (auto nav = navigationController()) nav->dismissViewControllerAnimated(true);
 }
 
-void MVDealDetailController::setDetailsTodayModel(MVDetailsTodayModel model) {
-    detailsTodayModel_ = std::move(model);
-    if (isViewLoaded()) fillRows();
-}
-
-void MVDealDetailController::setEntrustsTodayModel(MVEntrustsTodayModel model) {
-    entrustsTodayModel_ = std::move(model);
-    if (isViewLoaded()) fillRows();
-}
-
 std::vector<MVDealDetailController::Row> MVDealDetailController::rows() const {
     if (isDealMode()) {
         const MVDetailsTodayModel& d = detailsTodayModel_;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ZTBaseController.h"
@@ -39,9 +40,9 @@ public:
     std::vector<Row> rows() const;
 
     const MVDetailsTodayModel& detailsTodayModel() const { return detailsTodayModel_; }
-    void setDetailsTodayModel(MVDetailsTodayModel model);
+    void setDetailsTodayModel(MVDetailsTodayModel model) { detailsTodayModel_ = std::move(model); }
     const MVEntrustsTodayModel& entrustsTodayModel() const { return entrustsTodayModel_; }
-    void setEntrustsTodayModel(MVEntrustsTodayModel model);
+    void setEntrustsTodayModel(MVEntrustsTodayModel model) { entrustsTodayModel_ = std::move(model); }
     const std::vector<std::string>& statusArr() const { return statusArr_; }
 
     const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
@@ -50,7 +51,7 @@ public:
     KIT_CLASS_NAME(MVDealDetailController)
 
 private:
-    // Fills the card from the record; again when a record comes after loading.
+    // Fills the card from the record its opener set before showing it.
     void fillRows();
 
     MVDetailsTodayModel detailsTodayModel_;
