@@ -418,6 +418,34 @@ TEST_F(TodayOrdersTest, BadRepliesKeepTheRowsAndLeaveNothingSpinning) {
     }
 }
 
+// Offline the lists show what was stored from the last reply, or stay as
+// they are until the safety ends the pull-down.
+TEST_F(TodayOrdersTest, OfflineTheStoredListsShow) {
+    answer("entrustsToday", rows({order("A", "0"), order("B", "9")}));
+    answer("detailsToday", rows({deal("D")}));
+    open();
+    toDeals();
+    nav()->popToRootViewControllerAnimated(false);
+    settle();
+    const std::size_t asked = world->server.requestCount();
+
+    defaults().set("networkStatus", false);
+    open();
+    toDeals();
+    EXPECT_EQ(screen->entrustArr().size(), 2u);
+    EXPECT_EQ(screen->dealsArr().size(), 1u);
+    EXPECT_EQ(world->server.requestCount(), asked);
+    nav()->popToRootViewControllerAnimated(false);
+    settle();
+
+    defaults().remove("EntrustsToday");
+    open();
+    EXPECT_TRUE(screen->entrustArr().empty());
+    EXPECT_FALSE(screen->entrustNoDataView());
+    settle(MVDealAndEntrustController::kRefreshSafetySeconds);
+    EXPECT_FALSE(refreshing(screen->entrustTableView()));
+}
+
 TEST_F(TodayOrdersTest, DataThatIsNotAListShowsAnEmptyList) {
     for (const kit::Json& data : {kit::Json(nullptr), kit::Json("rows"), kit::Json::object({{"a", 1}}),
                                   kit::Json::array({1, "x", nullptr})}) {
