@@ -90,6 +90,10 @@ kit::Color homeButtonLine();    // "777777": along and between the home screen's
 kit::Color orderWaiting();      // "60b6ff": an order still waiting to be dealt
 kit::Color orderWithdrawn();    // "f1c600": an order being cancelled, cancelled or void
 kit::Color orderDealt();        // "ff6c70": an order dealt in part or whole
+// --- loans ----------------------------------------------------------------------------------
+kit::Color quietAction();       // "313030": a dark button beside a red one ("取消订单")
+kit::Color quietActionPressed(); // "5C5B5B"
+kit::Color summaryLine();       // "585d6d": the hairline of a blue band between dark rows
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert

@@ -6,6 +6,7 @@
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
+#include "financing/MVCapitalDetailController.h"
 #include "financing/MVLoansTool.h"
 #include "financing/MVSpeedCapitalController.h"
 #include "financing/MVStockCapitalCell.h"
@@ -216,9 +217,13 @@ std::shared_ptr<kit::View> MVStockCapitalController::viewForHeaderInSection(kit:
     return header;
 }
 
-// The loan detail (MVCapitalDetailController) opens from here with the row's loan once it is built.
 void MVStockCapitalController::didSelectRowAtIndexPath(kit::TableView& tableView, kit::IndexPath indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row >= loansArray_.size()) return;
+    auto detail = std::make_shared<MVCapitalDetailController>();
+    detail->setLoansModel(loansArray_[row]);
+    if (auto nav = navigationController()) nav->pushViewController(detail, true);
 }
 
 // The loan history (MVHistoryRecordsController) opens from here once it is built.
