@@ -29,6 +29,7 @@ protected:
         detail->setLoansModel(MVLoansModel::fromDict(opened));
         push(detail);
         settle();  // the pull starts by itself and is answered
+        settle();  // and the header has closed
     }
     std::string detailText(int section, int row) const {
         return detail->cellForRowAtIndexPath(*detail->tableView(), {row, section})->detailTextLabel()->text();
@@ -374,7 +375,7 @@ TEST_F(CapitalDetailTest, TheBarAndTheRowsLeadToTheirScreens) {
     const Case cases[] = {
         {"8", "#seePaybackAmount", "MVRepaymentDetailController"},
         {"3", "#addBtn", "MVRenewalEnsureController"},
-        {"3", "借款协议", "MVWebController"},
+        {"3", "#capital_protocol", "MVWebController"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tap);
@@ -385,7 +386,7 @@ TEST_F(CapitalDetailTest, TheBarAndTheRowsLeadToTheirScreens) {
         closeScreens();
     }
     open(ok(loanRecord("3", "20")));
-    world->driver().tap("借款协议");
+    world->driver().tap("#capital_protocol");
     settle();
     auto web = top<MVWebController>();
     ASSERT_TRUE(web);
