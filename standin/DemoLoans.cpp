@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -46,10 +47,14 @@ Decimal tierRate(const Decimal& margin, int multiple) {
     return rateFor(tier, multiple);
 }
 
+// A loan given up before its money came; no list shows it.
+constexpr int kCancelled = 11;
+
 struct Loan {
     std::string id;
     int type = 1;    // 1 recharge-as-you-go, 2 smart add-financing, 3 renewal
-    int status = 0;  // 0 waiting for its money, 1 running, 9 repaid
+    int status = 0;  // 0 waiting for its money, 1 raising, 2-3, 6-7, 10 trading, 5 renewal applied,
+                     // 8 overdue, 4 repaid early, 9 repaid, kCancelled
     Decimal margin, borrowMoney, rate, totalFee;
     int months = 1;
     long long borrowAt = 0;
@@ -59,8 +64,19 @@ Decimal interestOf(const Decimal& borrowed, const Decimal& rate, int months) {
     return (borrowed * rate * Decimal(months)).floor(2);
 }
 
+long long dueOf(const Loan& l) { return l.borrowAt + l.months * 30 * kDayMs; }
+
+// An overdue loan owes a penalty of 0.05% of the sum a day.
+Decimal penaltyOf(const Loan& l) {
+    if (l.status != 8) return Decimal();
+    const long long late = std::max(1LL, (nowMs() - dueOf(l)) / kDayMs);
+    return (l.borrowMoney * Decimal::parse("0.0005") * Decimal(late)).floor(2);
+}
+
+Decimal owedOf(const Loan& l) { return l.borrowMoney + penaltyOf(l); }
+
 kit::Json recordOf(const Loan& l) {
-    const long long due = l.borrowAt + l.months * 30 * kDayMs;
+    const long long due = dueOf(l);
     const long long left = std::max(0LL, (due - nowMs()) / kDayMs);
     return {{"id", l.id},
             {"borrowMoney", l.borrowMoney.toString(2)},
@@ -73,7 +89,7 @@ kit::Json recordOf(const Loan& l) {
             {"margin", l.margin.toString(2)},
             {"totalFee", l.totalFee.toString(2)},
             {"combinedRate", l.rate.toString()},
-            {"shouldRepaymentMoney", l.borrowMoney.toString(2)},
+            {"shouldRepaymentMoney", owedOf(l).toString(2)},
             {"borrowAt", std::to_string(l.borrowAt)}};
 }
 
@@ -129,7 +145,7 @@ struct Desk {
         Decimal borrowed, margins;
         kit::Json rows = kit::Json::array();
         for (const auto& l : loans[token]) {
-            if (l.status == 9) continue;
+            if (l.status == 4 || l.status == 9 || l.status == kCancelled) continue;
             borrowed += l.borrowMoney;
             margins += l.margin;
             rows.push_back(recordOf(l));
@@ -149,40 +165,79 @@ struct Desk {
         });
         server.route("PUT", "loans/" + id, [this, token, id](const LoggedRequest&) {
             std::lock_guard lock(mutex);
-            auto& list = loans[token];
-            for (auto it = list.begin(); it != list.end(); ++it)
-                if (it->id == id && it->status == 0) {
-                    list.erase(it);
-                    return ok(nullptr, "已取消");
-                }
-            return refuse("这笔配资不能取消");
+            Loan* l = find(token, id);
+            if (!l || l->status != 0) return refuse("这笔配资不能取消");
+            l->status = kCancelled;
+            return ok(nullptr, "已取消");
         });
         server.route("GET", "loans/" + id + "/repayment", [this, token, id](const LoggedRequest&) {
             std::lock_guard lock(mutex);
             Loan* l = find(token, id);
             if (!l) return refuse("没有这笔配资");
-            const bool repaid = l->status == 9;
-            return ok({{"waitRepaymentMoney", repaid ? "0.00" : l->borrowMoney.toString(2)},
+            const bool repaid = l->status == 4 || l->status == 9;
+            return ok({{"waitRepaymentMoney", repaid ? "0.00" : owedOf(*l).toString(2)},
                        {"borrowMoney", l->borrowMoney.toString(2)},
                        {"actualRepaymentMoney", repaid ? l->borrowMoney.toString(2) : "0.00"},
-                       {"accumulatedPenaltyInterest", "0.00"}});
+                       {"accumulatedPenaltyInterest", penaltyOf(*l).toString(2)}});
         });
         server.route("PUT", "loans/" + id + "/repayment", [this, token, id](const LoggedRequest&) {
             std::lock_guard lock(mutex);
             Loan* l = find(token, id);
-            if (!l || l->status != 1) return refuse("这笔配资不能还款");
+            if (!l || !lent(*l)) return refuse("这笔配资不能还款");
+            const Decimal owed = owedOf(*l);
             const Decimal available = Decimal::parse(service.account(token).availableMoney);
-            if (available < l->borrowMoney) {
+            if (available < owed) {
                 kit::Json r = DemoService::reply(false, "可用余额不足");
                 r["code"] = 30009;
-                r["data"] = {{"tip", "余额不足~还需充值后才能还款~充值到账后请再次还款"},
-                             {"needRechargeMoney", (l->borrowMoney - available).ceil(0).toString()}};
+                r["data"] = {{"tip", "可用余额不足~本次还款需" + owed.toString(2) + "元~请充值后再还款"},
+                             {"needRechargeMoney", (owed - available).toString(2)}};
                 return StubReply::json(r);
             }
-            adjust(token, -l->borrowMoney, -l->borrowMoney);
-            l->status = 9;
+            adjust(token, -owed, -l->borrowMoney);
+            l->status = l->status == 8 ? 9 : 4;
             return ok(nullptr, "还款成功");
         });
+        server.route("GET", "loans/" + id + "/renew_loan", [this, token, id](const LoggedRequest&) {
+            std::lock_guard lock(mutex);
+            Loan* l = find(token, id);
+            if (!l || !renewable(*l)) return refuse("这笔配资不能续借");
+            return ok({{"availableMoney", service.account(token).availableMoney},
+                       {"interest", (l->borrowMoney * l->rate).floor(2).toString(2)},
+                       {"months", "1,2,3"}});
+        });
+        server.route("POST", "loans/" + id + "/renew_loan", [this, token, id](const LoggedRequest& r) {
+            std::lock_guard lock(mutex);
+            Loan* l = find(token, id);
+            if (!l || !renewable(*l)) return refuse("续约请提前3天以上进行申请");
+            const int months = static_cast<int>(std::clamp(kit::integerValue(r.param("deadline")), 1LL, 12LL));
+            const Decimal interest = (l->borrowMoney * l->rate).floor(2);
+            const Decimal available = Decimal::parse(service.account(token).availableMoney);
+            if (available < interest) {
+                kit::Json reply = DemoService::reply(false, "可用余额不足");
+                reply["code"] = 30004;
+                reply["data"] = {{"diffMoney", (interest - available).toString(2)}};
+                return StubReply::json(reply);
+            }
+            adjust(token, -interest, Decimal());
+            l->status = 5;
+            l->months += months;
+            l->totalFee += interest;
+            return ok({{"tips", {"续借申请已提交，利息" + interest.toString(2) + "元已从可用余额中扣除",
+                                 "续借期限" + std::to_string(months) + "个月，到期日顺延",
+                                 "审核通过后将以短信通知您"}}},
+                      "续借申请已提交");
+        });
+    }
+
+    // Lent and not yet repaid: trading or overdue.
+    static bool lent(const Loan& l) {
+        return l.status == 1 || l.status == 2 || l.status == 3 || l.status == 6 || l.status == 7 || l.status == 8 ||
+               l.status == 10;
+    }
+    // A trading loan three days or more before it is due.
+    static bool renewable(const Loan& l) {
+        const bool trading = l.status == 2 || l.status == 3 || l.status == 6 || l.status == 7 || l.status == 10;
+        return trading && (dueOf(l) - nowMs()) / kDayMs >= 3;
     }
 
     // A showcase account's loans, one in each state a card shows: trading,
@@ -194,7 +249,9 @@ struct Desk {
         };
         const Seed seeds[] = {{3, 3, 20, "10000", "30000"}, {5, 1, 28, "5000", "20000"},
                               {8, 1, 33, "5000", "10000"},  {1, 1, 0, "2000", "8000"},
-                              {0, 2, 0, "2000", "6000"}};
+                              {0, 2, 0, "2000", "6000"},    {2, 1, 26, "4000", "12000"},
+                              {6, 1, 28, "3000", "9000"},   {4, 1, 40, "2000", "4000"},
+                              {kCancelled, 1, 5, "2000", "6000"}};
         for (const auto& seed : seeds) {
             Loan l;
             l.id = std::to_string(++next);
@@ -302,7 +359,7 @@ void registerDemoLoans(StubServer& server, DemoService& service) {
     server.route("GET", "loans/olds", signedIn([desk](const LoggedRequest&, const std::string& token) {
         kit::Json rows = kit::Json::array();
         for (const auto& l : desk->loans[token])
-            if (l.status == 9) rows.push_back(recordOf(l));
+            if (l.status == 4 || l.status == 9) rows.push_back(recordOf(l));
         return Desk::ok({{"loans", rows}});
     }));
     server.route("GET", "warnInfo", signedIn([desk](const LoggedRequest&, const std::string& token) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,8 +77,8 @@ TEST_F(DemoDesks, AShowcaseAccountHasLoansInSeveralStatesOnce) {
     };
     const Case cases[] = {
         {false, {}, "0.00"},
-        {true, {"3", "5", "8", "1", "0"}, "74000.00"},
-        {true, {"3", "5", "8", "1", "0"}, "74000.00"},  // asked again: not a second set
+        {true, {"3", "5", "8", "1", "0", "2", "6"}, "95000.00"},
+        {true, {"3", "5", "8", "1", "0", "2", "6"}, "95000.00"},  // asked again: not a second set
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.showcase);
@@ -88,6 +89,53 @@ TEST_F(DemoDesks, AShowcaseAccountHasLoansInSeveralStatesOnce) {
         EXPECT_EQ(statuses, c.statuses);
         EXPECT_EQ(data["totalBorrowMoney"], c.borrowed);
     }
+}
+
+// What a showcase loan allows: by its status and the days it has left.
+TEST_F(DemoDesks, LoansAreRenewedRepaidAndCancelledOnlyWhereTheirStatusAllows) {
+    demo.setShowcase(true);
+    std::map<std::string, std::string> ids;  // by status
+    const kit::Json list = ask("GET", "loans");
+    for (const auto& l : list["data"]["loans"]) ids[l["status"]] = l["id"];
+    ASSERT_EQ(ids.size(), 7u);
+    struct Case {
+        const char* status;
+        bool renew;   // 3 days or more left while trading
+        bool repay;
+        bool cancel;  // only while waiting for its money
+    };
+    const Case cases[] = {{"0", false, false, true}, {"1", false, true, false}, {"2", true, true, false},
+                          {"3", true, true, false},  {"5", false, false, false}, {"6", false, true, false},
+                          {"8", false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        const std::string id = ids[c.status];
+        EXPECT_EQ(ask("GET", "loans/" + id + "/renew_loan")["success"], c.renew);
+        EXPECT_EQ(ask("GET", "loans/" + id)["data"]["status"], c.status);
+    }
+    // The renewal takes a month's interest from the balance and marks the loan.
+    const kit::Json renewed = ask("POST", "loans/" + ids["3"] + "/renew_loan", {{"deadline", "1"}});
+    EXPECT_EQ(renewed["success"], true) << renewed.dump();
+    EXPECT_EQ(renewed["data"]["tips"].size(), 3u);
+    EXPECT_EQ(ask("GET", "loans/" + ids["3"])["data"]["status"], "5");
+    EXPECT_EQ(demo.account("tok").availableMoney, "49550.00");  // 30000 x 1.5%
+    // Cancelled, the waiting loan leaves the list.
+    EXPECT_EQ(ask("PUT", "loans/" + ids["0"])["success"], true);
+    EXPECT_EQ(ask("GET", "loans/" + ids["0"])["data"]["status"], "11");
+    EXPECT_EQ(ask("PUT", "loans/" + ids["2"])["success"], false);
+    // The overdue loan owes a penalty; what the balance cannot cover is named.
+    const kit::Json owed = ask("GET", "loans/" + ids["8"] + "/repayment")["data"];
+    EXPECT_GT(Decimal::parse(owed["accumulatedPenaltyInterest"].get<std::string>()), Decimal());
+    demo.addAccount([&] {
+        auto a = demo.account("tok");
+        a.availableMoney = "100.00";
+        return a;
+    }());
+    const kit::Json shortfall = ask("PUT", "loans/" + ids["8"] + "/repayment");
+    EXPECT_EQ(shortfall["code"], 30009);
+    EXPECT_EQ(Decimal::parse(shortfall["data"]["needRechargeMoney"].get<std::string>()),
+              Decimal::parse(owed["waitRepaymentMoney"].get<std::string>()) - Decimal(100));
+    EXPECT_EQ(ask("POST", "loans/" + ids["2"] + "/renew_loan", {{"deadline", "1"}})["code"], 30004);
 }
 
 TEST_F(DemoDesks, ASmartLoanLendsAtOnceAndIsRepaidFromTheBalance) {
