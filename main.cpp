@@ -40,6 +40,7 @@
 #include "tour/CardTour.h"
 #include "tour/MovementTour.h"
 #include "tour/HomeTour.h"
+#include "tour/LoanTour.h"
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
 #include "tour/RechargeTour.h"
@@ -194,15 +195,17 @@ int runApplication(const kit::CommandLine& cl) {
         });
         addRechargeTourSteps(kit::tourSteps());
         addCardTourSteps(kit::tourSteps());
-        addTradingTourSteps(kit::tourSteps(), demo ? TradingTourAccount([&demo](const std::string& token,
-                                                                                const std::string& money) {
-            standin::DemoService::Account a = demo->account(token);
-            a.token = token;
-            a.availableMoney = money;
-            demo->addAccount(a);
-        })
-                                                   : TradingTourAccount());
+        const TradingTourAccount tourAccount =
+            demo ? TradingTourAccount([&demo](const std::string& token, const std::string& money) {
+                standin::DemoService::Account a = demo->account(token);
+                a.token = token;
+                a.availableMoney = money;
+                demo->addAccount(a);
+            })
+                 : TradingTourAccount();
+        addTradingTourSteps(kit::tourSteps(), tourAccount);
         addHomeTourSteps(kit::tourSteps());
+        addLoanTourSteps(kit::tourSteps(), tourAccount);
 
         if (cl.headless) {
             kit::Driver driver(window, loop);
