@@ -1,11 +1,36 @@
 #include "financing/LoanRows.h"
 
+#include "app/MVLeverCell.h"
 #include "app/Palette.h"
 #include "app/UIViewExtension.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 
 namespace LoanRows {
+
+std::shared_ptr<kit::TableView> table(kit::View& into, double bottomInset) {
+    auto view = std::make_shared<kit::TableView>(into.bounds(), kit::TableViewStyle::Grouped);
+    view->setContentInset({0, 0, bottomInset, 0});
+    view->setBackgroundColor(Palette::headerGround());
+    view->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
+    into.addSubview(view);
+    return view;
+}
+
+std::shared_ptr<MVIconCell> cell(const std::string& reuseIdentifier, const Row& row) {
+    auto made = row.tall ? std::make_shared<MVLeverCell>(kit::TableViewCellStyle::Value1, reuseIdentifier)
+                         : std::make_shared<MVIconCell>(kit::TableViewCellStyle::Value1, reuseIdentifier);
+    made->setDeviderLineColor(Palette::darkRowDivider());
+    made->setBackgroundColor(Palette::darkRow());
+    made->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    made->textLabel()->setTextColor(kit::Color::white());
+    made->textLabel()->setText(row.title);
+    // The sum a tall row carries stands out in white.
+    made->detailTextLabel()->setTextColor(row.tall ? kit::Color::white() : Palette::hint());
+    if (row.image) made->imageView()->setImage(kit::Image::named(row.image));
+    made->setCellType(row.cellType);
+    return made;
+}
 
 void addNote(MVIconCell& cell, const std::string& text) {
     auto band = std::make_shared<kit::View>(scaleFrame({0, 55.3, 320, 46}));

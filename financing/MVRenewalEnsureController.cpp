@@ -1,7 +1,6 @@
 #include "financing/MVRenewalEnsureController.h"
 
 #include "app/MVInfoAlertView.h"
-#include "app/MVLeverCell.h"
 #include "app/MVWebController.h"
 #include "app/Palette.h"
 #include "app/Service.h"
@@ -26,14 +25,10 @@ using kit::Decimal;
 constexpr double kBarsHeight = 64;
 constexpr const char* kReuseIdentifier = "payPrincipal";
 
-struct RowLook {
-    const char* title;
-    const char* image;
-    int cellType;
-};
-const RowLook kRows[6] = {
-    {"配资借款金额", "capital_renew", 0}, {"配资保证金", "bail_treasury", 1}, {"资金使用期限", "calendar_gray", 0},
-    {"月利率", "stock_profit", 0},        {"借款利息", "stock_costs", 1},     {"可用余额", "bail_rmb", 1},
+const LoanRows::Row kRows[6] = {
+    {"配资借款金额", "capital_renew", 0}, {"配资保证金", "bail_treasury", 1},
+    {"资金使用期限", "calendar_gray", 0}, {"月利率", "stock_profit", 0},
+    {"借款利息", "stock_costs", 1, true}, {"可用余额", "bail_rmb", 1},
 };
 
 void showYuan(kit::Label& label, const kit::Json& amount) {
@@ -63,25 +58,8 @@ void MVRenewalEnsureController::viewDidLoad() {
 }
 
 void MVRenewalEnsureController::setupTableView() {
-    tableView_ = std::make_shared<kit::TableView>(view()->bounds(), kit::TableViewStyle::Grouped);
-    tableView_->setContentInset({0, 0, kBarsHeight, 0});
-    tableView_->setBackgroundColor(Palette::headerGround());
-    tableView_->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    view()->addSubview(tableView_);
-
-    for (int i = 0; i < 6; ++i) {
-        cells_[i] = i == 4 ? std::make_shared<MVLeverCell>(kit::TableViewCellStyle::Value1, kReuseIdentifier)
-                           : std::make_shared<MVIconCell>(kit::TableViewCellStyle::Value1, kReuseIdentifier);
-        cells_[i]->setDeviderLineColor(Palette::darkRowDivider());
-        cells_[i]->setBackgroundColor(Palette::darkRow());
-        cells_[i]->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-        cells_[i]->textLabel()->setTextColor(kit::Color::white());
-        cells_[i]->textLabel()->setText(kRows[i].title);
-        cells_[i]->detailTextLabel()->setTextColor(Palette::hint());
-        cells_[i]->imageView()->setImage(kit::Image::named(kRows[i].image));
-        cells_[i]->setCellType(kRows[i].cellType);
-    }
-    cells_[4]->detailTextLabel()->setTextColor(kit::Color::white());
+    tableView_ = LoanRows::table(*view(), kBarsHeight);
+    for (int i = 0; i < 6; ++i) cells_[i] = LoanRows::cell(kReuseIdentifier, kRows[i]);
     LoanRows::addNote(*cells_[4], "利息将从您的可用余额中扣除");
 
     agreement_ = LoanRows::agreement(kit::weakBind(&MVRenewalEnsureController::ensureBtnClick, this),

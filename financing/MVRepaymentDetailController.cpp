@@ -1,6 +1,5 @@
 #include "financing/MVRepaymentDetailController.h"
 
-#include "app/MVLeverCell.h"
 #include "app/Palette.h"
 #include "app/UILabelAttribute.h"
 #include "app/UIViewExtension.h"
@@ -19,15 +18,10 @@ namespace {
 constexpr double kBarsHeight = 64;
 constexpr const char* kReuseIdentifier = "stockDetailCell";
 
-struct RowLook {
-    const char* title;
-    const char* image;
-    int cellType;
-};
-const RowLook kRows[4] = {{"待还款金额", nullptr, 1},
-                          {"借款金额", "bail_treasury", 0},
-                          {"已还金额", "bail_rmb", 1},
-                          {"累计罚息", "stock_costs", 1}};
+const LoanRows::Row kRows[4] = {{"待还款金额", nullptr, 1, true},
+                                {"借款金额", "bail_treasury", 0},
+                                {"已还金额", "bail_rmb", 1},
+                                {"累计罚息", "stock_costs", 1}};
 
 }  // namespace
 
@@ -46,25 +40,8 @@ void MVRepaymentDetailController::viewDidLoad() {
 
 void MVRepaymentDetailController::setupTableView() {
     nextBtn_ = std::make_shared<MVNextButton>();
-    tableView_ = std::make_shared<kit::TableView>(view()->bounds(), kit::TableViewStyle::Grouped);
-    tableView_->setContentInset({0, 0, height(*nextBtn_) + kBarsHeight, 0});
-    tableView_->setBackgroundColor(Palette::headerGround());
-    tableView_->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    view()->addSubview(tableView_);
-
-    for (int i = 0; i < 4; ++i) {
-        cells_[i] = i == 0 ? std::make_shared<MVLeverCell>(kit::TableViewCellStyle::Value1, kReuseIdentifier)
-                           : std::make_shared<MVIconCell>(kit::TableViewCellStyle::Value1, kReuseIdentifier);
-        cells_[i]->setDeviderLineColor(Palette::darkRowDivider());
-        cells_[i]->setBackgroundColor(Palette::darkRow());
-        cells_[i]->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-        cells_[i]->textLabel()->setTextColor(kit::Color::white());
-        cells_[i]->textLabel()->setText(kRows[i].title);
-        cells_[i]->detailTextLabel()->setTextColor(Palette::hint());
-        if (kRows[i].image) cells_[i]->imageView()->setImage(kit::Image::named(kRows[i].image));
-        cells_[i]->setCellType(kRows[i].cellType);
-    }
-    cells_[0]->detailTextLabel()->setTextColor(kit::Color::white());
+    tableView_ = LoanRows::table(*view(), height(*nextBtn_) + kBarsHeight);
+    for (int i = 0; i < 4; ++i) cells_[i] = LoanRows::cell(kReuseIdentifier, kRows[i]);
     cells_[2]->setDeviderLineColor(Palette::summaryLine());
     LoanRows::addNote(*cells_[0], "待还款金额，每日从可用余额中自动扣除");
 
