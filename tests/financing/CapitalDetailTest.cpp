@@ -9,6 +9,7 @@
 #include "financing/MVCapitalDetailController.h"
 #include "financing/MVRenewalEnsureController.h"
 #include "financing/MVRepaymentDetailController.h"
+#include "financing/MVStockCapitalController.h"
 #include "wallet/RechargeEnd.h"
 
 namespace {
@@ -392,6 +393,24 @@ TEST_F(CapitalDetailTest, TheBarAndTheRowsLeadToTheirScreens) {
     ASSERT_TRUE(web);
     EXPECT_EQ(web->webTitle(), "委托操盘协议");
     EXPECT_NE(web->url().find("loans/L7/protocol_id"), std::string::npos);
+}
+
+TEST_F(CapitalDetailTest, ACardOfMyFinancingOpensTheDetailOfItsLoan) {
+    kit::Json loans = kit::Json::array({loanRecord("2", "12", "L7"), loanRecord("0", "", "L8")});
+    world->server.route("GET", "loans", StubReply::json(ok({{"totalLoanCount", "2"}, {"loans", loans}})));
+    world->server.route("GET", "loans/L8", StubReply::json(ok(loanRecord("0", "", "L8"))));
+    auto financing = std::make_shared<MVStockCapitalController>();
+    push(financing);
+    settle();
+    ASSERT_EQ(financing->loansArray().size(), 2u);
+    financing->tableView()->tapRowAtIndexPath({1, 0});
+    settle();
+    settle();
+    auto opened = top<MVCapitalDetailController>();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->loansModel().id, "L8");
+    EXPECT_EQ(opened->bar(), Bar::recharge);
+    EXPECT_EQ(requestsTo("GET", "loans/L8"), 1u);
 }
 
 // The loan turned overdue after the bar was built: repaying shows what is owed.
