@@ -43,6 +43,7 @@
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
 #include "tour/RechargeTour.h"
+#include "tour/SmartLoanTour.h"
 #include "tour/TradingTour.h"
 
 namespace {
@@ -194,15 +195,18 @@ int runApplication(const kit::CommandLine& cl) {
         });
         addRechargeTourSteps(kit::tourSteps());
         addCardTourSteps(kit::tourSteps());
-        addTradingTourSteps(kit::tourSteps(), demo ? TradingTourAccount([&demo](const std::string& token,
-                                                                                const std::string& money) {
-            standin::DemoService::Account a = demo->account(token);
-            a.token = token;
-            a.availableMoney = money;
-            demo->addAccount(a);
-        })
-                                                   : TradingTourAccount());
+        // A demo-service account with money to spend, for the tours that need one.
+        const TradingTourAccount tourAccount =
+            demo ? TradingTourAccount([&demo](const std::string& token, const std::string& money) {
+                standin::DemoService::Account a = demo->account(token);
+                a.token = token;
+                a.availableMoney = money;
+                demo->addAccount(a);
+            })
+                 : TradingTourAccount();
+        addTradingTourSteps(kit::tourSteps(), tourAccount);
         addHomeTourSteps(kit::tourSteps());
+        addSmartLoanTourSteps(kit::tourSteps(), tourAccount);
 
         if (cl.headless) {
             kit::Driver driver(window, loop);

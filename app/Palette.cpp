@@ -88,6 +88,9 @@ kit::Color homeButtonLine() { return hex("777777"); }
 kit::Color orderWaiting() { return hex("60b6ff"); }
 kit::Color orderWithdrawn() { return hex("f1c600"); }
 kit::Color orderDealt() { return hex("ff6c70"); }
+kit::Color agreementLink() { return hex("60B6FF"); }
+kit::Color agreementLine() { return hex("585d6d"); }
+kit::Color warnLineDivider() { return hex("959595"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

@@ -90,6 +90,9 @@ kit::Color homeButtonLine();    // "777777": along and between the home screen's
 kit::Color orderWaiting();      // "60b6ff": an order still waiting to be dealt
 kit::Color orderWithdrawn();    // "f1c600": an order being cancelled, cancelled or void
 kit::Color orderDealt();        // "ff6c70": an order dealt in part or whole
+kit::Color agreementLink();     // "60B6FF": the loan agreement's link on the smart-loan confirmation
+kit::Color agreementLine();     // "585d6d": under the smart-loan confirmation's agreement
+kit::Color warnLineDivider();   // "959595": above the warning-line alert's button
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert

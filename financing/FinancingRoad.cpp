@@ -1,6 +1,11 @@
 #include "financing/FinancingRoad.h"
 
 #include "app/Palette.h"
+#include "app/UIViewExtension.h"
+#include "financing/MVUsePeriodController.h"
+#include "kit/foundation/Decimal.h"
+#include "kit/foundation/Values.h"
+#include "kit/ui/ImageView.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
 
@@ -9,6 +14,34 @@ namespace FinancingRoad {
 std::string deadlineOf(const std::string& period) {
     const std::size_t at = period.find("个月");
     return at == std::string::npos ? period : period.substr(0, at);
+}
+
+std::string firstPeriod(const std::string& months) {
+    const std::string first = months.substr(0, months.find(','));
+    return MVUsePeriodController::periodText(kit::isEmptyValue(first) ? std::string("1") : first);
+}
+
+std::string rateText(const std::string& rate) {
+    return (kit::Decimal::parse(rate) * 100).toString(1, kit::Rounding::HalfEven) + "%";
+}
+
+std::shared_ptr<kit::Label> addNoteBand(kit::TableViewCell& cell, const std::string& text) {
+    const double width = scaleScreenWidth();
+    auto band = std::make_shared<kit::View>(scaleFrame({0, 55.3, 320, 46}));
+    band->setBackgroundColor(Palette::darkRow());
+    auto line = std::make_shared<kit::View>(kit::Rect(0, 0, width, 0.5));
+    line->setBackgroundColor(Palette::darkRowDivider());
+    band->addSubview(line);
+    auto arrow = std::make_shared<kit::ImageView>(kit::Rect(scaleWidth6(60), -scaleHeight(5), scaleWidth(10), scaleHeight(5)));
+    arrow->setImage(kit::Image::named("arrow_top"));
+    band->addSubview(arrow);
+    auto note = std::make_shared<kit::Label>(kit::Rect(scaleWidth6(30), 0, width - scaleWidth6(60), band->bounds().height()));
+    note->setText(text);
+    note->setTextColor(Palette::hint());
+    note->setFont(Fonts::grid(26));
+    band->addSubview(note);
+    cell.contentView()->addSubview(band);
+    return note;
 }
 
 std::shared_ptr<MVIconCell> darkRow(const std::string& reuseIdentifier, const std::string& title,

@@ -4,6 +4,8 @@
 
 #include "app/MVIconCell.h"
 #include "kit/ui/Color.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableViewCell.h"
 #include "kit/ui/ViewController.h"
 
 // What the financing screens share on the road that creates a loan.
@@ -15,11 +17,19 @@ constexpr const char* kReloadList = "myCapitalPageReloadData";
 
 // The month count of a period text: what stands before "个月" ("3个月(90天)" gives "3").
 std::string deadlineOf(const std::string& period);
+// The first period the service offers ("3,6" gives "3个月(90天)"), or one month when it names none.
+std::string firstPeriod(const std::string& months);
+// A monthly rate as a fraction shown in per cent with one decimal: "0.016" gives "1.6%".
+std::string rateText(const std::string& rate);
 
 // A row of the dark financing forms: black ground, a divider of "333333",
 // the detail in gray.
 std::shared_ptr<MVIconCell> darkRow(const std::string& reuseIdentifier, const std::string& title,
                                     const std::string& image, kit::Color titleColor);
+
+// The gray note under a tall row's title line, with the arrow pointing up at it
+// and a hairline above; returns the note's label.
+std::shared_ptr<kit::Label> addNoteBand(kit::TableViewCell& cell, const std::string& text);
 
 // Back to the list the road started from (the screen just above the root,
 // or the root in a shorter stack), asking it to reload first.

@@ -38,12 +38,6 @@ const RowLook kRows[4] = {
 
 std::string yuan(const Decimal& amount) { return amount.groupedText(2) + "元"; }
 
-// The first period the service offers, or one month when it names none.
-std::string firstPeriod(const std::string& months) {
-    const std::string first = months.substr(0, months.find(','));
-    return MVUsePeriodController::periodText(kit::isEmptyValue(first) ? std::string("1") : first);
-}
-
 }  // namespace
 
 MVPayPrincipalController::MVPayPrincipalController()
@@ -58,7 +52,7 @@ void MVPayPrincipalController::viewDidLoad() {
     rightNavBtn()->setTitleColor(Palette::hint(), kit::ControlStateNormal);
     setupTableView();
     setupNextButton();
-    period_ = firstPeriod(months_);
+    period_ = FinancingRoad::firstPeriod(months_);
     selectedIndex_ = 0;
     getIntrestWithPeriod(FinancingRoad::deadlineOf(period_));
     reloadRows();
@@ -97,26 +91,9 @@ void MVPayPrincipalController::setupTableView() {
     band->addSubview(line);
 
     // The agreement under the second.
-    auto agreement = std::make_shared<kit::View>(kit::Rect(0, 0, scaleScreenWidth(), scaleHeight(44)));
-    ensureBtn_ = std::make_shared<kit::Button>(scaleFrame({14, 16, 17, 17}));
-    ensureBtn_->setImage(kit::Image::named("agreement_normal"), kit::ControlStateNormal);
-    ensureBtn_->setImage(kit::Image::named("agreement_selected"), kit::ControlStateSelected);
-    ensureBtn_->setSelected(agreed_);
-    ensureBtn_->setAccessibilityIdentifier("agreement");
-    ensureBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { ensureBtnClick(); });
-    auto agreeLabel = std::make_shared<kit::Label>(scaleFrame({35, 16, 115, 17}));
-    agreeLabel->setText("我已经阅读并同意签署");
-    agreeLabel->setTextColor(Palette::hint());
-    agreeLabel->setFont(Fonts::grid(26));
-    protocolBtn_ = std::make_shared<kit::Button>(scaleFrame({140, 16, 80, 17}));
-    protocolBtn_->setTitle(std::string("《借款协议》"), kit::ControlStateNormal);
-    protocolBtn_->setTitleColor(Palette::actionBlue(), kit::ControlStateNormal);
-    protocolBtn_->setTitleFont(Fonts::grid(26));
-    protocolBtn_->setAccessibilityIdentifier("protocol");
-    protocolBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { seeProtocol(); });
-    agreement->addSubview(ensureBtn_);
-    agreement->addSubview(agreeLabel);
-    agreement->addSubview(protocolBtn_);
+    agreement_ = std::make_unique<AgreementLine>(
+        AgreementLine::Look{.textFrame = {35, 16, 115, 17}, .linkColor = Palette::actionBlue(), .hairline = {}},
+        [this] { updateNextButton(); }, [this] { seeProtocol(); });
 
     const double rowHeight = scaleHeight(55.6);
     kit::StaticTable::Section terms{.headerHeight = 0.1, .footer = band, .footerHeight = scaleHeight(17)};
@@ -131,8 +108,8 @@ void MVPayPrincipalController::setupTableView() {
     };
     kit::StaticTable::Section total{.rows = {{.cell = cells_[3], .height = rowHeight}},
                                     .headerHeight = 0.1,
-                                    .footer = agreement,
-                                    .footerHeight = scaleHeight(44)};
+                                    .footer = agreement_->view(),
+                                    .footerHeight = agreement_->height()};
     table_ = kit::StaticTable::attach(*tableView_, {std::move(terms), std::move(total)}, kit::weakOf(this));
 }
 
@@ -172,18 +149,12 @@ void MVPayPrincipalController::reloadRows() {
 
 // Ticked and quoted: the only state in which paying is offered.
 void MVPayPrincipalController::updateNextButton() {
-    const bool ready = agreed_ && loanInterestModel_.has_value();
-    ensureBtn_->setSelected(agreed_);
-    nextBtn_->setEnabled(ready);
-    nextBtn_->setBackgroundColor(ready ? Palette::accent() : Palette::accentDisabled());
+    agreement_->gate(*nextBtn_, loanInterestModel_.has_value());
 }
 
 // --- taps -------------------------------------------------------------------------------
 
-void MVPayPrincipalController::ensureBtnClick() {
-    agreed_ = !agreed_;
-    updateNextButton();
-}
+void MVPayPrincipalController::ensureBtnClick() { agreement_->toggle(); }
 
 void MVPayPrincipalController::seeProtocol() {
     const std::string url = ZTHTTPClient::baseURL() + "loans/1/protocol_type?principal=" + kit::percentEncode(amount_) +
@@ -228,7 +199,7 @@ void MVPayPrincipalController::interestFailed(const std::string&) { hidenWaitngV
 // --- paying ---------------------------------------------------------------------------------
 
 void MVPayPrincipalController::gotoRecharge() {
-    if (!agreed_ || !loanInterestModel_) return;
+    if (!agreement_->isAgreed() || !loanInterestModel_) return;
     MVRechargeGate::run(*this, kit::weakBind(this, [](MVPayPrincipalController& screen, const kit::Json& reply,
                                                       long long nextStep) { screen.createLoan(reply, nextStep); }));
 }

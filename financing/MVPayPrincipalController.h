@@ -6,6 +6,7 @@
 #include "app/MVIconCell.h"
 #include "app/MVNextButton.h"
 #include "app/ZTBaseController.h"
+#include "financing/AgreementLine.h"
 #include "financing/MVLoanInterestModel.h"
 #include "financing/MVLoanResultModel.h"
 #include "financing/MVUsePeriodControllerDelegate.h"
@@ -42,7 +43,7 @@ public:
     // The quote of the current period, once it came.
     const std::optional<MVLoanInterestModel>& loanInterestModel() const { return loanInterestModel_; }
     const std::optional<MVLoanResultModel>& loanResultModel() const { return loanResultModel_; }
-    bool isAgreed() const { return agreed_; }
+    bool isAgreed() const { return agreement_->isAgreed(); }
 
     void viewDidLoad() override;
 
@@ -55,7 +56,7 @@ public:
 
     const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<MVNextButton>& nextBtn() const { return nextBtn_; }
-    const std::shared_ptr<kit::Button>& ensureBtn() const { return ensureBtn_; }
+    const std::shared_ptr<kit::Button>& ensureBtn() const { return agreement_->ensureBtn(); }
     // 0 period, 1 interest, 2 margin, 3 total.
     const std::shared_ptr<MVIconCell>& cell(int index) const { return cells_[index]; }
     const std::shared_ptr<kit::Label>& freeFeeLabel() const { return freeFeeLabel_; }
@@ -81,15 +82,13 @@ private:
     std::optional<MVLoanInterestModel> loanInterestModel_;
     std::string quoteAsked_;  // the deadline of the quote being waited for
     std::optional<MVLoanResultModel> loanResultModel_;
-    bool agreed_ = true;
     bool rechargeOpened_ = false;
 
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<kit::StaticTable> table_;
     std::shared_ptr<MVIconCell> cells_[4];
     std::shared_ptr<kit::Label> freeFeeLabel_;
-    std::shared_ptr<kit::Button> ensureBtn_;
-    std::shared_ptr<kit::Button> protocolBtn_;
+    std::unique_ptr<AgreementLine> agreement_;
     std::shared_ptr<MVNextButton> nextBtn_;
     kit::Observation rechargeEnded_;
 };

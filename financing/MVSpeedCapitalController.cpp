@@ -45,9 +45,7 @@ bool allDigits(const std::string& text) {
 Decimal marginOf(const std::string& text) { return Decimal::parse(text); }
 
 // "月息1.8%": the monthly rate in per cent, one decimal.
-std::string rateText(const std::string& rate) {
-    return "月息" + (Decimal::parse(rate) * 100).toString(1, kit::Rounding::HalfEven) + "%";
-}
+std::string rateText(const std::string& rate) { return "月息" + FinancingRoad::rateText(rate); }
 
 }  // namespace
 

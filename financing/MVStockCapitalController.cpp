@@ -6,9 +6,11 @@
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
+#include "financing/MVHistoryRecordsController.h"
 #include "financing/MVLoansTool.h"
 #include "financing/MVSpeedCapitalController.h"
 #include "financing/MVStockCapitalCell.h"
+#include "financing/MVSuperLeverController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Values.h"
@@ -221,8 +223,9 @@ void MVStockCapitalController::didSelectRowAtIndexPath(kit::TableView& tableView
     tableView.deselectRowAtIndexPath(indexPath, true);
 }
 
-// The loan history (MVHistoryRecordsController) opens from here once it is built.
-void MVStockCapitalController::seeHsitory() {}
+void MVStockCapitalController::seeHsitory() {
+    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<MVHistoryRecordsController>(), true);
+}
 
 // --- applying for financing --------------------------------------------------------------
 
@@ -249,8 +252,9 @@ void MVStockCapitalController::applyFor(Form form) {
                 speed->setTotalBorrowMoney(screen.realTradingHeadModel().totalBorrowMoney);
                 if (auto nav = screen.navigationController()) nav->pushViewController(speed, true);
             } else {
-                // The smart add-financing form (MVSuperLeverController) is pushed here, with
-                // realTradingHeadModel_.totalBorrowMoney, once it is built.
+                auto smart = std::make_shared<MVSuperLeverController>();
+                smart->setTotalBorrowMoney(screen.realTradingHeadModel().totalBorrowMoney);
+                if (auto nav = screen.navigationController()) nav->pushViewController(smart, true);
             }
         }),
         [](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) {});
