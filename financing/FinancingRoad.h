@@ -2,7 +2,13 @@
 #include <memory>
 #include <string>
 
+#include <functional>
+
 #include "app/MVIconCell.h"
+#include "app/MVNextButton.h"
+#include "app/MVTextField.h"
+#include "app/ZTBaseController.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/Color.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableViewCell.h"
@@ -30,6 +36,26 @@ std::shared_ptr<MVIconCell> darkRow(const std::string& reuseIdentifier, const st
 // The gray note under a tall row's title line, with the arrow pointing up at it
 // and a hairline above; returns the note's label.
 std::shared_ptr<kit::Label> addNoteBand(kit::TableViewCell& cell, const std::string& text);
+
+// The bar of a financing form: its title, back on the left ("common_back_gray"),
+// an optional titled button on the right, both titles gray.
+void setupFormBar(ZTBaseController& screen, const std::string& title, std::optional<std::string> right = {});
+// The grouped table of a dark financing form, over the whole of `parent`
+// (bottom inset for the next button, no separators).
+std::shared_ptr<kit::TableView> addFormTable(kit::View& parent);
+// A tap anywhere on the form runs `hide` (the field and rows under the finger
+// still get their touches). `hide` belongs to the form.
+void hideKeyboardOnTap(kit::TableView& table, std::function<void()> hide);
+// The red next button laid over `parent` 64 points above the bottom; `action`
+// belongs to the screen that owns parent.
+std::shared_ptr<MVNextButton> addNextButton(kit::View& parent, const std::string& title,
+                                            std::function<void()> action);
+// The amount entry of a form: digits on the number pad, right-aligned, light on dark.
+std::shared_ptr<MVTextField> amountField(kit::Rect frame, const std::string& placeholder);
+// Only digits 0-9 (the empty text too): what an amount field takes.
+bool isDigits(const std::string& text);
+// Pushes the web page over `from`.
+void openPage(kit::ViewController& from, const std::string& title, const std::string& url);
 
 // Back to the list the road started from (the screen just above the root,
 // or the root in a shorter stack), asking it to reload first.

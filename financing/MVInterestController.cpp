@@ -1,6 +1,5 @@
 #include "financing/MVInterestController.h"
 
-#include "app/MVWebController.h"
 #include "app/Palette.h"
 #include "app/UILabelAttribute.h"
 #include "app/UIViewExtension.h"
@@ -9,7 +8,6 @@
 #include "financing/MVFundraisingController.h"
 #include "financing/MVLoanResultModel.h"
 #include "financing/MVLoansTool.h"
-#include "financing/MVUsePeriodController.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
@@ -18,7 +16,6 @@
 #include "kit/ui/Screen.h"
 
 namespace {
-constexpr double kBarsHeight = 64;
 constexpr const char* kReuseIdentifier = "payPrincipal";
 }  // namespace
 
@@ -27,27 +24,18 @@ MVInterestController::MVInterestController()
 
 void MVInterestController::viewDidLoad() {
     ZTBaseController::viewDidLoad();
-    setTitle("确认配资费用");
-    createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"));
-    leftNavBtn()->setAccessibilityIdentifier("common_back_gray");
-    leftNavBtn()->setTitleColor(Palette::hint(), kit::ControlStateNormal);
-    rightNavBtn()->setTitleColor(Palette::hint(), kit::ControlStateNormal);
-    period_ = FinancingRoad::firstPeriod(months_);
-    selectedIndex_ = 0;
+    FinancingRoad::setupFormBar(*this, "确认配资费用");
+    quote_.startWith(months_);
     setupTableView();
-    setupNextButton();
+    nextBtn_ = FinancingRoad::addNextButton(*view(), "确认配资", [this] { nextBtnClicked(); });
     reloadRows();
-    getIntrestWithPeriod(FinancingRoad::deadlineOf(period_));
+    getIntrestWithPeriod(quote_.deadline());
 }
 
 // --- building -------------------------------------------------------------------------
 
 void MVInterestController::setupTableView() {
-    tableView_ = std::make_shared<kit::TableView>(view()->bounds(), kit::TableViewStyle::Grouped);
-    tableView_->setContentInset({0, 0, kBarsHeight, 0});
-    tableView_->setBackgroundColor(Palette::headerGround());
-    tableView_->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    view()->addSubview(tableView_);
+    tableView_ = FinancingRoad::addFormTable(*view());
 
     periodCell_ = FinancingRoad::darkRow(kReuseIdentifier, "资金使用期限", "capital_period", Palette::headerText());
     periodCell_->setShowGrayAccssory(true);
@@ -73,14 +61,7 @@ void MVInterestController::setupTableView() {
         .rows = {{.cell = periodCell_,
                   .height = scaleHeight6(130),
                   // The rows belong to this screen's table.
-                  .onSelect =
-                      [this] {
-                          auto picker = std::make_shared<MVUsePeriodController>();
-                          picker->setDelegate(kit::weakOf(this));
-                          picker->setSelectPeriod(selectedIndex_);
-                          picker->setMonths(months_);
-                          if (auto nav = navigationController()) nav->pushViewController(picker, true);
-                      }},
+                  .onSelect = [this] { quote_.openPicker(*this, kit::weakOf(this), months_); }},
                  {.cell = interestCell_, .height = scaleHeight6(200)}},
         .headerHeight = 0.1,
         .footer = agreement_->view(),
@@ -88,18 +69,10 @@ void MVInterestController::setupTableView() {
     table_ = kit::StaticTable::attach(*tableView_, {std::move(section)}, kit::weakOf(this));
 }
 
-void MVInterestController::setupNextButton() {
-    nextBtn_ = std::make_shared<MVNextButton>();
-    setY(*nextBtn_, kit::Screen::size().height - kBarsHeight - height(*nextBtn_));
-    nextBtn_->setTitle(std::string("确认配资"), kit::ControlStateNormal);
-    nextBtn_->setAccessibilityIdentifier("nextBtn");
-    nextBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextBtnClicked(); });
-    view()->addSubview(nextBtn_);
-}
-
 void MVInterestController::reloadRows() {
-    periodCell_->detailTextLabel()->setText(period_);
-    const std::string interest = loanInterestModel_ ? labelAmountText(loanInterestModel_->interest) : std::string();
+    periodCell_->detailTextLabel()->setText(quote_.period());
+    const auto& quoted = quote_.quote();
+    const std::string interest = quoted ? labelAmountText(quoted->interest) : std::string();
     interestCell_->detailTextLabel()->setText(interest.empty() ? std::string() : interest + "  元");
     tableView_->reloadData();
     updateNextButton();
@@ -107,7 +80,7 @@ void MVInterestController::reloadRows() {
 
 // Ticked and quoted, and no creation under way.
 void MVInterestController::updateNextButton() {
-    agreement_->gate(*nextBtn_, loanInterestModel_.has_value() && !creating_);
+    agreement_->gate(*nextBtn_, quote_.quote().has_value() && !creating_);
 }
 
 // --- taps ----------------------------------------------------------------------------------
@@ -115,25 +88,21 @@ void MVInterestController::updateNextButton() {
 void MVInterestController::ensureBtnClick() { agreement_->toggle(); }
 
 void MVInterestController::seeProtocol() {
-    const std::string url = ZTHTTPClient::baseURL() + "loans/2/protocol_type?borrowMoney=" + kit::percentEncode(amount_) +
-                            "&deadline=" + kit::percentEncode(FinancingRoad::deadlineOf(period_));
-    auto web = std::make_shared<MVWebController>(MVWebModel::modelWithTitle("委托操盘协议", url));
-    if (auto nav = navigationController()) nav->pushViewController(web, true);
+    FinancingRoad::openPage(*this, "委托操盘协议",
+                            ZTHTTPClient::baseURL() + "loans/2/protocol_type?borrowMoney=" +
+                                kit::percentEncode(amount_) + "&deadline=" + kit::percentEncode(quote_.deadline()));
 }
 
 void MVInterestController::choosePeriod(const std::string& period, int andIndex) {
-    period_ = period;
-    selectedIndex_ = andIndex;
-    // The quote of the previous period does not price this one.
-    loanInterestModel_.reset();
-    getIntrestWithPeriod(FinancingRoad::deadlineOf(period_));
+    quote_.choose(period, andIndex);
+    getIntrestWithPeriod(quote_.deadline());
     reloadRows();
 }
 
 // --- the interest ---------------------------------------------------------------------------
 
 void MVInterestController::getIntrestWithPeriod(const std::string& deadline) {
-    quoteAsked_ = deadline;
+    quote_.ask(deadline);
     showWaitingView();
     MVLoansTool::getLeverInterestWithParam(
         {{"borrowMoney", amount_}, {"deadline", deadline}},
@@ -144,21 +113,18 @@ void MVInterestController::getIntrestWithPeriod(const std::string& deadline) {
 
 void MVInterestController::interestArrived(const std::string& deadline, const kit::Json& reply) {
     hidenWaitngView();
-    if (deadline != quoteAsked_) return;
-    if (!kit::boolValue(kit::valueForKey(reply, "success"))) return;
-    loanInterestModel_ = MVLoanInterestModel::fromDict(kit::valueForKey(reply, "data"));
-    reloadRows();
+    if (quote_.accept(deadline, reply)) reloadRows();
 }
 
 // --- creating ----------------------------------------------------------------------------------
 
 void MVInterestController::nextBtnClicked() {
     // One loan per confirmation, for the period whose interest is shown.
-    if (!agreement_->isAgreed() || !loanInterestModel_ || creating_) return;
+    if (!agreement_->isAgreed() || !quote_.quote() || creating_) return;
     creating_ = true;
     updateNextButton();
     MVLoansTool::postCreateSmartLoanWithParam(
-        {{"borrowMoney", amount_}, {"deadline", FinancingRoad::deadlineOf(period_)}},
+        {{"borrowMoney", amount_}, {"deadline", quote_.deadline()}},
         kit::weakBind(this, [](MVInterestController& screen, const ZTHTTPClient::OperationPtr&,
                                const kit::Json& reply) { screen.loanCreated(reply); }),
         kit::weakBind(this, [](MVInterestController& screen) {

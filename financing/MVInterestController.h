@@ -9,6 +9,7 @@
 #include "app/ZTBaseController.h"
 #include "financing/AgreementLine.h"
 #include "financing/MVLoanInterestModel.h"
+#include "financing/PeriodQuote.h"
 #include "financing/MVUsePeriodControllerDelegate.h"
 #include "kit/foundation/ClassName.h"
 #include "kit/foundation/Json.h"
@@ -34,9 +35,9 @@ public:
     const std::string& amount() const { return amount_; }
     void setAmount(std::string amount) { amount_ = std::move(amount); }
 
-    const std::string& period() const { return period_; }
-    int selectedIndex() const { return selectedIndex_; }
-    const std::optional<MVLoanInterestModel>& loanInterestModel() const { return loanInterestModel_; }
+    const std::string& period() const { return quote_.period(); }
+    int selectedIndex() const { return quote_.selectedIndex(); }
+    const std::optional<MVLoanInterestModel>& loanInterestModel() const { return quote_.quote(); }
     bool isAgreed() const { return agreement_->isAgreed(); }
 
     void viewDidLoad() override;
@@ -57,7 +58,6 @@ public:
 
 private:
     void setupTableView();
-    void setupNextButton();
     void reloadRows();
     void updateNextButton();
     void interestArrived(const std::string& deadline, const kit::Json& reply);
@@ -65,10 +65,7 @@ private:
 
     std::string months_;
     std::string amount_;
-    std::string period_;
-    int selectedIndex_ = 0;
-    std::optional<MVLoanInterestModel> loanInterestModel_;
-    std::string quoteAsked_;  // the deadline of the quote being waited for
+    PeriodQuote quote_;
     bool creating_ = false;
 
     std::shared_ptr<kit::TableView> tableView_;

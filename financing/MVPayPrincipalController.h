@@ -9,6 +9,7 @@
 #include "financing/AgreementLine.h"
 #include "financing/MVLoanInterestModel.h"
 #include "financing/MVLoanResultModel.h"
+#include "financing/PeriodQuote.h"
 #include "financing/MVUsePeriodControllerDelegate.h"
 #include "kit/foundation/ClassName.h"
 #include "kit/foundation/Json.h"
@@ -38,10 +39,10 @@ public:
     const std::string& lever() const { return lever_; }
     void setLever(std::string lever) { lever_ = std::move(lever); }
 
-    const std::string& period() const { return period_; }
-    int selectedIndex() const { return selectedIndex_; }
+    const std::string& period() const { return quote_.period(); }
+    int selectedIndex() const { return quote_.selectedIndex(); }
     // The quote of the current period, once it came.
-    const std::optional<MVLoanInterestModel>& loanInterestModel() const { return loanInterestModel_; }
+    const std::optional<MVLoanInterestModel>& loanInterestModel() const { return quote_.quote(); }
     const std::optional<MVLoanResultModel>& loanResultModel() const { return loanResultModel_; }
     bool isAgreed() const { return agreement_->isAgreed(); }
 
@@ -65,7 +66,6 @@ public:
 
 private:
     void setupTableView();
-    void setupNextButton();
     void reloadRows();
     void updateNextButton();
     void interestArrived(const std::string& deadline, const kit::Json& reply);
@@ -77,10 +77,7 @@ private:
     std::string months_;
     std::string amount_;
     std::string lever_;
-    std::string period_;
-    int selectedIndex_ = 0;
-    std::optional<MVLoanInterestModel> loanInterestModel_;
-    std::string quoteAsked_;  // the deadline of the quote being waited for
+    PeriodQuote quote_;
     std::optional<MVLoanResultModel> loanResultModel_;
     bool rechargeOpened_ = false;
 

@@ -1,6 +1,5 @@
 #include "financing/MVSuperLeverController.h"
 
-#include "app/MVWebController.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UILabelAttribute.h"
@@ -12,23 +11,14 @@
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
-#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Screen.h"
 
 namespace {
 
 using kit::Decimal;
-constexpr double kBarsHeight = 64;
 constexpr const char* kReuseIdentifier = "buyAndSell";
 // Below this the service has too little to add for the product to be offered.
 constexpr long long kSmallestOffer = 2000;
-
-bool allDigits(const std::string& text) {
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
 
 std::shared_ptr<kit::View> hairlineFoot(double height) {
     auto view = std::make_shared<kit::View>(kit::Rect(0, 0, scaleScreenWidth(), height));
@@ -45,14 +35,9 @@ MVSuperLeverController::MVSuperLeverController()
 
 void MVSuperLeverController::viewDidLoad() {
     ZTBaseController::viewDidLoad();
-    setTitle("智能增配");
-    createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"), std::string("帮助"));
-    leftNavBtn()->setAccessibilityIdentifier("common_back_gray");
-    rightNavBtn()->setAccessibilityIdentifier("help");
-    leftNavBtn()->setTitleColor(Palette::hint(), kit::ControlStateNormal);
-    rightNavBtn()->setTitleColor(Palette::hint(), kit::ControlStateNormal);
+    FinancingRoad::setupFormBar(*this, "智能增配", std::string("帮助"));
     setupTableView();
-    setupNextButton();
+    nextBtn_ = FinancingRoad::addNextButton(*view(), "下一步", [this] { nextBtnClick(); });
     showTerms();
     getNewSmartDataWithRequest();
 }
@@ -65,17 +50,8 @@ void MVSuperLeverController::viewWillDisappear(bool animated) {
 // --- building -------------------------------------------------------------------------
 
 void MVSuperLeverController::setupTableView() {
-    tableView_ = std::make_shared<kit::TableView>(view()->bounds(), kit::TableViewStyle::Grouped);
-    tableView_->setContentInset({0, 0, kBarsHeight, 0});
-    tableView_->setBackgroundColor(Palette::headerGround());
-    tableView_->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    auto tap = std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer& g) {
-        if (g.state() == kit::kGestureRecognized) hideKeyboard();
-    });
-    // The field and the rows under the finger still get their touches.
-    tap->setCancelsTouchesInView(false);
-    tableView_->addGestureRecognizer(tap);
-    view()->addSubview(tableView_);
+    tableView_ = FinancingRoad::addFormTable(*view());
+    FinancingRoad::hideKeyboardOnTap(*tableView_, [this] { hideKeyboard(); });
 
     amountCell_ = std::make_shared<MVLeverCell>(kit::TableViewCellStyle::Value1, kReuseIdentifier);
     amountCell_->setDeviderLineColor(Palette::darkRowDivider());
@@ -86,14 +62,7 @@ void MVSuperLeverController::setupTableView() {
     amountCell_->detailTextLabel()->setTextColor(Palette::hint());
     amountCell_->detailTextLabel()->setText("元");
     amountCell_->imageView()->setImage(kit::Image::named("rmb_yellow"));
-    amountField_ = std::make_shared<MVTextField>(scaleFrame({160, 7.5, 126, 42}));
-    amountField_->setKeyboardType(kit::KeyboardType::NumberPad);
-    amountField_->setTextAlignment(kit::TextAlignment::Right);
-    amountField_->setFont(kit::Font::named("HiraKakuProN-W3", 15));
-    amountField_->setTextColor(Palette::lightText());
-    amountField_->setPlaceholder("请输入增配金额");
-    amountField_->setPlaceholderColor(Palette::hint());
-    amountField_->setAccessibilityIdentifier("amountField");
+    amountField_ = FinancingRoad::amountField(scaleFrame({160, 7.5, 126, 42}), "请输入增配金额");
     amountField_->setDelegate(kit::weakOf(this));
     amountField_->addAction(kit::ControlEventEditingChanged, [this](kit::Control&) { textFieldDidChange(); });
     amountCell_->contentView()->addSubview(amountField_);
@@ -146,15 +115,6 @@ void MVSuperLeverController::setupTableView() {
         kit::weakOf(this));
 }
 
-void MVSuperLeverController::setupNextButton() {
-    nextBtn_ = std::make_shared<MVNextButton>();
-    setY(*nextBtn_, kit::Screen::size().height - kBarsHeight - height(*nextBtn_));
-    nextBtn_->setTitle(std::string("下一步"), kit::ControlStateNormal);
-    nextBtn_->setAccessibilityIdentifier("nextBtn");
-    nextBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextBtnClick(); });
-    view()->addSubview(nextBtn_);
-}
-
 // --- taps -----------------------------------------------------------------------------
 
 void MVSuperLeverController::hideKeyboard() {
@@ -164,9 +124,7 @@ void MVSuperLeverController::hideKeyboard() {
 
 void MVSuperLeverController::rightItemClick() {
     ZTBaseController::rightItemClick();
-    auto web = std::make_shared<MVWebController>(
-        MVWebModel::modelWithTitle("智能增配-帮助", ZTHTTPClient::baseURL() + "mobile/guide_pay.html"));
-    if (auto nav = navigationController()) nav->pushViewController(web, true);
+    FinancingRoad::openPage(*this, "智能增配-帮助", ZTHTTPClient::baseURL() + "mobile/guide_pay.html");
 }
 
 std::string MVSuperLeverController::failedCheck() const {
@@ -196,7 +154,7 @@ void MVSuperLeverController::nextBtnClick() {
 
 bool MVSuperLeverController::shouldChangeCharactersInRange(kit::TextField&, kit::TextRange,
                                                            const std::string& replacement) {
-    return allDigits(replacement);
+    return FinancingRoad::isDigits(replacement);
 }
 
 void MVSuperLeverController::textFieldDidChange() {

@@ -60,7 +60,6 @@ public:
 
 private:
     void setupTableView();
-    void setupNextButton();
     void termsArrived(const kit::Json& reply);
     void textFieldDidChange();
     void showTerms();

@@ -6,7 +6,6 @@
 #include "kit/driver/Driver.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/UserDefaults.h"
-#include "kit/services/SideMenuController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 #include "trading/MVRealTradingController.h"
@@ -24,14 +23,6 @@ struct Saved {
 Saved& saved() {
     static Saved entries;
     return entries;
-}
-
-std::shared_ptr<kit::NavigationController> homeStack(kit::Driver& driver) {
-    auto side = std::dynamic_pointer_cast<kit::SideMenuController>(driver.window().rootViewController());
-    if (!side) throw kit::DriverError("the shell is not showing");
-    auto nav = std::dynamic_pointer_cast<kit::NavigationController>(side->contentViewController());
-    if (!nav) throw kit::DriverError("the shell shows no stack");
-    return nav;
 }
 
 void openMyFinancing(kit::Driver& driver, const TradingTourAccount& account) {
