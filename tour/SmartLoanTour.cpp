@@ -6,6 +6,7 @@
 #include "kit/driver/Driver.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/services/SideMenuController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 #include "trading/MVRealTradingController.h"
@@ -33,6 +34,9 @@ void openMyFinancing(kit::Driver& driver, const TradingTourAccount& account) {
     store.set("user", kit::Json{{"api_token", kTourToken}, {"has_register", "1"}, {"cell", "13912345678"},
                                 {"name", ""}, {"nick", "王小明"}, {"inviteCode", ""}});
     store.set(MVStockCapitalController::kFirstSeeKey, true);
+    // The stops before may leave the side menu open over the home screen.
+    if (auto side = std::dynamic_pointer_cast<kit::SideMenuController>(driver.window().rootViewController()))
+        side->hideMenuViewController(false);
     homeStack(driver)->pushViewController(std::make_shared<MVStockCapitalController>(), false);
     driver.advance(1);
     driver.idle();
