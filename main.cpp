@@ -44,6 +44,7 @@
 #include "tour/WalletTour.h"
 #include "tour/FinancingTour.h"
 #include "tour/RechargeTour.h"
+#include "tour/SmartLoanTour.h"
 #include "tour/TradingTour.h"
 
 namespace {
@@ -195,6 +196,7 @@ int runApplication(const kit::CommandLine& cl) {
         });
         addRechargeTourSteps(kit::tourSteps());
         addCardTourSteps(kit::tourSteps());
+        // A demo-service account with money to spend, for the tours that need one.
         const TradingTourAccount tourAccount =
             demo ? TradingTourAccount([&demo](const std::string& token, const std::string& money) {
                 standin::DemoService::Account a = demo->account(token);
@@ -206,6 +208,7 @@ int runApplication(const kit::CommandLine& cl) {
         addTradingTourSteps(kit::tourSteps(), tourAccount);
         addHomeTourSteps(kit::tourSteps());
         addLoanTourSteps(kit::tourSteps(), tourAccount);
+        addSmartLoanTourSteps(kit::tourSteps(), tourAccount);
 
         if (cl.headless) {
             kit::Driver driver(window, loop);

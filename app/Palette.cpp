@@ -91,6 +91,9 @@ kit::Color orderDealt() { return hex("ff6c70"); }
 kit::Color quietAction() { return barTint(); }
 kit::Color quietActionPressed() { return hex("5C5B5B"); }
 kit::Color summaryLine() { return hex("585d6d"); }
+kit::Color agreementLink() { return hex("60B6FF"); }
+kit::Color agreementLine() { return hex("585d6d"); }
+kit::Color warnLineDivider() { return hex("959595"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

@@ -94,6 +94,9 @@ kit::Color orderDealt();        // "ff6c70": an order dealt in part or whole
 kit::Color quietAction();       // "313030": a dark button beside a red one ("取消订单")
 kit::Color quietActionPressed(); // "5C5B5B"
 kit::Color summaryLine();       // "585d6d": the hairline of a blue band between dark rows
+kit::Color agreementLink();     // "60B6FF": the loan agreement's link on the smart-loan confirmation
+kit::Color agreementLine();     // "585d6d": under the smart-loan confirmation's agreement
+kit::Color warnLineDivider();   // "959595": above the warning-line alert's button
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert

@@ -2,8 +2,16 @@
 #include <memory>
 #include <string>
 
+#include <functional>
+
 #include "app/MVIconCell.h"
+#include "app/MVNextButton.h"
+#include "app/MVTextField.h"
+#include "app/ZTBaseController.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/Color.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableViewCell.h"
 #include "kit/ui/ViewController.h"
 
 // What the financing screens share on the road that creates a loan.
@@ -15,11 +23,39 @@ constexpr const char* kReloadList = "myCapitalPageReloadData";
 
 // The month count of a period text: what stands before "个月" ("3个月(90天)" gives "3").
 std::string deadlineOf(const std::string& period);
+// The first period the service offers ("3,6" gives "3个月(90天)"), or one month when it names none.
+std::string firstPeriod(const std::string& months);
+// A monthly rate as a fraction shown in per cent with one decimal: "0.016" gives "1.6%".
+std::string rateText(const std::string& rate);
 
 // A row of the dark financing forms: black ground, a divider of "333333",
 // the detail in gray.
 std::shared_ptr<MVIconCell> darkRow(const std::string& reuseIdentifier, const std::string& title,
                                     const std::string& image, kit::Color titleColor);
+
+// The gray note under a tall row's title line, with the arrow pointing up at it
+// and a hairline above; returns the note's label.
+std::shared_ptr<kit::Label> addNoteBand(kit::TableViewCell& cell, const std::string& text);
+
+// The bar of a financing form: its title, back on the left ("common_back_gray"),
+// an optional titled button on the right, both titles gray.
+void setupFormBar(ZTBaseController& screen, const std::string& title, std::optional<std::string> right = {});
+// The grouped table of a dark financing form, over the whole of `parent`
+// (bottom inset for the next button, no separators).
+std::shared_ptr<kit::TableView> addFormTable(kit::View& parent);
+// A tap anywhere on the form runs `hide` (the field and rows under the finger
+// still get their touches). `hide` belongs to the form.
+void hideKeyboardOnTap(kit::TableView& table, std::function<void()> hide);
+// The red next button laid over `parent` 64 points above the bottom; `action`
+// belongs to the screen that owns parent.
+std::shared_ptr<MVNextButton> addNextButton(kit::View& parent, const std::string& title,
+                                            std::function<void()> action);
+// The amount entry of a form: digits on the number pad, right-aligned, light on dark.
+std::shared_ptr<MVTextField> amountField(kit::Rect frame, const std::string& placeholder);
+// Only digits 0-9 (the empty text too): what an amount field takes.
+bool isDigits(const std::string& text);
+// Pushes the web page over `from`.
+void openPage(kit::ViewController& from, const std::string& title, const std::string& url);
 
 // Back to the list the road started from (the screen just above the root,
 // or the root in a shorter stack), asking it to reload first.

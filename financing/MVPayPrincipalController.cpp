@@ -1,6 +1,5 @@
 #include "financing/MVPayPrincipalController.h"
 
-#include "app/MVWebController.h"
 #include "app/Palette.h"
 #include "app/UIImageExtension.h"
 #include "app/UILabelAttribute.h"
@@ -10,7 +9,6 @@
 #include "financing/MVFundraisingController.h"
 #include "financing/MVLoansTool.h"
 #include "financing/MVRechargeGate.h"
-#include "financing/MVUsePeriodController.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
@@ -22,7 +20,6 @@
 namespace {
 
 using kit::Decimal;
-constexpr double kBarsHeight = 64;
 constexpr const char* kReuseIdentifier = "payPrincipal";
 
 struct RowLook {
@@ -38,12 +35,6 @@ const RowLook kRows[4] = {
 
 std::string yuan(const Decimal& amount) { return amount.groupedText(2) + "元"; }
 
-// The first period the service offers, or one month when it names none.
-std::string firstPeriod(const std::string& months) {
-    const std::string first = months.substr(0, months.find(','));
-    return MVUsePeriodController::periodText(kit::isEmptyValue(first) ? std::string("1") : first);
-}
-
 }  // namespace
 
 MVPayPrincipalController::MVPayPrincipalController()
@@ -51,16 +42,11 @@ MVPayPrincipalController::MVPayPrincipalController()
 
 void MVPayPrincipalController::viewDidLoad() {
     ZTBaseController::viewDidLoad();
-    setTitle("确认配资费用");
-    createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"));
-    leftNavBtn()->setAccessibilityIdentifier("common_back_gray");
-    leftNavBtn()->setTitleColor(Palette::hint(), kit::ControlStateNormal);
-    rightNavBtn()->setTitleColor(Palette::hint(), kit::ControlStateNormal);
+    FinancingRoad::setupFormBar(*this, "确认配资费用");
+    quote_.startWith(months_);
     setupTableView();
-    setupNextButton();
-    period_ = firstPeriod(months_);
-    selectedIndex_ = 0;
-    getIntrestWithPeriod(FinancingRoad::deadlineOf(period_));
+    nextBtn_ = FinancingRoad::addNextButton(*view(), "去充值", [this] { nextBtnClick(); });
+    getIntrestWithPeriod(quote_.deadline());
     reloadRows();
     rechargeEnded_ = kit::Observation(this, RechargeEnd::kNotification, nullptr,
                                       [this](const kit::Notification& note) { gotoStockCapital(note); });
@@ -69,11 +55,7 @@ void MVPayPrincipalController::viewDidLoad() {
 // --- building -------------------------------------------------------------------------
 
 void MVPayPrincipalController::setupTableView() {
-    tableView_ = std::make_shared<kit::TableView>(view()->bounds(), kit::TableViewStyle::Grouped);
-    tableView_->setContentInset({0, 0, kBarsHeight, 0});
-    tableView_->setBackgroundColor(Palette::headerGround());
-    tableView_->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    view()->addSubview(tableView_);
+    tableView_ = FinancingRoad::addFormTable(*view());
 
     for (int i = 0; i < 4; ++i)
         cells_[i] = FinancingRoad::darkRow(kReuseIdentifier, kRows[i].title, kRows[i].image, Palette::lightText());
@@ -97,117 +79,74 @@ void MVPayPrincipalController::setupTableView() {
     band->addSubview(line);
 
     // The agreement under the second.
-    auto agreement = std::make_shared<kit::View>(kit::Rect(0, 0, scaleScreenWidth(), scaleHeight(44)));
-    ensureBtn_ = std::make_shared<kit::Button>(scaleFrame({14, 16, 17, 17}));
-    ensureBtn_->setImage(kit::Image::named("agreement_normal"), kit::ControlStateNormal);
-    ensureBtn_->setImage(kit::Image::named("agreement_selected"), kit::ControlStateSelected);
-    ensureBtn_->setSelected(agreed_);
-    ensureBtn_->setAccessibilityIdentifier("agreement");
-    ensureBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { ensureBtnClick(); });
-    auto agreeLabel = std::make_shared<kit::Label>(scaleFrame({35, 16, 115, 17}));
-    agreeLabel->setText("我已经阅读并同意签署");
-    agreeLabel->setTextColor(Palette::hint());
-    agreeLabel->setFont(Fonts::grid(26));
-    protocolBtn_ = std::make_shared<kit::Button>(scaleFrame({140, 16, 80, 17}));
-    protocolBtn_->setTitle(std::string("《借款协议》"), kit::ControlStateNormal);
-    protocolBtn_->setTitleColor(Palette::actionBlue(), kit::ControlStateNormal);
-    protocolBtn_->setTitleFont(Fonts::grid(26));
-    protocolBtn_->setAccessibilityIdentifier("protocol");
-    protocolBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { seeProtocol(); });
-    agreement->addSubview(ensureBtn_);
-    agreement->addSubview(agreeLabel);
-    agreement->addSubview(protocolBtn_);
+    agreement_ = std::make_unique<AgreementLine>(
+        AgreementLine::Look{.textFrame = {35, 16, 115, 17}, .linkColor = Palette::actionBlue(), .hairline = {}},
+        [this] { updateNextButton(); }, [this] { seeProtocol(); });
 
     const double rowHeight = scaleHeight(55.6);
     kit::StaticTable::Section terms{.headerHeight = 0.1, .footer = band, .footerHeight = scaleHeight(17)};
     for (int i = 0; i < 3; ++i) terms.rows.push_back({.cell = cells_[i], .height = rowHeight});
     // The rows belong to this screen's table.
-    terms.rows[0].onSelect = [this] {
-        auto picker = std::make_shared<MVUsePeriodController>();
-        picker->setDelegate(kit::weakOf(this));
-        picker->setSelectPeriod(selectedIndex_);
-        picker->setMonths(months_);
-        if (auto nav = navigationController()) nav->pushViewController(picker, true);
-    };
+    terms.rows[0].onSelect = [this] { quote_.openPicker(*this, kit::weakOf(this), months_); };
     kit::StaticTable::Section total{.rows = {{.cell = cells_[3], .height = rowHeight}},
                                     .headerHeight = 0.1,
-                                    .footer = agreement,
-                                    .footerHeight = scaleHeight(44)};
+                                    .footer = agreement_->view(),
+                                    .footerHeight = agreement_->height()};
     table_ = kit::StaticTable::attach(*tableView_, {std::move(terms), std::move(total)}, kit::weakOf(this));
-}
-
-void MVPayPrincipalController::setupNextButton() {
-    nextBtn_ = std::make_shared<MVNextButton>();
-    const kit::Size screen = kit::Screen::size();
-    setY(*nextBtn_, screen.height - kBarsHeight - height(*nextBtn_));
-    nextBtn_->setTitle(std::string("去充值"), kit::ControlStateNormal);
-    nextBtn_->setAccessibilityIdentifier("nextBtn");
-    nextBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextBtnClick(); });
-    view()->addSubview(nextBtn_);
-    updateNextButton();
 }
 
 // --- the rows --------------------------------------------------------------------------
 
 void MVPayPrincipalController::reloadRows() {
-    cells_[0]->detailTextLabel()->setText(period_);
+    cells_[0]->detailTextLabel()->setText(quote_.period());
+    const auto& quoted = quote_.quote();
     auto& interest = *cells_[1]->detailTextLabel();
     interest.setText("");
     freeFeeLabel_->setHidden(true);
-    if (loanInterestModel_) {
-        const std::string shown = labelAmountText(loanInterestModel_->interest);
+    if (quoted) {
+        const std::string shown = labelAmountText(quoted->interest);
         if (!shown.empty()) interest.setText(shown + "  元");
-        if (loanInterestModel_->hasFreeTotalFee()) {
-            freeFeeLabel_->setText("已为您减免利息" + labelAmountText(loanInterestModel_->freeTotalFee) + "元");
+        if (quoted->hasFreeTotalFee()) {
+            freeFeeLabel_->setText("已为您减免利息" + labelAmountText(quoted->freeTotalFee) + "元");
             freeFeeLabel_->setHidden(false);
         }
     }
     const Decimal margin = Decimal::parse(amount_);
     cells_[2]->detailTextLabel()->setText(yuan(margin));
     const MVLoanInterestModel none;
-    cells_[3]->detailTextLabel()->setText(yuan((loanInterestModel_ ? *loanInterestModel_ : none).totalToPay(margin)));
+    cells_[3]->detailTextLabel()->setText(yuan((quoted ? *quoted : none).totalToPay(margin)));
     tableView_->reloadData();
     updateNextButton();
 }
 
 // Ticked and quoted: the only state in which paying is offered.
 void MVPayPrincipalController::updateNextButton() {
-    const bool ready = agreed_ && loanInterestModel_.has_value();
-    ensureBtn_->setSelected(agreed_);
-    nextBtn_->setEnabled(ready);
-    nextBtn_->setBackgroundColor(ready ? Palette::accent() : Palette::accentDisabled());
+    agreement_->gate(*nextBtn_, quote_.quote().has_value());
 }
 
 // --- taps -------------------------------------------------------------------------------
 
-void MVPayPrincipalController::ensureBtnClick() {
-    agreed_ = !agreed_;
-    updateNextButton();
-}
+void MVPayPrincipalController::ensureBtnClick() { agreement_->toggle(); }
 
 void MVPayPrincipalController::seeProtocol() {
-    const std::string url = ZTHTTPClient::baseURL() + "loans/1/protocol_type?principal=" + kit::percentEncode(amount_) +
-                            "&lever=" + kit::percentEncode(lever_) +
-                            "&deadline=" + kit::percentEncode(FinancingRoad::deadlineOf(period_));
-    auto web = std::make_shared<MVWebController>(MVWebModel::modelWithTitle("委托操盘协议", url));
-    if (auto nav = navigationController()) nav->pushViewController(web, true);
+    FinancingRoad::openPage(*this, "委托操盘协议",
+                            ZTHTTPClient::baseURL() + "loans/1/protocol_type?principal=" + kit::percentEncode(amount_) +
+                                "&lever=" + kit::percentEncode(lever_) +
+                                "&deadline=" + kit::percentEncode(quote_.deadline()));
 }
 
 void MVPayPrincipalController::nextBtnClick() { gotoRecharge(); }
 
 void MVPayPrincipalController::choosePeriod(const std::string& period, int andIndex) {
-    period_ = period;
-    selectedIndex_ = andIndex;
-    // The quote of the previous period does not price this one.
-    loanInterestModel_.reset();
-    getIntrestWithPeriod(FinancingRoad::deadlineOf(period_));
+    quote_.choose(period, andIndex);
+    getIntrestWithPeriod(quote_.deadline());
     reloadRows();
 }
 
 // --- the interest -------------------------------------------------------------------------
 
 void MVPayPrincipalController::getIntrestWithPeriod(const std::string& deadline) {
-    quoteAsked_ = deadline;
+    quote_.ask(deadline);
     MVLoansTool::getSpeedInterestWithParam(
         {{"principal", amount_}, {"deadline", deadline}, {"lever", lever_}},
         kit::weakBind(this, [deadline](MVPayPrincipalController& screen, const ZTHTTPClient::OperationPtr&,
@@ -217,10 +156,7 @@ void MVPayPrincipalController::getIntrestWithPeriod(const std::string& deadline)
 
 void MVPayPrincipalController::interestArrived(const std::string& deadline, const kit::Json& reply) {
     hidenWaitngView();
-    if (deadline != quoteAsked_) return;
-    if (!kit::boolValue(kit::valueForKey(reply, "success"))) return;
-    loanInterestModel_ = MVLoanInterestModel::fromDict(kit::valueForKey(reply, "data"));
-    reloadRows();
+    if (quote_.accept(deadline, reply)) reloadRows();
 }
 
 void MVPayPrincipalController::interestFailed(const std::string&) { hidenWaitngView(); }
@@ -228,14 +164,14 @@ void MVPayPrincipalController::interestFailed(const std::string&) { hidenWaitngV
 // --- paying ---------------------------------------------------------------------------------
 
 void MVPayPrincipalController::gotoRecharge() {
-    if (!agreed_ || !loanInterestModel_) return;
+    if (!agreement_->isAgreed() || !quote_.quote()) return;
     MVRechargeGate::run(*this, kit::weakBind(this, [](MVPayPrincipalController& screen, const kit::Json& reply,
                                                       long long nextStep) { screen.createLoan(reply, nextStep); }));
 }
 
 void MVPayPrincipalController::createLoan(const kit::Json& gateReply, long long nextStep) {
     MVLoansTool::postCreateRechargeLoanWithParam(
-        {{"principal", amount_}, {"lever", lever_}, {"deadline", FinancingRoad::deadlineOf(period_)}},
+        {{"principal", amount_}, {"lever", lever_}, {"deadline", quote_.deadline()}},
         kit::weakBind(this, [gateReply, nextStep](MVPayPrincipalController& screen, const ZTHTTPClient::OperationPtr&,
                                                   const kit::Json& reply) {
             screen.loanCreated(gateReply, nextStep, reply);
@@ -255,7 +191,7 @@ void MVPayPrincipalController::loanCreated(const kit::Json& gateReply, long long
     const MVLoanInterestModel none;
     MVRechargeGate::Presets presets{
         .hasEnsuranceCash = true,
-        .amount = (loanInterestModel_ ? *loanInterestModel_ : none).amountToRecharge(margin).toString(0),
+        .amount = (quote_.quote() ? *quote_.quote() : none).amountToRecharge(margin).toString(0),
         .loanId = loanResultModel_->id,
         .fromSpeedCapital = true};
     rechargeOpened_ = true;

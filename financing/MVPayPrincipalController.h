@@ -6,8 +6,10 @@
 #include "app/MVIconCell.h"
 #include "app/MVNextButton.h"
 #include "app/ZTBaseController.h"
+#include "financing/AgreementLine.h"
 #include "financing/MVLoanInterestModel.h"
 #include "financing/MVLoanResultModel.h"
+#include "financing/PeriodQuote.h"
 #include "financing/MVUsePeriodControllerDelegate.h"
 #include "kit/foundation/ClassName.h"
 #include "kit/foundation/Json.h"
@@ -37,12 +39,12 @@ public:
     const std::string& lever() const { return lever_; }
     void setLever(std::string lever) { lever_ = std::move(lever); }
 
-    const std::string& period() const { return period_; }
-    int selectedIndex() const { return selectedIndex_; }
+    const std::string& period() const { return quote_.period(); }
+    int selectedIndex() const { return quote_.selectedIndex(); }
     // The quote of the current period, once it came.
-    const std::optional<MVLoanInterestModel>& loanInterestModel() const { return loanInterestModel_; }
+    const std::optional<MVLoanInterestModel>& loanInterestModel() const { return quote_.quote(); }
     const std::optional<MVLoanResultModel>& loanResultModel() const { return loanResultModel_; }
-    bool isAgreed() const { return agreed_; }
+    bool isAgreed() const { return agreement_->isAgreed(); }
 
     void viewDidLoad() override;
 
@@ -55,7 +57,7 @@ public:
 
     const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<MVNextButton>& nextBtn() const { return nextBtn_; }
-    const std::shared_ptr<kit::Button>& ensureBtn() const { return ensureBtn_; }
+    const std::shared_ptr<kit::Button>& ensureBtn() const { return agreement_->ensureBtn(); }
     // 0 period, 1 interest, 2 margin, 3 total.
     const std::shared_ptr<MVIconCell>& cell(int index) const { return cells_[index]; }
     const std::shared_ptr<kit::Label>& freeFeeLabel() const { return freeFeeLabel_; }
@@ -64,7 +66,6 @@ public:
 
 private:
     void setupTableView();
-    void setupNextButton();
     void reloadRows();
     void updateNextButton();
     void interestArrived(const std::string& deadline, const kit::Json& reply);
@@ -76,20 +77,15 @@ private:
     std::string months_;
     std::string amount_;
     std::string lever_;
-    std::string period_;
-    int selectedIndex_ = 0;
-    std::optional<MVLoanInterestModel> loanInterestModel_;
-    std::string quoteAsked_;  // the deadline of the quote being waited for
+    PeriodQuote quote_;
     std::optional<MVLoanResultModel> loanResultModel_;
-    bool agreed_ = true;
     bool rechargeOpened_ = false;
 
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<kit::StaticTable> table_;
     std::shared_ptr<MVIconCell> cells_[4];
     std::shared_ptr<kit::Label> freeFeeLabel_;
-    std::shared_ptr<kit::Button> ensureBtn_;
-    std::shared_ptr<kit::Button> protocolBtn_;
+    std::unique_ptr<AgreementLine> agreement_;
     std::shared_ptr<MVNextButton> nextBtn_;
     kit::Observation rechargeEnded_;
 };

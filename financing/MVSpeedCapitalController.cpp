@@ -1,6 +1,5 @@
 #include "financing/MVSpeedCapitalController.h"
 
-#include "app/MVWebController.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIImageExtension.h"
@@ -13,7 +12,6 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
-#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
@@ -21,7 +19,6 @@
 namespace {
 
 using kit::Decimal;
-constexpr double kBarsHeight = 64;
 constexpr const char* kReuseIdentifier = "speedCapitalCell";
 constexpr int kMultiples = 4;
 
@@ -36,18 +33,10 @@ std::shared_ptr<MVIconCell> makeRow(const RowLook& look, int cellType) {
     return cell;
 }
 
-bool allDigits(const std::string& text) {
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 Decimal marginOf(const std::string& text) { return Decimal::parse(text); }
 
 // "月息1.8%": the monthly rate in per cent, one decimal.
-std::string rateText(const std::string& rate) {
-    return "月息" + (Decimal::parse(rate) * 100).toString(1, kit::Rounding::HalfEven) + "%";
-}
+std::string rateText(const std::string& rate) { return "月息" + FinancingRoad::rateText(rate); }
 
 }  // namespace
 
@@ -94,31 +83,15 @@ void MVSpeedCapitalController::showFirstCover() {
 // --- building -------------------------------------------------------------------------
 
 void MVSpeedCapitalController::setupTableView() {
-    tableView_ = std::make_shared<kit::TableView>(view()->bounds(), kit::TableViewStyle::Grouped);
-    tableView_->setContentInset({0, 0, kBarsHeight, 0});
-    tableView_->setBackgroundColor(Palette::headerGround());
-    tableView_->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    auto tap = std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer& g) {
-        if (g.state() == kit::kGestureRecognized) hideKeyboard();
-    });
-    // Buttons and the field under the finger still get their touches.
-    tap->setCancelsTouchesInView(false);
-    tableView_->addGestureRecognizer(tap);
-    view()->addSubview(tableView_);
+    tableView_ = FinancingRoad::addFormTable(*view());
+    FinancingRoad::hideKeyboardOnTap(*tableView_, [this] { hideKeyboard(); });
 
     const double rowHeight = scaleHeight6(130);
     marginCell_ = makeRow({"配资保证金", "bail_treasury"}, 0);
     marginCell_->detailTextLabel()->setText("元");
     const double W = scaleScreenWidth();
-    amountField_ = std::make_shared<MVTextField>(kit::Rect(W * 0.35, 0, W * 0.65 - scaleWidth6(76), rowHeight));
-    amountField_->setKeyboardType(kit::KeyboardType::NumberPad);
-    amountField_->setTextAlignment(kit::TextAlignment::Right);
-    amountField_->setFont(kit::Font::named("HiraKakuProN-W3", 15));
-    amountField_->setTextColor(Palette::lightText());
-    amountField_->setPlaceholder("最低2000");
-    amountField_->setPlaceholderColor(Palette::hint());
+    amountField_ = FinancingRoad::amountField({W * 0.35, 0, W * 0.65 - scaleWidth6(76), rowHeight}, "最低2000");
     amountField_->setText("2000");
-    amountField_->setAccessibilityIdentifier("amountField");
     amountField_->setDelegate(kit::weakOf(this));
     amountField_->addAction(kit::ControlEventEditingChanged, [this](kit::Control&) { textFieldDidChange(); });
     marginCell_->contentView()->addSubview(amountField_);
@@ -159,12 +132,7 @@ void MVSpeedCapitalController::setupTableView() {
 }
 
 void MVSpeedCapitalController::setupNextButton() {
-    nextBtn_ = std::make_shared<MVNextButton>();
-    setY(*nextBtn_, kit::Screen::size().height - kBarsHeight - height(*nextBtn_));
-    nextBtn_->setTitle(std::string("下一步"), kit::ControlStateNormal);
-    nextBtn_->setAccessibilityIdentifier("nextBtn");
-    nextBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextBtnClick(); });
-    view()->addSubview(nextBtn_);
+    nextBtn_ = FinancingRoad::addNextButton(*view(), "下一步", [this] { nextBtnClick(); });
 }
 
 // --- taps -----------------------------------------------------------------------------
@@ -176,9 +144,7 @@ void MVSpeedCapitalController::hideKeyboard() {
 
 void MVSpeedCapitalController::rightItemClick() {
     ZTBaseController::rightItemClick();
-    auto web = std::make_shared<MVWebController>(
-        MVWebModel::modelWithTitle("随充随配-帮助", ZTHTTPClient::baseURL() + "mobile/guide_recharge.html"));
-    if (auto nav = navigationController()) nav->pushViewController(web, true);
+    FinancingRoad::openPage(*this, "随充随配-帮助", ZTHTTPClient::baseURL() + "mobile/guide_recharge.html");
 }
 
 // A series of taps within a second is checked once.
@@ -225,7 +191,7 @@ void MVSpeedCapitalController::btnDidClick(int tag) {
 
 bool MVSpeedCapitalController::shouldChangeCharactersInRange(kit::TextField&, kit::TextRange,
                                                              const std::string& replacement) {
-    return allDigits(replacement);
+    return FinancingRoad::isDigits(replacement);
 }
 
 void MVSpeedCapitalController::textFieldDidChange() {

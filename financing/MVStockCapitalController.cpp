@@ -7,9 +7,11 @@
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "financing/MVCapitalDetailController.h"
+#include "financing/MVHistoryRecordsController.h"
 #include "financing/MVLoansTool.h"
 #include "financing/MVSpeedCapitalController.h"
 #include "financing/MVStockCapitalCell.h"
+#include "financing/MVSuperLeverController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Values.h"
@@ -226,8 +228,9 @@ void MVStockCapitalController::didSelectRowAtIndexPath(kit::TableView& tableView
     if (auto nav = navigationController()) nav->pushViewController(detail, true);
 }
 
-// The loan history (MVHistoryRecordsController) opens from here once it is built.
-void MVStockCapitalController::seeHsitory() {}
+void MVStockCapitalController::seeHsitory() {
+    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<MVHistoryRecordsController>(), true);
+}
 
 // --- applying for financing --------------------------------------------------------------
 
@@ -254,8 +257,9 @@ void MVStockCapitalController::applyFor(Form form) {
                 speed->setTotalBorrowMoney(screen.realTradingHeadModel().totalBorrowMoney);
                 if (auto nav = screen.navigationController()) nav->pushViewController(speed, true);
             } else {
-                // The smart add-financing form (MVSuperLeverController) is pushed here, with
-                // realTradingHeadModel_.totalBorrowMoney, once it is built.
+                auto smart = std::make_shared<MVSuperLeverController>();
+                smart->setTotalBorrowMoney(screen.realTradingHeadModel().totalBorrowMoney);
+                if (auto nav = screen.navigationController()) nav->pushViewController(smart, true);
             }
         }),
         [](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) {});

@@ -171,6 +171,7 @@ def main():
     badge("capital_amount", "3BAA6E", coins)
     badge("payback_time", "E5B93C", hourglass)
     badge("bail_warning", "E9573F", warning)
+    badge("rmb_yellow", "CDB091", yuan)
 
     c = Canvas(34, 34)
     c.ring(17, 17, 15, 2, "959595")

@@ -93,6 +93,9 @@ kit::Json recordOf(const Loan& l) {
             {"borrowAt", std::to_string(l.borrowAt)}};
 }
 
+// Repaid, early (4) or on time (9).
+bool finished(const Loan& l) { return l.status == 4 || l.status == 9; }
+
 struct Desk {
     Desk(StubServer& s, DemoService& d) : server(s), service(d) {}
     StubServer& server;
@@ -145,7 +148,7 @@ struct Desk {
         Decimal borrowed, margins;
         kit::Json rows = kit::Json::array();
         for (const auto& l : loans[token]) {
-            if (l.status == 4 || l.status == 9 || l.status == kCancelled) continue;
+            if (finished(l) || l.status == kCancelled) continue;
             borrowed += l.borrowMoney;
             margins += l.margin;
             rows.push_back(recordOf(l));
@@ -265,6 +268,26 @@ struct Desk {
             loans[token].push_back(l);
             routeLoan(token, l.id);
         }
+        furnishHistory(token);
+    }
+
+    // Finished loans for the history, repaid on time (9) or early (4), a few pages' worth.
+    void furnishHistory(const std::string& token) {
+        const char* const sums[] = {"8000", "20000", "12000", "50000", "6000", "30000", "16000"};
+        for (int i = 0; i < 14; ++i) {
+            Loan l;
+            l.id = std::to_string(++next);
+            l.type = 1 + i % 3;
+            l.status = i % 3 == 1 ? 4 : 9;
+            l.months = 1 + i % 3;
+            l.borrowAt = nowMs() - (40 + 35 * i) * kDayMs;
+            l.borrowMoney = Decimal::parse(sums[i % 7]);
+            l.margin = (l.borrowMoney * Decimal::parse("0.25")).floor(2);
+            l.rate = Decimal::parse("0.015");
+            l.totalFee = interestOf(l.borrowMoney, l.rate, l.months);
+            loans[token].push_back(l);
+            routeLoan(token, l.id);
+        }
     }
 
     StubReply terms(const LoggedRequest& r, bool smart) {
@@ -359,7 +382,7 @@ void registerDemoLoans(StubServer& server, DemoService& service) {
     server.route("GET", "loans/olds", signedIn([desk](const LoggedRequest&, const std::string& token) {
         kit::Json rows = kit::Json::array();
         for (const auto& l : desk->loans[token])
-            if (l.status == 4 || l.status == 9) rows.push_back(recordOf(l));
+            if (finished(l)) rows.push_back(recordOf(l));
         return Desk::ok({{"loans", rows}});
     }));
     server.route("GET", "warnInfo", signedIn([desk](const LoggedRequest&, const std::string& token) {

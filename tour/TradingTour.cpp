@@ -11,6 +11,14 @@
 #include "tour/TodayTour.h"
 #include "trading/MVRealTradingController.h"
 
+std::shared_ptr<kit::NavigationController> homeStack(kit::Driver& driver) {
+    auto side = std::dynamic_pointer_cast<kit::SideMenuController>(driver.window().rootViewController());
+    if (!side) throw kit::DriverError("the shell is not showing");
+    auto nav = std::dynamic_pointer_cast<kit::NavigationController>(side->contentViewController());
+    if (!nav) throw kit::DriverError("the shell shows no stack");
+    return nav;
+}
+
 namespace {
 
 constexpr const char* kTourToken = "tour-trade";
@@ -19,14 +27,6 @@ constexpr const char* kTourToken = "tour-trade";
 kit::Json& savedUser() {
     static kit::Json user;
     return user;
-}
-
-std::shared_ptr<kit::NavigationController> homeStack(kit::Driver& driver) {
-    auto side = std::dynamic_pointer_cast<kit::SideMenuController>(driver.window().rootViewController());
-    if (!side) throw kit::DriverError("the shell is not showing");
-    auto nav = std::dynamic_pointer_cast<kit::NavigationController>(side->contentViewController());
-    if (!nav) throw kit::DriverError("the shell shows no stack");
-    return nav;
 }
 
 void openTrading(kit::Driver& driver, const TradingTourAccount& account) {

@@ -2,10 +2,13 @@
 
 #include "account/CompletionChain.h"
 #include "app/MVInfoAlertView.h"
+#include "app/MVWebController.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UILabelAttribute.h"
 #include "app/UIViewExtension.h"
+#include "app/ZTHTTPClient.h"
+#include "financing/MVWarnLineAlertView.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
@@ -267,9 +270,23 @@ void MVRealTradingController::getWarningInfoWithRequest() {
         nullptr);
 }
 
+// The lines are fetched afresh, and the alert shows those of this reply.
 void MVRealTradingController::rightItemClick() {
-    // The warning-line alert shows the fetched lines once that alert is built.
-    getWarningInfoWithRequest();
+    if (!Service::isConnectionAvailable()) return;
+    MVTradeTool::getWarnInfoWithParam(
+        nullptr,
+        kit::weakBind(this, [](MVRealTradingController& s, const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+            s.warnInfoModel_ = MVWarnInfoModel::fromDict(kit::valueForKey(reply, "data"));
+            auto alert = MVWarnLineAlertView::warnLineAlertView();
+            alert->setWarnInfoModel(s.warnInfoModel_);
+            alert->setSeeDetailHandler(std::function<void()>(kit::weakBind(&s, [](MVRealTradingController& screen) {
+                auto web = std::make_shared<MVWebController>(MVWebModel::modelWithTitle(
+                    "股票购买规则", ZTHTTPClient::baseURL() + "mobile/stock_buy_rules.html"));
+                if (auto nav = screen.navigationController()) nav->pushViewController(web, true);
+            })));
+            alert->show();
+        }),
+        nullptr);
 }
 
 // The service names the account's first missing step, or hands the recharge data.

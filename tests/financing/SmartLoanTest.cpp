@@ -1,0 +1,411 @@
+// Smart add-financing: the form's checks and lines, then the fee
+// confirmation's period, quote, tick and the loan it makes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FinancingFixture.h"
+#include "support/FailedReplies.h"
+#include "app/MVWebController.h"
+#include "app/Palette.h"
+#include "financing/FinancingRoad.h"
+#include "financing/MVFundraisingController.h"
+#include "financing/MVInterestController.h"
+#include "financing/MVSuperLeverController.h"
+#include "kit/foundation/NotificationCenter.h"
+
+namespace {
+
+using standin::LoggedRequest;
+using standin::StubReply;
+
+kit::Json smartTerms(const kit::Json& max = "50000", const kit::Json& min = "2000", const char* warnLimit = "0.7") {
+    return {{"success", true},
+            {"data",
+             {{"warnLimit", warnLimit}, {"closeLimit", "0.6"}, {"monthRate", "0.016"}, {"maxSmartLoanMoney", max},
+              {"minSmartLoanMoney", min}, {"months", "1,3,6"}}}};
+}
+
+kit::Json quote(const kit::Json& interest) { return {{"success", true}, {"data", {{"interest", interest}}}}; }
+
+class SmartFormTest : public fintest::FinancingTest {
+protected:
+    std::shared_ptr<MVSuperLeverController> form;
+
+    void open(const kit::Json& terms = smartTerms(), const std::string& totalBorrowMoney = "") {
+        world->server.route("GET", "loans/smart_loan", StubReply::json(terms));
+        form = std::make_shared<MVSuperLeverController>();
+        form->setTotalBorrowMoney(totalBorrowMoney);
+        push(form);
+        settle();
+    }
+    void typeAmount(const std::string& text) {
+        world->driver().tap("#amountField");
+        for (std::size_t n = form->amountField()->text().size(); n > 0; --n) world->driver().backspace();
+        world->driver().type(text);
+        world->driver().tap("月利率");  // puts the keyboard away
+        settle(MVSuperLeverController::kRelabelDelay);
+    }
+    void next() {
+        world->driver().tap("#nextBtn");
+        settle(0);
+    }
+};
+
+TEST_F(SmartFormTest, OpensWithTheTermsTheMinimumAndTheLines) {
+    open(smartTerms("50000", "2000"), "10000");
+    for (const char* text : {"智能增配", "帮助", "增配金额", "月利率", "亏损警戒线", "亏损平仓线", "下一步",
+                             "   配资后总账户警戒线和平仓线变化如下："})
+        world->driver().expect(text);
+    EXPECT_EQ(form->amountField()->text(), "2000");
+    EXPECT_EQ(form->rateLabel()->text(), "1.6%");
+    EXPECT_EQ(form->maxNoteLabel()->text(), "当前可免充值增配额度为50,000.00元");
+    EXPECT_EQ(form->warnLabel()->text(), "8,400.00元");
+    EXPECT_EQ(form->closeLabel()->text(), "7,200.00元");
+}
+
+// The lines count everything borrowed: the current loans plus the amount typed.
+TEST_F(SmartFormTest, LinesAreExactCentsOfTheNewTotal) {
+    struct Case {
+        const char* total;
+        const char* warnLimit;
+        const char* amount;
+        const char* warn;
+    };
+    const Case cases[] = {
+        {"10000", "0.9", "5000", "13,500.00元"},
+        {"", "0.7", "22000", "15,400.00元"},  // not 15,399.99
+        {"1234.56", "0.73", "", "901.22元"},  // cut, never rounded up
+        {"abc", "0.7", "3000", "2,100.00元"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.total) + " + " + c.amount);
+        open(smartTerms("50000", "2000", c.warnLimit), c.total);
+        typeAmount(c.amount);
+        EXPECT_EQ(form->warnLabel()->text(), c.warn);
+        nav()->popViewControllerAnimated(false);
+        settle(0);
+    }
+}
+
+TEST_F(SmartFormTest, TheAmountTakesSevenDigitsAndNothingElse) {
+    open();
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {{"12345678", "1234567"}, {"3000abc", "3000"}, {"2,000.5", "20005"}, {"-3000", "3000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeAmount(c.typed);
+        EXPECT_EQ(form->amountField()->text(), c.kept);
+    }
+}
+
+// The first failing check speaks; a too small amount is answered with the
+// service's own minimum; the bounds themselves pass.
+TEST_F(SmartFormTest, ChecksRunInOrderWithTheirNotices) {
+    struct Case {
+        kit::Json max, min;
+        const char* amount;
+        const char* notice;  // "": passes on to the fees
+    };
+    const Case cases[] = {
+        {"50000", "2000", "", "请输入增配金额"},
+        {"1999.99", "2000", "1000", "当前可增配金额不足2000，无法使用智能增配"},
+        {"", "2000", "3000", "当前可增配金额不足2000，无法使用智能增配"},
+        {"50000", "2000", "50001", "增配金额超过当前最大额度，请重新输入"},
+        {"50000", "3000", "2999", "增配金额不能低于3,000.00元，请重新输入"},
+        {"50000", "2000", "1999", "增配金额不能低于2,000.00元，请重新输入"},
+        {"2000", "2000", "2000", ""},
+        {"50000", "3000", "50000", ""},
+        {50000, 2000, "3000", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.max.dump() + " " + c.min.dump() + " " + c.amount);
+        open(smartTerms(c.max, c.min));
+        typeAmount(c.amount);
+        next();
+        if (*c.notice) {
+            EXPECT_EQ(noticeText(), c.notice);
+            EXPECT_EQ(nav()->topViewController(), form);
+        } else {
+            EXPECT_TRUE(notices().empty());
+            EXPECT_TRUE(top<MVInterestController>());
+        }
+        nav()->popToViewController(list, false);
+        settle(3);
+    }
+}
+
+TEST_F(SmartFormTest, PassingHandsTheAmountAsTypedAndThePeriods) {
+    open();
+    typeAmount("4500");
+    next();
+    auto fees = top<MVInterestController>();
+    ASSERT_TRUE(fees);
+    EXPECT_EQ(fees->amount(), "4500");
+    EXPECT_EQ(fees->months(), "1,3,6");
+}
+
+// A minimum with cents starts the form at the next whole yuan, which passes.
+TEST_F(SmartFormTest, TheStartingAmountIsTheMinimumUpToWholeYuan) {
+    struct Case {
+        kit::Json min;
+        const char* preset;
+    };
+    const Case cases[] = {{"2000.5", "2001"}, {"3000", "3000"}, {2500, "2500"}, {"", ""}, {nullptr, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.min.dump());
+        open(smartTerms("50000", c.min));
+        EXPECT_EQ(form->amountField()->text(), c.preset);
+        if (*c.preset) {
+            next();
+            EXPECT_TRUE(top<MVInterestController>());
+        }
+        nav()->popToViewController(list, false);
+        settle(3);
+    }
+}
+
+// Bad or missing terms never crash: the form reads them as empty and stops at the maximum.
+TEST_F(SmartFormTest, BadTermsLeaveAnEmptyFormThatGoesNowhere) {
+    struct Case {
+        const char* what;
+        kit::Json reply;
+    };
+    const Case cases[] = {
+        {"no data", {{"success", true}}},
+        {"null data", {{"success", true}, {"data", nullptr}}},
+        {"array data", {{"success", true}, {"data", kit::Json::array({1, 2})}}},
+        {"nulls", {{"success", true},
+                   {"data", {{"warnLimit", nullptr}, {"monthRate", nullptr}, {"maxSmartLoanMoney", nullptr},
+                             {"minSmartLoanMoney", nullptr}, {"months", nullptr}}}}},
+        {"refused", {{"success", false}, {"message", "系统维护中"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.reply);
+        EXPECT_EQ(form->rateLabel()->text(), "0.0%");
+        EXPECT_EQ(form->warnLabel()->text(), "0.00元");
+        EXPECT_EQ(form->maxNoteLabel()->text(), "");
+        settle(3);
+        typeAmount("3000");
+        next();
+        EXPECT_EQ(noticeText(), "当前可增配金额不足2000，无法使用智能增配");
+        nav()->popToViewController(list, false);
+        settle(3);
+    }
+}
+
+TEST_F(SmartFormTest, HelpOpensTheGuidePage) {
+    open();
+    world->driver().tap("#help");
+    settle();
+    auto web = top<MVWebController>();
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->webTitle(), "智能增配-帮助");
+    EXPECT_NE(web->url().find("mobile/guide_pay.html"), std::string::npos);
+}
+
+// The demo service: the terms, the quote and the loan that then shows in my financing.
+TEST_F(SmartFormTest, OnTheDemoServiceTheLoanIsMade) {
+    form = std::make_shared<MVSuperLeverController>();
+    push(form);
+    settle();
+    EXPECT_EQ(form->amountField()->text(), "2000");
+    world->driver().tap("#nextBtn");
+    settle();
+    auto fees = top<MVInterestController>();
+    ASSERT_TRUE(fees);
+    EXPECT_EQ(fees->interestCell()->detailTextLabel()->text(), "32.00  元");
+    world->driver().tap("#nextBtn");
+    settle();
+    ASSERT_TRUE(top<MVFundraisingController>());
+    EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 1u);
+}
+
+// --- the fee confirmation -------------------------------------------------------------------
+
+class SmartFeesTest : public fintest::FinancingTest {
+protected:
+    std::shared_ptr<MVInterestController> fees;
+
+    void SetUp() override {
+        FinancingTest::SetUp();
+        world->server.route("GET", "loans/2/interest", StubReply::json(quote("75")));
+    }
+    void open(const std::string& months = "1,3,6", const std::string& amount = "5000") {
+        fees = std::make_shared<MVInterestController>();
+        fees->setMonths(months);
+        fees->setAmount(amount);
+        push(fees);
+        settle();
+    }
+    std::string interest() const { return fees->interestCell()->detailTextLabel()->text(); }
+    std::vector<LoggedRequest> quotes() const { return world->server.requestsTo("GET", "loans/2/interest"); }
+    void choose(const std::string& period) {
+        world->driver().tap("#capital_period");
+        settle();
+        world->driver().tap(period);
+        settle();
+    }
+    void confirm() {
+        world->driver().tap("#nextBtn");
+        settle();
+    }
+};
+
+TEST_F(SmartFeesTest, OpensOnTheFirstOfferedPeriodWithItsQuote) {
+    struct Case {
+        const char* months;
+        const char* period;
+        const char* deadline;
+    };
+    const Case cases[] = {{"1,3,6", "1个月(30天)", "1"}, {"3,6", "3个月(90天)", "3"}, {"", "1个月(30天)", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.months);
+        open(c.months);
+        world->driver().expect("确认配资费用");
+        world->driver().expect("利息将在借款到账时从借款金额中扣除");
+        EXPECT_EQ(fees->period(), c.period);
+        EXPECT_EQ(fees->periodCell()->detailTextLabel()->text(), c.period);
+        ASSERT_FALSE(quotes().empty());
+        EXPECT_EQ(quotes().back().queryValue("deadline"), c.deadline);
+        EXPECT_EQ(quotes().back().queryValue("borrowMoney"), "5000");
+        EXPECT_EQ(quotes().back().queryValue("type"), "2");
+        EXPECT_EQ(interest(), "75.00  元");
+        EXPECT_TRUE(fees->nextBtn()->isEnabled());
+        nav()->popViewControllerAnimated(false);
+        settle(0);
+    }
+}
+
+TEST_F(SmartFeesTest, InterestReadsAsAnAmountOrStaysEmpty) {
+    struct Case {
+        kit::Json reply;
+        const char* shown;
+        bool quoted;
+    };
+    const Case cases[] = {
+        {quote("1234.5"), "1,234.50  元", true},
+        {quote(80.125), "80.12  元", true},
+        {quote(nullptr), "", true},
+        {{{"success", true}}, "", true},
+        {{{"success", false}, {"message", "报价失败"}}, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        world->server.route("GET", "loans/2/interest", StubReply::json(c.reply));
+        open();
+        EXPECT_EQ(interest(), c.shown);
+        EXPECT_EQ(fees->loanInterestModel().has_value(), c.quoted);
+        nav()->popViewControllerAnimated(false);
+        settle(3);
+    }
+}
+
+// The month's quote is slow; the six months' comes first and stays.
+TEST_F(SmartFeesTest, ALateQuoteForAnotherPeriodIsDropped) {
+    world->server.route("GET", "loans/2/interest", [](const LoggedRequest& r) {
+        return r.queryValue("deadline") == "1" ? StubReply::json(quote("25.00")).after(0.3)
+                                               : StubReply::json(quote("450.00"));
+    });
+    fees = std::make_shared<MVInterestController>();
+    fees->setMonths("1,3,6");
+    fees->setAmount("5000");
+    nav()->pushViewController(fees, false);
+    world->driver().tap("#capital_period");
+    world->driver().tap("6个月(180天)");
+    settle();
+    EXPECT_EQ(top<MVInterestController>(), fees);
+    EXPECT_EQ(fees->selectedIndex(), 2);
+    EXPECT_EQ(quotes().back().queryValue("deadline"), "6");
+    EXPECT_EQ(interest(), "450.00  元");
+    confirm();
+    const auto made = world->server.requestsTo("POST", "loans/smart_loan");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].param("deadline"), "6");
+}
+
+// Confirming needs the tick and the current period's quote; the tick keeps
+// its state across the picker.
+TEST_F(SmartFeesTest, ConfirmingWaitsForTheTickAndTheQuote) {
+    open();
+    world->driver().tap("#agreement");
+    settle(0);
+    EXPECT_FALSE(fees->isAgreed());
+    EXPECT_FALSE(fees->ensureBtn()->isSelected());
+    EXPECT_FALSE(fees->nextBtn()->isEnabled());
+    EXPECT_EQ(fees->nextBtn()->backgroundColor(), Palette::accentDisabled());
+    choose("3个月(90天)");
+    EXPECT_FALSE(fees->isAgreed());
+    EXPECT_FALSE(fees->nextBtn()->isEnabled());
+    fees->nextBtnClicked();
+    settle();
+    EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 0u);
+    world->driver().tap("#agreement");
+    settle(0);
+    EXPECT_TRUE(fees->nextBtn()->isEnabled());
+    EXPECT_EQ(fees->nextBtn()->backgroundColor(), Palette::accent());
+
+    // A refused quote leaves the new period unpriced: nothing is made.
+    world->server.route("GET", "loans/2/interest", StubReply::json({{"success", false}, {"message", "报价失败"}}));
+    choose("6个月(180天)");
+    EXPECT_EQ(interest(), "");
+    EXPECT_FALSE(fees->nextBtn()->isEnabled());
+    fees->nextBtnClicked();
+    settle();
+    EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 0u);
+}
+
+TEST_F(SmartFeesTest, TheAgreementPageNamesThisLoan) {
+    open();
+    choose("3个月(90天)");
+    world->driver().tap("#protocol");
+    settle();
+    auto web = top<MVWebController>();
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->webTitle(), "委托操盘协议");
+    EXPECT_NE(web->url().find("loans/2/protocol_type?borrowMoney=5000&deadline=3"), std::string::npos);
+}
+
+TEST_F(SmartFeesTest, AMadeLoanReloadsTheListAndOpensTheResult) {
+    world->server.route("POST", "loans/smart_loan",
+                        StubReply::json({{"success", true}, {"data", {{"loan", {{"id", 4711}}}}}}));
+    int reloads = 0;  // posted by this screen (the result posts its own)
+    kit::Observation seen(this, FinancingRoad::kReloadList, nullptr,
+                          [&](const kit::Notification& n) { reloads += n.object == fees.get(); });
+    open();
+    choose("3个月(90天)");
+    confirm();
+    auto made = world->server.requestsTo("POST", "loans/smart_loan");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].param("borrowMoney"), "5000");
+    EXPECT_EQ(made[0].param("deadline"), "3");
+    EXPECT_EQ(reloads, 1);
+    auto result = top<MVFundraisingController>();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->loanResultModel().id, "4711");
+    EXPECT_EQ(result->loanResultModel().loanMoney, "5000");
+    EXPECT_FALSE(result->loanResultModel().fromRenewLoan);
+}
+
+// Refused, failed or strange replies make nothing and leave the screen usable.
+TEST_F(SmartFeesTest, ARefusedOrFailedCreationLeavesTheScreen) {
+    for (const auto& f : apptest::failedReplies()) {
+        SCOPED_TRACE(f.what);
+        world->server.route("POST", "loans/smart_loan", f.reply);
+        open();
+        confirm();
+        EXPECT_EQ(top<MVInterestController>(), fees);
+        EXPECT_EQ(noticeText(), f.notice);
+        EXPECT_TRUE(fees->nextBtn()->isEnabled());
+        nav()->popViewControllerAnimated(false);
+        settle(3);
+    }
+}
+
+}  // namespace
