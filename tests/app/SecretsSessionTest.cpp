@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/stat.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -46,6 +49,14 @@ bool contains(const std::string& text, const std::string& secret) {
 class SecretsSessionTest : public apptest::AppTest {
 protected:
     SecretsSessionTest() : AppTest({.demoService = true}) {}
+
+    // What the session made is all given back once the world goes.
+    void TearDown() override {
+        world.reset();
+#ifdef __SANITIZE_ADDRESS__
+        EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+    }
 
     // A call through a road, answered before the next.
     template <class Send>
