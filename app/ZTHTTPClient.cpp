@@ -20,6 +20,11 @@ std::string& baseURLSetting() {
     return url;
 }
 
+double& timeoutSetting() {
+    static double seconds = ZTHTTPClient::kTimeoutSeconds;
+    return seconds;
+}
+
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
@@ -74,6 +79,10 @@ void ZTHTTPClient::setBaseURL(std::string url) {
 
 const std::string& ZTHTTPClient::baseURL() { return baseURLSetting(); }
 
+void ZTHTTPClient::setTimeoutSeconds(double seconds) { timeoutSetting() = seconds > 0 ? seconds : kTimeoutSeconds; }
+
+double ZTHTTPClient::timeoutSeconds() { return timeoutSetting(); }
+
 std::string ZTHTTPClient::urlForPath(std::string_view path) { return baseURL() + std::string(path); }
 
 bool ZTHTTPClient::isServiceOrigin(const std::string& url) {
@@ -109,7 +118,7 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const s
     kit::HttpRequest request;
     request.method = method;
     request.url = url;
-    request.timeout = kTimeoutSeconds;
+    request.timeout = timeoutSeconds();
     request.headers = headersForURL(url);
     // Neither the token's origin nor a re-posted form may be led elsewhere.
     request.sameOriginRedirectsOnly = true;

@@ -79,4 +79,8 @@ public:
     static bool isServiceOrigin(const std::string& url);
 
     static constexpr double kTimeoutSeconds = 15;
+    // Process-wide: the whole-request time-out of every call (kTimeoutSeconds);
+    // a test shortens it rather than wait fifteen real seconds.
+    static void setTimeoutSeconds(double seconds);
+    static double timeoutSeconds();
 };

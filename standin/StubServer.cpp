@@ -262,6 +262,12 @@ StubReply StubReply::dropped() {
     return r;
 }
 
+StubReply StubReply::endless() {
+    StubReply r;
+    r.endlessBody = true;
+    return r;
+}
+
 StubReply StubReply::notFound() { return json({{"error", "not found"}}, 404); }
 
 StubReply StubReply::after(double seconds) && {
@@ -441,7 +447,8 @@ struct StubServer::Impl {
             stopWake.wait_for(lock, std::chrono::duration<double>(reply.delay), [&] { return stopping; });
             if (stopping) reply.dropConnection = true;
         }
-        if (reply.dropConnection) {
+        if (reply.endlessBody && connection) trickle(connection->stream->socket());
+        if (reply.dropConnection || reply.endlessBody) {
             if (connection) {
                 connection->dropped = true;
                 ::shutdown(connection->stream->socket(), SHUT_RDWR);
@@ -452,6 +459,17 @@ struct StubServer::Impl {
         for (const auto& [k, v] : reply.headers) res.set_header(k, v);
         res.body = std::move(reply.body);
         if (!reply.contentType.empty()) res.set_header("Content-Type", reply.contentType);
+    }
+
+    // A byte every few milliseconds of a body far longer than is ever sent,
+    // until the peer closes or the server stops.
+    void trickle(int sock) {
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1048576\r\n\r\n{";
+        if (::send(sock, head.data(), head.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(head.size())) return;
+        std::unique_lock<std::mutex> lock(stopMutex);
+        while (!stopWake.wait_for(lock, std::chrono::milliseconds(20), [&] { return stopping; })) {
+            if (::send(sock, " ", 1, MSG_NOSIGNAL) != 1) return;
+        }
     }
 
     Server server;

@@ -52,6 +52,7 @@ struct StubReply {
     Pairs headers;
     double delay = 0;             // real seconds before the reply goes out
     bool dropConnection = false;  // close the connection without a reply
+    bool endlessBody = false;     // the head, then a body trickled until the peer gives up
 
     static StubReply json(const kit::Json& value, int status = 200);
     static StubReply text(std::string body, std::string contentType, int status = 200);
@@ -59,6 +60,8 @@ struct StubReply {
     static StubReply brokenJson(int status = 200);
     static StubReply redirect(std::string location, int status = 302);
     static StubReply dropped();
+    // 200 with a JSON head that announces a body it never finishes sending.
+    static StubReply endless();
     static StubReply notFound();
     // Holds the reply back for `seconds` (only for time-out tests).
     StubReply after(double seconds) &&;

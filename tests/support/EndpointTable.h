@@ -8,6 +8,7 @@
 #include "app/MVWaitingIndicator.h"
 #include "app/Service.h"
 #include "kit/foundation/Values.h"
+#include "support/HostileReplies.h"
 #include "support/RoadFixture.h"
 
 // An endpoint wrapper's table row: the call, what reaches the service and how the reply is
@@ -47,28 +48,7 @@ protected:
     // ungated kinds), never both handlers, the user told of a broken reply, no
     // indicator left up, nothing stored that was not a good reply.
     void checkHostile(const std::vector<EndpointRow>& rows) {
-        using standin::StubReply;
-        struct Hostile {
-            const char* name;
-            StubReply reply;
-            bool broken;  // the road refuses it: the failure handler, "加载失败"
-        };
-        const std::string huge(20u << 20, ' ');
-        const Hostile kinds[] = {
-            {"not JSON", StubReply::brokenJson(), true},
-            {"an array", StubReply::json(kit::Json::array({1, 2})), true},
-            {"HTML", StubReply::html("<html><body>维护中</body></html>"), true},
-            {"status 500", StubReply::json({{"success", true}}, 500), true},
-            {"redirect elsewhere", StubReply::redirect("http://203.0.113.9/steal"), true},
-            {"20 MB", StubReply::text("{\"success\":true,\"pad\":\"" + huge + "\"}", "application/json"), true},
-            {"dropped", StubReply::dropped(), true},
-            {"success as zero", StubReply::json({{"success", 0}, {"data", {{"v", 1}}}}), false},
-            {"success as text", StubReply::json({{"success", "false"}, {"message", 7}}), false},
-            {"nulls", StubReply::json({{"success", nullptr}, {"data", nullptr}, {"message", nullptr}}), false},
-            {"wrong types", StubReply::json({{"success", true}, {"data", "x"}, {"message", {1}}, {"next_step", {}}}),
-             false},
-            {"huge numbers", StubReply::json({{"success", true}, {"data", {{"v", 1e308}, {"n", -1e308}}}}), false},
-        };
+        const auto kinds = apptest::hostileReplies();
         for (const auto& row : rows)
             for (const auto& kind : kinds) {
                 SCOPED_TRACE(std::string(row.name) + " / " + kind.name);
