@@ -88,6 +88,8 @@ kit::Color homeButtonLine() { return hex("777777"); }
 kit::Color orderWaiting() { return hex("60b6ff"); }
 kit::Color orderWithdrawn() { return hex("f1c600"); }
 kit::Color orderDealt() { return hex("ff6c70"); }
+kit::Color detailLoss() { return hex("6EF59E"); }
+kit::Color goldHighlighted() { return hex("ffd92a"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

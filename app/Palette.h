@@ -90,6 +90,8 @@ kit::Color homeButtonLine();    // "777777": along and between the home screen's
 kit::Color orderWaiting();      // "60b6ff": an order still waiting to be dealt
 kit::Color orderWithdrawn();    // "f1c600": an order being cancelled, cancelled or void
 kit::Color orderDealt();        // "ff6c70": an order dealt in part or whole
+kit::Color detailLoss();        // "6EF59E": a loss on the position detail
+kit::Color goldHighlighted();   // "ffd92a": a gold button being pressed
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert
