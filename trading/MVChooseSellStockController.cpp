@@ -1,18 +1,13 @@
 #include "trading/MVChooseSellStockController.h"
 
-#include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Screen.h"
 #include "trading/MVChooseSellStockCell.h"
 #include "trading/MVTradeTool.h"
-
-namespace {
-constexpr double kNavigationBarHeight = 64;
-}  // namespace
+#include "trading/TradeList.h"
 
 MVChooseSellStockController::MVChooseSellStockController() = default;
 
@@ -21,13 +16,7 @@ void MVChooseSellStockController::viewDidLoad() {
     setTitle("选择卖出股票");
     createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"), std::nullopt, std::nullopt);
     leftNavBtn()->setAccessibilityIdentifier("common_back_gray");
-    tableView_ = std::make_shared<kit::TableView>(view()->bounds(), kit::TableViewStyle::Plain);
-    tableView_->setContentInset({0, 0, kNavigationBarHeight, 0});
-    tableView_->setBackgroundColor(Palette::tradeGround());
-    tableView_->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    tableView_->setDataSource(kit::weakOf(this));
-    tableView_->setDelegate(kit::weakOf(this));
-    view()->addSubview(tableView_);
+    tableView_ = TradeList::table(*view(), kit::weakOf(this));
     headerView_ = MVHeaderView::headerView();
     headerView_->setFrame(scaleFrame({0, 0, 320, 42.5}));
     headerView_->setTitles({"名称", "成本/现价", "持仓/可用", "盈亏"});
@@ -61,19 +50,14 @@ void MVChooseSellStockController::reloadHoldingData() { getHoldingWithRequest();
 
 void MVChooseSellStockController::holdingLoaded(const kit::Json& reply) {
     holdingMArray_ = MVFryPageStocksModel::arrayFromDicts(kit::valueForKey(reply, "data"));
-    if (holdingMArray_.empty()) setUpNoDataView();
-    else removeNoDataView();
+    TradeList::showEmpty(*tableView_, noDataView_, holdingMArray_.empty());
     pull_.end();
     tableView_->reloadData();
 }
 
-void MVChooseSellStockController::setUpNoDataView() {
-    const kit::Size screen = kit::Screen::size();
-    noDataView_->setFrame({0, 0, screen.width, screen.height});
-    if (!noDataView_->superview()) tableView_->addSubview(noDataView_);
-}
+void MVChooseSellStockController::setUpNoDataView() { TradeList::showEmpty(*tableView_, noDataView_, true); }
 
-void MVChooseSellStockController::removeNoDataView() { noDataView_->removeFromSuperview(); }
+void MVChooseSellStockController::removeNoDataView() { TradeList::showEmpty(*tableView_, noDataView_, false); }
 
 // --- rows -------------------------------------------------------------------------------
 

@@ -1,17 +1,12 @@
 #include "trading/MVWithdrawalsController.h"
 
-#include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
-#include "kit/ui/Screen.h"
 #include "trading/MVTradeTool.h"
+#include "trading/TradeList.h"
 #include "trading/MVWithdrawalsCell.h"
-
-namespace {
-constexpr double kNavigationBarHeight = 64;
-}  // namespace
 
 MVWithdrawalsController::MVWithdrawalsController() = default;
 
@@ -20,13 +15,7 @@ void MVWithdrawalsController::viewDidLoad() {
     setTitle("撤单");
     createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"), std::nullopt, std::nullopt);
     leftNavBtn()->setAccessibilityIdentifier("common_back_gray");
-    tableView_ = std::make_shared<kit::TableView>(view()->bounds(), kit::TableViewStyle::Plain);
-    tableView_->setContentInset({0, 0, kNavigationBarHeight, 0});
-    tableView_->setBackgroundColor(Palette::tradeGround());
-    tableView_->setSeparatorStyle(kit::TableViewSeparatorStyle::None);
-    tableView_->setDataSource(kit::weakOf(this));
-    tableView_->setDelegate(kit::weakOf(this));
-    view()->addSubview(tableView_);
+    tableView_ = TradeList::table(*view(), kit::weakOf(this));
     noDataView_ = std::make_shared<KDNoDataView>();
     pull_.attach(tableView_, [this] { refreshData(); });
 }
@@ -58,13 +47,7 @@ void MVWithdrawalsController::refreshData() {
 void MVWithdrawalsController::listLoaded(const kit::Json& reply) {
     withdrawalsArray_ = MVCallBackPageModel::arrayFromDicts(kit::valueForKey(reply, "data"));
     pull_.end();
-    if (withdrawalsArray_.empty()) {
-        const kit::Size screen = kit::Screen::size();
-        noDataView_->setFrame({0, 0, screen.width, screen.height});
-        if (!noDataView_->superview()) tableView_->addSubview(noDataView_);
-    } else {
-        noDataView_->removeFromSuperview();
-    }
+    TradeList::showEmpty(*tableView_, noDataView_, withdrawalsArray_.empty());
     tableView_->reloadData();
 }
 

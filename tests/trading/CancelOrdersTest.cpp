@@ -53,6 +53,7 @@ protected:
     void open() {
         screen = std::make_shared<MVWithdrawalsController>();
         push(screen);
+        settle();  // the first pull's strip closes, so a touch selects rather than stops the scroll
     }
     void cancel(const std::string& no) { world->driver().tap("#withdrawals_" + no); }
     std::vector<std::string> cancelsSent() const {

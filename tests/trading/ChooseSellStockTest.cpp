@@ -31,6 +31,7 @@ protected:
     void open() {
         screen = std::make_shared<MVChooseSellStockController>();
         push(screen);
+        settle();  // the first pull's strip closes, so a touch selects rather than stops the scroll
     }
 };
 

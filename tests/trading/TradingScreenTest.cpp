@@ -221,6 +221,7 @@ TEST_F(TradingScreenTest, RowsAndMenuOpenTheirScreens) {
         world->show(std::make_shared<kit::ViewController>());
         servePage(page({{"profit", "10"}}, kit::Json::array({stock("600000", "浦发银行", "10", "0.01")})));
         open();
+        settle();  // the first pull's strip closes, so a touch selects rather than stops the scroll
         world->driver().tap(c.tap);
         settle();
         world->driver().expectScreen(c.screen);
