@@ -19,26 +19,16 @@ constexpr const char* kCancelled = "5";
 // Status queries a cancel takes before the exchange confirms it.
 constexpr int kQueriesToConfirm = 2;
 
-struct Seed {
-    const char* no;
-    const char* code;
-    const char* price;
-    const char* type;
-    const char* shares;
-    bool forced;
-};
-// The last one's cancel is never confirmed: the exchange keeps it "撤单中".
-constexpr Seed kSeeds[] = {
-    {"E9001", "600000", "10.50", "1", "1000", false},
-    {"E9002", "000001", "12.80", "1", "500", false},
-    {"E9003", "601318", "45.20", "2", "200", true},
-    {"E9004", "000858", "150.00", "1", "100", false},
-};
-constexpr const char* kNeverConfirmed = "E9004";
+// The day's orders carry no forced one: a close-out sell is put beside them
+// at a user's first look.
+constexpr const char* kForcedNo = "E4011";
+// The exchange keeps this order's cancel "撤单中" for good.
+constexpr const char* kNeverConfirmed = "E4003";
 
+// Waiting (0 to 2) or dealt in part (7): the rest can still be cancelled.
 bool cancellable(const kit::Json& order) {
     const long long status = kit::integerValue(order.value("status", kit::Json()));
-    return status >= 0 && status <= 2;
+    return (status >= 0 && status <= 2) || status == 7;
 }
 
 struct Desk {
@@ -55,19 +45,17 @@ struct Desk {
         return "";
     }
 
-    // The user's orders with the pending ones put in at the first look.
+    // The user's orders with the forced one put in at the first look.
     bool withOrders(const std::string& token, const std::function<void(kit::Json&)>& use) {
         return book(token, [&](kit::Json& orders) {
             if (seeded.insert(token).second) {
                 using namespace std::chrono;
                 const auto at = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-                int n = 0;
-                for (const auto& s : kSeeds)
-                    orders.push_back({{"id", std::string("P") + std::to_string(++n)}, {"stockCode", s.code},
-                                      {"stockName", nameOf(s.code)}, {"entrustNo", s.no},
-                                      {"entrustPrice", s.price}, {"type", s.type}, {"status", kPending},
-                                      {"entrustShares", s.shares}, {"businessShares", "0"},
-                                      {"businessPrice", "0.00"}, {"isForced", s.forced}, {"createdAt", std::to_string(at - 60000 * n)}});
+                orders.push_back({{"id", "4011"}, {"stockCode", "600030"}, {"stockName", nameOf("600030")},
+                                  {"entrustNo", kForcedNo}, {"entrustPrice", "21.36"}, {"type", "2"},
+                                  {"status", kPending}, {"entrustShares", "800"}, {"businessShares", "0"},
+                                  {"businessPrice", ""}, {"exchangeType", "上海A股"}, {"isForced", true},
+                                  {"createdAt", std::to_string(at)}, {"updatedAt", std::to_string(at)}});
             }
             use(orders);
         });

@@ -218,22 +218,22 @@ TEST_F(DemoDesks, PendingOrdersCarryWhatTheCancelListShows) {
 }
 
 TEST_F(DemoDesks, ACancelIsConfirmedAfterAFewQueriesAndLeavesTheList) {
-    const kit::Json order = pendingOrder("E9001");
+    const kit::Json order = pendingOrder("E4001");
     ASSERT_TRUE(order.is_object());
     auto done = [&] { return ask("POST", "entrust/queryWithDrawStatus", {{"id", order["id"]}})["data"]; };
     EXPECT_EQ(done(), false);  // nothing asked yet
-    ASSERT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E9001"}})["success"], true);
+    ASSERT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E4001"}})["success"], true);
     EXPECT_EQ(done(), false);
     EXPECT_EQ(done(), true);
     EXPECT_EQ(done(), true);
-    EXPECT_TRUE(pendingOrder("E9001").is_null());
-    EXPECT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E9001"}})["success"], false);
+    EXPECT_TRUE(pendingOrder("E4001").is_null());
+    EXPECT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E4001"}})["success"], false);
 }
 
 TEST_F(DemoDesks, OneCancelIsNeverConfirmed) {
-    const kit::Json order = pendingOrder("E9004");
+    const kit::Json order = pendingOrder("E4003");
     auto done = [&] { return ask("POST", "entrust/queryWithDrawStatus", {{"id", order["id"]}})["data"]; };
-    ASSERT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E9004"}})["success"], true);
+    ASSERT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E4003"}})["success"], true);
     for (int i = 0; i < 25; ++i) ASSERT_EQ(done(), false);
 }
 
@@ -241,7 +241,7 @@ TEST_F(DemoDesks, RefusedCancels) {
     const struct {
         const char* no;
         const char* message;
-    } cases[] = {{"E9003", "强制平仓委托不能撤单"}, {"E0000", "委托不存在"}, {"", "委托不存在"}};
+    } cases[] = {{"E4011", "强制平仓委托不能撤单"}, {"E4009", "该委托已不能撤单"}, {"E0000", "委托不存在"}, {"", "委托不存在"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.no);
         const kit::Json reply = ask("POST", "entrust/createCancel", {{"tradeEntrustNo", c.no}});
