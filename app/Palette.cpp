@@ -94,6 +94,8 @@ kit::Color summaryLine() { return hex("585d6d"); }
 kit::Color agreementLink() { return hex("60B6FF"); }
 kit::Color agreementLine() { return hex("585d6d"); }
 kit::Color warnLineDivider() { return hex("959595"); }
+kit::Color detailLoss() { return hex("6EF59E"); }
+kit::Color goldHighlighted() { return hex("ffd92a"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

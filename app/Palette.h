@@ -97,6 +97,8 @@ kit::Color summaryLine();       // "585d6d": the hairline of a blue band between
 kit::Color agreementLink();     // "60B6FF": the loan agreement's link on the smart-loan confirmation
 kit::Color agreementLine();     // "585d6d": under the smart-loan confirmation's agreement
 kit::Color warnLineDivider();   // "959595": above the warning-line alert's button
+kit::Color detailLoss();        // "6EF59E": a loss on the position detail
+kit::Color goldHighlighted();   // "ffd92a": a gold button being pressed
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "kit/foundation/Json.h"
 #include "standin/StubServer.h"
 
@@ -26,5 +29,18 @@ kit::Json demoTodayDeals();
 // The remote notification that announces today's order n (0 to 9, taken
 // round), its record as JSON text.
 kit::Json demoOrderPush(int n);
+
+}  // namespace standin
+
+namespace standin {
+
+// Today's orders of the user with that token, handed to `use` under the
+// market's lock; false, without calling `use`, when the token has no account.
+using DemoOrderBook =
+    std::function<bool(const std::string& token, const std::function<void(kit::Json& orders)>& use)>;
+// Cancelling: pending orders kept in the market's book of today's orders (a
+// few put there at a user's first look, one forced by the service), cancels
+// confirmed after a few status queries, and one cancel never confirmed.
+void registerDemoOrders(StubServer& server, DemoService& service, DemoOrderBook orders);
 
 }  // namespace standin

@@ -204,9 +204,6 @@ void registerDemoMarket(StubServer& server, DemoService& service) {
         auto it = b.positions.find(r.queryValue("stockCode"));
         return it == b.positions.end() ? kit::Json() : market->positionOf(it->second);
     }));
-    // Orders fill at once, so none is left to cancel.
-    server.route("GET", "callBackPage",
-                 signedIn([](const std::string&, Book&, const LoggedRequest&) { return kit::Json::array(); }));
     server.route("GET", "entrustsToday",
                  signedIn([](const std::string&, Book& b, const LoggedRequest&) { return b.orders; }));
     server.route("GET", "detailsToday",
@@ -218,6 +215,13 @@ void registerDemoMarket(StubServer& server, DemoService& service) {
     server.route("POST", "entrust/createSell", [market](const LoggedRequest& r) {
         std::lock_guard lock(market->mutex);
         return market->order(r, false);
+    });
+    // Orders placed here fill at once; the pending ones live beside them in the book.
+    registerDemoOrders(server, service, [market](const std::string& token, const std::function<void(kit::Json&)>& use) {
+        std::lock_guard lock(market->mutex);
+        if (!market->service.hasAccount(token)) return false;
+        use(market->books[token].orders);
+        return true;
     });
 }
 

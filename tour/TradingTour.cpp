@@ -9,6 +9,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 #include "tour/TodayTour.h"
+#include "tour/PositionTour.h"
 #include "trading/MVRealTradingController.h"
 
 std::shared_ptr<kit::NavigationController> homeStack(kit::Driver& driver) {
@@ -65,5 +66,6 @@ void addTradingTourSteps(std::vector<kit::TourStep>& steps, TradingTourAccount a
                                           "tap 实盘炒股\nadvance 7\nexpect-screen MVRealTradingController\n"
                                           "expect 招商银行\n"));
     addTodayTourSteps(steps);
+    addPositionTourSteps(steps);
     steps.push_back({"trading-left", leave});
 }

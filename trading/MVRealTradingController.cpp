@@ -16,9 +16,12 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "trading/MVBuyAndSellController.h"
+#include "trading/MVChooseSellStockController.h"
 #include "trading/MVDealAndEntrustController.h"
 #include "trading/MVPositionCell.h"
+#include "trading/MVStockDetailController.h"
 #include "trading/MVTradeTool.h"
+#include "trading/MVWithdrawalsController.h"
 
 namespace {
 
@@ -218,7 +221,9 @@ double MVRealTradingController::heightForHeaderInSection(kit::TableView&, int) {
 
 void MVRealTradingController::didSelectRowAtIndexPath(kit::TableView& tableView, kit::IndexPath indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    // The position detail opens from here once that screen is built.
+    auto detail = std::make_shared<MVStockDetailController>();
+    detail->setFryPageStocksModel(holdsArray_[static_cast<std::size_t>(indexPath.row)]);
+    if (auto nav = navigationController()) nav->pushViewController(detail, true);
 }
 
 // --- menu -------------------------------------------------------------------------------
@@ -235,10 +240,14 @@ void MVRealTradingController::bottomBtnDidClick(int tag) {
             if (auto nav = navigationController()) nav->pushViewController(entry, true);
             return;
         }
-        // Choosing a holding to sell opens from here once that screen is built.
-        case 1: return;
-        // Cancelling orders opens from here once that screen is built.
-        case 2: return;
+        case 1:
+            if (auto nav = navigationController())
+                nav->pushViewController(std::make_shared<MVChooseSellStockController>(), true);
+            return;
+        case 2:
+            if (auto nav = navigationController())
+                nav->pushViewController(std::make_shared<MVWithdrawalsController>(), true);
+            return;
         case 3:
             if (auto nav = navigationController())
                 nav->pushViewController(std::make_shared<MVDealAndEntrustController>(), true);

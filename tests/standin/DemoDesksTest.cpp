@@ -39,6 +39,13 @@ protected:
         EXPECT_TRUE(loop.runUntilIdle());
         return got;
     }
+    // The order of that number among those the user may cancel, or null.
+    kit::Json pendingOrder(const std::string& no) {
+        const kit::Json list = ask("GET", "callBackPage");
+        for (const auto& o : list["data"])
+            if (o["entrustNo"] == no) return o;
+        return nullptr;
+    }
 };
 
 TEST_F(DemoDesks, ALoanOnADepositFollowsItsTierAndArithmetic) {
@@ -243,6 +250,51 @@ TEST_F(DemoDesks, TodayStartsWithAnOrderInEveryStatusAndTheirDeals) {
         EXPECT_EQ(push["pageId"], 3);
         const kit::Json record = kit::Json::parse(push["data"].get<std::string>());
         EXPECT_EQ(record["id"], orders[static_cast<std::size_t>((n % 10 + 10) % 10)]["id"]);
+    }
+}
+
+// The cancel desk: pending orders, cancels confirmed after a few status
+// queries, one never confirmed, forced orders refused.
+TEST_F(DemoDesks, PendingOrdersCarryWhatTheCancelListShows) {
+    const kit::Json list = ask("GET", "callBackPage");
+    ASSERT_EQ(list["success"], true);
+    ASSERT_GE(list["data"].size(), 3u);
+    for (const auto& o : list["data"]) {
+        for (const char* key : {"id", "entrustNo", "stockName", "entrustPrice", "entrustShares", "type"})
+            EXPECT_FALSE(o[key].get<std::string>().empty()) << key;
+    }
+}
+
+TEST_F(DemoDesks, ACancelIsConfirmedAfterAFewQueriesAndLeavesTheList) {
+    const kit::Json order = pendingOrder("E4001");
+    ASSERT_TRUE(order.is_object());
+    auto done = [&] { return ask("POST", "entrust/queryWithDrawStatus", {{"id", order["id"]}})["data"]; };
+    EXPECT_EQ(done(), false);  // nothing asked yet
+    ASSERT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E4001"}})["success"], true);
+    EXPECT_EQ(done(), false);
+    EXPECT_EQ(done(), true);
+    EXPECT_EQ(done(), true);
+    EXPECT_TRUE(pendingOrder("E4001").is_null());
+    EXPECT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E4001"}})["success"], false);
+}
+
+TEST_F(DemoDesks, OneCancelIsNeverConfirmed) {
+    const kit::Json order = pendingOrder("E4003");
+    auto done = [&] { return ask("POST", "entrust/queryWithDrawStatus", {{"id", order["id"]}})["data"]; };
+    ASSERT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E4003"}})["success"], true);
+    for (int i = 0; i < 25; ++i) ASSERT_EQ(done(), false);
+}
+
+TEST_F(DemoDesks, RefusedCancels) {
+    const struct {
+        const char* no;
+        const char* message;
+    } cases[] = {{"E4011", "强制平仓委托不能撤单"}, {"E4009", "该委托已不能撤单"}, {"E0000", "委托不存在"}, {"", "委托不存在"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.no);
+        const kit::Json reply = ask("POST", "entrust/createCancel", {{"tradeEntrustNo", c.no}});
+        EXPECT_EQ(reply["success"], false);
+        EXPECT_EQ(reply["message"], c.message);
     }
 }
 

@@ -206,4 +206,27 @@ TEST_F(TradingScreenTest, RechargeGoesThroughTheAccountChain) {
     }
 }
 
+// A position row opens its detail; "卖出" and "撤单" open their lists.
+TEST_F(TradingScreenTest, RowsAndMenuOpenTheirScreens) {
+    struct Case {
+        const char* tap;
+        const char* screen;
+        const char* title;
+    };
+    const Case cases[] = {{"#position_600000", "MVStockDetailController", "浦发银行 600000"},
+                          {"#stock_sell", "MVChooseSellStockController", "选择卖出股票"},
+                          {"#stock_cancel", "MVWithdrawalsController", "撤单"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tap);
+        world->show(std::make_shared<kit::ViewController>());
+        servePage(page({{"profit", "10"}}, kit::Json::array({stock("600000", "浦发银行", "10", "0.01")})));
+        open();
+        settle();  // the first pull's strip closes, so a touch selects rather than stops the scroll
+        world->driver().tap(c.tap);
+        settle();
+        world->driver().expectScreen(c.screen);
+        EXPECT_EQ(world->driver().topViewController()->title(), c.title);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,131 @@
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "kit/foundation/Values.h"
+#include "standin/DemoDesks.h"
+#include "standin/DemoService.h"
+
+namespace standin {
+namespace {
+
+// Order states as the order lists read them.
+constexpr const char* kPending = "2";
+constexpr const char* kCancelling = "3";
+constexpr const char* kCancelled = "5";
+// Status queries a cancel takes before the exchange confirms it.
+constexpr int kQueriesToConfirm = 2;
+
+// The day's orders carry no forced one: a close-out sell is put beside them
+// at a user's first look.
+constexpr const char* kForcedNo = "E4011";
+// The exchange keeps this order's cancel "撤单中" for good.
+constexpr const char* kNeverConfirmed = "E4003";
+
+// Waiting (0 to 2) or dealt in part (7): the rest can still be cancelled.
+bool cancellable(const kit::Json& order) {
+    const long long status = kit::integerValue(order.value("status", kit::Json()));
+    return (status >= 0 && status <= 2) || status == 7;
+}
+
+struct Desk {
+    Desk(DemoService& s, DemoOrderBook b) : service(s), book(std::move(b)) {}
+    DemoService& service;
+    DemoOrderBook book;
+    std::mutex mutex;  // taken before the market's
+    std::set<std::string> seeded;                    // tokens
+    std::map<std::string, int> queriesLeft;          // by token + order id
+
+    std::string nameOf(const std::string& code) const {
+        for (const auto& row : service.stockList())
+            if (row.value("c", "") == code) return row.value("n", "");
+        return "";
+    }
+
+    // The user's orders with the forced one put in at the first look.
+    bool withOrders(const std::string& token, const std::function<void(kit::Json&)>& use) {
+        return book(token, [&](kit::Json& orders) {
+            if (seeded.insert(token).second) {
+                using namespace std::chrono;
+                const auto at = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+                orders.push_back({{"id", "4011"}, {"stockCode", "600030"}, {"stockName", nameOf("600030")},
+                                  {"entrustNo", kForcedNo}, {"entrustPrice", "21.36"}, {"type", "2"},
+                                  {"status", kPending}, {"entrustShares", "800"}, {"businessShares", "0"},
+                                  {"businessPrice", ""}, {"exchangeType", "上海A股"}, {"isForced", true},
+                                  {"createdAt", std::to_string(at)}, {"updatedAt", std::to_string(at)}});
+            }
+            use(orders);
+        });
+    }
+
+    StubReply list(const std::string& token) {
+        kit::Json rows = kit::Json::array();
+        if (!withOrders(token, [&](kit::Json& orders) {
+                for (const auto& o : orders)
+                    if (cancellable(o)) rows.push_back(o);
+            }))
+            return StubReply::json(DemoService::reply(false, "请先登录"));
+        return StubReply::json(DemoService::reply(true, "", rows));
+    }
+
+    StubReply cancel(const std::string& token, const std::string& no) {
+        std::string refusal = "委托不存在";
+        if (!withOrders(token, [&](kit::Json& orders) {
+                for (auto& o : orders) {
+                    if (o.value("entrustNo", "") != no) continue;
+                    if (kit::boolValue(o.value("isForced", kit::Json()))) refusal = "强制平仓委托不能撤单";
+                    else if (!cancellable(o)) refusal = "该委托已不能撤单";
+                    else {
+                        refusal.clear();
+                        o["status"] = kCancelling;
+                        queriesLeft[token + "/" + o.value("id", "")] = kQueriesToConfirm;
+                    }
+                    return;
+                }
+            }))
+            return StubReply::json(DemoService::reply(false, "请先登录"));
+        if (!refusal.empty()) return StubReply::json(DemoService::reply(false, refusal));
+        return StubReply::json(DemoService::reply(true, "撤单已提交"));
+    }
+
+    StubReply status(const std::string& token, const std::string& id) {
+        bool done = false;
+        if (!withOrders(token, [&](kit::Json& orders) {
+                for (auto& o : orders) {
+                    if (o.value("id", "") != id) continue;
+                    const std::string state = o.value("status", "");
+                    if (state == kCancelled) done = true;
+                    if (state != kCancelling || o.value("entrustNo", "") == std::string(kNeverConfirmed)) return;
+                    if (--queriesLeft[token + "/" + id] > 0) return;
+                    o["status"] = kCancelled;
+                    done = true;
+                    return;
+                }
+            }))
+            return StubReply::json(DemoService::reply(false, "请先登录"));
+        return StubReply::json(DemoService::reply(true, "", done));
+    }
+};
+
+}  // namespace
+
+void registerDemoOrders(StubServer& server, DemoService& service, DemoOrderBook orders) {
+    auto desk = std::make_shared<Desk>(service, std::move(orders));
+    server.route("GET", "callBackPage", [desk](const LoggedRequest& r) {
+        std::lock_guard lock(desk->mutex);
+        return desk->list(r.header("api_token"));
+    });
+    server.route("POST", "entrust/createCancel", [desk](const LoggedRequest& r) {
+        std::lock_guard lock(desk->mutex);
+        return desk->cancel(r.header("api_token"), r.param("tradeEntrustNo"));
+    });
+    server.route("POST", "entrust/queryWithDrawStatus", [desk](const LoggedRequest& r) {
+        std::lock_guard lock(desk->mutex);
+        return desk->status(r.header("api_token"), r.param("id"));
+    });
+}
+
+}  // namespace standin
