@@ -88,6 +88,11 @@ kit::Color homeButtonLine() { return hex("777777"); }
 kit::Color orderWaiting() { return hex("60b6ff"); }
 kit::Color orderWithdrawn() { return hex("f1c600"); }
 kit::Color orderDealt() { return hex("ff6c70"); }
+kit::Color warningReason() { return hex("FF7E00"); }
+kit::Color riskReason() { return hex("FF0000"); }
+kit::Color dueSoon() { return hex("df7e00"); }
+kit::Color dueLater() { return hex("2f3853"); }
+kit::Color cellHairline() { return hex("c6c6c6"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

@@ -90,6 +90,12 @@ kit::Color homeButtonLine();    // "777777": along and between the home screen's
 kit::Color orderWaiting();      // "60b6ff": an order still waiting to be dealt
 kit::Color orderWithdrawn();    // "f1c600": an order being cancelled, cancelled or void
 kit::Color orderDealt();        // "ff6c70": an order dealt in part or whole
+// --- warning and added margin ---------------------------------------------------------------
+kit::Color warningReason();     // "FF7E00": why the warning screen is shown, over each section
+kit::Color riskReason();        // "FF0000": why margin must be added, over each section
+kit::Color dueSoon();           // "df7e00": a loan's days left when fewer than four
+kit::Color dueLater();          // "2f3853": a loan's days left otherwise
+kit::Color cellHairline();      // "c6c6c6": under a loan row and a suspended-stock row
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert
