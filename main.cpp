@@ -32,6 +32,7 @@
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
 #include "standin/DemoWallet.h"
+#include "standin/DemoWarning.h"
 #include "standin/StubServer.h"
 #include "tour/AccountTour.h"
 #include "tour/AppTour.h"
@@ -44,6 +45,7 @@
 #include "tour/FinancingTour.h"
 #include "tour/RechargeTour.h"
 #include "tour/TradingTour.h"
+#include "tour/WarningTour.h"
 
 namespace {
 
@@ -203,6 +205,17 @@ int runApplication(const kit::CommandLine& cl) {
         })
                                                    : TradingTourAccount());
         addHomeTourSteps(kit::tourSteps());
+        addWarningTourSteps(kit::tourSteps(), demo ? WarningTourAccount([&demo](const std::string& token,
+                                                                                const std::string& cell) {
+            standin::DemoService::Account a;
+            standin::DemoService::furnish(a);
+            standin::placeDemoStanding(a, cell);
+            a.token = token;
+            a.cell = cell;
+            a.nick = "王小明";
+            demo->addAccount(a);
+        })
+                                                   : WarningTourAccount());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);
