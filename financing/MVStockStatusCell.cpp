@@ -3,16 +3,9 @@
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
+#include "financing/MarginSections.h"
 
 namespace {
-
-std::shared_ptr<kit::Label> makeLabel(const char* text, kit::Color color, double fontUnits) {
-    auto label = std::make_shared<kit::Label>();
-    label->setText(text);
-    label->setTextColor(color);
-    label->setFont(Fonts::grid(fontUnits));
-    return label;
-}
 
 void showField(kit::Label& label, const std::string& value) {
     label.setText("");
@@ -23,12 +16,12 @@ void showField(kit::Label& label, const std::string& value) {
 
 MVStockStatusCell::MVStockStatusCell() : kit::TableViewCell(kit::TableViewCellStyle::Default, kReuseIdentifier) {
     setBackgroundColor(kit::Color::white());
-    stockNameLabel_ = makeLabel("", Palette::text(), 30);
-    stockNameTitle_ = makeLabel("", Palette::hint(), 26);
-    priceLabel_ = makeLabel("", Palette::text(), 30);
-    priceTitle_ = makeLabel("持有股数", Palette::hint(), 26);
-    countLabel_ = makeLabel("", Palette::text(), 30);
-    countTitle_ = makeLabel("停牌价格", Palette::hint(), 26);
+    stockNameLabel_ = MarginSections::rowLabel("", Palette::text(), 30);
+    stockNameTitle_ = MarginSections::rowLabel("", Palette::hint(), 26);
+    priceLabel_ = MarginSections::rowLabel("", Palette::text(), 30);
+    priceTitle_ = MarginSections::rowLabel("持有股数", Palette::hint(), 26);
+    countLabel_ = MarginSections::rowLabel("", Palette::text(), 30);
+    countTitle_ = MarginSections::rowLabel("停牌价格", Palette::hint(), 26);
     withdrawalsBtn_ = std::make_shared<kit::Button>();
     withdrawalsBtn_->setTitle(std::string("停牌"), kit::ControlStateNormal);
     withdrawalsBtn_->setTitleColor(Palette::riskReason(), kit::ControlStateNormal);

@@ -4,6 +4,7 @@
 #include "app/Service.h"
 #include "app/UILabelAttribute.h"
 #include "app/UIViewExtension.h"
+#include "financing/MarginSections.h"
 #include "kit/foundation/Values.h"
 
 namespace {
@@ -12,23 +13,15 @@ namespace {
 constexpr double kColumnX[3] = {30, 280, 530};
 constexpr double kColumnWidth[3] = {250, 250, 190};
 
-std::shared_ptr<kit::Label> makeLabel(const char* text, kit::Color color, double fontUnits) {
-    auto label = std::make_shared<kit::Label>();
-    label->setText(text);
-    label->setTextColor(color);
-    label->setFont(Fonts::grid(fontUnits));
-    return label;
-}
-
 }  // namespace
 
 MVTLoanInfoCell::MVTLoanInfoCell() : kit::TableViewCell(kit::TableViewCellStyle::Default, kReuseIdentifier) {
-    amountTitle_ = makeLabel("借款金额(元)", Palette::hint(), 26);
-    dateTitle_ = makeLabel("还款日期", Palette::hint(), 26);
-    leftTitle_ = makeLabel("剩余天数", Palette::hint(), 26);
-    amountLabel_ = makeLabel("", Palette::text(), 32);
-    dateLabel_ = makeLabel("", Palette::text(), 32);
-    leftLabel_ = makeLabel("", Palette::dueLater(), 32);
+    amountTitle_ = MarginSections::rowLabel("借款金额(元)", Palette::hint(), 26);
+    dateTitle_ = MarginSections::rowLabel("还款日期", Palette::hint(), 26);
+    leftTitle_ = MarginSections::rowLabel("剩余天数", Palette::hint(), 26);
+    amountLabel_ = MarginSections::rowLabel("", Palette::text(), 32);
+    dateLabel_ = MarginSections::rowLabel("", Palette::text(), 32);
+    leftLabel_ = MarginSections::rowLabel("", Palette::dueLater(), 32);
     bottomLine_ = std::make_shared<kit::View>();
     bottomLine_->setBackgroundColor(Palette::cellHairline());
     for (const auto& label : {amountTitle_, dateTitle_, leftTitle_, amountLabel_, dateLabel_, leftLabel_})

@@ -19,13 +19,19 @@ void addFootLine(kit::View& band) {
 std::shared_ptr<kit::View> reasonHeader(const std::string& text, kit::Color color, double fontUnits) {
     auto band = std::make_shared<kit::View>(scaleFrame6({0, 0, 750, 74}));
     band->setBackgroundColor(kit::Color::white());
-    auto label = std::make_shared<kit::Label>(scaleFrame6({30, 0, 720, 74}));
-    label->setText(text);
-    label->setTextColor(color);
-    label->setFont(Fonts::grid(fontUnits));
+    auto label = rowLabel(text.c_str(), color, fontUnits);
+    label->setFrame(scaleFrame6({30, 0, 720, 74}));
     band->addSubview(label);
     addFootLine(*band);
     return band;
+}
+
+std::shared_ptr<kit::Label> rowLabel(const char* text, kit::Color color, double fontUnits) {
+    auto label = std::make_shared<kit::Label>();
+    label->setText(text);
+    label->setTextColor(color);
+    label->setFont(Fonts::grid(fontUnits));
+    return label;
 }
 
 std::shared_ptr<kit::View> gapFooter() {
