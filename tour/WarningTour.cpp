@@ -36,6 +36,8 @@ void homeAs(kit::Driver& driver, const WarningTourAccount& account, const char* 
     if (savedUser().is_null()) savedUser() = store.get("user");
     store.set("user", kit::Json{{"api_token", kTourToken}, {"has_register", "1"}, {"cell", cell},
                                 {"name", ""}, {"nick", "王小明"}, {"inviteCode", ""}});
+    if (auto side = std::dynamic_pointer_cast<kit::SideMenuController>(driver.window().rootViewController()))
+        side->hideMenuViewController(false);
     homeStack(driver)->popToRootViewControllerAnimated(false);
     kit::NotificationCenter::defaultCenter().post("refreshHome");
     driver.advance(1);
