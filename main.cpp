@@ -32,6 +32,7 @@
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
 #include "standin/DemoWallet.h"
+#include "standin/DemoWarning.h"
 #include "standin/StubServer.h"
 #include "tour/AccountTour.h"
 #include "tour/AppTour.h"
@@ -46,6 +47,7 @@
 #include "tour/RechargeTour.h"
 #include "tour/SmartLoanTour.h"
 #include "tour/TradingTour.h"
+#include "tour/WarningTour.h"
 
 namespace {
 
@@ -209,6 +211,17 @@ int runApplication(const kit::CommandLine& cl) {
         addHomeTourSteps(kit::tourSteps());
         addLoanTourSteps(kit::tourSteps(), tourAccount);
         addSmartLoanTourSteps(kit::tourSteps(), tourAccount);
+        addWarningTourSteps(kit::tourSteps(), demo ? WarningTourAccount([&demo](const std::string& token,
+                                                                                const std::string& cell) {
+            standin::DemoService::Account a;
+            standin::DemoService::furnish(a);
+            standin::placeDemoStanding(a, cell);
+            a.token = token;
+            a.cell = cell;
+            a.nick = "王小明";
+            demo->addAccount(a);
+        })
+                                                   : WarningTourAccount());
 
         if (cl.headless) {
             kit::Driver driver(window, loop);

@@ -96,6 +96,11 @@ kit::Color agreementLine() { return hex("585d6d"); }
 kit::Color warnLineDivider() { return hex("959595"); }
 kit::Color detailLoss() { return hex("6EF59E"); }
 kit::Color goldHighlighted() { return hex("ffd92a"); }
+kit::Color warningReason() { return hex("FF7E00"); }
+kit::Color riskReason() { return hex("FF0000"); }
+kit::Color dueSoon() { return hex("df7e00"); }
+kit::Color dueLater() { return hex("2f3853"); }
+kit::Color cellHairline() { return hex("c6c6c6"); }
 
 kit::Color alertBackdrop() { return kit::Color{30 / 255.0, 30 / 255.0, 30 / 255.0, 0.5}; }
 kit::Color promptBackdrop() { return kit::Color{0, 0, 0, 0.4}; }

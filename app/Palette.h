@@ -99,6 +99,12 @@ kit::Color agreementLine();     // "585d6d": under the smart-loan confirmation's
 kit::Color warnLineDivider();   // "959595": above the warning-line alert's button
 kit::Color detailLoss();        // "6EF59E": a loss on the position detail
 kit::Color goldHighlighted();   // "ffd92a": a gold button being pressed
+// --- warning and added margin ---------------------------------------------------------------
+kit::Color warningReason();     // "FF7E00": why the warning screen is shown, over each section
+kit::Color riskReason();        // "FF0000": why margin must be added, over each section
+kit::Color dueSoon();           // "df7e00": a loan's days left when fewer than four
+kit::Color dueLater();          // "2f3853": a loan's days left otherwise
+kit::Color cellHairline();      // "c6c6c6": under a loan row and a suspended-stock row
 
 // --- overlays --------------------------------------------------------------------------
 kit::Color alertBackdrop();     // 30,30,30 at 0.5: behind a modal alert

@@ -5,7 +5,9 @@
 #include "app/Service.h"
 #include "app/UIImageExtension.h"
 #include "app/UIViewExtension.h"
+#include "financing/MVAddBailController.h"
 #include "financing/MVStockCapitalController.h"
+#include "financing/MVWarningController.h"
 #include "home/MVHomeTool.h"
 #include "home/MVMessageTool.h"
 #include "kit/foundation/Values.h"
@@ -362,9 +364,8 @@ void MVHomeViewController::toRealTradingController() {
 
 void MVHomeViewController::seeDetailStatus(kit::Button& button) {
     const std::string title = button.title(kit::ControlStateNormal).value_or("");
-    if (endsWith(title, "预警")) {
-        // The warning screen (MVWarningController) opens from here once it is built.
-    } else if (endsWith(title, "风险")) {
-        // The add-margin screen (MVAddBailController) opens from here once it is built.
-    }
+    std::shared_ptr<kit::ViewController> screen;
+    if (endsWith(title, "预警")) screen = std::make_shared<MVWarningController>();
+    else if (endsWith(title, "风险")) screen = std::make_shared<MVAddBailController>();
+    if (auto nav = navigationController(); nav && screen) nav->pushViewController(screen, true);
 }

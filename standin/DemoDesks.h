@@ -9,9 +9,16 @@ namespace standin {
 
 class DemoService;
 
+// A user's loans as the desk lists them (totalBorrowMoney and the loans' records), by token.
+using DemoLoanBook = std::function<kit::Json(const std::string& token)>;
+
 // The financing desk: loan terms with leverage tiers, loans on a deposit, their
-// interest, cancelling and repaying, the warning data and the home overview.
-void registerDemoLoans(StubServer& server, DemoService& service);
+// interest, cancelling and repaying, the warning lines and the home overview.
+// Returns the desk's book, which lives as long as the server's routes.
+DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service);
+// Where an account stands against its warning and close-out lines: the warning
+// screen's data and the margin to add, from the account's funds and its loans.
+void registerDemoWarning(StubServer& server, DemoService& service, DemoLoanBook book);
 // The market: the shipped stocks with prices that move on every look, positions,
 // today's orders and deals, bought and sold at once at the asked price; the
 // first order of a session carries the six-digit trade password (12000 without

@@ -290,6 +290,12 @@ struct Desk {
         }
     }
 
+    // What the user holds; a showcase account is given its loans at its first look.
+    kit::Json book(const std::string& token) {
+        if (service.showcase() && furnished.insert(token).second) furnish(token);
+        return summary(token);
+    }
+
     StubReply terms(const LoggedRequest& r, bool smart) {
         if (!signedIn(r)) return refuse("请先登录");
         const auto a = service.account(r.header("api_token"));
@@ -355,7 +361,7 @@ struct Desk {
 
 }  // namespace
 
-void registerDemoLoans(StubServer& server, DemoService& service) {
+DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service) {
     auto desk = std::make_shared<Desk>(server, service);
     // An answer under the desk's lock; `signedIn` ones refuse a request without a known token.
     auto locked = [desk](auto answer) {
@@ -376,8 +382,7 @@ void registerDemoLoans(StubServer& server, DemoService& service) {
     for (const char* path : {"loans/1/interest", "loans/2/interest"})
         server.route("GET", path, [desk](const LoggedRequest& r) { return desk->interest(r); });
     server.route("GET", "loans", signedIn([desk](const LoggedRequest&, const std::string& token) {
-        if (desk->service.showcase() && desk->furnished.insert(token).second) desk->furnish(token);
-        return Desk::ok(desk->summary(token));
+        return Desk::ok(desk->book(token));
     }));
     server.route("GET", "loans/olds", signedIn([desk](const LoggedRequest&, const std::string& token) {
         kit::Json rows = kit::Json::array();
@@ -389,26 +394,6 @@ void registerDemoLoans(StubServer& server, DemoService& service) {
         const Decimal borrowed = Decimal::parse(desk->summary(token)["totalBorrowMoney"].get<std::string>());
         return Desk::ok({{"warnLine", (borrowed * Decimal::parse("0.7")).floor(2).toString(2)},
                          {"closeOutLine", (borrowed * Decimal::parse("0.6")).floor(2).toString(2)}});
-    }));
-    server.route("GET", "warn", signedIn([desk](const LoggedRequest&, const std::string& token) {
-        const kit::Json s = desk->summary(token);
-        const Decimal borrowed = Decimal::parse(s["totalBorrowMoney"].get<std::string>());
-        const auto a = desk->service.account(token);
-        const Decimal funds = Decimal::parse(a.availableMoney) + Decimal::parse(a.stockValue);
-        return Desk::ok({{"warnLine", (borrowed * Decimal::parse("0.7")).floor(2).toString(2)},
-                         {"totalMoney", funds.toString(2)},
-                         {"closeOutLine", (borrowed * Decimal::parse("0.6")).floor(2).toString(2)},
-                         {"loans", s["loans"]}});
-    }));
-    server.route("GET", "safeMoney2Supplement", signedIn([desk](const LoggedRequest&, const std::string& token) {
-        const Decimal borrowed = Decimal::parse(desk->summary(token)["totalBorrowMoney"].get<std::string>());
-        const auto a = desk->service.account(token);
-        const Decimal funds = Decimal::parse(a.availableMoney) + Decimal::parse(a.stockValue);
-        const Decimal close = (borrowed * Decimal::parse("0.6")).floor(2);
-        const Decimal owed = close > funds ? (close - funds).ceil(0) : Decimal();
-        return Desk::ok({{"totalSafeMoney", owed.toString(2)}, {"warnLine", (borrowed * Decimal::parse("0.7")).floor(2).toString(2)},
-                         {"debtMoney", "0.00"}, {"closeSafeMoney", close.toString(2)}, {"asset", funds.toString(2)},
-                         {"planCashDeposit", owed.toString(2)}, {"closeList", kit::Json::array()}});
     }));
     // The public overview grows with every loan the desk has lent.
     server.route("GET", "loanOverview", locked([desk](const LoggedRequest&) {
@@ -434,6 +419,10 @@ void registerDemoLoans(StubServer& server, DemoService& service) {
             rows.push_back({{"nick", name}, {"borrowMoney", money}, {"image_id", ""}});
         return Desk::ok(rows);
     }));
+    return [desk](const std::string& token) {
+        std::lock_guard lock(desk->mutex);
+        return desk->book(token);
+    };
 }
 
 }  // namespace standin

@@ -16,10 +16,11 @@ DemoService::DemoService(StubServer& server, std::string stateFile) : server_(se
     server_.route("GET", "userIndex", [this](const LoggedRequest& r) { return userIndex(r); });
     users_ = std::make_shared<DemoUsers>(*this, server_, std::move(stateFile));
     registerDemoPages(server_);
-    registerDemoLoans(server_, *this);
+    DemoLoanBook book = registerDemoLoans(server_, *this);
     registerDemoMarket(server_, *this);
     registerDemoMessages(server_, *this);
     registerDemoWallet(server_, *this);
+    registerDemoWarning(server_, *this, std::move(book));
 }
 
 void DemoService::loadStocks() {

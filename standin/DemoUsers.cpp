@@ -8,6 +8,7 @@
 #include "kit/foundation/Values.h"
 #include "standin/DemoService.h"
 #include "standin/DemoStore.h"
+#include "standin/DemoWarning.h"
 
 namespace standin {
 
@@ -223,7 +224,10 @@ std::string DemoUsers::newInviteCode() {
 void DemoUsers::syncAccount(const User& u) {
     const bool known = service_.hasAccount(u.token);
     DemoService::Account a = known ? service_.account(u.token) : DemoService::Account{};
-    if (!known && service_.showcase()) DemoService::furnish(a);
+    if (!known && service_.showcase()) {
+        DemoService::furnish(a);
+        placeDemoStanding(a, u.cell);
+    }
     a.token = u.token;
     a.cell = u.cell;
     a.nick = u.nick;

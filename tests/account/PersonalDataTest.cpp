@@ -68,6 +68,14 @@ TEST_F(PersonalDataTest, RowsShowTheSavedUser) {
     }
 }
 
+TEST_F(PersonalDataTest, EveryRowHasItsDrawnIcon) {
+    open();
+    for (Row row : {Row::phoneRow, Row::realNameRow, Row::passwordRow, Row::nicknameRow}) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(screen->cell(row)->imageView()->image()->isPlaceholder());
+    }
+}
+
 TEST_F(PersonalDataTest, WithNoUserSavedOnlyTheTitlesShow) {
     open();
     EXPECT_EQ(detail(Row::phoneRow), "");

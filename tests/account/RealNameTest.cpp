@@ -7,6 +7,7 @@
 #include "account/MVCreatAccountController.h"
 #include "account/MVUserModel.h"
 #include "AccountFixture.h"
+#include "app/MVIconCell.h"
 #include "kit/ui/NavigationController.h"
 #include "wallet/MVBindingCardController.h"
 #include "wallet/MVRechargeController.h"
@@ -50,6 +51,17 @@ protected:
         settle();
     }
 };
+
+TEST_F(RealNameTest, TheNameAndNumberRowsHaveTheirDrawnIcons) {
+    open();
+    const auto rows = driver->findClass("MVIconCell");
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& view : rows) {
+        auto row = std::dynamic_pointer_cast<MVIconCell>(view);
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->imageView()->image()->isPlaceholder()) << row->imageView()->image()->name();
+    }
+}
 
 // --- typing ---------------------------------------------------------------------------------------
 
