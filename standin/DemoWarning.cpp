@@ -83,10 +83,10 @@ void placeDemoStanding(DemoService::Account& account, const std::string& cell) {
     // The showcase wallet's shares are worth less, so the funds fall under the line.
     if (endsWith(cell, "0001")) {
         account.userAccountStatus = "1";
-        account.stockValue = "36211.40";
+        account.stockValue = "48374.00";
     } else if (endsWith(cell, "0002")) {
         account.userAccountStatus = "2";
-        account.stockValue = "29482.30";
+        account.stockValue = "41352.30";
     }
 }
 

@@ -44,8 +44,8 @@ TEST_F(DemoWarning, TheNumbersEndTellTheStanding) {
         const char* funds;
     };
     const Case cases[] = {
-        {"13800000001", "1", "49071.90"},  // between the close-out line 44400 and the warning line 51800
-        {"13800000002", "2", "42342.80"},  // under the close-out line
+        {"13800000001", "1", "61234.50"},  // between the close-out line 57000 and the warning line 66500
+        {"13800000002", "2", "54212.80"},  // under the close-out line
         {"13812345678", "0", "81202.67"},
     };
     for (const auto& c : cases) {
@@ -53,34 +53,39 @@ TEST_F(DemoWarning, TheNumbersEndTellTheStanding) {
         addAccount(c.cell);
         EXPECT_EQ(ask("userIndex")["data"]["userAccountStatus"], c.status);
         const kit::Json warn = ask("warn")["data"];
-        EXPECT_EQ(warn["warnLine"], "51800.00");
-        EXPECT_EQ(warn["closeOutLine"], "44400.00");
+        EXPECT_EQ(warn["warnLine"], "66500.00");
+        EXPECT_EQ(warn["closeOutLine"], "57000.00");
         EXPECT_EQ(warn["totalMoney"], c.funds);
     }
 }
 
-// Only lent loans due within a week are listed: the one due in two days and the overdue one.
+// Only lent loans due within a week are listed: those due in a few days and the overdue one.
 TEST_F(DemoWarning, TheWarningListsLoansDueSoon) {
     addAccount("13800000001");
     const kit::Json loans = ask("warn")["data"]["loans"];
-    ASSERT_EQ(loans.size(), 2u);
-    EXPECT_EQ(loans[0]["status"], "5");
-    EXPECT_EQ(loans[0]["leftRepaymentDays"], "2");
-    EXPECT_EQ(loans[1]["status"], "8");
+    ASSERT_EQ(loans.size(), 4u);
+    std::string statuses;
+    for (const auto& l : loans) {
+        statuses += l["status"].get<std::string>();
+        if (l["status"] != "8") {
+            EXPECT_LE(std::stoi(l["leftRepaymentDays"].get<std::string>()), 7);
+        }
+    }
+    EXPECT_EQ(statuses, "5826");
 }
 
-// Past the close-out line: 2057.20 short (2058 whole), two suspended stocks at 30 %, the overdue loan with 1.5 %.
+// Past the close-out line: 2787.20 short (2788 whole), two suspended stocks at 30 %, the overdue loan with 1.5 %.
 TEST_F(DemoWarning, TheMarginToAddSumsTheThreeReasons) {
     addAccount("13800000002");
     const kit::Json data = ask("safeMoney2Supplement")["data"];
-    EXPECT_EQ(data["closeSafeMoney"], "44400.00");
-    EXPECT_EQ(data["asset"], "42342.80");
+    EXPECT_EQ(data["closeSafeMoney"], "57000.00");
+    EXPECT_EQ(data["asset"], "54212.80");
     ASSERT_EQ(data["closeList"].size(), 2u);
     EXPECT_EQ(data["closeList"][0]["planCashDeposit"], "6312.00");
     EXPECT_EQ(data["closeList"][1]["planCashDeposit"], "5790.00");
-    EXPECT_EQ(data["planCashDeposit"], "14160.00");
+    EXPECT_EQ(data["planCashDeposit"], "14890.00");
     EXPECT_EQ(data["debtMoney"], "10150.00");
-    EXPECT_EQ(data["totalSafeMoney"], "24310.00");
+    EXPECT_EQ(data["totalSafeMoney"], "25040.00");
 }
 
 TEST_F(DemoWarning, AnAccountAboveItsLinesOwesNothing) {
