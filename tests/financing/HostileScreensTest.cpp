@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "financing/MVAddBailController.h"
+#include "financing/MVCapitalDetailController.h"
 #include "financing/MVFundraisingController.h"
+#include "financing/MVHistoryRecordsController.h"
+#include "financing/MVInterestController.h"
+#include "financing/MVRenewalEnsureController.h"
+#include "financing/MVRepaymentDetailController.h"
+#include "financing/MVSuperLeverController.h"
+#include "financing/MVWarningController.h"
 #include "financing/MVPayPrincipalController.h"
 #include "financing/MVSpeedCapitalController.h"
 #include "financing/MVStockCapitalController.h"
@@ -42,6 +50,45 @@ TEST_F(HostileScreensTest, FinancingScreensHoldUnderHostileReplies) {
                  w.settle(0);
                  result->finishBtnClick();
              }},
+        });
+}
+
+// The screens that manage a loan once it exists, and the two the home screen's status opens.
+TEST_F(HostileScreensTest, LoanScreensHoldUnderHostileReplies) {
+    world->signIn();
+    defaults().set("networkStatus", true);
+    MVLoansModel loan;
+    loan.id = "7";
+    loan.status = "2";
+    loan.borrowMoney = "12000";
+    loan.leftRepaymentDays = "5";
+    auto withLoan = [loan](auto screen) {
+        return [loan, screen](AppWorld& w) {
+            auto shown = screen();
+            shown->setLoansModel(loan);
+            apptest::showPushed(w, std::make_shared<MVStockCapitalController>(), shown);
+        };
+    };
+    auto pushed = [](auto make) {
+        return [make](AppWorld& w) { apptest::showPushed(w, std::make_shared<MVStockCapitalController>(), make()); };
+    };
+    apptest::checkScreensUnderHostileReplies(
+        *world,
+        {
+            {"loan detail", withLoan([] { return std::make_shared<MVCapitalDetailController>(); })},
+            {"renewal", withLoan([] { return std::make_shared<MVRenewalEnsureController>(); })},
+            {"repayment", withLoan([] { return std::make_shared<MVRepaymentDetailController>(); })},
+            {"history", pushed([] { return std::make_shared<MVHistoryRecordsController>(); })},
+            {"smart add-financing", pushed([] { return std::make_shared<MVSuperLeverController>(); })},
+            {"fee confirmation",
+             pushed([] {
+                 auto fee = std::make_shared<MVInterestController>();
+                 fee->setMonths("1,3");
+                 fee->setAmount("5000");
+                 return fee;
+             })},
+            {"warning", pushed([] { return std::make_shared<MVWarningController>(); })},
+            {"add margin", pushed([] { return std::make_shared<MVAddBailController>(); })},
         });
 }
 

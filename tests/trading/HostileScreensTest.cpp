@@ -2,6 +2,10 @@
 
 #include "support/HostileReplies.h"
 #include "trading/MVBuyAndSellController.h"
+#include "trading/MVChooseSellStockController.h"
+#include "trading/MVDealAndEntrustController.h"
+#include "trading/MVStockDetailController.h"
+#include "trading/MVWithdrawalsController.h"
 #include "trading/MVRealTradingController.h"
 
 namespace {
@@ -30,6 +34,30 @@ TEST_F(HostileScreensTest, TradingAndOrderEntryHoldUnderHostileReplies) {
                     {"trading", [](AppWorld& w) { w.show(std::make_shared<MVRealTradingController>()); }},
                     {"order entry, buying", entry(true)},
                     {"order entry, selling", entry(false)},
+                    {"position detail",
+                     [](AppWorld& w) {
+                         auto detail = std::make_shared<MVStockDetailController>();
+                         MVFryPageStocksModel stock;
+                         stock.stockCode = "600000";
+                         stock.stockName = "浦发银行";
+                         detail->setFryPageStocksModel(stock);
+                         apptest::showPushed(w, std::make_shared<MVRealTradingController>(), detail);
+                     }},
+                    {"choose a holding",
+                     [](AppWorld& w) {
+                         apptest::showPushed(w, std::make_shared<MVRealTradingController>(),
+                                             std::make_shared<MVChooseSellStockController>());
+                     }},
+                    {"cancel orders",
+                     [](AppWorld& w) {
+                         apptest::showPushed(w, std::make_shared<MVRealTradingController>(),
+                                             std::make_shared<MVWithdrawalsController>());
+                     }},
+                    {"orders and deals",
+                     [](AppWorld& w) {
+                         apptest::showPushed(w, std::make_shared<MVRealTradingController>(),
+                                             std::make_shared<MVDealAndEntrustController>());
+                     }},
                 });
 }
 
