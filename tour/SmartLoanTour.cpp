@@ -75,7 +75,7 @@ void addSmartLoanTourSteps(std::vector<kit::TourStep>& steps, TradingTourAccount
     steps.push_back(kit::TourStep::script("loan-history", "tap #seeHistory\nadvance 1\nidle\nadvance 1\n"
                                                           "expect-screen MVHistoryRecordsController\nexpect 已还款\n"));
     steps.push_back(kit::TourStep::script("smart-add-financing",
-                                          "back\nadvance 1\ntap #capital_intelligent\nidle\nadvance 1\nidle\n"
+                                          "back\nadvance 1\nidle\nadvance 2\ntap #capital_intelligent\nidle\nadvance 1\nidle\n"
                                           "expect-screen MVSuperLeverController\nadvance 3\n"));
     steps.push_back(kit::TourStep::script("smart-add-financing-filled",
                                           "tap #amountField\nkey backspace\nkey backspace\nkey backspace\n"

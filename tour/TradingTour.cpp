@@ -63,7 +63,7 @@ void addTradingTourSteps(std::vector<kit::TourStep>& steps, TradingTourAccount a
     steps.push_back(kit::TourStep::script("order-password", "tap #nextBtn\nidle\nadvance 1\n"));
     steps.push_back(kit::TourStep::script("order-placed", "type 123456\nidle\nadvance 2\nidle\nexpect 委托挂单成功\n"));
     steps.push_back(kit::TourStep::script("trading-position",
-                                          "tap 实盘炒股\nadvance 7\nexpect-screen MVRealTradingController\n"
+                                          "tap 实盘炒股\nidle\nadvance 7\nidle\nadvance 1\nexpect-screen MVRealTradingController\n"
                                           "expect 招商银行\n"));
     addTodayTourSteps(steps);
     addPositionTourSteps(steps);
