@@ -9,6 +9,7 @@
 #include "kit/services/SideMenuController.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
+#include "tour/TradingTour.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ constexpr const char* kTourToken = "tour-warning";
 kit::Json& savedUser() {
     static kit::Json user;
     return user;
-}
-
-std::shared_ptr<kit::NavigationController> homeStack(kit::Driver& driver) {
-    auto side = std::dynamic_pointer_cast<kit::SideMenuController>(driver.window().rootViewController());
-    if (!side) throw kit::DriverError("the shell is not showing");
-    auto nav = std::dynamic_pointer_cast<kit::NavigationController>(side->contentViewController());
-    if (!nav) throw kit::DriverError("the shell shows no stack");
-    return nav;
 }
 
 // The home screen of a user whose account stands as `cell` makes it.
