@@ -146,6 +146,18 @@ bool AppWorld::answerUntil(const std::function<bool()>& done) {
     }
 }
 
+void AppWorld::clickNow(const std::string& query) {
+    auto target = driver_->find(query);
+    if (!target) throw kit::DriverError("clickNow: nothing is " + query);
+    kit::Touch t;
+    t.windowLocation = driver_->centerOf(*target);
+    t.timestamp = loop.now();
+    window_->sendTouch(t);
+    t.phase = kit::TouchPhase::Ended;
+    window_->sendTouch(t);
+    loop.runDue();
+}
+
 std::vector<std::shared_ptr<KDNoticeView>> AppWorld::notices() const {
     auto host = MVNoticeHost::lastWindow();
     return host ? noticesOn(*host) : std::vector<std::shared_ptr<KDNoticeView>>();

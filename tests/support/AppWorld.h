@@ -70,6 +70,10 @@ public:
     // (StubReply::heldUntil) while others are answered, where settle() would
     // wait for it.
     bool answerUntil(const std::function<bool()>& done);
+    // A click on what `query` finds that lands at once, as a second click of a
+    // double-click does, even on something still fading in (the driver's tap
+    // waits for it to come to rest).
+    void clickNow(const std::string& query);
 
     // The notices on the window notices go to, oldest first.
     std::vector<std::shared_ptr<KDNoticeView>> notices() const;
@@ -114,6 +118,7 @@ protected:
 
     void settle(double seconds = 1) { world->settle(seconds); }
     bool answerUntil(const std::function<bool()>& done) { return world->answerUntil(done); }
+    void clickNow(const std::string& query) { world->clickNow(query); }
     std::vector<std::shared_ptr<KDNoticeView>> notices() const { return world->notices(); }
     std::string noticeText() const { return world->noticeText(); }
     std::size_t requestsTo(const std::string& method, const std::string& path) const {

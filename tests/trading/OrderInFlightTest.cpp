@@ -98,7 +98,13 @@ TEST_F(OrderInFlightTest, ALateReplyFromAScreenLeftDoesNotFreeTheNextOrder) {
     nav()->popViewControllerAnimated(false);
     world->loop.advance(1);
 
-    openBuying("200");
+    // The next order's screen, opened while the first order is still out.
+    entry = std::make_shared<MVBuyAndSellController>();
+    entry->setFryPageStocksModel(position("600000", "浦发银行"));
+    nav()->pushViewController(entry, false);
+    ASSERT_TRUE(answerUntil([&] { return entry->useableAmount() > kit::Decimal(0); }));
+    entry->priceField()->setText("10.00");
+    entry->countField()->setText("200");
     press();
     ASSERT_TRUE(answerUntil([&] { return orders() == 2; }));
     first.set_value();
@@ -148,7 +154,7 @@ TEST_F(OrderInFlightTest, OnePasswordPromptAtATime) {
         world->driver().tap("#nextBtn");
         world->loop.advance(MVTradePwdAlertView::kShowSeconds / 2);
         // The second click of a double-click lands on the prompt fading in.
-        world->driver().tap("#nextBtn");
+        clickNow("#nextBtn");
         entry->nextBtnClick();
         EXPECT_EQ(prompts(), 1u);
         settle(MVTradePwdAlertView::kShowSeconds);

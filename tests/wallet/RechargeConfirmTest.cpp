@@ -150,7 +150,7 @@ TEST_F(RechargeConfirmTest, ADoubleClickMakesOnePrompt) {
     typeCode(kCode);
     world->driver().tapId("confirmBtn");
     settle(MVTradePwdAlertView::kShowSeconds / 2);
-    world->driver().tapId("confirmBtn");
+    clickNow("#confirmBtn");
     confirm->nextBtnClick();
     EXPECT_EQ(world->driver().findClass("MVTradePwdAlertView").size(), 1u);
     answerPrompt(kTradePassword);
