@@ -169,8 +169,8 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const s
     op->method = method;
     op->url = method == "GET" ? kit::appendQuery(url, request.params) : url;
 
-    // A screen's control that sent this stays inert until the reply has been
-    // delivered, whatever the handlers (or a wrapper that drops it) do.
+    // A screen's control that sent this stays inert until its reply arrives,
+    // whatever the handlers (or a wrapper that drops the reply) then do.
     std::shared_ptr<InFlight::Ticket> ticket = InFlight::claim();
 
     if (!kit::HttpClient::hasMain()) {
