@@ -45,6 +45,12 @@ void PasswordPromptView::showAlertView(bool animated) {
                                             [this](const kit::Notification& note) { keyboardWillChangeFrame(note); });
 }
 
+std::shared_ptr<kit::View> PasswordPromptView::hitTest(kit::Point p) {
+    if (auto hit = kit::View::hitTest(p)) return hit;
+    if (!isShowing() || isHidden() || !pointInside(p)) return nullptr;
+    return shared_from_this();
+}
+
 void PasswordPromptView::hideAlertView(bool animated) {
     hiding_ = true;
     if (animated) {

@@ -32,6 +32,11 @@ public:
     void keyboardWillChangeFrame(const kit::Notification& note);
     void showAlertView(bool animated);
     void hideAlertView(bool animated);
+    // Shown and not on its way out: a screen asks with it, never with a second one.
+    bool isShowing() const { return superview() != nullptr && !hiding_; }
+    // While shown it takes every touch on it from the first moment of its
+    // fade-in: nothing beneath it is pressed through it.
+    std::shared_ptr<kit::View> hitTest(kit::Point p) override;
 
 protected:
     // The panel's frame on the 750-point grid and its corner radius.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "app/InFlight.h"
 #include "app/Service.h"
 #include "app/Session.h"
 #include "kit/foundation/Bundle.h"
@@ -55,6 +56,35 @@ void deliverFailure(const ZTHTTPClient::OperationPtr& op, const ZTHTTPClient::Er
                     const ZTHTTPClient::Failure& failure) {
     Service::showLoadFailView();
     Service::hideWaitingProgressView();
+    if (failure) failure(op, err);
+}
+
+// The request left, and what came back is no answer of the service: it may
+// have acted on it. A 4xx is the server saying it did not take the request; a
+// 5xx, a broken or foreign body, a cut-off, the time-out and a connection
+// lost after sending say nothing either way (a gateway answers 502/504 while
+// the service behind it goes on). A connection never made reached nobody.
+bool outcomeUnknown(const kit::HttpResponse& response) {
+    if (!response.sent) return false;
+    switch (response.error) {
+        case kit::HttpError::noConnection:
+        case kit::HttpError::timedOut:
+        case kit::HttpError::unacceptableContentType:
+        case kit::HttpError::badJson:
+        case kit::HttpError::notAnObject:
+        case kit::HttpError::tooLarge: return true;
+        case kit::HttpError::httpStatus: return response.status >= 500;
+        default: return false;
+    }
+}
+
+void deliverUnknown(const ZTHTTPClient::OperationPtr& op, const ZTHTTPClient::Error& err,
+                    const ZTHTTPClient::Failure& failure, InFlight::Ticket& ticket) {
+    Service::showErrorWithMsg(InFlight::kUnknownNotice);
+    Service::hideWaitingProgressView();
+    // The reload takes over before this request lets go of the control.
+    ticket.outcomeUnknown();
+    ticket.release();
     if (failure) failure(op, err);
 }
 
@@ -139,19 +169,34 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const s
     op->method = method;
     op->url = method == "GET" ? kit::appendQuery(url, request.params) : url;
 
+    // A screen's control that sent this stays inert until its reply arrives,
+    // whatever the handlers (or a wrapper that drops the reply) then do.
+    std::shared_ptr<InFlight::Ticket> ticket = InFlight::claim();
+
     if (!kit::HttpClient::hasMain()) {
         // No transfer machinery: the request fails as an unreachable service would.
-        kit::RunLoop::main().post([op, error] { deliverFailure(op, Error{kit::HttpError::noConnection, 0}, error); });
+        kit::RunLoop::main().post([op, error, ticket] {
+            if (ticket) ticket->release();
+            deliverFailure(op, Error{kit::HttpError::noConnection, 0}, error);
+        });
         return op;
     }
 
     const std::string shownURL = url;
     kit::HttpClient::main().send(std::move(request), [op, shownURL, done = std::move(done), error = std::move(error),
-                                                      check = std::move(check)](const kit::HttpResponse& response) {
+                                                      check = std::move(check),
+                                                      ticket = std::move(ticket)](const kit::HttpResponse& response) {
         op->statusCode = response.status;
         op->responseHeaders = response.headers;
+        const Error err{response.error, response.status};
+        if (!response.ok() && ticket && ticket->unknownWithoutReply() && outcomeUnknown(response)) {
+            deliverUnknown(op, err, error, *ticket);
+            return;
+        }
+        // Answered: whatever the handlers (or a wrapper dropping the reply) do, the control may act again.
+        if (ticket) ticket->release();
         if (!response.ok()) {
-            deliverFailure(op, Error{response.error, response.status}, error);
+            deliverFailure(op, err, error);
             return;
         }
         if (const std::string notice = check ? check(response.json) : std::string(); !notice.empty()) {

@@ -119,6 +119,8 @@ bool isDigits(const std::string& text) {
     return true;
 }
 
+std::string wholeYuan(const std::string& digits) { return kit::Decimal::parse(digits).toString(0); }
+
 void openPage(kit::ViewController& from, const std::string& title, const std::string& url) {
     auto web = std::make_shared<MVWebController>(MVWebModel::modelWithTitle(title, url));
     if (auto nav = from.navigationController()) nav->pushViewController(web, true);

@@ -54,6 +54,8 @@ std::shared_ptr<MVNextButton> addNextButton(kit::View& parent, const std::string
 std::shared_ptr<MVTextField> amountField(kit::Rect frame, const std::string& placeholder);
 // Only digits 0-9 (the empty text too): what an amount field takes.
 bool isDigits(const std::string& text);
+// A checked amount of whole yuan as it is sent: "005000" goes as "5000".
+std::string wholeYuan(const std::string& digits);
 // Pushes the web page over `from`.
 void openPage(kit::ViewController& from, const std::string& title, const std::string& url);
 

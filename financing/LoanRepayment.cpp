@@ -60,23 +60,31 @@ void shortOfMoney(const kit::Json& reply, const Handlers& handlers) {
 
 }  // namespace
 
-void confirm(kit::ViewController& from, const std::string& title, const MVLoansModel& loan, Handlers handlers) {
+void confirm(kit::ViewController& from, const std::string& title, const MVLoansModel& loan, InFlight& repaying,
+             Handlers handlers) {
+    if (repaying.busy()) return;
     auto alert = MVInfoAlertView::infoAlertView();
     alert->setInfoModel({.titleText = title, .ensureText = "确定提前还款？", .leftTitle = "取消", .rightTitle = "确定"});
     auto weak = kit::weakOf(&from);
-    alert->setRightHandler([weak, loan, handlers = std::move(handlers)] {
-        if (!weak.lock()) return;
-        MVLoansTool::putRepaymentWithParam(
-            {{"id", loan.id}},
-            [weak, loan, handlers](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-                if (!weak.lock()) return;
-                if (kit::boolValue(kit::valueForKey(reply, "success"))) {
-                    repaid(weak, loan);
-                } else if (kit::integerValue(kit::valueForKey(reply, "code")) == kShortfallCode) {
-                    shortOfMoney(reply, handlers);
-                }
+    // `repaying` lives as long as `from`, which the handler holds while it uses it.
+    alert->setRightHandler([weak, loan, &repaying, handlers = std::move(handlers)] {
+        const auto alive = weak.lock();
+        if (!alive || repaying.busy()) return;
+        repaying.send(
+            [&] {
+                MVLoansTool::putRepaymentWithParam(
+                    {{"id", loan.id}},
+                    [weak, loan, handlers](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+                        if (!weak.lock()) return;
+                        if (kit::boolValue(kit::valueForKey(reply, "success"))) {
+                            repaid(weak, loan);
+                        } else if (kit::integerValue(kit::valueForKey(reply, "code")) == kShortfallCode) {
+                            shortOfMoney(reply, handlers);
+                        }
+                    },
+                    [](const auto&, const auto&) {});
             },
-            [](const auto&, const auto&) {});
+            handlers.reload);
     });
     alert->show();
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "app/InFlight.h"
 #include "financing/MVLoansModel.h"
 #include "kit/foundation/Json.h"
 #include "kit/ui/ViewController.h"
@@ -32,9 +33,13 @@ struct Handlers {
     std::function<void(const std::string& needRechargeMoney)> shortfall;
     // "充值" in the shortfall alert.
     std::function<void()> recharge;
+    // Reloads what tells whether a repayment that got no reply went through.
+    std::function<void()> reload;
 };
 
-// Asks "确定提前还款？" under `title`; on "确定" repays `loan`. `from` is held weakly.
-void confirm(kit::ViewController& from, const std::string& title, const MVLoansModel& loan, Handlers handlers);
+// Asks "确定提前还款？" under `title`; on "确定" repays `loan`. `from` is held
+// weakly; `repaying` is its member, and nothing is asked while it is busy.
+void confirm(kit::ViewController& from, const std::string& title, const MVLoansModel& loan, InFlight& repaying,
+             Handlers handlers);
 
 }  // namespace LoanRepayment

@@ -391,8 +391,9 @@ void MVCapitalDetailController::minusBtnClick() {
     }
     const std::string sum = kit::Decimal::parse(loansModel_.shouldRepaymentMoney).groupedText(2);
     LoanRepayment::confirm(
-        *this, "本次还款金额为 " + sum + "元", loansModel_,
+        *this, "本次还款金额为 " + sum + "元", loansModel_, repaying_,
         {.shortfall = kit::weakBind(this, [](MVCapitalDetailController& screen,
                                              const std::string& need) { screen.needRechargeMoney_ = need; }),
-         .recharge = kit::weakBind(&MVCapitalDetailController::toRecharge, this)});
+         .recharge = kit::weakBind(&MVCapitalDetailController::toRecharge, this),
+         .reload = kit::weakBind(&MVCapitalDetailController::refreshLoansInfo, this)});
 }

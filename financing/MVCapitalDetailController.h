@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/InFlight.h"
 #include "app/MVIconCell.h"
 #include "app/ZTBaseController.h"
 #include "financing/MVLoansModel.h"
@@ -119,4 +120,5 @@ private:
     kit::DelayedCall firstRefresh_;
     kit::DelayedCall refreshSafety_;
     kit::Observation rechargeEnded_;
+    InFlight repaying_;
 };

@@ -78,10 +78,8 @@ void MVInterestController::reloadRows() {
     updateNextButton();
 }
 
-// Ticked and quoted, and no creation under way.
-void MVInterestController::updateNextButton() {
-    agreement_->gate(*nextBtn_, quote_.quote().has_value() && !creating_);
-}
+// Ticked and quoted; while a creation is under way the button does nothing.
+void MVInterestController::updateNextButton() { agreement_->gate(*nextBtn_, quote_.quote().has_value()); }
 
 // --- taps ----------------------------------------------------------------------------------
 
@@ -120,25 +118,21 @@ void MVInterestController::interestArrived(const std::string& deadline, const ki
 
 void MVInterestController::nextBtnClicked() {
     // One loan per confirmation, for the period whose interest is shown.
-    if (!agreement_->isAgreed() || !quote_.quote() || creating_) return;
-    creating_ = true;
-    updateNextButton();
-    MVLoansTool::postCreateSmartLoanWithParam(
-        {{"borrowMoney", amount_}, {"deadline", quote_.deadline()}},
-        kit::weakBind(this, [](MVInterestController& screen, const ZTHTTPClient::OperationPtr&,
-                               const kit::Json& reply) { screen.loanCreated(reply); }),
-        kit::weakBind(this, [](MVInterestController& screen) {
-            screen.creating_ = false;
-            screen.reloadRows();
-        }));
+    if (!agreement_->isAgreed() || !quote_.quote() || creating_.busy()) return;
+    creating_.send(
+        [&] {
+            MVLoansTool::postCreateSmartLoanWithParam(
+                {{"borrowMoney", amount_}, {"deadline", quote_.deadline()}},
+                kit::weakBind(this, [](MVInterestController& screen, const ZTHTTPClient::OperationPtr&,
+                                       const kit::Json& reply) { screen.loanCreated(reply); }),
+                nullptr);
+        },
+        // My financing lists the loan if it was made.
+        [] { kit::NotificationCenter::defaultCenter().post(FinancingRoad::kReloadList, nullptr); });
 }
 
 void MVInterestController::loanCreated(const kit::Json& reply) {
-    creating_ = false;
-    if (!kit::boolValue(kit::valueForKey(reply, "success"))) {
-        reloadRows();
-        return;
-    }
+    if (!kit::boolValue(kit::valueForKey(reply, "success"))) return;
     kit::NotificationCenter::defaultCenter().post(FinancingRoad::kReloadList, this);
     const kit::Json loan = kit::valueForKey(kit::valueForKey(reply, "data"), "loan");
     auto result = std::make_shared<MVFundraisingController>();

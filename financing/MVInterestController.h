@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/InFlight.h"
 #include "app/MVIconCell.h"
 #include "app/MVLeverCell.h"
 #include "app/MVNextButton.h"
@@ -66,7 +67,8 @@ private:
     std::string months_;
     std::string amount_;
     PeriodQuote quote_;
-    bool creating_ = false;
+    // The creation request, from sending until answered.
+    InFlight creating_;
 
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<kit::StaticTable> table_;

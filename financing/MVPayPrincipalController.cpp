@@ -164,19 +164,27 @@ void MVPayPrincipalController::interestFailed(const std::string&) { hidenWaitngV
 // --- paying ---------------------------------------------------------------------------------
 
 void MVPayPrincipalController::gotoRecharge() {
-    if (!agreement_->isAgreed() || !quote_.quote()) return;
-    MVRechargeGate::run(*this, kit::weakBind(this, [](MVPayPrincipalController& screen, const kit::Json& reply,
-                                                      long long nextStep) { screen.createLoan(reply, nextStep); }));
+    if (!agreement_->isAgreed() || !quote_.quote() || creating_.busy()) return;
+    creating_.hold([&] {
+        MVRechargeGate::run(*this, kit::weakBind(this, [](MVPayPrincipalController& screen, const kit::Json& reply,
+                                                          long long nextStep) { screen.createLoan(reply, nextStep); }));
+    });
 }
 
 void MVPayPrincipalController::createLoan(const kit::Json& gateReply, long long nextStep) {
-    MVLoansTool::postCreateRechargeLoanWithParam(
-        {{"principal", amount_}, {"lever", lever_}, {"deadline", quote_.deadline()}},
-        kit::weakBind(this, [gateReply, nextStep](MVPayPrincipalController& screen, const ZTHTTPClient::OperationPtr&,
-                                                  const kit::Json& reply) {
-            screen.loanCreated(gateReply, nextStep, reply);
-        }),
-        [](const auto&, const auto&) {});
+    if (creating_.busy()) return;
+    creating_.send(
+        [&] {
+            MVLoansTool::postCreateRechargeLoanWithParam(
+                {{"principal", amount_}, {"lever", lever_}, {"deadline", quote_.deadline()}},
+                kit::weakBind(this, [gateReply, nextStep](MVPayPrincipalController& screen,
+                                                          const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+                    screen.loanCreated(gateReply, nextStep, reply);
+                }),
+                [](const auto&, const auto&) {});
+        },
+        // My financing lists the loan if it was made.
+        [] { kit::NotificationCenter::defaultCenter().post(FinancingRoad::kReloadList, nullptr); });
 }
 
 void MVPayPrincipalController::loanCreated(const kit::Json& gateReply, long long nextStep, const kit::Json& reply) {

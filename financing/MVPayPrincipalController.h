@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/InFlight.h"
 #include "app/MVIconCell.h"
 #include "app/MVNextButton.h"
 #include "app/ZTBaseController.h"
@@ -80,6 +81,8 @@ private:
     PeriodQuote quote_;
     std::optional<MVLoanResultModel> loanResultModel_;
     bool rechargeOpened_ = false;
+    // The recharge gate and then the creation, from the press until answered.
+    InFlight creating_;
 
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<kit::StaticTable> table_;

@@ -148,18 +148,23 @@ void MVRenewalEnsureController::seeProtocol() {
 }
 
 void MVRenewalEnsureController::nextBtnClick() {
-    if (!agreed_) return;
+    if (!agreed_ || renewing_.busy()) return;
     if (Decimal::parse(nweRenewalInfoModel_.availableMoney) < interest()) {
         Service::showErrorWithMsg("可用余额不足");
         return;
     }
     showWaitingView();
     const kit::Json param = period_ ? kit::Json{{"deadline", *period_}} : kit::Json::object();
-    MVLoansTool::postCreateRenewalWithParam(
-        param, loansModel_.id,
-        kit::weakBind(this, [](MVRenewalEnsureController& screen, const ZTHTTPClient::OperationPtr&,
-                               const kit::Json& reply) { screen.applied(reply); }),
-        kit::weakBind(&MVRenewalEnsureController::hidenWaitngView, this));
+    renewing_.send(
+        [&] {
+            MVLoansTool::postCreateRenewalWithParam(
+                param, loansModel_.id,
+                kit::weakBind(this, [](MVRenewalEnsureController& screen, const ZTHTTPClient::OperationPtr&,
+                                       const kit::Json& reply) { screen.applied(reply); }),
+                kit::weakBind(&MVRenewalEnsureController::hidenWaitngView, this));
+        },
+        // The loan's terms as they now stand tell whether the renewal went through.
+        kit::weakBind(&MVRenewalEnsureController::getLoansInfoWithRequest, this));
 }
 
 void MVRenewalEnsureController::applied(const kit::Json& reply) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/InFlight.h"
 #include "app/MVIconCell.h"
 #include "app/MVNextButton.h"
 #include "app/ZTBaseController.h"
@@ -68,4 +69,6 @@ private:
     std::shared_ptr<MVIconCell> cells_[6];
     LoanRows::Agreement agreement_;
     std::shared_ptr<MVNextButton> nextBtn_;
+    // The renewal request, from sending until answered.
+    InFlight renewing_;
 };

@@ -95,10 +95,11 @@ void MVRepaymentDetailController::figuresArrived(const kit::Json& reply) {
 void MVRepaymentDetailController::nextBtnClick() {
     const std::string sum = kit::Decimal::parse(repaymentInfoModel_.waitRepaymentMoney).groupedText(2);
     LoanRepayment::confirm(
-        *this, "本次还款金额为 " + sum, loansModel_,
+        *this, "本次还款金额为 " + sum, loansModel_, repaying_,
         {.shortfall = kit::weakBind(this, [](MVRepaymentDetailController& screen,
                                              const std::string& need) { screen.needRechargeMoney_ = need; }),
-         .recharge = kit::weakBind(&MVRepaymentDetailController::toRecharge, this)});
+         .recharge = kit::weakBind(&MVRepaymentDetailController::toRecharge, this),
+         .reload = kit::weakBind(&MVRepaymentDetailController::getRepaymentDetailWithRequest, this)});
 }
 
 void MVRepaymentDetailController::toRecharge() {

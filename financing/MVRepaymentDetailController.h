@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "app/InFlight.h"
 #include "app/MVIconCell.h"
 #include "app/MVNextButton.h"
 #include "app/ZTBaseController.h"
@@ -49,4 +50,5 @@ private:
     std::shared_ptr<kit::StaticTable> table_;
     std::shared_ptr<MVIconCell> cells_[4];
     std::shared_ptr<MVNextButton> nextBtn_;
+    InFlight repaying_;
 };

@@ -176,7 +176,8 @@ void MVSpeedCapitalController::todoSomething() {
     }
     auto pay = std::make_shared<MVPayPrincipalController>();
     pay->setMonths(nnewRechargeLoanModel_.months);
-    pay->setAmount(amountField_->text());
+    // The checked value, not the keystrokes.
+    pay->setAmount(FinancingRoad::wholeYuan(amountField_->text()));
     pay->setLever(std::to_string(selectedLever_ + 1));
     if (auto nav = navigationController()) nav->pushViewController(pay, true);
 }

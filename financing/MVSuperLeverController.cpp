@@ -146,7 +146,8 @@ void MVSuperLeverController::nextBtnClick() {
     }
     auto interest = std::make_shared<MVInterestController>();
     interest->setMonths(nnewSmartLoanModel_.months);
-    interest->setAmount(amountField_->text());
+    // The checked value, not the keystrokes.
+    interest->setAmount(FinancingRoad::wholeYuan(amountField_->text()));
     if (auto nav = navigationController()) nav->pushViewController(interest, true);
 }
 

@@ -270,6 +270,11 @@ StubReply StubReply::endless() {
 
 StubReply StubReply::notFound() { return json({{"error", "not found"}}, 404); }
 
+StubReply StubReply::heldUntil(std::shared_future<void> until) && {
+    release = std::move(until);
+    return std::move(*this);
+}
+
 StubReply StubReply::after(double seconds) && {
     delay = seconds;
     return std::move(*this);
@@ -445,6 +450,12 @@ struct StubServer::Impl {
         if (reply.delay > 0) {
             std::unique_lock<std::mutex> lock(stopMutex);
             stopWake.wait_for(lock, std::chrono::duration<double>(reply.delay), [&] { return stopping; });
+            if (stopping) reply.dropConnection = true;
+        }
+        if (reply.release.valid()) {
+            std::unique_lock<std::mutex> lock(stopMutex);
+            while (!stopping && reply.release.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                stopWake.wait_for(lock, std::chrono::milliseconds(10));
             if (stopping) reply.dropConnection = true;
         }
         if (reply.endlessBody && connection) trickle(connection->stream->socket());

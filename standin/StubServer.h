@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,7 @@ struct StubReply {
     double delay = 0;             // real seconds before the reply goes out
     bool dropConnection = false;  // close the connection without a reply
     bool endlessBody = false;     // the head, then a body trickled until the peer gives up
+    std::shared_future<void> release;  // when valid, the reply waits until it is ready
 
     static StubReply json(const kit::Json& value, int status = 200);
     static StubReply text(std::string body, std::string contentType, int status = 200);
@@ -65,6 +67,9 @@ struct StubReply {
     static StubReply notFound();
     // Holds the reply back for `seconds` (only for time-out tests).
     StubReply after(double seconds) &&;
+    // Holds the reply back until the test makes `until` ready, while other
+    // requests are answered: a slow reply without a race on real time.
+    StubReply heldUntil(std::shared_future<void> until) &&;
 };
 
 // An HTTP server on 127.0.0.1 with a port of its own, on threads of its own,

@@ -404,6 +404,8 @@ void MVBuyAndSellController::bookLoaded(const kit::Json& reply) {
 // --- placing the order ------------------------------------------------------------------
 
 void MVBuyAndSellController::nextBtnClick() {
+    if (ordering_.busy()) return;
+    if (auto shown = tradePwdAlertView(); shown && shown->isShowing()) return;
     updateBuyableCount();
     if (const auto message = OrderForm::checkOrder(isBuyType_, fryPageStocksModel_.stockCode, priceField_->text(),
                                                    countField_->text(), totalCount_)) {
@@ -421,6 +423,7 @@ void MVBuyAndSellController::nextBtnClick() {
 }
 
 void MVBuyAndSellController::showTradePwdAlert() {
+    if (auto shown = tradePwdAlertView(); shown && shown->isShowing()) return;
     auto prompt = MVTradePwdAlertView::create();
     prompt->setDelegate(kit::weakOf(this));
     tradePwdAlertView_ = prompt;
@@ -440,6 +443,10 @@ void MVBuyAndSellController::checkTradePwd(const std::string& pwd) {
 
 void MVBuyAndSellController::placeOrder() {
     view()->endEditing(true);
+    if (ordering_.busy()) {
+        tradePassword_.clear();
+        return;
+    }
     // The password goes with this one request and is not kept, whatever comes back.
     const std::string password = std::move(tradePassword_);
     tradePassword_.clear();
@@ -456,8 +463,17 @@ void MVBuyAndSellController::placeOrder() {
     if (!password.empty()) params["tradePassword"] = password;
     auto answered = kit::weakBind(this, [](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
                                            const kit::Json& reply) { s.orderAnswered(reply); });
-    if (isBuyType_) MVTradeTool::postCreatBuyWithParam(params, answered, nullptr);
-    else MVTradeTool::postCreatSellWithParam(params, answered, nullptr);
+    ordering_.send(
+        [&] {
+            if (isBuyType_) MVTradeTool::postCreatBuyWithParam(params, answered, nullptr);
+            else MVTradeTool::postCreatSellWithParam(params, answered, nullptr);
+        },
+        kit::weakBind(&MVBuyAndSellController::reloadAfterUnknownOrder, this));
+}
+
+void MVBuyAndSellController::reloadAfterUnknownOrder() {
+    getBuyPage();
+    if (auto d = delegate(); d && !isBuyType_) d->reloadHoldingData();
 }
 
 void MVBuyAndSellController::orderAnswered(const kit::Json& reply) {

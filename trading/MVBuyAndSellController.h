@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/InFlight.h"
 #include "app/MVIconCell.h"
 #include "app/MVInputCell.h"
 #include "app/MVTextField.h"
@@ -131,6 +132,8 @@ private:
     void showTradePwdAlert();
     void placeOrder();
     void orderAnswered(const kit::Json& reply);
+    // After an order that got no reply: what the account now holds tells whether it went.
+    void reloadAfterUnknownOrder();
     void showPlacedAlert();
 
     bool isBuyType_ = true;
@@ -167,5 +170,7 @@ private:
     kit::DelayedCall bookPoll_;
     kit::DelayedCall countUpdate_;
     kit::DelayedCall placing_;
+    // The order, from sending until answered.
+    InFlight ordering_;
     kit::Observation priceSelect_;
 };

@@ -45,6 +45,8 @@ void MVWithdrawalsController::refreshData() {
 }
 
 void MVWithdrawalsController::listLoaded(const kit::Json& reply) {
+    cancelTaken_.clear();
+    std::erase_if(cancelling_, [](const auto& entry) { return !entry.second.busy(); });
     withdrawalsArray_ = MVCallBackPageModel::arrayFromDicts(kit::valueForKey(reply, "data"));
     pull_.end();
     TradeList::showEmpty(*tableView_, noDataView_, withdrawalsArray_.empty());
@@ -57,6 +59,7 @@ void MVWithdrawalsController::withdrawalsBtnDidClick(const MVCallBackPageModel& 
     callBackPageModel_ = callBackPageModel;
     // Without its number the service cannot tell which order to cancel.
     if (Service::whetherAnEmptyString(callBackPageModel.entrustNo)) return;
+    if (cancelTaken_.contains(callBackPageModel.entrustNo) || cancelling_[callBackPageModel.entrustNo].busy()) return;
     std::erase_if(pendingCancels_, [](const auto& entry) { return !entry.second->isPending(); });
     auto& guard = pendingCancels_[callBackPageModel.entrustNo];
     if (!guard) guard = std::make_unique<kit::DelayedCall>();
@@ -65,12 +68,22 @@ void MVWithdrawalsController::withdrawalsBtnDidClick(const MVCallBackPageModel& 
 
 void MVWithdrawalsController::withdrawals(const MVCallBackPageModel& order) {
     const std::string id = Service::whetherAnEmptyString(order.id) ? std::string() : order.id;
-    MVTradeTool::postCreateCancelWithParam(
-        {{"tradeEntrustNo", order.entrustNo}},
-        kit::weakBind(this, [id](MVWithdrawalsController& s) { s.cancelAccepted(id); }), nullptr);
+    const std::string entrustNo = order.entrustNo;
+    InFlight& cancelling = cancelling_[entrustNo];
+    if (cancelling.busy() || cancelTaken_.contains(entrustNo)) return;
+    cancelling.send(
+        [&] {
+            MVTradeTool::postCreateCancelWithParam(
+                {{"tradeEntrustNo", entrustNo}},
+                kit::weakBind(this, [entrustNo, id](MVWithdrawalsController& s) { s.cancelAccepted(entrustNo, id); }),
+                nullptr);
+        },
+        // The list tells whether the order is still there to cancel.
+        kit::weakBind(&MVWithdrawalsController::refreshData, this));
 }
 
-void MVWithdrawalsController::cancelAccepted(const std::string& id) {
+void MVWithdrawalsController::cancelAccepted(const std::string& entrustNo, const std::string& id) {
+    cancelTaken_.insert(entrustNo);
     holdsIndicator_ = true;
     // An order without an id cannot be followed; the list tells how it went.
     if (id.empty()) {

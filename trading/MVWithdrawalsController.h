@@ -1,9 +1,11 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/InFlight.h"
 #include "app/KDNoDataView.h"
 #include "app/ZTBaseController.h"
 #include "kit/foundation/ClassName.h"
@@ -63,7 +65,7 @@ public:
 
 private:
     void listLoaded(const kit::Json& reply);
-    void cancelAccepted(const std::string& id);
+    void cancelAccepted(const std::string& entrustNo, const std::string& id);
     void statusAnswered(const std::string& id, const kit::Json& reply);
     void pollTick();
     // The poll is over: no timer, no indicator, the list asked again.
@@ -83,4 +85,8 @@ private:
     kit::DelayedCall timer_;
     // The half-second guard, one per order (by its entrustNo).
     std::map<std::string, std::unique_ptr<kit::DelayedCall>> pendingCancels_;
+    // Each order's cancel request, from sending until answered (by entrustNo).
+    std::map<std::string, InFlight> cancelling_;
+    // Orders whose cancel the service took: their button rests until the list is asked again.
+    std::set<std::string> cancelTaken_;
 };

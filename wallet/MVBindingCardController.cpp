@@ -240,6 +240,10 @@ MVBindingCardController::SentForm MVBindingCardController::currentForm() const {
 }
 
 void MVBindingCardController::sendSms(MVSmsCell& cell, std::function<void(bool)> complete) {
+    if (binding_.busy()) {
+        if (complete) complete(false);
+        return;
+    }
     const SentForm form = currentForm();
     const char* problem = nullptr;
     if (Service::whetherAnEmptyString(form.channelCode)) problem = "银行编码错误";
@@ -253,17 +257,20 @@ void MVBindingCardController::sendSms(MVSmsCell& cell, std::function<void(bool)>
         cell.timeBtn()->setUserInteractionEnabled(true);
         return;
     }
-    MVUserTool::bindCardWithParam(
-        {{"province", form.province},
-         {"city", form.city},
-         {"cardNo", form.cardNo},
-         {"cell", form.cell},
-         {"channelCode", form.channelCode}},
-        kit::weakBind(this, [form, complete](MVBindingCardController& screen, const ZTHTTPClient::OperationPtr&,
-                                             const kit::Json& reply) { screen.cardSent(form, reply, complete); }),
-        [complete](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) {
-            if (complete) complete(false);
-        });
+    // A code moves nothing, and a new one replaces it: a lost reply is a plain failure.
+    binding_.hold([&] {
+        MVUserTool::bindCardWithParam(
+            {{"province", form.province},
+             {"city", form.city},
+             {"cardNo", form.cardNo},
+             {"cell", form.cell},
+             {"channelCode", form.channelCode}},
+            kit::weakBind(this, [form, complete](MVBindingCardController& screen, const ZTHTTPClient::OperationPtr&,
+                                                 const kit::Json& reply) { screen.cardSent(form, reply, complete); }),
+            [complete](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) {
+                if (complete) complete(false);
+            });
+    });
 }
 
 void MVBindingCardController::cardSent(const SentForm& form, const kit::Json& reply,
@@ -284,6 +291,7 @@ void MVBindingCardController::cardSent(const SentForm& form, const kit::Json& re
 // --- binding --------------------------------------------------------------------------
 
 void MVBindingCardController::nextStep() {
+    if (binding_.busy()) return;
     const std::string cardNo = bankCardField() ? bankCardField()->text() : std::string();
     const std::string code = inputWithImgCell_->inputTextField()->text();
     const char* problem = nullptr;
@@ -299,11 +307,14 @@ void MVBindingCardController::nextStep() {
     }
     kit::Json param = {{"orderId", orderId_}, {"code", code}};
     if (!cell_.empty()) param["cell"] = cell_;
-    MVUserTool::bindCardVerifyWithParam(param,
-                                        kit::weakBind(this, [](MVBindingCardController& screen,
-                                                               const ZTHTTPClient::OperationPtr&,
-                                                               const kit::Json& reply) { screen.cardBound(reply); }),
-                                        nullptr);
+    // Nothing on this form tells whether a binding with no reply went: the notice says to look.
+    binding_.send([&] {
+        MVUserTool::bindCardVerifyWithParam(param,
+                                            kit::weakBind(this, [](MVBindingCardController& screen,
+                                                                   const ZTHTTPClient::OperationPtr&,
+                                                                   const kit::Json& reply) { screen.cardBound(reply); }),
+                                            nullptr);
+    });
 }
 
 void MVBindingCardController::cardBound(const kit::Json& reply) {

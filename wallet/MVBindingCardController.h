@@ -8,6 +8,7 @@
 #include "account/CompletionSteps.h"
 #include "account/MVInputWithImgCell.h"
 #include "account/MVSmsCell.h"
+#include "app/InFlight.h"
 #include "app/MVBaseTableViewController.h"
 #include "app/MVIconCell.h"
 #include "app/MVNextButton.h"
@@ -118,4 +119,6 @@ private:
     std::shared_ptr<kit::View> phoneHeader_;
     std::shared_ptr<kit::StaticTable> table_;
     std::vector<kit::Observation> textChanges_;
+    // The card's code request or its binding, from sending until answered.
+    InFlight binding_;
 };

@@ -1,5 +1,6 @@
 #include "wallet/MVConformPaymentController.h"
 
+#include "app/MVToolSupport.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
@@ -106,6 +107,8 @@ void MVConformPaymentController::hideKeyboard() {
 // --- confirming ---------------------------------------------------------------------------
 
 void MVConformPaymentController::nextBtnClick() {
+    if (sending_.busy()) return;
+    if (auto shown = tradePwdAlertView(); shown && shown->isShowing()) return;
     if (Service::whetherAnEmptyString(accessCodeField_->text())) {
         Service::showErrorWithMsg("手机验证码格式不正确，请重新输入");
         return;
@@ -124,6 +127,7 @@ void MVConformPaymentController::nextBtnClick() {
 
 void MVConformPaymentController::showTradePwdAlert() {
     view()->endEditing(true);
+    if (auto shown = tradePwdAlertView(); shown && shown->isShowing()) return;
     auto prompt = MVTradePwdAlertView::create();
     prompt->setDelegate(kit::weakOf(this));
     prompt->showAlertView(true);
@@ -142,17 +146,35 @@ void MVConformPaymentController::checkTradePwd(const std::string& pwd) {
 }
 
 void MVConformPaymentController::dealOrders() {
+    if (sending_.busy()) return;
     kit::Json param = {{"code", accessCodeField_->text()}, {"orderId", orderId_}};
     if (!Service::whetherAnEmptyString(tradePassword_)) param["tradePassword"] = tradePassword_;
     // A password goes with one attempt only; a later one asks again.
     tradePassword_.clear();
     view()->endEditing(true);
-    MVTradeTool::postVerifyRechargeWithParam(
-        param,
-        kit::weakBind(this, [](MVConformPaymentController& screen, const ZTHTTPClient::OperationPtr&,
-                               const kit::Json& reply) { screen.verified(reply); }),
-        nullptr);
+    sending_.send(
+        [&] {
+            MVTradeTool::postVerifyRechargeWithParam(
+                param,
+                kit::weakBind(this, [](MVConformPaymentController& screen, const ZTHTTPClient::OperationPtr&,
+                                       const kit::Json& reply) { screen.verified(reply); }),
+                nullptr);
+        },
+        kit::weakBind(&MVConformPaymentController::askOrderStatus, this));
     param.clear();
+}
+
+void MVConformPaymentController::askOrderStatus() {
+    MVTradeTool::postQueryOrderStatusWithParam(
+        {{"orderId", orderId_}},
+        kit::weakBind(this, [](MVConformPaymentController& screen, const ZTHTTPClient::OperationPtr&,
+                               const kit::Json& reply) {
+            // Taken or decided: the recharge screen follows it to its end, as after a reply.
+            if (MVToolSupport::isSuccess(reply) &&
+                MVTradeTool::orderStatusFromReply(reply) != MVTradeTool::OrderStatus::Pending)
+                screen.verified(kit::Json{{"success", true}});
+        }),
+        nullptr);
 }
 
 void MVConformPaymentController::verified(const kit::Json& reply) {
@@ -173,7 +195,7 @@ void MVConformPaymentController::verified(const kit::Json& reply) {
 // --- sending the code again -----------------------------------------------------------------
 
 void MVConformPaymentController::sendSms(MVSmsCell&, std::function<void(bool)> complete) {
-    if (!rechargeModel_ || Service::whetherAnEmptyString(rechargeModel_->buyAmount)) {
+    if (sending_.busy() || !rechargeModel_ || Service::whetherAnEmptyString(rechargeModel_->buyAmount)) {
         complete(false);
         return;
     }
@@ -181,11 +203,14 @@ void MVConformPaymentController::sendSms(MVSmsCell&, std::function<void(bool)> c
     if (!Service::whetherAnEmptyString(loanId_)) param["loanId"] = loanId_;
     // The cell answers itself when the screen has gone; both handlers hold the completion.
     auto done = std::make_shared<std::function<void(bool)>>(std::move(complete));
-    MVTradeTool::postTradeRechargeWithParam(
-        param,
-        kit::weakBind(this, [done](MVConformPaymentController& screen, const ZTHTTPClient::OperationPtr&,
-                                   const kit::Json& reply) { screen.resent(reply, *done); }),
-        [done](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) { (*done)(false); });
+    // A new code (and order) replaces the last: a lost reply is a plain failure.
+    sending_.hold([&] {
+        MVTradeTool::postTradeRechargeWithParam(
+            param,
+            kit::weakBind(this, [done](MVConformPaymentController& screen, const ZTHTTPClient::OperationPtr&,
+                                       const kit::Json& reply) { screen.resent(reply, *done); }),
+            [done](const ZTHTTPClient::OperationPtr&, const ZTHTTPClient::Error&) { (*done)(false); });
+    });
 }
 
 void MVConformPaymentController::resent(const kit::Json& reply, const std::function<void(bool)>& complete) {

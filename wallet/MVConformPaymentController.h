@@ -6,6 +6,7 @@
 #include "account/MVSmsCell.h"
 #include "account/MVSmsCellDelegate.h"
 #include "account/MVUserModel.h"
+#include "app/InFlight.h"
 #include "app/MVBaseTableViewController.h"
 #include "app/MVIconCell.h"
 #include "app/MVTextField.h"
@@ -71,6 +72,8 @@ private:
     void showTradePwdAlert();
     void verified(const kit::Json& reply);
     void resent(const kit::Json& reply, const std::function<void(bool)>& complete);
+    // After a confirmation that got no reply: the order's status tells whether it went.
+    void askOrderStatus();
 
     std::string orderId_;
     // The last password the prompt handed over, dropped once it is sent.
@@ -88,4 +91,6 @@ private:
     std::shared_ptr<MVYellowBtn> nextBtn_;
     std::shared_ptr<kit::TapGestureRecognizer> backgroundTap_;
     std::weak_ptr<MVTradePwdAlertView> tradePwdAlertView_;
+    // The confirmation, or the new order a resent code makes, from sending until answered.
+    InFlight sending_;
 };

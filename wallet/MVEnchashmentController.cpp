@@ -259,7 +259,8 @@ void MVEnchashmentController::textFieldDidChanged() {
 // --- withdrawing ----------------------------------------------------------------------
 
 void MVEnchashmentController::nextBtnClick() {
-    if (sending_) return;
+    if (sending_.busy()) return;
+    if (auto shown = tradePwdAlertView_.lock(); shown && shown->isShowing()) return;
     const MVWithdrawModel info = withdrawModel_.value_or(MVWithdrawModel{});
     if (kit::Decimal::parse(info.availableMoney) <= kit::Decimal(0)) {
         Service::showErrorWithMsg("可提现金额为0元");
@@ -301,22 +302,25 @@ void MVEnchashmentController::checkTradePwd(const std::string& pwd) {
 }
 
 void MVEnchashmentController::dealOrders() {
-    if (sending_ || sentAmount_.empty()) return;
+    if (sending_.busy() || sentAmount_.empty()) return;
     kit::Json param = {{"amount", sentAmount_}};
     if (!Service::whetherAnEmptyString(tradePassword_)) param["tradePass"] = tradePassword_;
     // The password is asked for again on every withdrawal; none is kept past its request.
     tradePassword_.assign(tradePassword_.size(), '\0');
     tradePassword_.clear();
-    sending_ = true;
-    MVTradeTool::postVerfyWithdrawCodeWithParam(
-        param,
-        kit::weakBind(this, [](MVEnchashmentController& screen, const ZTHTTPClient::OperationPtr&,
-                               const kit::Json& reply) { screen.withdrawReplied(reply); }),
-        kit::weakBind(this, [](MVEnchashmentController& screen) { screen.sending_ = false; }));
+    sending_.send(
+        [&] {
+            MVTradeTool::postVerfyWithdrawCodeWithParam(
+                param,
+                kit::weakBind(this, [](MVEnchashmentController& screen, const ZTHTTPClient::OperationPtr&,
+                                       const kit::Json& reply) { screen.withdrawReplied(reply); }),
+                nullptr);
+        },
+        // What can still be withdrawn tells whether this one went; the form starts afresh with it.
+        kit::weakBind(&MVEnchashmentController::getWithdrawInfoWithRequest, this));
 }
 
 void MVEnchashmentController::withdrawReplied(const kit::Json& reply) {
-    sending_ = false;
     if (kit::boolValue(kit::valueForKey(reply, "success"))) {
         const MVWithdrawModel info = withdrawModel_.value_or(MVWithdrawModel{});
         fundDetailModel_ = std::make_shared<MVFundDetailModel>();

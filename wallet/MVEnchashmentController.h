@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/InFlight.h"
 #include "app/MVBaseTableViewController.h"
 #include "app/MVIconCell.h"
 #include "app/MVLeverCell.h"
@@ -94,7 +95,7 @@ private:
     // The amount checked and sent, kept for the result shown after the reply.
     std::string sentAmount_;
     // A withdrawal is on its way: the button and the prompt wait for its reply.
-    bool sending_ = false;
+    InFlight sending_;
     kit::DelayedCall preview_;
     kit::Observation textChange_;
 };

@@ -216,6 +216,7 @@ void MVRechargeController::rightItemClick() {
 }
 
 void MVRechargeController::nextBtnClick() {
+    if (ordering_.busy()) return;
     const std::string typed = amountField_ ? amountField_->text() : std::string();
     const bool preset = !Service::whetherAnEmptyString(amount_);
     if (!preset && Service::whetherAnEmptyString(typed)) {
@@ -238,11 +239,15 @@ void MVRechargeController::nextBtnClick() {
     const std::string amount = RechargeAmount::orderText(*value);
     kit::Json param = {{"amount", amount}};
     if (!Service::whetherAnEmptyString(loanId_)) param["loanId"] = loanId_;
-    MVTradeTool::postTradeRechargeWithParam(
-        param,
-        kit::weakBind(this, [amount](MVRechargeController& form, const ZTHTTPClient::OperationPtr&,
-                                     const kit::Json& reply) { form.orderCreated(reply, amount); }),
-        nullptr);
+    ordering_.send(
+        [&] {
+            MVTradeTool::postTradeRechargeWithParam(
+                param,
+                kit::weakBind(this, [amount](MVRechargeController& form, const ZTHTTPClient::OperationPtr&,
+                                             const kit::Json& reply) { form.orderCreated(reply, amount); }),
+                nullptr);
+        },
+        kit::weakBind(&MVRechargeController::getRechargeInfoWithRequest, this));
 }
 
 void MVRechargeController::orderCreated(const kit::Json& reply, const std::string& amount) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "app/InFlight.h"
 #include "app/MVIconCell.h"
 #include "app/MVLeverCell.h"
 #include "app/MVTextField.h"
@@ -71,6 +72,8 @@ private:
     std::string amount_;
     std::string loanId_;
     bool fromSpeedCapital_ = false;
+    // The recharge order, from sending until answered.
+    InFlight ordering_;
 
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<kit::StaticTable> table_;

@@ -164,6 +164,7 @@ struct Transfer {
     bool firstHop = true;
     bool dropOriginBound = false;
     bool cutOff = false;  // the body passed kMaxBody
+    bool sent = false;    // some hop wrote its request on a connection
     HttpResponse response;
 
     CURL* easy = nullptr;
@@ -437,6 +438,10 @@ struct HttpClient::Impl {
         HttpResponse& resp = t->response;
         if (const char* url = nullptr; curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url)
             resp.url = url;
+        long requestBytes = 0, headBytes = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+        curl_easy_getinfo(t->easy, CURLINFO_HEADER_SIZE, &headBytes);
+        if (requestBytes > 0 || headBytes > 0) t->sent = true;
         if (code != CURLE_OK) {
             resp.error = t->cutOff ? HttpError::tooLarge : errorOf(code);
             if (resp.error == HttpError::tooLarge) std::string().swap(resp.body);
@@ -479,6 +484,7 @@ struct HttpClient::Impl {
 
     void deliver(std::unique_ptr<Transfer> t) {
         RunLoop* target = &loop;
+        t->response.sent = t->sent;
         t->release();
         // The loop, not the worker, ends the external work, just before the
         // completion runs: runUntilIdle() cannot see "idle" in between.

@@ -68,6 +68,9 @@ struct HttpResponse {
     Json json;            // the decoded body whenever it is JSON within kMaxDepth and kMaxValues
                           // (also with an error status)
     std::string url;      // where the reply came from, after redirects
+    // Some of the request went out on a connection, so the peer may have acted
+    // on it; false when no connection was made or nothing was written.
+    bool sent = false;
 
     bool ok() const { return error == HttpError::none; }
     // First header of that name, compared without case; "" when absent.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FinancingFixture.h"
+#include "app/InFlight.h"
 #include "app/Palette.h"
 #include "account/MVPhoneVerificationController.h"
 #include "app/MVWebController.h"
@@ -258,7 +259,9 @@ TEST_F(PayPrincipalTest, RefusedRepliesOpenNothingAndTheScreenStaysUsable) {
         {"gate lost", "GET", "trade/recharge", StubReply::dropped(), "加载失败"},
         {"loan refused", "POST", "loans/recharge_loan",
          StubReply::json({{"success", false}, {"message", "配资参数不正确"}}), "配资参数不正确"},
-        {"loan lost", "POST", "loans/recharge_loan", StubReply::text("oops", "text/plain", 500), "加载失败"},
+        // The loan may have been made: the outcome is told as unknown.
+        {"loan lost", "POST", "loans/recharge_loan", StubReply::text("oops", "text/plain", 500),
+         InFlight::kUnknownNotice},
     };
     open();
     for (const auto& c : cases) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 
 #include "LoanFixture.h"
 #include "app/MVWebController.h"
 #include "app/Palette.h"
+#include "app/Service.h"
 #include "financing/MVFundraisingController.h"
 #include "financing/MVRenewalEnsureController.h"
 
@@ -166,6 +168,27 @@ TEST_F(RenewalTest, AShortBalanceOffersARechargeOfTheDifferenceRoundedUp) {
         EXPECT_FALSE(top<MVFundraisingController>());
         closeScreens();
     }
+}
+
+// However often "确认续借" is pressed while the renewal is on its way, and
+// whatever the indicator does meanwhile, one renewal reaches the service.
+TEST_F(RenewalTest, ARenewalOnItsWayIsSentOnce) {
+    open(terms("5000"));
+    std::promise<void> answer;
+    world->server.route("POST", "loans/L7/renew_loan",
+                        StubReply::json(ok({{"tips", {"第一条"}}})).heldUntil(answer.get_future().share()));
+    world->driver().tap("#nextBtn");
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("POST", "loans/L7/renew_loan") == 1; }));
+    // Another reply takes the indicator down; the button is not freed by it.
+    Service::hideWaitingProgressView();
+    for (int i = 0; i < 3; ++i) {
+        world->driver().tap("#nextBtn");
+        renewal->nextBtnClick();
+    }
+    answer.set_value();
+    settle();
+    EXPECT_EQ(requestsTo("POST", "loans/L7/renew_loan"), 1u);
+    world->driver().expectScreen("MVFundraisingController");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "FinancingFixture.h"
 #include "support/FailedReplies.h"
+#include "app/InFlight.h"
 #include "app/MVWebController.h"
 #include "app/Palette.h"
 #include "financing/FinancingRoad.h"
@@ -135,6 +136,22 @@ TEST_F(SmartFormTest, ChecksRunInOrderWithTheirNotices) {
             EXPECT_TRUE(notices().empty());
             EXPECT_TRUE(top<MVInterestController>());
         }
+        nav()->popToViewController(list, false);
+        settle(3);
+    }
+}
+
+// The amount goes on as the number checked: "005000" is asked for as 5000.
+TEST_F(SmartFormTest, TheAmountIsHandedOnAsTheCheckedNumber) {
+    const std::pair<const char*, const char*> cases[] = {{"5000", "5000"}, {"005000", "5000"}, {"0002000", "2000"}};
+    for (const auto& [typed, sent] : cases) {
+        SCOPED_TRACE(typed);
+        open();
+        typeAmount(typed);
+        next();
+        auto fees = top<MVInterestController>();
+        ASSERT_TRUE(fees);
+        EXPECT_EQ(fees->amount(), sent);
         nav()->popToViewController(list, false);
         settle(3);
     }
@@ -401,7 +418,8 @@ TEST_F(SmartFeesTest, ARefusedOrFailedCreationLeavesTheScreen) {
         open();
         confirm();
         EXPECT_EQ(top<MVInterestController>(), fees);
-        EXPECT_EQ(noticeText(), f.notice);
+        // Without a reply the loan may have been made: that is what the user is told.
+        EXPECT_EQ(noticeText(), f.refused ? f.notice : InFlight::kUnknownNotice);
         EXPECT_TRUE(fees->nextBtn()->isEnabled());
         nav()->popViewControllerAnimated(false);
         settle(3);

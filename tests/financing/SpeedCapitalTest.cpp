@@ -184,6 +184,33 @@ TEST_F(SpeedCapitalTest, PassingMovesOnToTheFeesWithWhatWasTyped) {
     EXPECT_EQ(pay->months(), "1,3,12");
 }
 
+// The margin goes on as the number checked, never as keystrokes: leading
+// zeros do not reach the fee quote (nor, later, the loan).
+TEST_F(SpeedCapitalTest, TheMarginIsHandedOnAsTheCheckedNumber) {
+    struct Case {
+        const char* typed;
+        const char* sent;
+    };
+    const Case cases[] = {{"2500", "2500"}, {"002500", "2500"}, {"0003000", "3000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        world->server.clearLog();
+        open();
+        typeMargin(c.typed);
+        chooseLever(2);
+        next();
+        auto pay = top<MVPayPrincipalController>();
+        ASSERT_TRUE(pay);
+        EXPECT_EQ(pay->amount(), c.sent);
+        settle();
+        const auto quotes = world->server.requestsTo("GET", "loans/1/interest");
+        ASSERT_FALSE(quotes.empty());
+        EXPECT_EQ(quotes.back().queryValue("principal"), c.sent);
+        nav()->popToViewController(list, false);
+        settle();
+    }
+}
+
 // Taps within a second are checked once, a second after the last.
 TEST_F(SpeedCapitalTest, ASeriesOfTapsIsCheckedOnce) {
     open();

@@ -1,5 +1,6 @@
 #include "AppWorld.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -131,6 +132,30 @@ void AppWorld::settle(double seconds) {
     if (seconds <= 0) return;
     loop.advance(seconds);
     if (!loop.runUntilIdle(kRealSecondsAtMost)) ADD_FAILURE() << "settle: requests still in flight";
+}
+
+bool AppWorld::answerUntil(const std::function<bool()>& done) {
+    constexpr double kRealSecondsAtMost = 20;
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        loop.runDue();
+        if (done()) return true;
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kRealSecondsAtMost)
+            return false;
+        loop.waitForWork(0.05);
+    }
+}
+
+void AppWorld::clickNow(const std::string& query) {
+    auto target = driver_->find(query);
+    if (!target) throw kit::DriverError("clickNow: nothing is " + query);
+    kit::Touch t;
+    t.windowLocation = driver_->centerOf(*target);
+    t.timestamp = loop.now();
+    window_->sendTouch(t);
+    t.phase = kit::TouchPhase::Ended;
+    window_->sendTouch(t);
+    loop.runDue();
 }
 
 std::vector<std::shared_ptr<KDNoticeView>> AppWorld::notices() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,15 @@ public:
     // moves the clock `seconds` on (what falls due runs, in order), then
     // answers what that sent. settle(0) only answers.
     void settle(double seconds = 1);
+    // Answers what arrives, without moving the clock, until `done` holds (true)
+    // or 20 real seconds pass (false): for a test that keeps one reply back
+    // (StubReply::heldUntil) while others are answered, where settle() would
+    // wait for it.
+    bool answerUntil(const std::function<bool()>& done);
+    // A click on what `query` finds that lands at once, as a second click of a
+    // double-click does, even on something still fading in (the driver's tap
+    // waits for it to come to rest).
+    void clickNow(const std::string& query);
 
     // The notices on the window notices go to, oldest first.
     std::vector<std::shared_ptr<KDNoticeView>> notices() const;
@@ -107,6 +117,8 @@ protected:
     explicit AppTest(AppWorldOptions options = {}) : world(std::make_unique<AppWorld>(options)) {}
 
     void settle(double seconds = 1) { world->settle(seconds); }
+    bool answerUntil(const std::function<bool()>& done) { return world->answerUntil(done); }
+    void clickNow(const std::string& query) { world->clickNow(query); }
     std::vector<std::shared_ptr<KDNoticeView>> notices() const { return world->notices(); }
     std::string noticeText() const { return world->noticeText(); }
     std::size_t requestsTo(const std::string& method, const std::string& path) const {

@@ -2,6 +2,7 @@
 // cancelled order (capped), the waiting indicator at every end, bad replies.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -92,7 +93,6 @@ TEST_F(CancelOrdersTest, EachOrderIsSentOnceHalfASecondAfterItsLastPress) {
         {"one press", {{"E1", 0}}, {"E1"}},
         {"the same twice", {{"E1", 0.3}, {"E1", 0}}, {"E1"}},
         {"two orders quickly", {{"E1", 0.2}, {"E2", 0}}, {"E1", "E2"}},
-        {"the same, apart", {{"E1", 1}, {"E1", 0}}, {"E1", "E1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,6 +168,39 @@ TEST_F(CancelOrdersTest, ThePollEndsWhenDoneOrAfterTwentyQueries) {
 
 // A cancel taken while a poll runs points the poll at the new order, at the
 // same rhythm; an answer about the old one no longer counts.
+// A cancel on its way, and then one the service took and the screen follows,
+// keep that order's button at rest until the list has been asked again.
+TEST_F(CancelOrdersTest, AnOrderWhoseCancelIsUnderWayIsNotCancelledAgain) {
+    std::promise<void> answer;
+    world->server.route("POST", kCancel,
+                        StubReply::json({{"success", true}, {"message", ""}}).heldUntil(answer.get_future().share()));
+    open();
+    cancel("E1");
+    world->loop.advance(MVWithdrawalsController::kCancelDelay);
+    ASSERT_TRUE(answerUntil([&] { return cancelsSent().size() == 1; }));
+    cancel("E1");
+    world->loop.advance(1);
+    answer.set_value();
+    settle(0);
+    EXPECT_EQ(cancelsSent(), std::vector<std::string>{"E1"});
+    ASSERT_TRUE(screen->isPolling());
+
+    cancel("E1");
+    settle(1);
+    EXPECT_EQ(cancelsSent(), std::vector<std::string>{"E1"});
+    {
+        std::lock_guard lock(mutex);
+        doneAt["11"] = 1;
+    }
+    settle(3);
+    EXPECT_FALSE(screen->isPolling());
+    EXPECT_EQ(requestsTo("GET", "callBackPage"), 2u);
+    // The list still offers it: the button acts again.
+    cancel("E1");
+    settle(1);
+    EXPECT_EQ(cancelsSent(), (std::vector<std::string>{"E1", "E1"}));
+}
+
 TEST_F(CancelOrdersTest, ThePollFollowsOnlyTheOrderJustCancelled) {
     open();
     cancel("E1");

@@ -143,6 +143,22 @@ TEST_F(RechargeConfirmTest, AWrongPasswordAsksAgainWithAFreshPrompt) {
     EXPECT_TRUE(world->top<MVRechargingController>());
 }
 
+// A double-click on "确认支付" makes one prompt (the second click lands on
+// the prompt fading in), and none stays once it has been answered.
+TEST_F(RechargeConfirmTest, ADoubleClickMakesOnePrompt) {
+    orderOnDemo("5000");
+    typeCode(kCode);
+    world->driver().tapId("confirmBtn");
+    settle(MVTradePwdAlertView::kShowSeconds / 2);
+    clickNow("#confirmBtn");
+    confirm->nextBtnClick();
+    EXPECT_EQ(world->driver().findClass("MVTradePwdAlertView").size(), 1u);
+    answerPrompt(kTradePassword);
+    settle(1);
+    EXPECT_TRUE(world->driver().findClass("MVTradePwdAlertView").empty());
+    EXPECT_EQ(world->server.requestsTo("POST", "trade/verify_recharge").size(), 1u);
+}
+
 // 12000 and 12002 ask for the password even when the order did not; other refusals do not.
 TEST_F(RechargeConfirmTest, ARefusalNamingThePasswordPromptsOthersOnlyTell) {
     struct Case {

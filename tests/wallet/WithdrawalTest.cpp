@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 
+#include "app/InFlight.h"
 #include "app/MVTradePwdAlertView.h"
 #include "app/MVWebController.h"
 #include "app/Palette.h"
@@ -330,6 +332,45 @@ TEST(WithdrawModelTest, TheAmountCheckKnowsTheLimit) {
                           {"1e2", C::Malformed},  {"１２", C::Malformed},
                           {"12abc", C::Malformed}, {"1.2.3", C::Malformed}};
     for (const auto& c : cases) EXPECT_EQ(model.checkAmount(c.amount), c.check) << c.amount;
+}
+
+// The withdrawal times out: it may have gone. The user is told so, what can
+// still be withdrawn is asked again, and the form does not send until that
+// is answered; one withdrawal reached the service.
+TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyIsUnknownAndTheFormWaitsForTheAccount) {
+    struct ShortTimeout {
+        ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0.5); }
+        ~ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0); }
+    } shortTimeout;
+    open();
+    std::promise<void> late, reloaded;
+    world->server.route("POST", "trade/withdraw",
+                        StubReply::json({{"success", true}}).heldUntil(late.get_future().share()));
+    world->server.route("GET", "trade/show_withdraw",
+                        StubReply::json(info("7900.00", "7900.00", "0", "0.001")).heldUntil(reloaded.get_future().share()));
+    const std::size_t asked = requestsTo("GET", "trade/show_withdraw");
+    typeAmount("100");
+    tapNext();
+    settle(0.5);
+    ASSERT_TRUE(prompt());
+    driver().type(kTradePassword);
+    world->loop.advance(MVTradePwdAlertView::kHandOverDelay);
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "trade/show_withdraw") > asked; }));
+    EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+    world->loop.advance(0.5);
+    EXPECT_FALSE(prompt());
+
+    EXPECT_EQ(amount(), "100");
+    driver().tap("#nextBtn");
+    screen->nextBtnClick();
+    screen->dealOrders();
+    EXPECT_FALSE(prompt());
+    reloaded.set_value();
+    settle(0);
+    EXPECT_EQ(requestsTo("POST", "trade/withdraw"), 1u);
+    EXPECT_EQ(screen->cell(0)->detailTextLabel()->text(), "7,900.00");
+    EXPECT_EQ(amount(), "");
+    late.set_value();
 }
 
 }  // namespace

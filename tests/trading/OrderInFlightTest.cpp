@@ -1,0 +1,176 @@
+// An order on its way: the button that sent it stays inert until it is
+// answered, whatever other replies do to the waiting indicator; one password
+// prompt at a time.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <vector>
+
+#include "TradeFixture.h"
+#include "app/InFlight.h"
+#include "app/MVTradePwdAlertView.h"
+#include "app/MVWaitingIndicator.h"
+
+namespace {
+
+using standin::StubReply;
+
+const kit::Json kPlaced = {{"success", true}, {"message", "委托成功"}, {"data", {{"id", "9"}}}};
+
+class OrderInFlightTest : public TradeFixture {
+protected:
+    std::shared_ptr<MVBuyAndSellController> entry;
+
+    void SetUp() override {
+        TradeFixture::SetUp();
+        defaults().set(MVBuyAndSellController::kNeedTradePwdKey, false);
+    }
+    std::shared_ptr<MVBuyAndSellController> openBuying(const char* count = "100") {
+        entry = openEntry(true, position("600000", "浦发银行"));
+        entry->priceField()->setText("10.00");
+        entry->countField()->setText(count);
+        return entry;
+    }
+    std::size_t orders() const { return world->server.requestsTo("POST", "entrust/createBuy").size(); }
+    std::size_t polls() const { return requestsTo("GET", kBookPath); }
+    // A press of "买入" and the half second before the order leaves; nothing waits for a reply.
+    void press() {
+        world->driver().tap("#nextBtn");
+        world->loop.advance(MVBuyAndSellController::kPlaceDelay);
+    }
+    std::size_t prompts() const { return world->driver().findClass("MVTradePwdAlertView").size(); }
+};
+
+// The service is slow with the order; meanwhile a book poll fails and takes
+// the indicator down. Presses then do nothing: one order reaches the service.
+TEST_F(OrderInFlightTest, AFailingPollLeavesTheOrderAlone) {
+    struct Case {
+        const char* what;
+        StubReply poll;
+    };
+    const Case cases[] = {
+        {"poll refused", StubReply::json({{"success", false}, {"message", "行情繁忙"}})},
+        {"poll dropped", StubReply::dropped()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->server.clearLog();
+        std::promise<void> answer;
+        world->server.route("POST", "entrust/createBuy",
+                            StubReply::json(kPlaced).heldUntil(answer.get_future().share()));
+        world->server.route("GET", kBookPath, StubReply::json(book(10.0)));
+        openBuying();
+        press();
+        ASSERT_TRUE(answerUntil([&] { return orders() == 1; }));
+        EXPECT_TRUE(MVWaitingIndicator::isVisible());
+
+        world->server.route("GET", kBookPath, c.poll);
+        const std::size_t before = polls();
+        world->loop.advance(MVBuyAndSellController::kBookInterval);
+        ASSERT_TRUE(answerUntil([&] { return polls() > before && !MVWaitingIndicator::isVisible(); }));
+        for (int i = 0; i < 3; ++i) press();
+        entry->nextBtnClick();
+        world->loop.advance(MVBuyAndSellController::kPlaceDelay);
+
+        answer.set_value();
+        settle();
+        EXPECT_EQ(orders(), 1u);
+        world->driver().expect("委托挂单成功");
+        world->driver().tap("实盘炒股");
+        settle();
+    }
+}
+
+// An order placed before leaving answers late, over the next order's screen:
+// that screen's own order still holds its button.
+TEST_F(OrderInFlightTest, ALateReplyFromAScreenLeftDoesNotFreeTheNextOrder) {
+    std::promise<void> first, second;
+    auto firstHeld = first.get_future().share();
+    auto secondHeld = second.get_future().share();
+    // Keyed by what each order asks, not by arrival.
+    world->server.route("POST", "entrust/createBuy", [firstHeld, secondHeld](const standin::LoggedRequest& r) {
+        return StubReply::json(kPlaced).heldUntil(r.param("entrustShares") == "100" ? firstHeld : secondHeld);
+    });
+    openBuying("100");
+    press();
+    ASSERT_TRUE(answerUntil([&] { return orders() == 1; }));
+    nav()->popViewControllerAnimated(false);
+    world->loop.advance(1);
+
+    // The next order's screen, opened while the first order is still out.
+    entry = std::make_shared<MVBuyAndSellController>();
+    entry->setFryPageStocksModel(position("600000", "浦发银行"));
+    nav()->pushViewController(entry, false);
+    ASSERT_TRUE(answerUntil([&] { return entry->useableAmount() > kit::Decimal(0); }));
+    entry->priceField()->setText("10.00");
+    entry->countField()->setText("200");
+    press();
+    ASSERT_TRUE(answerUntil([&] { return orders() == 2; }));
+    first.set_value();
+    ASSERT_TRUE(answerUntil([] { return !MVWaitingIndicator::isVisible(); }));
+    press();
+    press();
+
+    second.set_value();
+    settle();
+    const auto sent = world->server.requestsTo("POST", "entrust/createBuy");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].param("entrustShares"), "200");
+}
+
+// An order that gets no reply may have been placed: the notice says so, the
+// usable amount is asked again, and the button waits for that answer.
+TEST_F(OrderInFlightTest, AnOrderWithoutAReplyIsUnknownAndTheAccountIsAskedFirst) {
+    world->server.route("POST", "entrust/createBuy", StubReply::dropped());
+    openBuying();
+    std::promise<void> reloaded;
+    world->server.route("GET", "buyPage",
+                        StubReply::json({{"success", true}, {"data", "9000"}}).heldUntil(reloaded.get_future().share()));
+    const std::size_t pagesBefore = requestsTo("GET", "buyPage");
+    press();
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "buyPage") > pagesBefore; }));
+    EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+    press();
+    entry->nextBtnClick();
+    world->loop.advance(MVBuyAndSellController::kPlaceDelay);
+    reloaded.set_value();
+    settle(0);
+    EXPECT_EQ(orders(), 1u);
+    world->server.route("POST", "entrust/createBuy", StubReply::json(kPlaced));
+    press();
+    settle(0);
+    EXPECT_EQ(orders(), 2u);
+}
+
+// Presses while the password prompt comes up make no second prompt, and none
+// stays once it has been answered or closed.
+TEST_F(OrderInFlightTest, OnePasswordPromptAtATime) {
+    world->server.route("POST", "entrust/createBuy", StubReply::json(kPlaced));
+    for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer ? "answered" : "closed");
+        defaults().set(MVBuyAndSellController::kNeedTradePwdKey, true);
+        openBuying();
+        world->driver().tap("#nextBtn");
+        world->loop.advance(MVTradePwdAlertView::kShowSeconds / 2);
+        // The second click of a double-click lands on the prompt fading in.
+        clickNow("#nextBtn");
+        entry->nextBtnClick();
+        EXPECT_EQ(prompts(), 1u);
+        settle(MVTradePwdAlertView::kShowSeconds);
+        if (answer) {
+            world->driver().type("123456");
+            settle(MVTradePwdAlertView::kHandOverDelay);
+        } else {
+            entry->tradePwdAlertView()->hideAlertView(true);
+        }
+        settle(1);
+        EXPECT_EQ(prompts(), 0u);
+        if (answer) world->driver().tap("实盘炒股");
+        nav()->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    EXPECT_EQ(orders(), 1u);
+}
+
+}  // namespace
