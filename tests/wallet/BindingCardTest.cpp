@@ -159,6 +159,23 @@ TEST_F(BindingCardTest, TheNoticeIsShownWhenItArrivesBeforeOrAfterLoading) {
     }
 }
 
+// The service's notice is read above "下一步", not under it.
+TEST_F(BindingCardTest, TheNoticeStandsAboveTheNextButton) {
+    screen->setNoticeString("请绑定本人名下的银行卡");
+    settle(0);
+    const auto& notice = screen->noticeLabel();
+    const auto& next = screen->nextButton();
+    const kit::Rect noticeFrame = notice->convertRectTo(notice->bounds(), nullptr);
+    const kit::Rect nextFrame = next->convertRectTo(next->bounds(), nullptr);
+    EXPECT_GE(nextFrame.minY(), noticeFrame.maxY());
+    EXPECT_DOUBLE_EQ(nextFrame.width(), world->window().bounds().width());
+    const kit::Point middle{noticeFrame.midX(), noticeFrame.midY()};
+    EXPECT_NE(world->window().hitTest(middle), next);
+    driver().tap("#bindingNext");
+    settle(0);
+    EXPECT_EQ(noticeText(), "请输入银行卡号");
+}
+
 TEST_F(BindingCardTest, ACharacterPastEachFieldsLimitIsDropped) {
     struct Case {
         const char* field;
