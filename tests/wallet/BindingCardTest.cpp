@@ -17,6 +17,9 @@
 #include "support/AppWorld.h"
 #include "wallet/MVBindingCardController.h"
 #include "wallet/MVRechargeController.h"
+#include "wallet/MVRechargeFailController.h"
+#include "wallet/MVRechargeResultController.h"
+#include "wallet/MVRechargingController.h"
 
 namespace {
 
@@ -437,6 +440,50 @@ TEST_F(BindingCardTest, TheBindingReplyIsRoutedInsideTheStack) {
         }
         if (presented) screen->dismissViewControllerAnimated(false);
         settle(3);
+    }
+}
+
+// Once the card is bound the chain is done: however the recharge it opened
+// ends, its stack and the chain's close together, back to the screen that asked.
+TEST_F(BindingCardTest, EndingTheRechargeAfterTheBindingGoesBackWhereTheChainBegan) {
+    world->server.route("GET", "trade/recharge",
+                        StubReply::json({{"success", true}, {"data", {{"amount", "100.00"}, {"bankName", "招商银行"}}}}));
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<kit::ViewController>()> last;  // pushed over the form, or none
+    };
+    const Case cases[] = {
+        {"the form's close", nullptr},
+        {"the result's 完成",
+         [] {
+             auto result = std::make_shared<MVRechargeResultController>();
+             result->setIsRechargeType(true);
+             result->setRechargeModel(std::make_shared<MVRechargeModel>());
+             return result;
+         }},
+        {"the failure's 完成", [] { return std::make_shared<MVRechargeFailController>(); }},
+        {"the progress screen's 完成", [] { return std::make_shared<MVRechargingController>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        askForCode();
+        typeInto("inputField", "246810");
+        next();
+        settle();
+        auto stack = std::dynamic_pointer_cast<kit::NavigationController>(screen->presentedViewController());
+        ASSERT_TRUE(stack);
+        ASSERT_EQ(stack->viewControllers().front()->className(), "MVRechargeController");
+        if (c.last) {
+            stack->pushViewController(c.last(), false);
+            settle();
+            driver().tap("#finishBtn");
+        } else {
+            driver().tap("#common_close_gray");
+        }
+        settle();
+        EXPECT_FALSE(root->presentedViewController());
+        EXPECT_EQ(driver().topViewController(), root);
     }
 }
 
