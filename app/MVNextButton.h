@@ -4,9 +4,8 @@
 #include "kit/foundation/ClassName.h"
 #include "kit/ui/Button.h"
 
-// The red full-width next button of the financing and wallet forms: made
-// without a frame it starts at (0, 0, 320, 51.5) of the small grid and screens
-// then move it; made with one it stays there.
+// The red full-width next button of the financing and wallet forms: it starts
+// at (0, 0, 320, 51.5) of the small grid; screens then move it.
 class MVNextButton : public kit::Button {
 public:
     MVNextButton();
