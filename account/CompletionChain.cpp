@@ -31,7 +31,27 @@ void push(kit::ViewController& owner, std::shared_ptr<kit::ViewController> scree
     if (auto nav = owner.navigationController()) nav->pushViewController(std::move(screen), true);
 }
 
+// A stack the chain presented: its first screen is a step screen.
+bool isChainStack(const std::shared_ptr<kit::ViewController>& vc) {
+    const auto nav = std::dynamic_pointer_cast<kit::NavigationController>(vc);
+    if (!nav || nav->viewControllers().empty()) return false;
+    const auto first = nav->viewControllers().front();
+    return std::dynamic_pointer_cast<MVBindingCardController>(first) ||
+           std::dynamic_pointer_cast<MVCreatAccountController>(first) ||
+           std::dynamic_pointer_cast<MVPhoneVerificationController>(first) ||
+           std::dynamic_pointer_cast<MVModifyNicknameController>(first) ||
+           std::dynamic_pointer_cast<MVSetPasswordController>(first);
+}
+
 }  // namespace
+
+std::shared_ptr<kit::ViewController> CompletionChain::origin(kit::ViewController& stepScreen) {
+    auto stack = stepScreen.navigationController();
+    if (!stack) return nullptr;
+    auto below = stack->presentingViewController();
+    while (isChainStack(below)) below = below->presentingViewController();
+    return below;
+}
 
 CompletionChain::Step CompletionChain::nextStep(const kit::Json& reply) {
     const kit::Json value = kit::valueForKey(reply, "next_step");
@@ -124,9 +144,12 @@ void CompletionChain::routeInChain(kit::ViewController& owner, CompletionSteps& 
             if (auto notice = noticeOf(reply); !notice.empty()) screen->setNoticeString(notice);
         return;
     }
-    case none:
+    case none: {
         // Without recharge data: the form fetches its own once shown.
-        presentInNewStack(owner, steps.rechargeController());
+        auto recharge = steps.rechargeController();
+        recharge->setChainOrigin(origin(owner));
+        presentInNewStack(owner, recharge);
         return;
+    }
     }
 }

@@ -43,6 +43,10 @@ public:
     // Presents `screen` as the root of a new navigation stack, animated.
     static void presentInNewStack(kit::ViewController& from, std::shared_ptr<kit::ViewController> screen);
 
+    // The screen under the chain's first stack, where the chain began (the
+    // asking screen's container), seen from a step screen inside the chain.
+    static std::shared_ptr<kit::ViewController> origin(kit::ViewController& stepScreen);
+
     // Inside the chain, from the real-name or bank-card screen, with the
     // screens it holds.
     static void routeInChain(kit::ViewController& owner, CompletionSteps& steps, Owner who, const kit::Json& reply);

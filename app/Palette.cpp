@@ -67,6 +67,7 @@ kit::Color formFooterLine() { return hex("c0c0c0"); }
 kit::Color legalName() { return hex("ca192e"); }
 kit::Color custodian() { return hex("ff6c70"); }
 kit::Color resultLine() { return hex("C8C8C8"); }
+kit::Color movementPending() { return hex("7D8694"); }
 kit::Color listLine() { return hex("C8C8C8"); }
 kit::Color withdrawalAmount() { return hex("00822e"); }
 kit::Color figure() { return hex("2f3853"); }

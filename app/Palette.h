@@ -68,6 +68,7 @@ kit::Color formFooterLine();    // "c0c0c0": under the phone row of the phone ve
 kit::Color legalName();         // "ca192e": the legal name (or its absence) on the personal data
 kit::Color custodian();         // "ff6c70": the custodian's name in the real-name header
 kit::Color resultLine();        // "C8C8C8": the hairline of the recharge progress, failure and movement detail
+kit::Color movementPending();   // "7D8694": a movement detail's mark and title while the movement is under way
 kit::Color listLine();          // "C8C8C8": under a bank-list row
 kit::Color withdrawalAmount();  // "00822e": a withdrawal's amount in the records
 kit::Color figure();            // "2f3853": the figures of the withdrawal preview

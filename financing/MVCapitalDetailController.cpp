@@ -106,12 +106,8 @@ void MVCapitalDetailController::viewDidLoad() {
     leftNavBtn()->setAccessibilityIdentifier("common_back_gray");
     setupTableView();
     refreshHeader_ = kit::RefreshHeader::attach(tableView_, [this] { refreshLoansInfo(); });
-    rechargeEnded_ = kit::Observation(this, RechargeEnd::kNotification, nullptr, [this](const kit::Notification&) {
-        // Only a recharge this screen opened brings it back to the list.
-        if (!rechargeOpened_) return;
-        rechargeOpened_ = false;
-        gotoStockCapital();
-    });
+    rechargeEnded_ = kit::Observation(this, RechargeEnd::kNotification, nullptr,
+                                      [this](const kit::Notification& n) { rechargeEnded(n.userInfo); });
     firstRefresh_.start(kFirstRefreshDelay, [this] { refreshHeader_->beginRefreshing(); });
 }
 
@@ -345,6 +341,21 @@ void MVCapitalDetailController::seeProtocol() {
 // --- actions -------------------------------------------------------------------------------
 
 void MVCapitalDetailController::gotoStockCapital() { FinancingRoad::returnToList(*this); }
+
+// A recharge this screen opened brings it back to the list however it ended.
+// One opened by a screen over it (renewal, repayment) does so only when the
+// money came in: the loan has changed, and the list shows it; otherwise the
+// user stays there to try again.
+void MVCapitalDetailController::rechargeEnded(const kit::Json& info) {
+    if (rechargeOpened_) {
+        rechargeOpened_ = false;
+        gotoStockCapital();
+        return;
+    }
+    const auto nav = navigationController();
+    const bool covered = nav && nav->topViewController().get() != this;
+    if (covered && kit::boolValue(kit::valueForKey(info, RechargeEnd::kSucceededKey))) gotoStockCapital();
+}
 
 void MVCapitalDetailController::cancelDeal() {
     MVLoansTool::putCancelLoansWithParam({{"loanid", loansModel_.id}},

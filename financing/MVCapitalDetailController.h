@@ -100,6 +100,7 @@ private:
                                            kit::Color pressed, const char* identifier);
     void seeProtocol();
     void cancelled();
+    void rechargeEnded(const kit::Json& info);
     long long status() const;
 
     MVLoansModel loansModel_;

@@ -8,6 +8,7 @@
 #include "app/UILabelAttribute.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTHTTPClient.h"
+#include "financing/MVStockCapitalController.h"
 #include "financing/MVWarnLineAlertView.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
@@ -262,7 +263,7 @@ void MVRealTradingController::showNoFundsAlert() {
                          .ensureText = "配资或者充值再来炒股吧。",
                          .leftTitle = "去配资",
                          .rightTitle = "去充值"});
-    // "去配资" opens my financing in this screen's place once that screen is built.
+    alert->setLeftHandler(std::function<void()>(kit::weakBind(&MVRealTradingController::gotoFinancing, this)));
     alert->setRightHandler(std::function<void()>(kit::weakBind(&MVRealTradingController::gotoRecharge, this)));
     alert->show();
 }
@@ -296,6 +297,14 @@ void MVRealTradingController::rightItemClick() {
             alert->show();
         }),
         nullptr);
+}
+
+// My financing takes this screen's place, so going back from it skips trading.
+void MVRealTradingController::gotoFinancing() {
+    auto nav = navigationController();
+    if (!nav) return;
+    auto popped = nav->popViewControllerAnimated(false);  // this screen, kept until the push is done
+    nav->pushViewController(std::make_shared<MVStockCapitalController>(), true);
 }
 
 // The service names the account's first missing step, or hands the recharge data.

@@ -50,6 +50,8 @@ public:
     void bottomBtnDidClick(int tag);
     // The recharge gate of this screen.
     void gotoRecharge();
+    // "去配资": my financing in this screen's place.
+    void gotoFinancing();
 
     bool isRefreshTimerRunning() const { return timer_.isPending(); }
     const std::vector<MVFryPageStocksModel>& holdsArray() const { return holdsArray_; }

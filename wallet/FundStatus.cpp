@@ -27,4 +27,22 @@ std::string rechargeText(const std::string& tradeStatus) { return at(kRecharge, 
 std::string withdrawalText(const std::string& confirmStatus) { return at(kWithdrawal, confirmStatus); }
 std::string rechargeTitle(const std::string& tradeStatus) { return at(kRechargeTitle, tradeStatus); }
 
+Outcome rechargeOutcome(const std::string& tradeStatus) {
+    if (rechargeText(tradeStatus).empty()) return Outcome::pending;
+    switch (kit::integerValue(tradeStatus)) {
+        case 1: case 4: case 6: return Outcome::succeeded;
+        case 2: return Outcome::failed;
+        default: return Outcome::pending;
+    }
+}
+
+Outcome withdrawalOutcome(const std::string& confirmStatus) {
+    if (withdrawalText(confirmStatus).empty()) return Outcome::pending;
+    switch (kit::integerValue(confirmStatus)) {
+        case 2: return Outcome::succeeded;
+        case 3: case 4: case 5: case 6: return Outcome::failed;
+        default: return Outcome::pending;
+    }
+}
+
 }  // namespace FundStatus

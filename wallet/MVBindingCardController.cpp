@@ -93,7 +93,9 @@ void MVBindingCardController::buildFooter() {
     noticeLabel_->setAccessibilityIdentifier("bindingNotice");
     footer_->addSubview(noticeLabel_);
     setNoticeString(noticeString_);
-    nextButton_ = std::make_shared<MVNextButton>(scaleFrame6({0, 165, 750, 121}));
+    nextButton_ = std::make_shared<MVNextButton>();
+    // The button makes its own frame; its place is below the notice.
+    setScaleFrame6(*nextButton_, {0, 165, 750, 121});
     nextButton_->setTitle(std::string("下一步"), kit::ControlStateNormal);
     nextButton_->setAccessibilityIdentifier("bindingNext");
     // The screen's own button.

@@ -35,11 +35,17 @@ void MVCommissionsController::viewDidLoad() {
     activityNoDataView_ = std::make_shared<KDNoDataView>();
 
     paging_.attach(commissionsTableView_, [this] { refreshNewData(); }, [this] { loadMoreData(); });
+}
 
+// The first visit's rules wait until this screen is really shown: opened
+// through the login gate it loads while the gate still covers the window,
+// and a page presented then would go with the gate.
+void MVCommissionsController::viewDidAppear(bool animated) {
+    ZTBaseController::viewDidAppear(animated);
     auto& defaults = kit::UserDefaults::standard();
     if (!kit::boolValue(defaults.get(kFirstEnterKey))) {
-        rightItemClick();
         defaults.set(kFirstEnterKey, true);
+        rightItemClick();
     }
 }
 

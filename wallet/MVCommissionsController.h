@@ -28,6 +28,7 @@ public:
     MVCommissionsController();
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     // Opens the left menu.
     void leftItemClick() override;
     // "说明": the rules page.

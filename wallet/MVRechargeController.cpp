@@ -200,7 +200,7 @@ void MVRechargeController::openPage(const char* title, const char* path) {
 void MVRechargeController::rightItemClick() {
     if (!fromSpeedCapital_) {
         auto nav = navigationController();
-        dismissViewControllerAnimated(true);
+        RechargeEnd::dismissStack(*this);
         if (nav) nav->popToRootViewControllerAnimated(true);
         return;
     }

@@ -35,6 +35,10 @@ public:
     // Opened by the loan payment: closing the form asks first.
     bool fromSpeedCapital() const { return fromSpeedCapital_; }
     void setFromSpeedCapital(bool from) { fromSpeedCapital_ = from; }
+    // Opened inside the account chain: the screen the chain began over, which
+    // the end of this recharge goes back to (the chain's stacks close with it).
+    std::shared_ptr<kit::ViewController> chainOrigin() const { return chainOrigin_.lock(); }
+    void setChainOrigin(const std::shared_ptr<kit::ViewController>& origin) { chainOrigin_ = origin; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -74,6 +78,7 @@ private:
     bool fromSpeedCapital_ = false;
     // The recharge order, from sending until answered.
     InFlight ordering_;
+    std::weak_ptr<kit::ViewController> chainOrigin_;
 
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<kit::StaticTable> table_;

@@ -4,6 +4,7 @@
 #include "app/UIViewExtension.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
+#include "wallet/RechargeEnd.h"
 
 MVRechargeResultController::MVRechargeResultController() = default;
 
@@ -51,4 +52,4 @@ void MVRechargeResultController::leftItemClick() {
     if (fromFundDetail_) ZTBaseController::leftItemClick();
 }
 
-void MVRechargeResultController::finishBtnClick() { dismissViewControllerAnimated(true); }
+void MVRechargeResultController::finishBtnClick() { RechargeEnd::dismissStack(*this); }

@@ -13,6 +13,7 @@ void MVRechargeResultView::setFundDetailModel(std::shared_ptr<MVFundDetailModel>
     if (!fundDetailModel_) return;
     if (const std::string title = FundStatus::rechargeTitle(fundDetailModel_->tradeStatus); !title.empty())
         titleLabel()->setText(title);
+    showOutcome(FundStatus::rechargeOutcome(fundDetailModel_->tradeStatus));
     showMoney(fundDetailModel_->money, fundDetailModel_->bankName, fundDetailModel_->bankCardTailNumber);
 }
 
@@ -20,5 +21,6 @@ void MVRechargeResultView::setRechargeModel(std::shared_ptr<MVRechargeModel> mod
     rechargeModel_ = std::move(model);
     if (!rechargeModel_) return;
     titleLabel()->setText("充值成功");
+    showOutcome(FundStatus::Outcome::succeeded);
     showMoney(rechargeModel_->buyAmount, rechargeModel_->bankName, rechargeModel_->endNumber);
 }

@@ -29,8 +29,11 @@ void MVWithdrawalsResultView::setFundDetailModel(std::shared_ptr<MVFundDetailMod
         // A status past the table shows no title rather than a stale one.
         titleLabel()->setText(FundStatus::withdrawalText(fundDetailModel_->confirmStatus));
         timeLabel_->setText("");
+        showOutcome(FundStatus::withdrawalOutcome(fundDetailModel_->confirmStatus));
     } else {
+        // The request was taken: that much has succeeded.
         titleLabel()->setText("提现申请已提交");
+        showOutcome(FundStatus::Outcome::succeeded);
         timeLabel_->setText("预计到账时间：1-3个工作日");
     }
     showMoney(fundDetailModel_->money, fundDetailModel_->bankName, fundDetailModel_->bankCardTailNumber);

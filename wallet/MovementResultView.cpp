@@ -5,9 +5,10 @@
 #include "app/UIViewExtension.h"
 #include "wallet/WalletCells.h"
 
-MovementResultView::MovementResultView(const char* image, const char* title, const char* amountTitle, double titleY)
-    : titleY_(titleY) {
-    titleView_ = std::make_shared<kit::ImageView>(kit::Image::named(image));
+MovementResultView::MovementResultView(const char* successImage, const char* title, const char* amountTitle,
+                                       double titleY)
+    : successImage_(successImage), titleY_(titleY) {
+    titleView_ = std::make_shared<kit::ImageView>(kit::Image::named(successImage));
     using WalletCells::label;
     titleLabel_ = label(title, Palette::actionBlue(), kit::TextAlignment::Center, 16);
     amountTitleLabel_ = label(amountTitle, Palette::text(), kit::TextAlignment::Left, 13);
@@ -29,6 +30,23 @@ void MovementResultView::layoutSubviews() {
     setScaleFrame(amountLabel_, {160, 178, 113, 15});
     setScaleFrame(cardTitleLabel_, {47, 204, 53, 15});
     setScaleFrame(cardLabel_, {100, 204, 173, 15});
+}
+
+void MovementResultView::showOutcome(FundStatus::Outcome outcome) {
+    switch (outcome) {
+        case FundStatus::Outcome::succeeded:
+            titleView_->setImage(kit::Image::named(successImage_));
+            titleLabel_->setTextColor(Palette::actionBlue());
+            return;
+        case FundStatus::Outcome::failed:
+            titleView_->setImage(kit::Image::named(kFailedImage));
+            titleLabel_->setTextColor(Palette::accent());
+            return;
+        case FundStatus::Outcome::pending:
+            titleView_->setImage(kit::Image::named(kPendingImage));
+            titleLabel_->setTextColor(Palette::movementPending());
+            return;
+    }
 }
 
 void MovementResultView::showMoney(const std::string& money, const std::string& bankName, const std::string& tail) {

@@ -3,13 +3,27 @@
 #include "app/Service.h"
 #include "kit/foundation/Json.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/ViewController.h"
+#include "wallet/MVRechargeController.h"
 
 namespace RechargeEnd {
 
 void close(kit::ViewController& screen, const std::string& loanId, bool succeeded) {
     if (!Service::whetherAnEmptyString(loanId))
         kit::NotificationCenter::defaultCenter().post(kNotification, nullptr, kit::Json{{kSucceededKey, succeeded}});
+    dismissStack(screen);
+}
+
+void dismissStack(kit::ViewController& screen) {
+    const auto nav = screen.navigationController();
+    const auto form = nav && !nav->viewControllers().empty()
+                          ? std::dynamic_pointer_cast<MVRechargeController>(nav->viewControllers().front())
+                          : nullptr;
+    if (const auto origin = form ? form->chainOrigin() : nullptr) {
+        origin->dismissViewControllerAnimated(true);
+        return;
+    }
     screen.dismissViewControllerAnimated(true);
 }
 

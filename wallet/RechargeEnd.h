@@ -21,4 +21,9 @@ inline constexpr const char* kFromSpeedCapitalKey = "fromSpeedCapital";
 // posts the outcome first.
 void close(kit::ViewController& screen, const std::string& loanId, bool succeeded);
 
+// Closes the presented stack `screen` is in, animated. A recharge opened
+// inside the account chain closes the chain's stacks with it: the card is
+// bound by then, and the user goes back to where the chain began.
+void dismissStack(kit::ViewController& screen);
+
 }  // namespace RechargeEnd

@@ -6,7 +6,10 @@
 #include "account/MVUserModel.h"
 #include "AccountFixture.h"
 #include "app/AppDelegate.h"
+#include "app/MVWebController.h"
 #include "app/Service.h"
+#include "kit/foundation/Values.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/services/SideMenuController.h"
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
@@ -128,6 +131,64 @@ TEST_F(MenuGateTest, AKnownNumberSignsInAndTheRowThenOpensWithoutTheGate) {
     driver->tap("我的账户");
     settle();
     EXPECT_EQ(side->presentedViewController(), nullptr);
+}
+
+// A first visit through "超级合伙人": the gate is gone and the commissions
+// are there with their rules over them, opened once, after a registration
+// as after a sign-in.
+TEST_F(MenuGateTest, ThePartnerRowLandsOnTheCommissionsWithTheirRulesOnce) {
+    standin::DemoUsers::User user;
+    user.cell = "13700000002";
+    user.nick = "老王";
+    demo->users().addUser(user);
+    struct Case {
+        const char* cell;
+        bool known;
+    };
+    const Case cases[] = {{"13912340000", false}, {"13700000002", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        defaults().remove("firstEnterCommissions");
+        driver->tap("超级合伙人");
+        settle();
+        typeNumber(c.cell);
+        if (c.known) {
+            ASSERT_EQ(driver->topScreen(), "MVLoginController");
+            driver->tap("#smsField");
+            driver->type(code(c.cell));
+            driver->tap("#nextStep");
+            settle();
+        } else {
+            ASSERT_EQ(driver->topScreen(), "MVRegisterController");
+            driver->type(code(c.cell));
+            driver->tap("#nextStep");
+            driver->advance(0.5);
+            settle();
+            ASSERT_EQ(driver->topScreen(), "MVRegisterFinishController");
+            driver->tap("#nickField");
+            driver->type("小张");
+            driver->tap("#nextStep");
+            settle();
+        }
+        settle();
+        auto rules = std::dynamic_pointer_cast<MVWebController>(driver->topViewController());
+        ASSERT_TRUE(rules) << driver->topScreen();
+        EXPECT_EQ(rules->webTitle(), "规则说明");
+        auto presented = std::dynamic_pointer_cast<kit::NavigationController>(side->presentedViewController());
+        ASSERT_TRUE(presented);
+        EXPECT_EQ(presented->viewControllers().front(), rules);  // over the commissions, not over the gate
+        rules->dismissViewControllerAnimated(true);
+        settle();
+        EXPECT_EQ(side->presentedViewController(), nullptr);
+        EXPECT_EQ(driver->topScreen(), "MVCommissionsController");
+        settle(3);
+        EXPECT_EQ(driver->topScreen(), "MVCommissionsController");
+        EXPECT_TRUE(kit::boolValue(defaults().get("firstEnterCommissions")));
+
+        Service::logout();
+        side->presentLeftMenuViewController(false);
+        settle();
+    }
 }
 
 TEST_F(MenuGateTest, AnExpiredCodeIsRefused) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "LoanFixture.h"
 #include "app/MVWebController.h"
@@ -256,6 +257,53 @@ TEST_F(CapitalDetailTest, TheEndOfItsOwnRechargeTakesTheDetailBackToTheList) {
     settle();
     EXPECT_TRUE(backAtList());
     EXPECT_EQ(reloads, 1);
+}
+
+// A loan recharge asked for by the renewal or the repayment over the detail:
+// when the money came in the detail takes the user back to the reloaded list;
+// otherwise the screen that asked stays, to try again.
+TEST_F(CapitalDetailTest, ARechargeForTheLoanFromAScreenOverTheDetailReturnsOnlyWhenItSucceeded) {
+    world->server.route("GET", "loans/L7/renew_loan", StubReply::json(ok({{"availableMoney", "5000"}, {"months", "3"}})));
+    world->server.route("POST", "loans/L7/renew_loan",
+                        StubReply::json({{"success", false}, {"code", 30004}, {"message", "可用余额不足"},
+                                         {"data", {{"diffMoney", "80"}}}}));
+    world->server.route("GET", "loans/L7/repayment", StubReply::json(ok({{"waitRepaymentMoney", "10050"}})));
+    world->server.route("PUT", "loans/L7/repayment",
+                        StubReply::json({{"success", false}, {"code", 30009}, {"message", "可用余额不足"},
+                                         {"data", {{"tip", "余额不足~需充值~再还款"}, {"needRechargeMoney", "50"}}}}));
+    struct Case {
+        const char* status;
+        const char* opens;
+        const char* screen;
+        std::vector<const char*> toRecharge;  // the taps from the screen to the recharge form
+    };
+    const Case roads[] = {
+        {"3", "addBtn", "MVRenewalEnsureController", {"nextBtn", "alert.right"}},
+        {"8", "seePaybackAmount", "MVRepaymentDetailController", {"nextBtn", "alert.right", "alert.right"}},
+    };
+    for (const auto& road : roads) {
+        for (const bool succeeded : {true, false}) {
+            SCOPED_TRACE(std::string(road.screen) + (succeeded ? " succeeded" : " failed"));
+            reloads = 0;
+            open(ok(loanRecord(road.status, "20")));
+            tapId(road.opens);
+            for (const char* tap : road.toRecharge) tapId(tap);
+            auto form = recharge();
+            ASSERT_TRUE(form);
+            ASSERT_EQ(form->loanId(), "L7");
+            RechargeEnd::close(*form, "L7", succeeded);
+            settle();
+            EXPECT_FALSE(recharge());
+            if (succeeded) {
+                EXPECT_TRUE(backAtList());
+                EXPECT_EQ(reloads, 1);
+            } else {
+                world->driver().expectScreen(road.screen);
+                EXPECT_EQ(reloads, 0);
+            }
+            closeScreens();
+        }
+    }
 }
 
 TEST_F(CapitalDetailTest, ACancelledLoanSaysSoAndGoesBackToTheList) {

@@ -7,6 +7,7 @@
 
 #include "TradeFixture.h"
 #include "app/Palette.h"
+#include "financing/MVStockCapitalController.h"
 #include "kit/ui/AttributedString.h"
 #include "trading/MVPositionCell.h"
 #include "trading/MVRealTradingController.h"
@@ -164,12 +165,31 @@ TEST_F(TradingScreenTest, BuyingNeedsAvailableMoney) {
             world->driver().expect("请输入股票代码或拼音");
         } else {
             world->driver().expect("您账户中没有可用资金，先去");
+            world->driver().expect("去配资");
             world->driver().expect("去充值");
-            world->driver().tap("去配资");
-            settle();
-            world->driver().expectScreen("MVRealTradingController");
         }
     }
+}
+
+// "去配资" puts my financing in the trading screen's place: back from it
+// returns to the screen below trading.
+TEST_F(TradingScreenTest, GoingToFinancingTakesTheTradingScreensPlace) {
+    defaults().set(MVStockCapitalController::kFirstSeeKey, true);
+    servePage(page({{"availableMoney", "0"}}));
+    auto below = nav()->topViewController();
+    open();
+    world->driver().tap("#stock_buy");
+    settle();
+    world->driver().tap("去配资");
+    settle();
+    world->driver().expectScreen("MVStockCapitalController");
+    world->driver().expect("Marvolt-我的配资");
+    const auto stack = nav()->viewControllers();
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(stack[0], below);
+    world->driver().tap("#common_back_gray");
+    settle();
+    EXPECT_EQ(nav()->topViewController(), below);
 }
 
 // Offline with nothing stored no page comes: buying offers financing or a recharge.

@@ -17,6 +17,9 @@
 #include "support/AppWorld.h"
 #include "wallet/MVBindingCardController.h"
 #include "wallet/MVRechargeController.h"
+#include "wallet/MVRechargeFailController.h"
+#include "wallet/MVRechargeResultController.h"
+#include "wallet/MVRechargingController.h"
 
 namespace {
 
@@ -157,6 +160,23 @@ TEST_F(BindingCardTest, TheNoticeIsShownWhenItArrivesBeforeOrAfterLoading) {
         early->view();
         EXPECT_EQ(early->noticeLabel()->text(), c.shown);
     }
+}
+
+// The service's notice is read above "下一步", not under it.
+TEST_F(BindingCardTest, TheNoticeStandsAboveTheNextButton) {
+    screen->setNoticeString("请绑定本人名下的银行卡");
+    settle(0);
+    const auto& notice = screen->noticeLabel();
+    const auto& next = screen->nextButton();
+    const kit::Rect noticeFrame = notice->convertRectTo(notice->bounds(), nullptr);
+    const kit::Rect nextFrame = next->convertRectTo(next->bounds(), nullptr);
+    EXPECT_GE(nextFrame.minY(), noticeFrame.maxY());
+    EXPECT_DOUBLE_EQ(nextFrame.width(), world->window().bounds().width());
+    const kit::Point middle{noticeFrame.midX(), noticeFrame.midY()};
+    EXPECT_NE(world->window().hitTest(middle), next);
+    driver().tap("#bindingNext");
+    settle(0);
+    EXPECT_EQ(noticeText(), "请输入银行卡号");
 }
 
 TEST_F(BindingCardTest, ACharacterPastEachFieldsLimitIsDropped) {
@@ -420,6 +440,50 @@ TEST_F(BindingCardTest, TheBindingReplyIsRoutedInsideTheStack) {
         }
         if (presented) screen->dismissViewControllerAnimated(false);
         settle(3);
+    }
+}
+
+// Once the card is bound the chain is done: however the recharge it opened
+// ends, its stack and the chain's close together, back to the screen that asked.
+TEST_F(BindingCardTest, EndingTheRechargeAfterTheBindingGoesBackWhereTheChainBegan) {
+    world->server.route("GET", "trade/recharge",
+                        StubReply::json({{"success", true}, {"data", {{"amount", "100.00"}, {"bankName", "招商银行"}}}}));
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<kit::ViewController>()> last;  // pushed over the form, or none
+    };
+    const Case cases[] = {
+        {"the form's close", nullptr},
+        {"the result's 完成",
+         [] {
+             auto result = std::make_shared<MVRechargeResultController>();
+             result->setIsRechargeType(true);
+             result->setRechargeModel(std::make_shared<MVRechargeModel>());
+             return result;
+         }},
+        {"the failure's 完成", [] { return std::make_shared<MVRechargeFailController>(); }},
+        {"the progress screen's 完成", [] { return std::make_shared<MVRechargingController>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        askForCode();
+        typeInto("inputField", "246810");
+        next();
+        settle();
+        auto stack = std::dynamic_pointer_cast<kit::NavigationController>(screen->presentedViewController());
+        ASSERT_TRUE(stack);
+        ASSERT_EQ(stack->viewControllers().front()->className(), "MVRechargeController");
+        if (c.last) {
+            stack->pushViewController(c.last(), false);
+            settle();
+            driver().tap("#finishBtn");
+        } else {
+            driver().tap("#common_close_gray");
+        }
+        settle();
+        EXPECT_FALSE(root->presentedViewController());
+        EXPECT_EQ(driver().topViewController(), root);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Palette.h"
 #include "app/ZTBaseController.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
@@ -82,6 +83,52 @@ TEST_F(MovementDetailTest, AFreshMovementEndsWithFinishAndHasNoWayBack) {
     driver().tap("#finishBtn");
     settle();
     EXPECT_EQ(world->top<ZTBaseController>(), root);
+}
+
+// A record's detail marks its outcome: the tick only for money that moved,
+// the failure's cross for a refusal or a failure, a clock while under way.
+TEST_F(MovementDetailTest, TheRecordsMarkFollowsItsStatus) {
+    struct Case {
+        bool recharge;
+        const char* status;
+        const char* title;
+        const char* image;
+        kit::Color color;
+    };
+    const kit::Color blue = Palette::actionBlue(), red = Palette::accent(), gray = Palette::movementPending();
+    const Case cases[] = {
+        {true, "1", "充值成功", "recharge_success", blue},
+        {true, "4", "充值部分成功", "recharge_success", blue},
+        {true, "2", "充值失败", "recharge_fail", red},
+        {true, "3", "充值处理中", "movement_pending", gray},
+        {true, "5", "充值处理中", "movement_pending", gray},
+        {true, "9", "充值", "movement_pending", gray},
+        {false, "2", "已到账", "withdrawals_success", blue},
+        {false, "3", "审核失败", "recharge_fail", red},
+        {false, "5", "代付失败", "recharge_fail", red},
+        {false, "0", "未审核", "movement_pending", gray},
+        {false, "1", "审核成功", "movement_pending", gray},
+        {false, "", "未审核", "movement_pending", gray},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.recharge ? "recharge " : "withdrawal ") + c.status);
+        auto record = recordOf(c.recharge ? c.status : "", "88");
+        record->confirmStatus = c.recharge ? "" : c.status;
+        auto detail = std::make_shared<MVRechargeResultController>();
+        detail->setIsRechargeType(c.recharge);
+        detail->setFromFundDetail(true);
+        detail->setFundDetailModel(record);
+        present(detail);
+        MovementResultView* view = c.recharge ? static_cast<MovementResultView*>(detail->rechargeResultView().get())
+                                              : detail->withdrawalsResultView().get();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->titleLabel()->text(), c.title);
+        ASSERT_TRUE(view->titleView()->image());
+        EXPECT_EQ(view->titleView()->image()->name(), c.image);
+        EXPECT_EQ(view->titleLabel()->textColor(), c.color);
+        root->dismissViewControllerAnimated(false);
+        settle();
+    }
 }
 
 }  // namespace
