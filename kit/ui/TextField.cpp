@@ -428,9 +428,14 @@ void TextField::endTracking(const Touch& t) {
             return;
         }
     }
-    if (!isFirstResponder() && !becomeFirstResponder()) return;
-    // A click places the caret.
-    moveCaret(indexAtX(p.x));
+    const bool wasEditing = isFirstResponder();
+    if (!wasEditing && !becomeFirstResponder()) return;
+    // A click places the caret. The click that begins editing only does so on
+    // the text itself: beside it, the caret stays at the end, where focus put it.
+    const std::string shown = displayText();
+    const double w = font_.widthOfText(shown);
+    const double x = textOriginX(editingRectForBounds(bounds()), shown, w);
+    if (wasEditing || (p.x >= x && p.x <= x + w)) moveCaret(indexAtX(p.x));
 }
 
 // --- where the text goes ----------------------------------------------------------------------------

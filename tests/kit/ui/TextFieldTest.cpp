@@ -354,6 +354,12 @@ TEST_F(TextFieldTest, AClickPlacesTheCaretWhereItLands) {
     EXPECT_EQ(field->selectedRange(), (TextRange{0, 0}));
     kit::TouchDispatcher::tap(*window, {219, 120});
     EXPECT_EQ(field->selectedRange(), (TextRange{6, 0}));
+
+    // The click that begins editing beside the text leaves the caret at the end.
+    field->resignFirstResponder();
+    kit::TouchDispatcher::tap(*window, {60, 120});
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->selectedRange(), (TextRange{6, 0}));
 }
 
 struct PasteCase {
