@@ -46,6 +46,10 @@ protected:
 
 TEST_F(FirstFocusTest, TheStockChoiceOpenedFirstThingShowsItsKeypad) {
     world->signIn("tok-first-focus");
+    standin::DemoService::Account account = world->demo->account("tok-first-focus");
+    account.token = "tok-first-focus";
+    account.availableMoney = "10000";
+    world->demo->addAccount(account);
     world->launch();
     settle(3);
     auto& driver = world->driver();
