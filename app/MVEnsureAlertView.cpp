@@ -51,7 +51,10 @@ void MVEnsureAlertView::setEnsureModel(const MVEnsureAlertViewModel& model) {
     ensureBtn_->setTitleColor(Palette::accent());
 }
 
-void MVEnsureAlertView::show() { presenter_.present(*this); }
+// Escape acknowledges, as the only button does.
+void MVEnsureAlertView::show() {
+    presenter_.present(*this, nullptr, [this] { ensureBtnClick(); });
+}
 
 void MVEnsureAlertView::ensureBtnClick() {
     if (acted_) return;

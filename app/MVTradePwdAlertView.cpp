@@ -2,6 +2,7 @@
 
 #include "app/Palette.h"
 #include "app/UIViewExtension.h"
+#include "kit/ui/EscapeKey.h"
 
 namespace {
 // Box width on the large grid.
@@ -58,7 +59,10 @@ MVTradePwdAlertView::MVTradePwdAlertView() : PasswordPromptView({45, 520, 660, 2
 }
 
 std::shared_ptr<MVTradePwdAlertView> MVTradePwdAlertView::create() {
-    return std::make_shared<MVTradePwdAlertView>();
+    auto prompt = std::make_shared<MVTradePwdAlertView>();
+    // The desktop's Escape closes it as the close button does.
+    kit::escape::setAction(prompt, prompt->weak_.bind(&MVTradePwdAlertView::removeTheView));
+    return prompt;
 }
 
 void MVTradePwdAlertView::textDidChange() {

@@ -3,14 +3,21 @@
 #include "app/Palette.h"
 #include "kit/foundation/WeakBind.h"
 #include "kit/ui/Animation.h"
+#include "kit/ui/EscapeKey.h"
 
-void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropTap) {
+void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropTap,
+                             std::function<void()> onEscape) {
     auto key = kit::Window::keyWindow();
     window_ = key;
     alert_ = kit::weakOf(&alert);
     auto bg = std::make_shared<kit::View>(kit::Window::keyWindowBounds());
     bg->setBackgroundColor(Palette::alertBackdrop());
     bg->setAccessibilityIdentifier("alert.backdrop");
+    if (!onEscape) onEscape = onBackdropTap;
+    if (onEscape)
+        kit::escape::setAction(bg, [weak = alert_, esc = std::move(onEscape)] {
+            if (!weak.expired()) esc();
+        });
     if (onBackdropTap) {
         // The presenter lives exactly as long as its alert.
         backdropTap_ = std::make_shared<kit::TapGestureRecognizer>(

@@ -15,7 +15,9 @@ public:
     static constexpr double kFadeOutSeconds = 0.4;
 
     // With onBackdropTap, a tap on the backdrop runs it (while the alert lives).
-    void present(kit::View& alert, std::function<void()> onBackdropTap = nullptr);
+    // The desktop's Escape runs onEscape, else what a backdrop tap does.
+    void present(kit::View& alert, std::function<void()> onBackdropTap = nullptr,
+                 std::function<void()> onEscape = nullptr);
     // Fades the backdrop out; once it has left the window the pointers back are
     // dropped and `gone` runs (when the alert still lives). False when nothing
     // is shown or a dismissal is already under way.

@@ -63,7 +63,10 @@ void MVWarnLineAlertView::setWarnInfoModel(const MVWarnInfoModel& model) {
     setAmountWithYuan(*rightBottomLabel_, model.closeOutLine);
 }
 
-void MVWarnLineAlertView::show() { presenter_.present(*this); }
+// Escape acknowledges, as the main button does.
+void MVWarnLineAlertView::show() {
+    presenter_.present(*this, nullptr, [this] { ensureBtnClick(); });
+}
 
 bool MVWarnLineAlertView::act() {
     if (acted_) return false;

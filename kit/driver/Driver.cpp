@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "kit/driver/Script.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/Reachability.h"
 #include "kit/render/Snapshot.h"
@@ -13,6 +14,7 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/BarButtonItem.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
@@ -342,7 +344,13 @@ void Driver::type(const std::string& text) {
 }
 
 void Driver::key(const std::string& name) {
-    if (name != "backspace" && name != "return") throw DriverError("key: no key named \"" + name + "\"");
+    if (!isKeyName(name)) throw DriverError("key: no key named \"" + name + "\"");
+    if (name == "escape") {
+        // Escape means something with nothing being edited too (an alert, the menu).
+        escape::press();
+        settle();
+        return;
+    }
     firstResponderOrThrow("key");
     if (!textinput::key(name)) throw DriverError("key: the first responder takes no keys");
     settle();

@@ -41,6 +41,18 @@ const std::vector<std::pair<std::string, Spec>>& table() {
     return t;
 }
 
+}  // namespace
+
+bool isKeyName(std::string_view name) {
+    static const char* const kNames[] = {"backspace", "return", "escape",     "delete", "left", "right",
+                                         "home",      "end",    "select-all", "copy",   "cut",  "paste"};
+    for (const char* n : kNames)
+        if (name == n) return true;
+    return false;
+}
+
+namespace {
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::string_view trim(std::string_view s) {
@@ -143,8 +155,7 @@ ParsedScript parseScript(std::string_view source) {
             break;
         case Arg::Key:
             cmd.text = std::string(rest);
-            if (cmd.text != "backspace" && cmd.text != "return")
-                return fail("key takes backspace or return, not \"" + cmd.text + "\"");
+            if (!isKeyName(cmd.text)) return fail("key takes a key's name (return, escape, left, paste...), not \"" + cmd.text + "\"");
             break;
         case Arg::Scroll: {
             // The last word is DY; the text before it may hold blanks.

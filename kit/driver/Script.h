@@ -16,7 +16,7 @@ namespace kit {
 enum class ScriptOp {
     Tap,          // tap TEXT | tap #ID | tap @X,Y
     Type,         // type TEXT
-    Key,          // key backspace | key return
+    Key,          // key NAME (isKeyName)
     Compose,      // compose TEXT
     Commit,       // commit
     Scroll,       // scroll TEXT DY
@@ -68,5 +68,8 @@ const std::vector<std::string>& scriptCommandNames();
 
 // Checks: visible-text checks may fail and the run goes on; actions stop it.
 bool isScriptCheck(ScriptOp op);
+// A name `key` takes: backspace, return, escape, delete (forward), left,
+// right, home, end, select-all, copy, cut, paste.
+bool isKeyName(std::string_view name);
 
 }  // namespace kit

@@ -10,11 +10,18 @@ Pasteboard& Pasteboard::general() {
 void Pasteboard::setString(const std::string& text) {
     text_ = text;
     ++changes_;
-    if (onChange_) onChange_(text);
+    if (mirror_.write) mirror_.write(text);
 }
 
 void Pasteboard::setString(const Json& value) {
     if (value.is_string()) setString(value.get_ref<const std::string&>());
+}
+
+std::optional<std::string> Pasteboard::string() const {
+    if (mirror_.read) {
+        if (auto desktop = mirror_.read()) return desktop;
+    }
+    return text_;
 }
 
 void Pasteboard::clear() {

@@ -7,22 +7,31 @@
 
 namespace kit {
 
-// The general pasteboard: one text, in memory; a desktop host may mirror it through onChange.
+// The general pasteboard: one text, in memory. A desktop host mirrors it on the
+// desktop's clipboard: while a mirror is set, writes go there too and reads
+// take what the clipboard holds (another program may have copied since).
 class Pasteboard {
 public:
+    struct Mirror {
+        std::function<void(const std::string&)> write;
+        // None when the clipboard holds no text.
+        std::function<std::optional<std::string>()> read;
+    };
+
     static Pasteboard& general();
 
     void setString(const std::string& text);
-    void setString(const Json& value);                 // anything but text is ignored
-    const std::optional<std::string>& string() const { return text_; }  // none until set
+    void setString(const Json& value);  // anything but text is ignored
+    std::optional<std::string> string() const;  // none until set
     void clear();
     int changeCount() const { return changes_; }
-    void setOnChange(std::function<void(const std::string&)> fn) { onChange_ = std::move(fn); }
+    // An empty mirror (both null) ends the mirroring.
+    void setMirror(Mirror mirror) { mirror_ = std::move(mirror); }
 
 private:
     std::optional<std::string> text_;
     int changes_ = 0;
-    std::function<void(const std::string&)> onChange_;
+    Mirror mirror_;
 };
 
 }  // namespace kit

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "kit/foundation/Pasteboard.h"
 #include "kit/render/Snapshot.h"
 #include "kit/render/WindowFit.h"
 #include "kit/ui/Animation.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TextInput.h"
 #include "kit/ui/View.h"
@@ -37,6 +40,7 @@ DesktopHost::DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options 
 }
 
 DesktopHost::~DesktopHost() {
+    if (sdl_->videoUp) Pasteboard::general().setMirror({});
     if (textInputOn_) SDL_StopTextInput();
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
     if (sdl_->videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -51,6 +55,16 @@ bool DesktopHost::open() {
         return false;
     }
     sdl_->videoUp = true;
+    // The application's copies reach the desktop's clipboard, and pastes read it.
+    Pasteboard::general().setMirror({.write = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                                     .read = []() -> std::optional<std::string> {
+                                         if (!SDL_HasClipboardText()) return std::nullopt;
+                                         char* text = SDL_GetClipboardText();
+                                         if (!text) return std::nullopt;
+                                         std::string out = text;
+                                         SDL_free(text);
+                                         return out;
+                                     }});
     const Size device = window_->bounds().size;
     double scale = options_.scale;
     if (!(scale > 0)) {
@@ -144,6 +158,13 @@ void DesktopHost::redraw() {
 }
 
 void DesktopHost::wheel(Point p, double dx, double dy) {
+    // A notch away from the user shows what lies above.
+    const Point delta{-dx * kWheelStep, -dy * kWheelStep};
+    // The notches of one wheeling go on to the view they began on.
+    if (auto sv = wheeled_.lock(); sv && sv->isWheeling()) {
+        sv->wheelBy(delta);
+        return;
+    }
     auto hit = window_->hitTest(p);
     for (auto v = hit; v; v = v->superview()) {
         auto sv = std::dynamic_pointer_cast<ScrollView>(v);
@@ -152,12 +173,32 @@ void DesktopHost::wheel(Point p, double dx, double dy) {
         const bool vertical = dy != 0 && max.y > min.y;
         const bool horizontal = dx != 0 && max.x > min.x;
         if (!vertical && !horizontal) continue;
-        Point o = sv->contentOffset();
-        // A notch away from the user shows what lies above.
-        if (vertical) o.y = std::clamp(o.y - dy * kWheelStep, min.y, max.y);
-        if (horizontal) o.x = std::clamp(o.x - dx * kWheelStep, min.x, max.x);
-        sv->setContentOffset(o, false);
+        wheeled_ = sv;
+        sv->wheelBy({horizontal ? delta.x : 0, vertical ? delta.y : 0});
         return;
+    }
+}
+
+// Keys that are not typing: Escape, the caret keys and the clipboard.
+bool DesktopHost::commandKey(const SDL_Keysym& k) {
+    const bool ctrl = (k.mod & KMOD_CTRL) != 0;
+    if (ctrl) {
+        switch (k.sym) {
+        case SDLK_a: textinput::edit(EditCommand::SelectAll); return true;
+        case SDLK_c: textinput::edit(EditCommand::Copy); return true;
+        case SDLK_x: textinput::edit(EditCommand::Cut); return true;
+        case SDLK_v: textinput::edit(EditCommand::Paste); return true;
+        default: return false;
+        }
+    }
+    switch (k.sym) {
+    case SDLK_ESCAPE: escape::press(); return true;
+    case SDLK_LEFT: textinput::edit(EditCommand::MoveLeft); return true;
+    case SDLK_RIGHT: textinput::edit(EditCommand::MoveRight); return true;
+    case SDLK_HOME: textinput::edit(EditCommand::MoveToStart); return true;
+    case SDLK_END: textinput::edit(EditCommand::MoveToEnd); return true;
+    case SDLK_DELETE: textinput::edit(EditCommand::DeleteForward); return true;
+    default: return false;
     }
 }
 
@@ -226,6 +267,7 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
         // While the input method composes, it owns the keys.
         if (composing_) break;
+        if (commandKey(e.key.keysym)) break;
         switch (e.key.keysym.sym) {
         case SDLK_BACKSPACE: textinput::key("backspace"); break;
         case SDLK_RETURN:

@@ -8,16 +8,22 @@
 #include "kit/ui/Geometry.h"
 
 union SDL_Event;
+struct SDL_Keysym;
 
 namespace kit {
 
 class Window;
 class View;
+class ScrollView;
 
 // The desktop window (SDL2) showing a kit::Window, on the run loop's thread.
 // Mouse press, move and release are one finger's touches; the wheel scrolls
-// the scroll view under the pointer; keys and text input (composition shown
-// as marked text) go to the first responder through the key path. It draws
+// the scroll view under the pointer as a drag does (ScrollView::wheelBy);
+// keys and text input (composition shown as marked text) go to the first
+// responder through the key path: Enter is the return key, Escape the
+// escape key (kit/ui/EscapeKey.h), ←/→/Home/End/Delete and Ctrl+A/C/X/V the
+// editing commands. While it is open the general pasteboard mirrors the
+// desktop's clipboard. It draws
 // only when something changed on screen (View::displayGeneration) or an
 // animation runs, and otherwise sleeps in SDL_WaitEventTimeout until the
 // next event or run-loop deadline.
@@ -82,6 +88,7 @@ private:
     // Reads the window's size and density again (after a resize or a move to another display).
     void updateGeometry();
     void wheel(Point p, double dx, double dy);
+    bool commandKey(const SDL_Keysym& key);
     void updateTextInput();
 
     std::shared_ptr<Window> window_;
@@ -98,6 +105,7 @@ private:
     std::uint64_t drawnGeneration_ = ~0ull;
     std::uint64_t frames_ = 0;
     Point mouse_;
+    std::weak_ptr<ScrollView> wheeled_;
     std::function<void()> frameObserver_;
 };
 

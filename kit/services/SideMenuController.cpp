@@ -1,6 +1,7 @@
 #include "kit/services/SideMenuController.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Screen.h"
 
@@ -80,6 +81,11 @@ void SideMenuController::loadView() {
 
     tapCatcher_ = std::make_shared<TapCatcher>(std::static_pointer_cast<SideMenuController>(shared_from_this()));
     tapCatcher_->setFrame(b);
+    // Escape closes the menu as a tap on the shifted content does.
+    escape::setAction(tapCatcher_, [weak = std::weak_ptr<SideMenuController>(
+                                        std::static_pointer_cast<SideMenuController>(shared_from_this()))] {
+        if (auto s = weak.lock()) s->hideMenuViewController(true);
+    });
     setView(root);
 
     if (menu_) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kit/ui/Button.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
@@ -159,6 +160,9 @@ void AlertView::show() {
     win->addSubview(shared_from_this());
     shown_ = true;
     registry().push_back(std::static_pointer_cast<AlertView>(shared_from_this()));
+    // Escape answers as the cancel button; an alert without one keeps waiting.
+    if (cancelIndex_ >= 0)
+        escape::setAction(shared_from_this(), [this] { buttonTapped(cancelIndex_); });
     layoutIfNeeded();
 }
 

@@ -204,18 +204,26 @@ public:
 };
 }  // namespace
 
+namespace {
+// Never destroyed at exit: its views must not outlive the animation registry.
+Keyboard* g_keyboard = nullptr;
+}  // namespace
+
 Keyboard& Keyboard::shared() {
-    // Never destroyed: its views must not outlive the animation registry at exit.
-    static Keyboard* k = new Keyboard();
-    return *k;
+    if (!g_keyboard) g_keyboard = new Keyboard();
+    return *g_keyboard;
+}
+
+void Keyboard::discard() {
+    if (!g_keyboard) return;
+    g_keyboard->reset();
+    delete g_keyboard;
+    g_keyboard = nullptr;
 }
 
 Keyboard::Keyboard()
     : container_(std::make_shared<KeyboardContainer>()),
-      system_(std::make_shared<SystemKeyboardView>(KeyboardType::Default)) {
-    observation_ = Observation(this, kFirstResponderChangedNotification, nullptr,
-                               [this](const Notification&) { update(); });
-}
+      system_(std::make_shared<SystemKeyboardView>(KeyboardType::Default)) {}
 
 double Keyboard::heightForScreenWidth(double width) { return width >= 414 ? 226 : 216; }
 
@@ -297,8 +305,8 @@ void Keyboard::show(KeyInput& input, View& responder) {
     post(KeyboardWillChangeFrameNotification, begin, end);
     if (gen != generation_) return;  // an observer moved the responder on
 
-    auto done = [this, gen, begin, end](bool) {
-        if (gen != generation_) return;
+    auto done = [this, alive = std::weak_ptr<int>(alive_), gen, begin, end](bool) {
+        if (alive.expired() || gen != generation_) return;
         post(KeyboardDidChangeFrameNotification, begin, end);
         post(KeyboardDidShowNotification, begin, end);
     };
@@ -321,8 +329,8 @@ void Keyboard::hide() {
     post(KeyboardWillChangeFrameNotification, begin, end);
     if (gen != generation_) return;
 
-    auto done = [this, gen, begin, end](bool) {
-        if (gen != generation_) return;
+    auto done = [this, alive = std::weak_ptr<int>(alive_), gen, begin, end](bool) {
+        if (alive.expired() || gen != generation_) return;
         container_->setHidden(true);
         if (auto w = container_->window()) w->detachKeyboardView();
         else if (container_->superview()) container_->removeFromSuperview();

@@ -82,9 +82,14 @@ private:
 // from the bottom of its window over 0.25 s, with its input accessory view on
 // top; when no KeyInput is first responder any more, it falls. It places its
 // container on the responder's window with Window::attachKeyboardView.
+// Every first-responder change tells it (View), making it when none exists
+// yet: the first field focused in a process gets its keys like any other.
 class Keyboard {
 public:
     static Keyboard& shared();
+    // Forgets the keyboard (tests): the next change of focus makes a new one,
+    // as in a fresh process.
+    static void discard();
     static constexpr double kAnimationDuration = 0.25;
     // 216 points, 226 on screens 414 points wide.
     static double heightForScreenWidth(double width);
@@ -122,7 +127,6 @@ private:
     void post(const char* name, Rect begin, Rect end);
     Rect screenBounds() const;
 
-    Observation observation_;
     std::shared_ptr<View> container_;
     std::shared_ptr<SystemKeyboardView> system_;
     std::shared_ptr<View> inputView_;
@@ -133,6 +137,8 @@ private:
     std::weak_ptr<View> host_;
     bool hostAttached_ = false;
     std::string inputLanguage_ = "en-US";
+    // Animation completions outlive a discarded keyboard.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace kit

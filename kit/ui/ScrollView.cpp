@@ -64,6 +64,7 @@ ScrollView::ScrollView(Rect frame) : View(frame) {
 
 ScrollView::~ScrollView() {
     cancelTick();
+    if (wheelRest_ && RunLoop::hasMain()) RunLoop::main().cancel(wheelRest_);
     if (pan_) static_cast<Pan&>(*pan_).owner_ = nullptr;
 }
 
@@ -225,6 +226,38 @@ void ScrollView::scrollBy(Point offsetDelta, Point fingerVelocity) {
     for (int i = 0; i < kSteps && dragging_; ++i)
         dragBy({-offsetDelta.x / kSteps, -offsetDelta.y / kSteps});
     endDrag(fingerVelocity);
+}
+
+void ScrollView::wheelBy(Point d) {
+    if (!scrollEnabled_) return;
+    if (!wheeling_) {
+        if (dragging_) return;  // a finger has it
+        beginDrag();
+        if (!dragging_) return;
+        wheeling_ = true;
+    }
+    const Point lo = minContentOffset(), hi = maxContentOffset();
+    Point o = contentOffset();
+    if (canScrollX()) o.x = std::clamp(o.x + d.x, lo.x, hi.x);
+    if (canScrollY()) o.y = std::clamp(o.y + d.y, lo.y, std::max(lo.y, hi.y + (bounces_ ? kWheelPastEnd : 0)));
+    if (o != contentOffset()) setOffsetInternal(o);
+    if (!RunLoop::hasMain()) {
+        endWheel();
+        return;
+    }
+    if (wheelRest_) RunLoop::main().cancel(wheelRest_);
+    std::weak_ptr<int> alive = alive_;
+    wheelRest_ = RunLoop::main().postDelayed(kWheelRestSeconds, [this, alive] {
+        if (!alive.lock()) return;
+        wheelRest_ = 0;
+        endWheel();
+    });
+}
+
+void ScrollView::endWheel() {
+    if (!wheeling_) return;
+    wheeling_ = false;
+    endDrag({});
 }
 
 void ScrollView::stopScrolling() {

@@ -92,6 +92,16 @@ public:
     // Stops a settle or an offset animation where it is.
     void stopScrolling();
 
+    // The desktop's wheel, by offset (positive y shows what lies below). It
+    // counts as a drag: the first notch begins one (will-begin-dragging), and
+    // it ends once the wheel has rested kWheelRestSeconds. The offset stops at
+    // the start; past the end a bouncing view goes on up to kWheelPastEnd, so
+    // a load-more footer is pulled as a finger pulls it, once per drag.
+    void wheelBy(Point offsetDelta);
+    bool isWheeling() const { return wheeling_; }
+    static constexpr double kWheelRestSeconds = 0.2;
+    static constexpr double kWheelPastEnd = 60;
+
     // Drags by touch: a pan recogniser on the scroll view that begins once the
     // finger moved 10 points in a direction the view can scroll, and so lets
     // an inner scroll view that cannot scroll that way hand the drag to an outer one.
@@ -133,6 +143,7 @@ private:
     void step();
     void finishAnim(bool reached);
     void cancelTick();
+    void endWheel();
 
     Size contentSize_;
     EdgeInsets contentInset_;
@@ -156,6 +167,8 @@ private:
     Anim anim_;
     bool settingOffset_ = false;
     bool touchStoppedScrolling_ = false;
+    bool wheeling_ = false;
+    TaskId wheelRest_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

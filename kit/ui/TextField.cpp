@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/ui/GraphicsContext.h"
 #include "kit/ui/Keyboard.h"
 
@@ -13,6 +14,7 @@ namespace {
 constexpr double kClearButtonSize = 19;
 constexpr double kClearButtonMargin = 6;
 constexpr const char* kSecureDot = "\xE2\x97\x8F";  // U+25CF
+constexpr double kCaretWidth = 2;
 }  // namespace
 
 TextField::TextField() = default;
@@ -26,6 +28,7 @@ TextField::~TextField() = default;
 void TextField::setText(std::string text) {
     text_ = std::move(text);
     markedLength_ = 0;
+    caret_ = anchor_ = textinput::length(text_);
     updateSideViews();
     setNeedsDisplay();
 }
@@ -76,7 +79,24 @@ void TextField::reloadInputViews() {
     if (isFirstResponder()) Keyboard::shared().reloadInputViews();
 }
 
-TextRange TextField::selectedRange() const { return {textinput::length(text_), 0}; }
+TextRange TextField::selectedRange() const {
+    const std::size_t len = textinput::length(text_);
+    const std::size_t a = std::min(anchor_, len), c = std::min(caret_, len);
+    return {std::min(a, c), a > c ? a - c : c - a};
+}
+
+void TextField::setSelectedRange(TextRange range) {
+    if (markedLength_) unmarkText();
+    const std::size_t len = textinput::length(text_);
+    anchor_ = std::min(range.location, len);
+    caret_ = std::min(range.end(), len);
+    setNeedsDisplay();
+}
+
+void TextField::moveCaret(std::size_t to) {
+    caret_ = anchor_ = std::min(to, textinput::length(text_));
+    setNeedsDisplay();
+}
 
 // --- side views --------------------------------------------------------------------------
 
@@ -187,17 +207,17 @@ Size TextField::sizeThatFits(Size) const {
 
 std::optional<TextRange> TextField::markedTextRange() const {
     if (!markedLength_) return std::nullopt;
-    return TextRange{textinput::length(text_) - markedLength_, markedLength_};
+    return TextRange{markedStart_, markedLength_};
 }
 
 std::string TextField::markedText() const {
     if (!markedLength_) return {};
-    return textinput::substring(text_, textinput::length(text_) - markedLength_);
+    return textinput::substring(text_, markedStart_, markedLength_);
 }
 
 std::string TextField::committedText() const {
     if (!markedLength_) return text_;
-    return textinput::substring(text_, 0, textinput::length(text_) - markedLength_);
+    return textinput::substring(text_, 0, markedStart_) + textinput::substring(text_, markedStart_ + markedLength_);
 }
 
 std::string TextField::primaryLanguage() const {
@@ -221,7 +241,10 @@ bool TextField::userEdit(TextRange range, const std::string& replacement, bool c
     const std::size_t start = std::min(range.location, len);
     const std::size_t end = std::min(range.end(), len);
     text_ = textinput::substring(text_, 0, start) + replacement + textinput::substring(text_, end);
-    markedLength_ = composing ? textinput::length(replacement) : 0;
+    const std::size_t added = textinput::length(replacement);
+    markedStart_ = start;
+    markedLength_ = composing ? added : 0;
+    caret_ = anchor_ = start + added;
     sendChange();
     return true;
 }
@@ -229,12 +252,14 @@ bool TextField::userEdit(TextRange range, const std::string& replacement, bool c
 void TextField::insertText(const std::string& text) {
     if (hasMarkedText()) unmarkText();
     std::string accepted;
-    std::string soFar = text_;
+    // What stays of the text besides what is typed (the selection is replaced).
+    const TextRange sel = selectedRange();
+    std::string soFar = textinput::substring(text_, 0, sel.location) + textinput::substring(text_, sel.end());
     for (const std::string& ch : textinput::codePoints(text)) {
         if (ch == "\n" || ch == "\r") {
             if (!accepted.empty()) userEdit(selectedRange(), accepted, false);
             accepted.clear();
-            soFar = text_;
+            soFar = committedText();
             insertReturn();
             continue;
         }
@@ -254,9 +279,61 @@ void TextField::deleteBackward() {
         setMarkedText(textinput::substring(marked, 0, n - 1));
         return;
     }
+    const TextRange sel = selectedRange();
+    if (sel.length) userEdit(sel, "", false);
+    else if (sel.location > 0) userEdit({sel.location - 1, 1}, "", false);
+}
+
+void TextField::deleteForward() {
+    if (hasMarkedText()) unmarkText();
+    const TextRange sel = selectedRange();
+    if (sel.length) userEdit(sel, "", false);
+    else if (sel.location < textinput::length(text_)) userEdit({sel.location, 1}, "", false);
+}
+
+bool TextField::paste() {
+    const std::optional<std::string> clip = Pasteboard::general().string();
+    if (!clip || clip->empty()) return false;
+    if (hasMarkedText()) unmarkText();
+    const TextRange sel = selectedRange();
+    std::string soFar = textinput::substring(text_, 0, sel.location) + textinput::substring(text_, sel.end());
+    std::string accepted;
+    for (const std::string& ch : textinput::codePoints(*clip)) {
+        // One line: a pasted line break never acts as the return key.
+        if (ch == "\t" || !textinput::acceptsCharacter(keyboardType_, ch, soFar)) continue;
+        accepted += ch;
+        soFar += ch;
+    }
+    if (accepted.empty()) return false;
+    return userEdit(sel, accepted, false);
+}
+
+bool TextField::performEditCommand(EditCommand command) {
+    if (hasMarkedText()) unmarkText();
+    const TextRange sel = selectedRange();
     const std::size_t len = textinput::length(text_);
-    if (len == 0) return;
-    userEdit({len - 1, 1}, "", false);
+    switch (command) {
+        case EditCommand::MoveLeft:
+            moveCaret(sel.length ? sel.location : (sel.location > 0 ? sel.location - 1 : 0));
+            return true;
+        case EditCommand::MoveRight: moveCaret(sel.length ? sel.end() : sel.location + 1); return true;
+        case EditCommand::MoveToStart: moveCaret(0); return true;
+        case EditCommand::MoveToEnd: moveCaret(len); return true;
+        case EditCommand::DeleteForward: deleteForward(); return true;
+        case EditCommand::SelectAll:
+            anchor_ = 0;
+            caret_ = len;
+            setNeedsDisplay();
+            return true;
+        case EditCommand::Copy:
+        case EditCommand::Cut:
+            if (secure_ || !sel.length) return false;
+            Pasteboard::general().setString(textinput::substring(text_, sel.location, sel.length));
+            if (command == EditCommand::Cut) userEdit(sel, "", false);
+            return true;
+        case EditCommand::Paste: return paste();
+    }
+    return false;
 }
 
 void TextField::insertReturn() {
@@ -291,6 +368,7 @@ void TextField::clearByUser() {
     if (auto d = delegate_.lock(); d && !d->textFieldShouldClear(*this)) return;
     text_.clear();
     markedLength_ = 0;
+    caret_ = anchor_ = 0;
     sendChange();
 }
 
@@ -313,6 +391,7 @@ void TextField::didBecomeFirstResponder() {
         text_.clear();
         markedLength_ = 0;
     }
+    caret_ = anchor_ = textinput::length(text_);
     updateSideViews();
     if (auto d = delegate_.lock()) d->textFieldDidBeginEditing(*this);
     sendActions(ControlEventEditingDidBegin);
@@ -349,7 +428,51 @@ void TextField::endTracking(const Touch& t) {
             return;
         }
     }
-    if (!isFirstResponder()) becomeFirstResponder();
+    const bool wasEditing = isFirstResponder();
+    if (!wasEditing && !becomeFirstResponder()) return;
+    // A click places the caret. The click that begins editing only does so on
+    // the text itself: beside it, the caret stays at the end, where focus put it.
+    const std::string shown = displayText();
+    const double w = font_.widthOfText(shown);
+    const double x = textOriginX(editingRectForBounds(bounds()), shown, w);
+    if (wasEditing || (p.x >= x && p.x <= x + w)) moveCaret(indexAtX(p.x));
+}
+
+// --- where the text goes ----------------------------------------------------------------------------
+
+double TextField::textOriginX(Rect r, const std::string& shown, double width) const {
+    // While editing the caret gets its own room after the last glyph, never over it.
+    const double caretRoom = editing_ ? kCaretWidth : 0;
+    if (width + caretRoom <= r.width()) {
+        switch (alignment_) {
+            case TextAlignment::Right: return r.maxX() - caretRoom - width;
+            case TextAlignment::Center: return r.midX() - width / 2;
+            default: return r.x();
+        }
+    }
+    if (!editing_) return alignment_ == TextAlignment::Right ? r.maxX() - width : r.x();
+    // Wider than the field: the end shows, unless the caret lies further left.
+    const double toCaret =
+        font_.widthOfText(textinput::substring(shown, 0, std::min(caret_, textinput::length(shown))));
+    const double x = r.maxX() - caretRoom - width;
+    return x + toCaret < r.x() ? r.x() - toCaret : x;
+}
+
+std::size_t TextField::indexAtX(double px) const {
+    const std::string shown = displayText();
+    const Rect r = editing_ ? editingRectForBounds(bounds()) : textRectForBounds(bounds());
+    const double x = textOriginX(r, shown, font_.widthOfText(shown));
+    const std::size_t n = textinput::length(shown);
+    std::size_t best = 0;
+    double bestDistance = std::abs(x - px);
+    for (std::size_t i = 1; i <= n; ++i) {
+        const double d = std::abs(x + font_.widthOfText(textinput::substring(shown, 0, i)) - px);
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 // --- inspection ------------------------------------------------------------------------------------
@@ -393,6 +516,7 @@ void TextField::draw(GraphicsContext& ctx, Rect rect) {
     ctx.save();
     ctx.clipRect(r);
     double caretX = r.x();
+    const TextRange sel = selectedRange();
     if (text_.empty()) {
         const Rect pr = placeholderRectForBounds(b);
         const Rect line{pr.x(), pr.y() + (pr.height() - lh) / 2, pr.width(), lh};
@@ -401,24 +525,25 @@ void TextField::draw(GraphicsContext& ctx, Rect rect) {
         else if (!placeholder_.empty())
             ctx.drawText(placeholder_, line, font_, placeholderColor_, alignment_);
         if (alignment_ == TextAlignment::Center) caretX = r.midX();
-        if (alignment_ == TextAlignment::Right) caretX = r.maxX() - 2;
+        if (alignment_ == TextAlignment::Right) caretX = r.maxX() - kCaretWidth;
     } else {
         const std::string shown = displayText();
         const double w = font_.widthOfText(shown);
-        // While editing, a text wider than the field shows its end, where the caret is.
-        TextAlignment align = alignment_;
-        if (editing_ && w > r.width()) align = TextAlignment::Right;
+        const double x = textOriginX(r, shown, w);
+        auto offset = [&](std::size_t i) { return font_.widthOfText(textinput::substring(shown, 0, i)); };
+        if (editing_ && sel.length) {
+            const double from = x + offset(sel.location), to = x + offset(sel.end());
+            ctx.fillRect({from, y, to - from, lh}, Color::rgb(179, 215, 255));
+        }
         AttributedString s(shown, font_, textColor_);
         if (auto m = markedTextRange()) s.setUnderline(true, *m);
-        ctx.drawText(s, Rect(r.x(), y, r.width(), lh), font_, textColor_, align, 1);
-        switch (align) {
-            case TextAlignment::Right: caretX = r.maxX(); break;
-            case TextAlignment::Center: caretX = r.midX() + w / 2; break;
-            default: caretX = r.x() + w; break;
-        }
+        // Drawn from its own origin: the caret and a click measure from the same place.
+        ctx.drawText(s, Rect(x, y, w + 4, lh), font_, textColor_, TextAlignment::Left, 1);
+        caretX = x + offset(sel.location);
     }
-    if (editing_ && isFirstResponder())
-        ctx.fillRect({std::min(caretX, r.maxX() - 2), y, 2, lh}, Color::rgb(0, 122, 255));
+    if (editing_ && isFirstResponder() && !sel.length)
+        ctx.fillRect({std::clamp(caretX, r.x(), r.maxX() - kCaretWidth), y, kCaretWidth, lh},
+                     Color::rgb(0, 122, 255));
     ctx.restore();
     if (isClearButtonShown()) {
         const Rect c = clearButtonRectForBounds(b);

@@ -39,8 +39,10 @@ public:
     virtual bool textFieldShouldReturn(TextField&) { return true; }
 };
 
-// A one-line editable text. The caret stays at the end of the text: every
-// keystroke appends or deletes there, as the application's fields use them.
+// A one-line editable text with a caret and a selection, as on a desktop:
+// typing replaces the selection (or goes in at the caret), the editing
+// commands move the caret, delete forward, select all and use the general
+// pasteboard. Focus and setting the text by code put the caret at the end.
 class TextField : public Control, public KeyInput {
 public:
     TextField();
@@ -99,8 +101,10 @@ public:
     std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TextFieldDelegate> d) { delegate_ = std::move(d); }
     bool isEditing() const { return editing_; }
-    // The caret (at the end of the text).
+    // The selection in code points; its length is 0 for a bare caret.
     TextRange selectedRange() const;
+    // Clamped to the text; ends any composition.
+    void setSelectedRange(TextRange range);
 
     // --- input method ----------------------------------------------------------------------
     std::optional<TextRange> markedTextRange() const;
@@ -115,7 +119,13 @@ public:
     // editing-changed event and the text-did-change notification.
     void insertText(const std::string& text) override;
     void deleteBackward() override;
+    void deleteForward();
     void insertReturn() override;
+    // The caret keys, forward deletion, select all, copy, cut and paste. Copy
+    // and cut take nothing from a secure field. A paste is one edit: what the
+    // keyboard type cannot type and line breaks are left out, the rest asked
+    // of the delegate as one replacement, then one change notification.
+    bool performEditCommand(EditCommand command) override;
     bool hasText() const override { return !text_.empty(); }
     void setMarkedText(const std::string& text) override;
     void unmarkText() override;
@@ -155,9 +165,21 @@ private:
     void sendChange();
     std::string displayText() const;
     void updateSideViews();
+    bool paste();
+    void moveCaret(std::size_t to);
+    // Where the shown text starts in `r` (the text or editing rect): the
+    // alignment, room for the caret after the last glyph while editing, and
+    // the caret kept in view when the text is wider than the field.
+    double textOriginX(Rect r, const std::string& shown, double width) const;
+    // The caret position nearest to x (bounds coordinates).
+    std::size_t indexAtX(double x) const;
 
     std::string text_;
-    std::size_t markedLength_ = 0;  // code points at the end of text_
+    // Code points; the selection runs between the anchor and the caret.
+    std::size_t caret_ = 0;
+    std::size_t anchor_ = 0;
+    std::size_t markedStart_ = 0;
+    std::size_t markedLength_ = 0;
     std::string placeholder_;
     std::optional<AttributedString> attributedPlaceholder_;
     Font font_ = Font::system(17);

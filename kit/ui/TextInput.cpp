@@ -42,10 +42,27 @@ bool type(std::string_view text) {
     return true;
 }
 
+bool edit(EditCommand command) {
+    KeyInput* in = current();
+    return in && in->performEditCommand(command);
+}
+
 bool key(std::string_view name) {
+    static const std::pair<std::string_view, EditCommand> kCommands[] = {
+        {"left", EditCommand::MoveLeft},       {"right", EditCommand::MoveRight},
+        {"home", EditCommand::MoveToStart},    {"end", EditCommand::MoveToEnd},
+        {"delete", EditCommand::DeleteForward}, {"select-all", EditCommand::SelectAll},
+        {"copy", EditCommand::Copy},           {"cut", EditCommand::Cut},
+        {"paste", EditCommand::Paste},
+    };
     KeyInput* in = current();
     if (!in) return false;
-    if (name == "backspace" || name == "delete")
+    for (const auto& [n, command] : kCommands) {
+        if (n != name) continue;
+        in->performEditCommand(command);
+        return true;
+    }
+    if (name == "backspace")
         in->deleteBackward();
     else if (name == "return" || name == "enter")
         in->insertReturn();

@@ -12,6 +12,10 @@ class View;
 
 enum class KeyboardType { Default, NumberPad, DecimalPad, PhonePad, NamePhonePad, NumbersAndPunctuation };
 
+// The desktop's editing keys: the caret keys, forward deletion, select all and
+// the clipboard (the general pasteboard).
+enum class EditCommand { MoveLeft, MoveRight, MoveToStart, MoveToEnd, DeleteForward, SelectAll, Copy, Cut, Paste };
+
 // What keystrokes go to. A first responder that is a KeyInput gets a keyboard:
 // its inputView() when it has one, else the system keyboard of its type.
 class KeyInput {
@@ -30,6 +34,8 @@ public:
     virtual KeyboardType keyboardType() const { return KeyboardType::Default; }
     virtual std::shared_ptr<View> inputView() const { return nullptr; }
     virtual std::shared_ptr<View> inputAccessoryView() const { return nullptr; }
+    // False when the input has no such command or nothing to do it on.
+    virtual bool performEditCommand(EditCommand /*command*/) { return false; }
 };
 
 // The key path shared by the on-screen keys, the desktop's physical keys and
@@ -40,8 +46,10 @@ namespace textinput {
 KeyInput* current();
 // One keystroke per code point ("\n" presses return). False when nothing takes keys.
 bool type(std::string_view text);
-// "backspace", "return", "space" or a single character.
+// "backspace", "return", "space", "delete" (forward), "left", "right", "home",
+// "end", "select-all", "copy", "cut", "paste" or a single character.
 bool key(std::string_view name);
+bool edit(EditCommand command);
 bool compose(const std::string& text);
 bool commit();
 

@@ -7,6 +7,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/ShapeLayer.h"
 
 namespace kit {
@@ -610,6 +611,7 @@ bool View::becomeFirstResponder() {
     }
     g_firstResponder = self;
     didBecomeFirstResponder();
+    Keyboard::shared().update();
     NotificationCenter::defaultCenter().post(kFirstResponderChangedNotification, static_cast<const View*>(this));
     return true;
 }
@@ -626,6 +628,7 @@ void View::resignCurrentFirstResponder() {
     if (!old) return;
     g_firstResponder.reset();
     old->didResignFirstResponder();
+    Keyboard::shared().update();
     NotificationCenter::defaultCenter().post(kFirstResponderChangedNotification, nullptr);
 }
 

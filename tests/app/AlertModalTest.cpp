@@ -12,6 +12,7 @@
 #include "app/MVInfoAlertView.h"
 #include "app/MVUseableAmountAlertView.h"
 #include "app/ZTColor_hexValue.h"
+#include "kit/ui/EscapeKey.h"
 
 namespace {
 
@@ -170,6 +171,56 @@ TEST_F(AlertModalTest, BackdropTapDismissesOnlyTheTwoButtonAlert) {
     EXPECT_NEAR(ensure->bgView()->presentationAlpha(), 1.0, 1e-9);
     tap(ensure->ensureBtn());
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(AlertModalTest, EscapeCancelsTheOpenAlertTheWayItsOwnWayOutDoes) {
+    // Two buttons: as a backdrop tap, no handler. One button: that button, once.
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<kit::View>(int& runs)> show;
+        int runs;
+    };
+    const std::vector<Case> cases = {
+        {"info",
+         [](int& runs) {
+             auto a = MVInfoAlertView::infoAlertView();
+             a->setInfoModel(infoModel());
+             a->setLeftHandler([&runs] { ++runs; });
+             a->setRightHandler([&runs] { ++runs; });
+             a->show();
+             return a->bgView();
+         },
+         0},
+        {"ensure",
+         [](int& runs) {
+             auto a = MVEnsureAlertView::ensureAlertView();
+             a->setEnsureModel(ensureModel());
+             a->setEnsureHandler([&runs] { ++runs; });
+             a->show();
+             return a->bgView();
+         },
+         1},
+        {"useable amount",
+         [](int& runs) {
+             auto a = MVUseableAmountAlertView::useableAmountAlertView();
+             a->setEnsureModel(ensureModel());
+             a->setEnsureHandler([&runs] { ++runs; });
+             a->show();
+             return a->bgView();
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int runs = 0;
+        auto bg = c.show(runs);
+        loop.advance(0.4);
+        EXPECT_TRUE(kit::escape::press());
+        EXPECT_FALSE(kit::escape::press());  // fading: nothing more to cancel
+        EXPECT_EQ(runs, c.runs);
+        loop.advance(0.4);
+        EXPECT_EQ(bg->superview(), nullptr);
+    }
 }
 
 TEST_F(AlertModalTest, BackdropDimsTheWholeKeyWindow) {

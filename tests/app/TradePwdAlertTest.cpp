@@ -9,6 +9,7 @@
 #include "AlertFixture.h"
 #include "app/MVTradePwdAlertView.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/ui/TextInput.h"
 
 namespace {
@@ -169,6 +170,17 @@ TEST_F(PromptTest, ClosingHandsNothingOver) {
     loop.advance(3);
     EXPECT_TRUE(receiver->got.empty());
     EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(PromptTest, EscapeClosesThePromptAsTheCloseButtonDoes) {
+    openAndFocus();
+    ASSERT_TRUE(type("123"));
+    EXPECT_TRUE(kit::escape::press());
+    loop.advance(0.2);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+    loop.advance(3);
+    EXPECT_TRUE(receiver->got.empty());
 }
 
 TEST_F(PromptTest, ATapOnCloseDuringTheFadeAfterTheSixthDigitStillHandsOver) {

@@ -28,7 +28,7 @@ namespace {
 
 void resetSingletons() {
     kit::Application::shared().reset();
-    kit::Keyboard::shared().reset();
+    kit::Keyboard::discard();
     kit::PushClient::shared().reset();
     kit::UsageStatistics::shared().reset();
     kit::ShareService::shared().reset();

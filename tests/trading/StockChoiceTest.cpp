@@ -37,6 +37,40 @@ public:
     std::vector<std::string> log;
 };
 
+// The world starts with no keyboard, as a fresh process does: nothing but the
+// application's own road makes one here.
+class FirstFocusTest : public apptest::AppTest {
+protected:
+    FirstFocusTest() : AppTest({.demoService = true}) {}
+};
+
+TEST_F(FirstFocusTest, TheStockChoiceOpenedFirstThingShowsItsKeypad) {
+    world->signIn("tok-first-focus");
+    standin::DemoService::Account account = world->demo->account("tok-first-focus");
+    account.token = "tok-first-focus";
+    account.availableMoney = "10000";
+    world->demo->addAccount(account);
+    world->launch();
+    settle(3);
+    auto& driver = world->driver();
+    driver.expectScreen("MVHomeViewController");
+    driver.tap("佣金低至万三");
+    settle();
+    driver.tap("#stock_buy");
+    settle();
+    driver.tap("#stockSelect");
+    settle();
+    driver.expectScreen("MVSelectStockController");
+    auto& keyboard = kit::Keyboard::shared();
+    EXPECT_TRUE(keyboard.isVisible());
+    EXPECT_TRUE(std::dynamic_pointer_cast<AFFNumericKeyboard>(keyboard.currentInputView()));
+    ASSERT_TRUE(driver.findId("key6"));
+    driver.tap("#key6");
+    driver.tap("#key11");
+    driver.tap("#key11");
+    driver.expect("600");
+}
+
 class KeypadTest : public apptest::AppTest {};
 
 TEST_F(KeypadTest, EveryKeyReportsItsOwnEvent) {

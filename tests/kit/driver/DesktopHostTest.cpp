@@ -6,7 +6,11 @@
 #include <cstdlib>
 
 #include "DriverFixture.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/render/DesktopHost.h"
+#include "kit/services/RefreshControl.h"
+#include "kit/ui/EscapeKey.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/ScrollView.h"
 
 namespace {
@@ -55,10 +59,11 @@ struct HostWorld : DriverWorld {
         SDL_PushEvent(&e);
         host->step(0);
     }
-    void key(SDL_Keycode sym) {
+    void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
         host->step(0);
     }
@@ -136,6 +141,114 @@ TEST(DesktopHost, KeysAndCompositionReachTheFirstResponder) {
     w.window->endEditing(true);
     w.host->step(0);
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST(DesktopHost, EscapePutsTheKeyboardAwayThenCancelsWhatIsOpen) {
+    HostWorld w;
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+    w.click({100, 210});
+    ASSERT_TRUE(w.screen->name->isFirstResponder());
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    int cancelled = 0;
+    auto alert = std::make_shared<kit::View>(kit::Rect{0, 300, 375, 100});
+    w.window->addSubview(alert);
+    kit::escape::setAction(alert, [&] { ++cancelled; });
+
+    w.key(SDLK_ESCAPE);
+    EXPECT_FALSE(w.screen->name->isFirstResponder());
+    EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_EQ(cancelled, 0);
+    w.key(SDLK_ESCAPE);
+    EXPECT_EQ(cancelled, 1);
+}
+
+TEST(DesktopHost, TheCaretKeysEditWhereTheCaretIs) {
+    HostWorld w;
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+    w.click({100, 210});
+    w.text(SDL_TEXTINPUT, "abcd");
+    struct Step {
+        SDL_Keycode key;
+        const char* typed;
+        const char* text;
+    };
+    const Step steps[] = {
+        {SDLK_LEFT, "1", "abc1d"}, {SDLK_HOME, "2", "2abc1d"}, {SDLK_DELETE, "", "2bc1d"},
+        {SDLK_END, "3", "2bc1d3"}, {SDLK_RIGHT, "4", "2bc1d34"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.text);
+        w.key(s.key);
+        if (*s.typed) w.text(SDL_TEXTINPUT, s.typed);
+        EXPECT_EQ(w.screen->name->text(), s.text);
+    }
+}
+
+TEST(DesktopHost, CopyAndPasteGoThroughTheDesktopClipboard) {
+    HostWorld w;
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+    auto& field = *w.screen->name;
+    w.click({100, 210});
+
+    // Another program copied an SMS code; the number pad keeps its digits, in one edit.
+    field.setKeyboardType(kit::KeyboardType::NumberPad);
+    int changes = 0;
+    field.addAction(kit::ControlEventEditingChanged, [&](kit::Control&) { ++changes; });
+    SDL_SetClipboardText("验证码 123 456");
+    w.key(SDLK_v, KMOD_LCTRL);
+    EXPECT_EQ(field.text(), "123456");
+    EXPECT_EQ(changes, 1);
+
+    // Ours reach the desktop: a selection copied or cut, and the application's own copies.
+    w.key(SDLK_a, KMOD_LCTRL);
+    w.key(SDLK_c, KMOD_RCTRL);
+    char* got = SDL_GetClipboardText();
+    EXPECT_STREQ(got, "123456");
+    SDL_free(got);
+    w.key(SDLK_x, KMOD_LCTRL);
+    EXPECT_EQ(field.text(), "");
+    kit::Pasteboard::general().setString(std::string("ABC123"));
+    got = SDL_GetClipboardText();
+    EXPECT_STREQ(got, "ABC123");
+    SDL_free(got);
+
+    // Without a host the pasteboard is the application's own again.
+    w.host.reset();
+    EXPECT_EQ(kit::Pasteboard::general().string().value_or(""), "ABC123");
+    kit::Pasteboard::general().clear();
+}
+
+TEST(DesktopHost, WheelingOnPastTheEndOfAListLoadsTheNextPage) {
+    HostWorld w;
+    auto sv = std::make_shared<kit::ScrollView>(kit::Rect{0, 0, 375, 400});
+    sv->setContentSize({375, 800});
+    w.screen->view()->addSubview(sv);
+    int loads = 0;
+    auto footer = kit::RefreshFooter::attach(sv, [&] { ++loads; });
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+    w.mouse(SDL_MOUSEMOTION, {200, 200});
+    auto notches = [&](int n) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = w.host->windowId();
+        e.wheel.y = -1;
+        e.wheel.preciseY = -1;
+        for (int i = 0; i < n; ++i) {
+            SDL_PushEvent(&e);
+            w.host->step(0);
+        }
+        w.loop.advance(1);
+        w.host->step(0);
+    };
+    notches(30);
+    EXPECT_EQ(loads, 1);
+    notches(30);  // the page has not come: nothing more
+    EXPECT_EQ(loads, 1);
+    sv->setContentSize({375, 1600});
+    footer->endRefreshing();
+    notches(30);
+    EXPECT_EQ(loads, 2);
 }
 
 TEST(DesktopHost, AResizedWindowLetterboxesThePhoneAndClicksStillLand) {

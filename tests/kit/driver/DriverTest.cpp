@@ -112,7 +112,7 @@ TEST(DriverKeys, TypeBackspaceComposeCommitThroughTheField) {
     EXPECT_EQ(w.screen->name->text(), "abni");
     EXPECT_FALSE(w.screen->name->hasMarkedText());
     w.driver.expect("abni");
-    EXPECT_THROW(w.driver.key("escape"), DriverError);
+    EXPECT_THROW(w.driver.key("tab"), DriverError);
 }
 
 TEST(DriverKeys, SystemKeyboardKeysAreTappedByTheirLabels) {

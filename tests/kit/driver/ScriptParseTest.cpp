@@ -83,7 +83,7 @@ TEST(ScriptParse, BadLinesAreNamedAndNothingRuns) {
         {"tap a\nfrobnicate x\n", 2, "unknown command \"frobnicate\""},
         {"\n\n  tap\n", 3, "tap needs"},
         {"tap @1\n", 1, "two numbers"},
-        {"key escape\n", 1, "backspace or return"},
+        {"key tab\n", 1, "a key's name"},
         {"advance soon\n", 1, "number of seconds"},
         {"advance -1\n", 1, "number of seconds"},
         {"net maybe\n", 1, "on or off"},

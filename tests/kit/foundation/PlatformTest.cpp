@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "TempDir.h"
 #include "kit/foundation/Bundle.h"
@@ -22,7 +23,7 @@ unsigned modeOf(const std::string& path) {
 TEST(Pasteboard, KeepsTextAndIgnoresOtherValues) {
     kit::Pasteboard& board = kit::Pasteboard::general();
     std::string mirrored;
-    board.setOnChange([&](const std::string& s) { mirrored = s; });
+    board.setMirror({.write = [&](const std::string& s) { mirrored = s; }, .read = nullptr});
     board.setString(std::string("ABC123"));
     board.setString(kit::Json(nullptr));
     board.setString(kit::Json(5));
@@ -32,9 +33,22 @@ TEST(Pasteboard, KeepsTextAndIgnoresOtherValues) {
     EXPECT_EQ(mirrored, "ABC123");
     board.setString(kit::Json("复制成功"));
     EXPECT_EQ(*board.string(), "复制成功");
-    board.setOnChange(nullptr);
+    board.setMirror({});
     board.clear();
     EXPECT_FALSE(board.string().has_value());
+}
+
+TEST(Pasteboard, AMirrorReadsWhatTheDesktopClipboardHoldsNow) {
+    kit::Pasteboard& board = kit::Pasteboard::general();
+    std::optional<std::string> desktop;
+    board.setMirror({.write = [&](const std::string& s) { desktop = s; }, .read = [&] { return desktop; }});
+    board.setString(std::string("ours"));
+    EXPECT_EQ(board.string().value_or(""), "ours");
+    desktop = "copied elsewhere";
+    EXPECT_EQ(board.string().value_or(""), "copied elsewhere");
+    board.setMirror({});
+    EXPECT_EQ(board.string().value_or(""), "ours");
+    board.clear();
 }
 
 TEST(Bundle, VersionAndResources) {

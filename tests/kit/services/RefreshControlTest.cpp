@@ -211,3 +211,58 @@ TEST_F(RefreshTest, ControlGoneWithItsScrollView) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop's wheel: notches of 40 points, then the wheel rests.
+void wheel(kit::ScrollView& sv, kit::RunLoop& loop, int notches) {
+    for (int i = 0; i < notches; ++i) sv.wheelBy({0, 40});
+    loop.advance(kit::ScrollView::kWheelRestSeconds + 0.01);
+}
+
+TEST_F(RefreshTest, WheelingOnPastTheEndLoadsTheNextPageOncePerEnd) {
+    auto footer = kit::RefreshFooter::attach(sv, [&] { ++actions; });
+    wheel(*sv, loop, 10);  // 400 of the 400 points to the end
+    EXPECT_DOUBLE_EQ(sv->contentOffset().y, 400);
+    loop.advance(1);
+    EXPECT_EQ(actions, 0);
+    wheel(*sv, loop, 1);  // 40 points past: not far enough, it settles back
+    loop.advance(1);
+    EXPECT_EQ(actions, 0);
+    EXPECT_DOUBLE_EQ(sv->contentOffset().y, 400);
+
+    wheel(*sv, loop, 20);  // wheeling on: once, not once a notch
+    loop.advance(1);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(footer->state(), State::Refreshing);
+    wheel(*sv, loop, 5);  // while the page loads
+    loop.advance(1);
+    EXPECT_EQ(actions, 1);
+
+    // The page arrives: the list is longer, the next end loads the next page.
+    sv->setContentSize({375, 2000});
+    footer->endRefreshing();
+    loop.advance(1);
+    wheel(*sv, loop, 40);
+    loop.advance(1);
+    EXPECT_EQ(actions, 2);
+
+    sv->setContentSize({375, 3000});
+    footer->endRefreshingWithNoMoreData();
+    wheel(*sv, loop, 60);
+    loop.advance(1);
+    EXPECT_EQ(actions, 2);
+    EXPECT_DOUBLE_EQ(sv->contentOffset().y, sv->maxContentOffset().y);
+}
+
+TEST_F(RefreshTest, TheWheelNeverPullsTheHeader) {
+    auto header = kit::RefreshHeader::attach(sv, [&] { ++actions; });
+    sv->setContentOffset({0, 100});
+    for (int i = 0; i < 10; ++i) sv->wheelBy({0, -40});
+    EXPECT_DOUBLE_EQ(sv->contentOffset().y, 0);
+    loop.advance(1);
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(header->state(), State::Idle);
+}
+
+}  // namespace

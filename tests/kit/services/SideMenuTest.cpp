@@ -7,6 +7,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/services/SideMenuController.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 
@@ -137,6 +138,17 @@ TEST_F(SideMenuTest, TapOnShiftedContentHidesMenuAndNeverReachesContent) {
     // With the menu hidden, taps reach the content again.
     window->tapAt({100, 300});
     EXPECT_EQ(target->ended, 1);
+}
+
+TEST_F(SideMenuTest, EscapeClosesTheOpenMenuOnly) {
+    EXPECT_FALSE(kit::escape::press());  // hidden: nothing to close
+    side->presentLeftMenuViewController();
+    loop.advance(0.5);
+    EXPECT_TRUE(kit::escape::press());
+    EXPECT_EQ(side->menuState(), kit::SideMenuController::MenuState::Hiding);
+    loop.advance(0.5);
+    EXPECT_EQ(side->menuState(), kit::SideMenuController::MenuState::Hidden);
+    EXPECT_FALSE(kit::escape::press());
 }
 
 TEST_F(SideMenuTest, ReplacingContentReleasesTheOldStackAndHidesTheMenu) {

@@ -1,6 +1,7 @@
 // The system alert: layout over everything, button indices, one answer.
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/ui/Label.h"
 #include "VcProbe.h"
 
@@ -101,6 +102,23 @@ TEST_F(AlertTest, DismissByCodeDoesNotCountAsATap) {
     EXPECT_TRUE(delegate->answers.empty());
     EXPECT_EQ(delegate->dismissed, std::vector<int>{1});
     EXPECT_EQ(alert->superview(), nullptr);
+}
+
+TEST_F(AlertTest, EscapeAnswersAsTheCancelButton) {
+    auto alert = AlertView::make("t", "m", delegate, "取消", {"呼叫"});
+    alert->show();
+    EXPECT_TRUE(kit::escape::press());
+    ASSERT_EQ(delegate->answers.size(), 1u);
+    EXPECT_EQ(delegate->answers[0].title, "取消");
+    EXPECT_EQ(alert->superview(), nullptr);
+    EXPECT_FALSE(kit::escape::press());
+
+    // Without a cancel button only a button answers.
+    auto only = AlertView::make("t", "m", delegate, "", {"确定"});
+    only->show();
+    EXPECT_FALSE(kit::escape::press());
+    EXPECT_EQ(only->superview(), window);
+    only->dismissWithClickedButtonIndex(0, false);
 }
 
 TEST_F(AlertTest, AGoneDelegateIsNotCalledAndTheAlertStillCloses) {

@@ -94,6 +94,31 @@ TEST_F(KeyboardTest, RisesOverAQuarterSecondWithItsFrames) {
     EXPECT_EQ(kb.systemKeyboard()->type(), kit::KeyboardType::NumberPad);
 }
 
+TEST_F(KeyboardTest, TheFirstFocusOfAFreshProcessRaisesIt) {
+    // No keyboard exists yet, as at start-up: nothing has asked for one.
+    struct Case {
+        const char* name;
+        bool customKeys;
+    };
+    for (const Case c : {Case{"the system keys", false}, Case{"a custom input view", true}}) {
+        SCOPED_TRACE(c.name);
+        kit::View::resignCurrentFirstResponder();
+        kit::Keyboard::discard();
+        posted.clear();
+        auto pad = std::make_shared<kit::View>();
+        field->setInputView(c.customKeys ? pad : nullptr);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        EXPECT_EQ(names(), (std::vector<std::string>{kit::KeyboardWillShowNotification,
+                                                     kit::KeyboardWillChangeFrameNotification}));
+        auto& kb = kit::Keyboard::shared();
+        EXPECT_TRUE(kb.isVisible());
+        EXPECT_EQ(window->keyboardView(), kb.containerView());
+        EXPECT_EQ(kb.currentInputView() == pad, c.customKeys);
+        loop.advance(0.3);
+    }
+    field->setInputView(nullptr);
+}
+
 TEST_F(KeyboardTest, FallsWhenTheFieldResigns) {
     field->becomeFirstResponder();
     loop.advance(0.3);

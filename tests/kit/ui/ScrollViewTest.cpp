@@ -53,6 +53,34 @@ TEST_F(ScrollViewTest, DragMovesOffsetAndStopsWhereReleased) {
     EXPECT_FALSE(sv->isDragging());
 }
 
+TEST_F(ScrollViewTest, AWheelingIsOneDragThatEndsWhenTheWheelRests) {
+    // The screens that end editing when their list is dragged hear the wheel too.
+    for (int i = 0; i < 3; ++i) sv->wheelBy({0, 40});
+    EXPECT_EQ(sv->contentOffset(), Point(0, 120));
+    EXPECT_TRUE(sv->isDragging());
+    EXPECT_EQ(rec->log, std::vector<std::string>{"willBeginDragging"});
+    loop.advance(ScrollView::kWheelRestSeconds / 2);
+    sv->wheelBy({0, 40});  // a notch before resting keeps the same drag
+    loop.advance(ScrollView::kWheelRestSeconds + 0.01);
+    EXPECT_FALSE(sv->isDragging());
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"willBeginDragging", "didEndDragging"}));
+    EXPECT_EQ(sv->contentOffset(), Point(0, 160));
+
+    // The start is a wall; past the end a bouncing view gives a little, then settles back.
+    rec->log.clear();
+    for (int i = 0; i < 10; ++i) sv->wheelBy({0, -40});
+    EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+    sv->setContentOffset({0, 2000 - 480});
+    for (int i = 0; i < 10; ++i) sv->wheelBy({0, 40});
+    EXPECT_EQ(sv->contentOffset(), Point(0, 2000 - 480 + ScrollView::kWheelPastEnd));
+    loop.advance(1);
+    EXPECT_EQ(sv->contentOffset(), Point(0, 2000 - 480));
+    sv->setBounces(false);
+    for (int i = 0; i < 10; ++i) sv->wheelBy({0, 40});
+    EXPECT_EQ(sv->contentOffset(), Point(0, 2000 - 480));
+    loop.advance(1);
+}
+
 TEST_F(ScrollViewTest, WithoutBouncingTheOffsetStaysInsideTheContent) {
     sv->setBounces(false);
     sv->scrollBy({0, -100});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/TextField.h"
@@ -276,3 +277,164 @@ TEST_F(TextFieldTest, ATypedKeystrokeMayReplaceTheResponder) {
 }
 
 }  // namespace
+
+// --- editing as on a desktop ------------------------------------------------------------
+
+namespace {
+
+struct CaretCase {
+    const char* name;
+    const char* start;
+    std::vector<std::string> keys;  // a key's name, or "type:TEXT"
+    const char* text;
+    TextRange selection;
+};
+
+void press(const std::string& k) {
+    if (k.rfind("type:", 0) == 0) kit::textinput::type(k.substr(5));
+    else ASSERT_TRUE(kit::textinput::key(k)) << k;
+}
+
+}  // namespace
+
+TEST_F(TextFieldTest, TheCaretKeysMoveTheCaretAndEditsHappenThere) {
+    const std::vector<CaretCase> cases = {
+        {"left twice, then type", "12345", {"left", "left", "type:x"}, "123x45", {4, 0}},
+        {"home, then type", "12345", {"home", "type:0"}, "012345", {1, 0}},
+        {"left past the start stays", "ab", {"home", "left", "type:z"}, "zab", {1, 0}},
+        {"right past the end stays", "ab", {"right", "type:z"}, "abz", {3, 0}},
+        {"backspace deletes before the caret", "12345", {"left", "backspace"}, "1235", {3, 0}},
+        {"delete deletes after the caret", "12345", {"home", "delete", "delete"}, "345", {0, 0}},
+        {"delete at the end does nothing", "12", {"delete"}, "12", {2, 0}},
+        {"select all, then type replaces", "旧的文字", {"select-all", "type:新"}, "新", {1, 0}},
+        {"select all, then delete", "abc", {"select-all", "delete"}, "", {0, 0}},
+        {"left collapses a selection to its start", "abc", {"select-all", "left", "type:>"}, ">abc", {1, 0}},
+        {"end after home", "你好吗", {"home", "end", "backspace"}, "你好", {2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(c.start);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        for (const auto& k : c.keys) press(k);
+        EXPECT_EQ(field->text(), c.text);
+        EXPECT_EQ(field->selectedRange(), c.selection);
+        field->resignFirstResponder();
+    }
+}
+
+TEST_F(TextFieldTest, EveryEditAtTheCaretAsksTheDelegateForItsOwnRange) {
+    field->setText("13800");
+    field->becomeFirstResponder();
+    log->changes.clear();
+    kit::textinput::key("home");
+    kit::textinput::key("right");
+    kit::textinput::type("9");
+    kit::textinput::key("delete");
+    ASSERT_EQ(log->changes.size(), 2u);
+    EXPECT_EQ(log->changes[0], (std::pair<TextRange, std::string>{{1, 0}, "9"}));
+    EXPECT_EQ(log->changes[1], (std::pair<TextRange, std::string>{{2, 1}, ""}));
+    EXPECT_EQ(field->text(), "19800");
+}
+
+TEST_F(TextFieldTest, AClickPlacesTheCaretWhereItLands) {
+    field->setFont(kit::Font::system(17));
+    field->setText("000000");
+    kit::TouchDispatcher::tap(*window, {21, 120});  // before the first digit
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->selectedRange(), (TextRange{0, 0}));
+    const double digit = field->font().widthOfText("0");
+    kit::TouchDispatcher::tap(*window, {20 + 3 * digit + 1, 120});
+    EXPECT_EQ(field->selectedRange(), (TextRange{3, 0}));
+    kit::TouchDispatcher::tap(*window, {210, 120});  // right of the text
+    EXPECT_EQ(field->selectedRange(), (TextRange{6, 0}));
+
+    // Right-aligned, the same digits sit at the right edge.
+    field->setTextAlignment(kit::TextAlignment::Right);
+    kit::TouchDispatcher::tap(*window, {25, 120});
+    EXPECT_EQ(field->selectedRange(), (TextRange{0, 0}));
+    kit::TouchDispatcher::tap(*window, {219, 120});
+    EXPECT_EQ(field->selectedRange(), (TextRange{6, 0}));
+
+    // The click that begins editing beside the text leaves the caret at the end.
+    field->resignFirstResponder();
+    kit::TouchDispatcher::tap(*window, {60, 120});
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->selectedRange(), (TextRange{6, 0}));
+}
+
+struct PasteCase {
+    const char* name;
+    kit::KeyboardType type;
+    const char* start;
+    bool selectAll;
+    const char* clipboard;
+    bool allowed;
+    const char* text;
+    const char* asked;  // the replacement the delegate was asked about; "" when it was not asked
+};
+
+TEST_F(TextFieldTest, APasteIsOneEditThroughTheFieldsOwnFilters) {
+    const std::vector<PasteCase> cases = {
+        {"an SMS code with its blanks", kit::KeyboardType::NumberPad, "", false, " 123 456\n", true, "123456",
+         "123456"},
+        {"a card number with dashes", kit::KeyboardType::NumberPad, "", false, "6222-0212-3456-7890", true,
+         "6222021234567890", "6222021234567890"},
+        {"letters on a number pad", kit::KeyboardType::NumberPad, "12", false, "abc", true, "12", ""},
+        {"one decimal point", kit::KeyboardType::DecimalPad, "", false, "12.50.3", true, "12.503", "12.503"},
+        {"a point already in the text", kit::KeyboardType::DecimalPad, "1.5", false, "2.5", true, "1.525", "25"},
+        {"replacing the selection", kit::KeyboardType::DecimalPad, "1.5", true, "2.5", true, "2.5", "2.5"},
+        {"a line break never returns", kit::KeyboardType::Default, "", false, "张\n三", true, "张三", "张三"},
+        {"refused by the delegate", kit::KeyboardType::NumberPad, "1", false, "23", false, "1", "23"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setKeyboardType(c.type);
+        field->setText(c.start);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        if (c.selectAll) kit::textinput::key("select-all");
+        kit::Pasteboard::general().setString(std::string(c.clipboard));
+        log->allowChange = c.allowed;
+        log->entries.clear();
+        log->changes.clear();
+        anyCount = 0;
+        kit::textinput::key("paste");
+        EXPECT_EQ(field->text(), c.text);
+        if (*c.asked) {
+            ASSERT_EQ(log->changes.size(), 1u);
+            EXPECT_EQ(log->changes[0].second, c.asked);
+        } else {
+            EXPECT_TRUE(log->changes.empty());
+        }
+        EXPECT_EQ(anyCount, c.allowed && *c.asked ? 1 : 0);
+        field->resignFirstResponder();
+    }
+    log->allowChange = true;
+    kit::Pasteboard::general().clear();
+}
+
+TEST_F(TextFieldTest, CopyAndCutTakeTheSelectionButNothingFromASecureField) {
+    kit::Pasteboard::general().clear();
+    field->setText("6222021234567890");
+    field->becomeFirstResponder();
+    kit::textinput::key("copy");  // a bare caret copies nothing
+    EXPECT_FALSE(kit::Pasteboard::general().string());
+    kit::textinput::key("select-all");
+    kit::textinput::key("copy");
+    EXPECT_EQ(kit::Pasteboard::general().string().value_or(""), "6222021234567890");
+    EXPECT_EQ(field->text(), "6222021234567890");
+    kit::Pasteboard::general().setString(std::string("x"));
+    kit::textinput::key("cut");
+    EXPECT_EQ(kit::Pasteboard::general().string().value_or(""), "6222021234567890");
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(anyCount, 1);
+
+    kit::Pasteboard::general().setString(std::string("kept"));
+    field->setSecureTextEntry(true);
+    field->setText("123456");
+    kit::textinput::key("select-all");
+    kit::textinput::key("copy");
+    kit::textinput::key("cut");
+    EXPECT_EQ(kit::Pasteboard::general().string().value_or(""), "kept");
+    EXPECT_EQ(field->text(), "123456");
+    kit::Pasteboard::general().clear();
+}
