@@ -74,10 +74,21 @@ void MVEnsurePasswordController::ensurePassword() {
     // Sent once: a second tap, or a later attempt after a refusal, needs both entries again.
     forgetPasswords();
     auto saved = kit::weakBind(&MVEnsurePasswordController::passwordSaved, this);
+    auto failed = kit::weakBind(&MVEnsurePasswordController::enterBothAgain, this);
+    auto refused = kit::weakBind(&MVEnsurePasswordController::enterBothAgain, this);
     if (isResetPassword_) {
-        MVUserTool::updatePwdWithParam(param, std::move(saved), nullptr);
+        MVUserTool::updatePwdWithParam(param, std::move(saved), std::move(failed), std::move(refused));
     } else {
-        MVUserTool::setTradePwdWithParam(param, std::move(saved), nullptr);
+        MVUserTool::setTradePwdWithParam(param, std::move(saved), std::move(failed), std::move(refused));
+    }
+}
+
+// Both entries are gone, so this screen alone could never match again: the
+// first entry takes the digits anew (it starts empty on appearing), under the
+// message already shown.
+void MVEnsurePasswordController::enterBothAgain() {
+    if (auto nav = navigationController(); nav && nav->topViewController().get() == this) {
+        nav->popViewControllerAnimated(true);
     }
 }
 
@@ -101,7 +112,7 @@ void MVEnsurePasswordController::passwordSaved() {
         }
         return;
     }
-    // Closed only now: a refused password leaves the user on this screen with the message.
+    // Closed only now: a refused password sends the user back to the first entry.
     Service::showSuccessWithMsg("设置成功");
     dismissViewControllerAnimated(true);
 }
