@@ -77,9 +77,9 @@ void MVEnsurePasswordController::ensurePassword() {
     auto failed = kit::weakBind(&MVEnsurePasswordController::enterBothAgain, this);
     auto refused = kit::weakBind(&MVEnsurePasswordController::enterBothAgain, this);
     if (isResetPassword_) {
-        MVUserTool::updatePwdWithParam(param, std::move(saved), std::move(failed), std::move(refused));
+        MVUserTool::updatePwdTellingRefusal(param, std::move(saved), std::move(failed), std::move(refused));
     } else {
-        MVUserTool::setTradePwdWithParam(param, std::move(saved), std::move(failed), std::move(refused));
+        MVUserTool::setTradePwdTellingRefusal(param, std::move(saved), std::move(failed), std::move(refused));
     }
 }
 

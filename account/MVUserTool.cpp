@@ -115,8 +115,12 @@ void MVUserTool::getBankcardListWithParam(const kit::Json& param, Success succes
                          std::move(andError));
 }
 
-void MVUserTool::setTradePwdWithParam(const kit::Json& param, Success success, Failure andError,
-                                      Refused refused) {
+void MVUserTool::setTradePwdWithParam(const kit::Json& param, Success success, Failure andError) {
+    setTradePwdTellingRefusal(param, std::move(success), std::move(andError), nullptr);
+}
+
+void MVUserTool::setTradePwdTellingRefusal(const kit::Json& param, Success success, Failure andError,
+                                           Refused refused) {
     gatedTellingRefusal(userURL("set_password"), param, std::move(success), std::move(andError), std::move(refused));
 }
 
@@ -133,7 +137,12 @@ void MVUserTool::updatePwdToVerifyIDWithParam(const kit::Json& param, Success su
     MVToolSupport::gated(M::POST, userURL("verify_id_card"), param, std::move(success), std::move(andError));
 }
 
-void MVUserTool::updatePwdWithParam(const kit::Json& param, Success success, Failure andError, Refused refused) {
+void MVUserTool::updatePwdWithParam(const kit::Json& param, Success success, Failure andError) {
+    updatePwdTellingRefusal(param, std::move(success), std::move(andError), nullptr);
+}
+
+void MVUserTool::updatePwdTellingRefusal(const kit::Json& param, Success success, Failure andError,
+                                         Refused refused) {
     gatedTellingRefusal(userURL("update_password"), param, std::move(success), std::move(andError),
                         std::move(refused));
 }
