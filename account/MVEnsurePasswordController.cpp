@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "account/MVUserTool.h"
+#include "app/KDNoticeView.h"
+#include "app/MVNoticeHost.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
@@ -87,9 +89,16 @@ void MVEnsurePasswordController::ensurePassword() {
 // first entry takes the digits anew (it starts empty on appearing), under the
 // message already shown.
 void MVEnsurePasswordController::enterBothAgain() {
-    if (auto nav = navigationController(); nav && nav->topViewController().get() == this) {
-        nav->popViewControllerAnimated(true);
+    auto nav = navigationController();
+    if (!nav || nav->topViewController().get() != this) return;
+    // The message shown for the attempt stays, over the first entry.
+    std::string shown;
+    if (auto host = MVNoticeHost::lastWindow()) {
+        for (const auto& view : host->subviews())
+            if (const auto* notice = dynamic_cast<const KDNoticeView*>(view.get())) shown = notice->content();
     }
+    nav->popViewControllerAnimated(false);
+    if (!shown.empty()) Service::showErrorWithMsg(shown);
 }
 
 void MVEnsurePasswordController::forgetPasswords() {
