@@ -256,9 +256,9 @@ int runApplication(const kit::CommandLine& cl) {
                     writeWindowState(path, *probe, host);
                 });
             }
-            // Outbound links stay recorded; a number to call is shown, nothing
-            // is handed to the system unasked.
-            kit::Application::shared().setOpenURLHandler(&kit::openOnDesktop);
+            // Outbound links stay recorded; a number to call is shown, a web page
+            // (the store page of "给我们评分") goes to the desktop's opener.
+            kit::Application::shared().setOpenURLHandler([](const std::string& url) { return kit::openOnDesktop(url); });
             if (!host.open()) {
                 std::cerr << "marvolt: " << host.error() << "\n"
                           << "  (without a display: marvolt --headless --tour DIR)\n";

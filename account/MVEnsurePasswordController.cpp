@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "account/MVUserTool.h"
+#include "app/KDNoticeView.h"
+#include "app/MVNoticeHost.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
@@ -74,11 +76,29 @@ void MVEnsurePasswordController::ensurePassword() {
     // Sent once: a second tap, or a later attempt after a refusal, needs both entries again.
     forgetPasswords();
     auto saved = kit::weakBind(&MVEnsurePasswordController::passwordSaved, this);
+    auto failed = kit::weakBind(&MVEnsurePasswordController::enterBothAgain, this);
+    auto refused = kit::weakBind(&MVEnsurePasswordController::enterBothAgain, this);
     if (isResetPassword_) {
-        MVUserTool::updatePwdWithParam(param, std::move(saved), nullptr);
+        MVUserTool::updatePwdTellingRefusal(param, std::move(saved), std::move(failed), std::move(refused));
     } else {
-        MVUserTool::setTradePwdWithParam(param, std::move(saved), nullptr);
+        MVUserTool::setTradePwdTellingRefusal(param, std::move(saved), std::move(failed), std::move(refused));
     }
+}
+
+// Both entries are gone, so this screen alone could never match again: the
+// first entry takes the digits anew (it starts empty on appearing), under the
+// message already shown.
+void MVEnsurePasswordController::enterBothAgain() {
+    auto nav = navigationController();
+    if (!nav || nav->topViewController().get() != this) return;
+    // The message shown for the attempt stays, over the first entry.
+    std::string shown;
+    if (auto host = MVNoticeHost::lastWindow()) {
+        for (const auto& view : host->subviews())
+            if (const auto* notice = dynamic_cast<const KDNoticeView*>(view.get())) shown = notice->content();
+    }
+    nav->popViewControllerAnimated(false);
+    if (!shown.empty()) Service::showErrorWithMsg(shown);
 }
 
 void MVEnsurePasswordController::forgetPasswords() {
@@ -101,7 +121,7 @@ void MVEnsurePasswordController::passwordSaved() {
         }
         return;
     }
-    // Closed only now: a refused password leaves the user on this screen with the message.
+    // Closed only now: a refused password sends the user back to the first entry.
     Service::showSuccessWithMsg("设置成功");
     dismissViewControllerAnimated(true);
 }

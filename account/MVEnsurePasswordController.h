@@ -11,8 +11,9 @@
 
 // Second entry of the trade password: compares it with the first and sends it.
 // The stack closes (set road) or returns to its root (reset road) only once the
-// service has accepted the password; a refusal keeps the screen with the
-// message. Both entries are wiped after every attempt.
+// service has accepted the password; after a refusal or a failure the message
+// stays and the user is back on the first entry. Both entries are wiped after
+// every attempt.
 class MVEnsurePasswordController : public ZTBaseController {
 public:
     MVEnsurePasswordController();
@@ -44,6 +45,7 @@ private:
     void textDidChange(const std::string& digits);
     void passwordSaved();
     void forgetPasswords();
+    void enterBothAgain();
 
     std::string prePassword_;
     bool isResetPassword_ = false;

@@ -19,6 +19,22 @@ MVToolSupport::Failure passFailure(MVToolSupport::Failure failure) {
     };
 }
 
+// Gated, except that a refused reply is handed to `refused` rather than dropped.
+void gatedTellingRefusal(const std::string& url, const kit::Json& param, MVUserTool::Success success,
+                         MVUserTool::Failure andError, MVUserTool::Refused refused) {
+    MVToolSupport::ungated(
+        M::POST, url, param,
+        [success = std::move(success), refused = std::move(refused)](const ZTHTTPClient::OperationPtr& op,
+                                                                     const kit::Json& reply) {
+            if (MVToolSupport::isSuccess(reply)) {
+                if (success) success(op, reply);
+            } else if (refused) {
+                refused(reply);
+            }
+        },
+        std::move(andError));
+}
+
 // Rewrites one field of the saved record; nothing when no record is saved.
 template <class Change>
 void patchSavedUser(Change change) {
@@ -100,7 +116,12 @@ void MVUserTool::getBankcardListWithParam(const kit::Json& param, Success succes
 }
 
 void MVUserTool::setTradePwdWithParam(const kit::Json& param, Success success, Failure andError) {
-    MVToolSupport::gated(M::POST, userURL("set_password"), param, std::move(success), std::move(andError));
+    setTradePwdTellingRefusal(param, std::move(success), std::move(andError), nullptr);
+}
+
+void MVUserTool::setTradePwdTellingRefusal(const kit::Json& param, Success success, Failure andError,
+                                           Refused refused) {
+    gatedTellingRefusal(userURL("set_password"), param, std::move(success), std::move(andError), std::move(refused));
 }
 
 void MVUserTool::updatePwdToSendSMSWithParam(const kit::Json& param, Success success, Failure andError) {
@@ -117,7 +138,13 @@ void MVUserTool::updatePwdToVerifyIDWithParam(const kit::Json& param, Success su
 }
 
 void MVUserTool::updatePwdWithParam(const kit::Json& param, Success success, Failure andError) {
-    MVToolSupport::gated(M::POST, userURL("update_password"), param, std::move(success), std::move(andError));
+    updatePwdTellingRefusal(param, std::move(success), std::move(andError), nullptr);
+}
+
+void MVUserTool::updatePwdTellingRefusal(const kit::Json& param, Success success, Failure andError,
+                                         Refused refused) {
+    gatedTellingRefusal(userURL("update_password"), param, std::move(success), std::move(andError),
+                        std::move(refused));
 }
 
 void MVUserTool::canUpdataPasswordWithParam(const kit::Json& param, Success success, Failure andError) {

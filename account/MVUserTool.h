@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "app/ZTHTTPClient.h"
@@ -11,6 +12,8 @@ public:
     using Success = ZTHTTPClient::Success;
     using Failure = ZTHTTPClient::Failure;
     using BodyBlock = ZTHTTPClient::BodyBlock;
+    // Sees a refused reply, after the client has shown its message.
+    using Refused = std::function<void(const kit::Json& reply)>;
 
     // POST user/start {"cell"}: the service sends the SMS code. Ungated; the
     // caller reads the top-level bizCode.
@@ -32,16 +35,19 @@ public:
     static void bindCardVerifyWithParam(const kit::Json& param, Success success, Failure andError);
     // GET index/bank_list. Gated.
     static void getBankcardListWithParam(const kit::Json& param, Success success, Failure andError);
-    // POST user/set_password {"password"}. Gated.
+    // POST user/set_password {"password"}. Gated; the second form tells `refused` of a refusal.
     static void setTradePwdWithParam(const kit::Json& param, Success success, Failure andError);
+    static void setTradePwdTellingRefusal(const kit::Json& param, Success success, Failure andError,
+                                          Refused refused);
     // POST user/update_password_sms. Ungated; the caller keeps the top-level bizCode.
     static void updatePwdToSendSMSWithParam(const kit::Json& param, Success success, Failure andError);
     // POST user/update_verify {"bizCode", "userInput"}. Gated.
     static void updatePwdToVerifyCodeWithParam(const kit::Json& param, Success success, Failure andError);
     // POST user/verify_id_card {"idCard"}. Gated.
     static void updatePwdToVerifyIDWithParam(const kit::Json& param, Success success, Failure andError);
-    // POST user/update_password {"password"}. Gated.
+    // POST user/update_password {"password"}. Gated; the second form tells `refused` of a refusal.
     static void updatePwdWithParam(const kit::Json& param, Success success, Failure andError);
+    static void updatePwdTellingRefusal(const kit::Json& param, Success success, Failure andError, Refused refused);
     // GET user/can_update_password. Gated.
     static void canUpdataPasswordWithParam(const kit::Json& param, Success success, Failure andError);
     // GET walletRecords?page=N: the page travels in the query only. Ungated.

@@ -28,6 +28,11 @@ void MVIconCell::setCellType(int type) {
     setNeedsLayout();
 }
 
+void MVIconCell::setIconSide(std::optional<double> side) {
+    iconSide_ = side;
+    setNeedsLayout();
+}
+
 void MVIconCell::setDeviderLineColor(kit::Color color) {
     deviderLineColor_ = color;
     setNeedsLayout();
@@ -67,6 +72,13 @@ void MVIconCell::layoutSubviews() {
         contentView()->bringSubviewToFront(deviderLine_.get());
     } else {
         deviderLine_->setHidden(true);
+    }
+    if (iconSide_ && hasImageView() && imageView()->image()) {
+        kit::ImageView& icon = *imageView();
+        const kit::Rect f = icon.frame();
+        const double side = *iconSide_;
+        icon.setFrame({f.x(), (h - side) / 2, side, side});
+        if (hasTextLabel()) setX(*textLabel(), x(*textLabel()) - (f.width() - side));
     }
     const double ih = scaleHeight6(26);
     indicatorView_->setFrame({scaleWidth6(708), (h - ih) / 2, scaleWidth6(14), ih});

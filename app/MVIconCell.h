@@ -26,6 +26,10 @@ public:
     bool showGrayAccssory() const { return showGray_; }
     void setShowGrayAccssory(bool show);
     const std::shared_ptr<kit::ImageView>& indicatorView() const { return indicatorView_; }
+    // Draws the icon in a square of this side, whatever the image's own size, and
+    // keeps the title beside it, so the row lines up with rows of smaller icons.
+    static constexpr double kIconSide = 22;
+    void setIconSide(std::optional<double> side);
     // The divider view (created once, placed on every layout pass).
     const std::shared_ptr<kit::View>& deviderLine() const { return deviderLine_; }
 
@@ -39,6 +43,7 @@ private:
     std::optional<kit::Color> deviderLineColor_;
     bool showBlue_ = false;
     bool showGray_ = false;
+    std::optional<double> iconSide_;
     std::shared_ptr<kit::ImageView> indicatorView_;
     std::shared_ptr<kit::View> deviderLine_;
 };

@@ -88,9 +88,11 @@ void MVToolSupport::cachedGet(const std::string& url, const kit::Json& params, c
             kit::Json cleaned = Service::processDictionaryIsNSNull(reply);
             if (options.cached) {
                 auto& defaults = kit::UserDefaults::standard();
-                // The store takes the only cleaned copy unless the caller wants one too.
-                defaults.set(key, options.handOnCleaned ? cleaned : std::move(cleaned));
-                if (options.synchronize) defaults.synchronize();
+                // The store takes the only cleaned copy unless the caller wants one too. A
+                // reply larger than any real one is shown but never kept (the older copy stays).
+                const bool stored = defaults.setIfNoLargerThan(
+                    key, options.handOnCleaned ? cleaned : std::move(cleaned), kMaxStoredReplyBytes);
+                if (stored && options.synchronize) defaults.synchronize();
             }
             if (success) success(op, options.handOnCleaned ? cleaned : reply);
         },

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ public:
     using Check = ZTHTTPClient::Check;
 
     enum class Method { GET, POST, PUT };
+    // No real cached reply comes near this; a larger one is handed on but never
+    // written to the store.
+    static constexpr std::size_t kMaxStoredReplyBytes = 256u << 10;
     // Silent endpoints neither show nor hide the waiting indicator.
     enum class Indicator { Shown, Silent };
 

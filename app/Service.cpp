@@ -32,6 +32,8 @@ constexpr std::array<std::string_view, 5> kKeptAtLogout = {
 void presentNotice(const std::string& message, bool success) {
     auto window = MVNoticeHost::lastWindow();
     if (!window) return;
+    // One notice at a time: a success notice comes late, after the reply's own.
+    Service::hideAlertView();
     auto notice = KDNoticeView::create();
     notice->setContent(message);
     notice->setSuccess(success);

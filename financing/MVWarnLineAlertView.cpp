@@ -102,10 +102,11 @@ void MVWarnLineAlertView::dismiss() {
 
 void MVWarnLineAlertView::layoutSubviews() {
     setScaleFrame6(*this, {107, 425, 536, 351});
-    setScaleFrame6(leftTopLabel_, {24, 34, 170, 38});
-    setScaleFrame6(rightTopLabel_, {170, 34, 318, 38});
-    setScaleFrame6(leftBottomLabel_, {24, 106, 170, 38});
-    setScaleFrame6(rightBottomLabel_, {170, 106, 318, 38});
+    // Six characters of 32 units want 192: the captions get 210, the amounts the rest up to the margin.
+    setScaleFrame6(leftTopLabel_, {24, 34, 210, 38});
+    setScaleFrame6(rightTopLabel_, {234, 34, 278, 38});
+    setScaleFrame6(leftBottomLabel_, {24, 106, 210, 38});
+    setScaleFrame6(rightBottomLabel_, {234, 106, 278, 38});
     setScaleFrame6(seeDetailBtn_, {157, 186, 206, 40});
     setScaleFrame6(questionIcon_, {343, 186, 34, 34});
     // Half a point high on every screen.

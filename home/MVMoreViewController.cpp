@@ -7,6 +7,7 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/WeakBind.h"
 #include "kit/services/FeedbackService.h"
+#include "kit/services/ServiceSettings.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Window.h"
 
@@ -81,7 +82,7 @@ void MVMoreViewController::setupTableView() {
         };
         section.rows.push_back(std::move(row));
     }
-    cells_[3]->detailTextLabel()->setText(kHotlineDisplay);
+    cells_[3]->detailTextLabel()->setText(kit::ServiceSettings::current().hotline);
     table_ = kit::StaticTable::attach(*tableView_, {std::move(section)}, kit::weakOf(this));
 }
 
@@ -115,15 +116,18 @@ void MVMoreViewController::selectRow(int row) {
 }
 
 // Whether the page opened is not this screen's concern.
-void MVMoreViewController::rateApplication() { kit::Application::shared().openURL(kAppStorePage); }
+void MVMoreViewController::rateApplication() {
+    kit::Application::shared().openURL(kit::ServiceSettings::current().storePage);
+}
 
 std::map<kit::SharePlatform, kit::ShareContent> MVMoreViewController::shareContent() {
-    const std::string joined = kit::format("%@ %@ %@", {kShareTitle, kShareText, kWebSite});
+    const std::string& site = kit::ServiceSettings::current().webSite;
+    const std::string joined = kit::format("%@ %@ %@", {kShareTitle, kShareText, site});
     return {
-        {kit::SharePlatform::WeChatSession, {kShareTitle, kShareText, "common_logo", kWebSite}},
-        {kit::SharePlatform::WeChatTimeline, {kShareTitle, kShareText, "common_logo", kWebSite}},
+        {kit::SharePlatform::WeChatSession, {kShareTitle, kShareText, "common_logo", site}},
+        {kit::SharePlatform::WeChatTimeline, {kShareTitle, kShareText, "common_logo", site}},
         {kit::SharePlatform::Weibo, {kShareTitle, joined, "common_logo", ""}},
-        {kit::SharePlatform::QQ, {kShareTitle, joined, "common_logo", kWebSite}},
+        {kit::SharePlatform::QQ, {kShareTitle, joined, "common_logo", site}},
     };
 }
 
@@ -145,8 +149,8 @@ void MVMoreViewController::showFeedback() {
 }
 
 void MVMoreViewController::callHotline() {
-    auto alert = kit::AlertView::make("联系客服", kit::format("客服电话：%@ \n每天9:00-18:00", {kHotlineDisplay}),
-                                      kit::weakOf(this), "取消", {"呼叫"});
+    const std::string message = kit::format("客服电话：%@ \n每天9:00-18:00", {kit::ServiceSettings::current().hotline});
+    auto alert = kit::AlertView::make("联系客服", message, kit::weakOf(this), "取消", {"呼叫"});
     alert->setTag(kHotlineAlertTag);
     alert->show();
 }
@@ -160,7 +164,8 @@ void MVMoreViewController::logoutBtnClick() {
 void MVMoreViewController::clickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) {
     if (buttonIndex != 1) return;
     if (alert.tag() == kHotlineAlertTag) {
-        kit::Application::shared().openURL(kit::format("tel://%@", {kHotlineDigits}));
+        const std::string digits = kit::ServiceSettings::current().hotlineDigits();
+        kit::Application::shared().openURL(kit::format("tel://%@", {digits}));
     } else if (alert.tag() == kLogoutAlertTag) {
         logout();
     }

@@ -14,18 +14,14 @@
 #include "kit/ui/TableView.h"
 
 // "更多", pushed from my account: rate the application, recommend it, talk to
-// us (feedback), call the hotline, and sign out into a fresh shell.
+// us (feedback), call the hotline, and sign out into a fresh shell. The hotline,
+// store page and web site are settings (kit::ServiceSettings).
 class MVMoreViewController : public ZTBaseController,
                              public kit::AlertViewDelegate,
                              public kit::SideMenuDelegate {
 public:
     static constexpr int kHotlineAlertTag = 10000;
     static constexpr int kLogoutAlertTag = 10001;
-    // The hotline as shown and as dialled.
-    static constexpr const char* kHotlineDisplay = "400-690-8855";
-    static constexpr const char* kHotlineDigits = "4006908855";
-    static constexpr const char* kAppStorePage = "https://itunes.apple.com/cn/app/id1021316650";
-    static constexpr const char* kWebSite = "https://www.marvolt.com.cn";
     static constexpr const char* kShareTitle = "Marvolt--一站式杠杆炒股";
     static constexpr const char* kShareText =
         "推荐#Marvolt#炒股，配资＋炒股一站式解决，一份资金四倍收益，佣金低至万三。";

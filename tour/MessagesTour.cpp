@@ -37,7 +37,7 @@ kit::Json message(const char* id, const char* source, const char* type, const ch
             {"sendDate", std::to_string(sent)},
             {"read", read ? "1" : "0"},
             {"shareTitle", shared ? title : ""},
-            {"shareUrl", shared ? "https://www.marvolt.com.cn/activity" : ""},
+            {"shareUrl", shared ? "https://www.marvolt.example/activity" : ""},
             {"shareDescription", shared ? summary : ""}};
 }
 

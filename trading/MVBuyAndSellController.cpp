@@ -334,7 +334,7 @@ void MVBuyAndSellController::chooseStock(const MVStockInfoModel& stock) {
     priceCell_->rightLabel()->setText("");
     if (isBuyType_) updateBuyableCount();
     if (tableView_) tableView_->reloadData();
-    startBookPoll();
+    // The choice still covers the form: the book is polled once the form is back on screen.
 }
 
 // --- usable amount and order book -------------------------------------------------------

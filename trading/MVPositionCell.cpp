@@ -86,10 +86,11 @@ void MVPositionCell::setHighlighted(bool highlighted, bool animated) {
 
 void MVPositionCell::layoutSubviews() {
     kit::TableViewCell::layoutSubviews();
-    setScaleFrame6(stockNameLabel_, {30, 28, 130, 36});
-    setScaleFrame6(stockCodeLabel_, {30, 84, 130, 36});
-    setScaleFrame6(holdLabel_, {160, 28, 200, 36});
-    setScaleFrame6(holdTitle_, {160, 84, 200, 36});
+    // A four-character name (128 units) keeps a gap before the share count.
+    setScaleFrame6(stockNameLabel_, {30, 28, 140, 36});
+    setScaleFrame6(stockCodeLabel_, {30, 84, 140, 36});
+    setScaleFrame6(holdLabel_, {186, 28, 174, 36});
+    setScaleFrame6(holdTitle_, {186, 84, 174, 36});
     setScaleFrame6(profitLabel_, {360, 28, 160, 36});
     setScaleFrame6(profitTitle_, {360, 84, 160, 36});
     setScaleFrame6(stopLabel_, {360, 57, 160, 36});

@@ -1,6 +1,8 @@
 #include "wallet/MVAboutPhoneController.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "app/Palette.h"
 #include "app/UIViewExtension.h"
@@ -35,12 +37,18 @@ void MVAboutPhoneController::viewDidLoad() {
     tableView_->setDataSource(kit::weakOf(this));
     tableView_->setDelegate(kit::weakOf(this));
 
-    auto header = std::make_shared<kit::View>(scaleFrame({0, 0, 320, 84}));
     auto text = std::make_shared<kit::Label>(scaleFrame({25, 35, 270, 35}));
     text->setNumberOfLines(0);
     text->setFont(Fonts::grid(30));
     text->setTextColor(Palette::text());
     text->setAttributedText(spacedText("如果该银行卡的银行预留手机号码不是您现在使用的手机号码，您可以：", 8));
+    // The sentence takes two lines on most screens: the label and the header grow to hold it.
+    const kit::Rect place = text->frame();
+    const double needed = std::ceil(text->sizeThatFits({place.width(), 0}).height);
+    text->setFrame({place.x(), place.y(), place.width(), std::max(place.height(), needed)});
+    auto header = std::make_shared<kit::View>(
+        kit::Rect(0, 0, scaleFrame({0, 0, 320, 84}).width(),
+                  std::max(scaleFrame({0, 0, 320, 84}).height(), text->frame().maxY() + scaleHeight(14))));
     header->addSubview(text);
     tableView_->setTableHeaderView(header);
     view()->addSubview(tableView_);

@@ -24,6 +24,7 @@ std::shared_ptr<MVIconCell> makeRow(const char* title, int cellType, const char*
     cell->detailTextLabel()->setTextColor(Palette::hint());
     cell->textLabel()->setText(title);
     cell->imageView()->setImage(kit::Image::named(image));
+    cell->setIconSide(MVIconCell::kIconSide);
     return cell;
 }
 

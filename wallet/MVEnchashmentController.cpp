@@ -34,6 +34,7 @@ std::shared_ptr<MVLeverCell> makeLeverRow(const char* image, const char* title) 
     cell->setDeviderLineColor(Palette::rowLine());
     cell->setBackgroundColor(kit::Color::white());
     cell->imageView()->setImage(kit::Image::named(image));
+    cell->setIconSide(MVIconCell::kIconSide);
     cell->textLabel()->setText(title);
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     return cell;

@@ -29,7 +29,9 @@ constexpr const char* kUserIndexKey = "UserIndex";
 constexpr double kNavigationBarHeight = 64;
 
 struct AmountRow {
-    const char* title;  // the leading blanks are part of the title
+    // The product's titles carry leading blanks that lined them up behind icons of
+    // unequal widths; every icon here is 22 pt, so the titles start together without.
+    const char* title;
     std::string MVUserIndexAssetModel::*field;
     int cellType;
     const char* image;
@@ -37,8 +39,8 @@ struct AmountRow {
 
 const AmountRow kAmountRows[4] = {
     {"可用余额", &MVUserIndexAssetModel::availableMoney, 0, "recharge_rmb"},
-    {"  冻结资金", &MVUserIndexAssetModel::frozenMoney, 0, "myaccount_treasury"},
-    {" 借款总额", &MVUserIndexAssetModel::borrowMoney, 0, "myaccount_loan"},
+    {"冻结资金", &MVUserIndexAssetModel::frozenMoney, 0, "myaccount_treasury"},
+    {"借款总额", &MVUserIndexAssetModel::borrowMoney, 0, "myaccount_loan"},
     {"持仓市值", &MVUserIndexAssetModel::stockValue, 1, "myaccount_value"},
 };
 

@@ -3,6 +3,7 @@
 #include "app/Palette.h"
 #include "app/UIViewExtension.h"
 #include "kit/foundation/Values.h"
+#include "kit/services/ServiceSettings.h"
 #include "kit/ui/AttributedString.h"
 #include "wallet/RechargeEnd.h"
 
@@ -35,9 +36,10 @@ void MVRechargeFailController::setupBottomView() {
     serviceLabel_ = std::make_shared<kit::Label>(scaleFrame6({0, 126, 750, 34}));
     serviceLabel_->setTextAlignment(kit::TextAlignment::Center);
     const std::string lead = kServiceText;
-    kit::AttributedString text(lead + " " + kServiceNumber, Fonts::grid(28), Palette::hint());
+    const std::string& number = kit::ServiceSettings::current().hotline;
+    kit::AttributedString text(lead + " " + number, Fonts::grid(28), Palette::hint());
     // The blank and the number.
-    text.setColor(Palette::actionBlue(), {kit::utf8Length(lead), 1 + kit::utf8Length(kServiceNumber)});
+    text.setColor(Palette::actionBlue(), {kit::utf8Length(lead), 1 + kit::utf8Length(number)});
     serviceLabel_->setAttributedText(std::move(text));
     bottom->addSubview(serviceLabel_);
     view()->addSubview(bottom);

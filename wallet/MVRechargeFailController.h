@@ -12,9 +12,8 @@
 // and "完成", which closes the recharge's stack.
 class MVRechargeFailController : public ZTBaseController {
 public:
-    // The customer-service line, the number coloured.
+    // The customer-service line, the number (the hotline setting) coloured.
     static constexpr const char* kServiceText = "如有疑问请拨打客服电话";
-    static constexpr const char* kServiceNumber = "400-000-0000";
 
     MVRechargeFailController();
 

@@ -148,6 +148,20 @@ Decimal Decimal::parse(std::string_view s) {
         }
         if (next > 5 || (next == 5 && (sticky || units % 2 != 0))) ++units;
     }
+    // An exponent moves the point: "1e308" is a vast figure, never 1.
+    if (i + 1 < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool down = false;
+        if (s[j] == '+' || s[j] == '-') down = s[j++] == '-';
+        if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+            int exponent = 0;
+            for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j)
+                if (exponent < 10000) exponent = exponent * 10 + (s[j] - '0');
+            scale += down ? exponent : -exponent;
+            // Far below the smallest kept decimal: nothing remains.
+            if (scale > kMaxScale + 36) return Decimal();
+        }
+    }
     return fromUnits(negative ? -units : units, scale);
 }
 

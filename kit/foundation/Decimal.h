@@ -25,7 +25,7 @@ public:
     Decimal() = default;
     Decimal(long long value) : units_(value) {}  // NOLINT: integers convert freely
 
-    static Decimal parse(std::string_view text);  // leading blanks, sign, digits, "."; junk -> 0
+    static Decimal parse(std::string_view text);  // leading blanks, sign, digits, ".", exponent; junk -> 0
     static Decimal fromJson(const Json& v);       // numbers by their shortest text; text parsed; else 0
     static Decimal fromDouble(double d);          // the shortest text of d, so 0.29 is 0.29
     static Decimal fromUnits(__int128 units, int scale);  // units / 10^scale

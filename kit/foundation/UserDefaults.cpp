@@ -21,6 +21,9 @@ constexpr const char* kFileName = "defaults.json";
 constexpr const char* kTempPrefix = "defaults.json.tmp-";
 constexpr double kWriteBehindSeconds = 1.0;
 
+// Strings that are not valid UTF-8 are stored with replacement characters rather than lost.
+std::string serialised(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 std::shared_ptr<UserDefaults>& standardSlot() {
     static std::shared_ptr<UserDefaults> slot;
     return slot;
@@ -117,6 +120,7 @@ void UserDefaults::load() {
         Json parsed = Json::parse(bytes, nullptr, false);
         if (!parsed.is_discarded() && parsed.is_object()) {
             values_ = std::move(parsed);
+            for (auto it = values_.begin(); it != values_.end(); ++it) texts_[it.key()] = serialised(*it);
             return;
         }
     }
@@ -145,8 +149,22 @@ void UserDefaults::set(const std::string& key, Json value) {
         remove(key);
         return;
     }
+    if (!isInMemory()) texts_[key] = serialised(value);
     values_[key] = std::move(value);
     changed();
+}
+
+bool UserDefaults::setIfNoLargerThan(const std::string& key, Json value, std::size_t maxBytes) {
+    if (value.is_null() || value.is_discarded()) {
+        remove(key);
+        return true;
+    }
+    std::string text = serialised(value);
+    if (text.size() > maxBytes) return false;
+    if (!isInMemory()) texts_[key] = std::move(text);
+    values_[key] = std::move(value);
+    changed();
+    return true;
 }
 
 Json UserDefaults::get(const std::string& key) const {
@@ -168,6 +186,7 @@ std::string UserDefaults::textForKey(const std::string& key) const {
 }
 
 void UserDefaults::remove(const std::string& key) {
+    texts_.erase(key);
     if (values_.erase(key) > 0) changed();
 }
 
@@ -180,6 +199,8 @@ std::vector<std::string> UserDefaults::allKeys() const {
 
 bool UserDefaults::synchronize() {
     writeBehind_->cancel();
+    // Nothing changed since the last write: the file already says it all.
+    if (!dirty_ && !isInMemory() && ::access(filePath().c_str(), F_OK) == 0) return true;
     return writeFile();
 }
 
@@ -209,8 +230,21 @@ bool UserDefaults::writeFile() {
     std::string tmpl = folder_ + "/" + kTempPrefix + "XXXXXX";
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    // Strings that are not valid UTF-8 are stored with replacement characters rather than lost.
-    const std::string bytes = values_.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // The object as dump() writes it, from the texts kept since each value was set.
+    std::size_t size = 2;
+    for (const auto& [key, text] : texts_) size += key.size() + text.size() + 8;
+    std::string bytes;
+    bytes.reserve(size);
+    bytes.push_back('{');
+    for (auto it = values_.begin(); it != values_.end(); ++it) {
+        if (bytes.size() > 1) bytes.push_back(',');
+        bytes += serialised(Json(it.key()));
+        bytes.push_back(':');
+        auto text = texts_.find(it.key());
+        if (text == texts_.end()) text = texts_.emplace(it.key(), serialised(*it)).first;
+        bytes += text->second;
+    }
+    bytes.push_back('}');
     bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@ namespace kit {
 // The user-defaults store: JSON values by key, kept in `defaults.json` of a folder
 // (mode 0600, replaced atomically) or only in memory. Reads see writes at once; an
 // unsynchronised write reaches the file within a second (a write-behind on the run
-// loop) and at destruction at the latest. Main thread only.
+// loop) and at destruction at the latest. Main thread only. Each value is kept
+// serialised as well, made when it is set: a write joins the texts, so its cost
+// does not include re-serialising values that did not change.
 class UserDefaults {
 public:
     UserDefaults();                                 // in memory, never written
@@ -24,6 +27,8 @@ public:
     static void setStandard(std::shared_ptr<UserDefaults> store);  // nullptr -> a fresh in-memory store
 
     void set(const std::string& key, Json value);   // null or absent removes the key
+    // Sets the value only if its serialised text has at most maxBytes; whether it was set.
+    bool setIfNoLargerThan(const std::string& key, Json value, std::size_t maxBytes);
     Json get(const std::string& key) const;         // absent -> null
     bool has(const std::string& key) const;
     bool boolForKey(const std::string& key) const;  // boolValue; absent -> false
@@ -33,7 +38,8 @@ public:
     void remove(const std::string& key);
     std::vector<std::string> allKeys() const;       // sorted
     const Json& dictionary() const { return values_; }
-    bool synchronize();                             // writes now; false when the file could not be written
+    // Writes now, unless nothing changed since the last write; false when the file could not be written.
+    bool synchronize();
 
     bool isInMemory() const { return folder_.empty(); }
     std::string filePath() const;                   // "" in memory
@@ -48,6 +54,7 @@ private:
     std::string folder_;
     std::string movedAside_;
     Json values_ = Json::object();
+    std::map<std::string, std::string> texts_;  // the serialised form of each value
     bool dirty_ = false;
     struct WriteBehind;
     std::shared_ptr<WriteBehind> writeBehind_;

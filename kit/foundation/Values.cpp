@@ -49,7 +49,16 @@ std::string textOfValue(const Json& v) {
         case Json::value_t::boolean: return v.get<bool>() ? "1" : "0";
         case Json::value_t::number_integer: return std::to_string(v.get<std::int64_t>());
         case Json::value_t::number_unsigned: return std::to_string(v.get<std::uint64_t>());
-        case Json::value_t::number_float: return shortestText(v.get<double>());
+        case Json::value_t::number_float: {
+            // A whole number (an id, a count) reads as its digits, never with an exponent.
+            const double d = v.get<double>();
+            if (std::isfinite(d) && d == std::trunc(d)) {
+                char buf[400];
+                const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 0);
+                if (r.ec == std::errc()) return std::string(buf, r.ptr);
+            }
+            return shortestText(d);
+        }
         case Json::value_t::string: return v.get_ref<const std::string&>();
         default: return v.dump(-1, ' ', false, Json::error_handler_t::replace);
     }

@@ -5,13 +5,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "kit/net/FormEncoding.h"
 
@@ -114,6 +120,118 @@ bool decodable(std::string_view text, int maxDepth, std::size_t maxValues) {
         }
     }
     return true;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Integer literals that do not fit 64 bits, quoted; nullopt when there are none.
+std::optional<std::string> quoteLongIntegers(std::string_view text) {
+    std::optional<std::string> out;
+    std::size_t copied = 0;
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            ++i;
+            continue;
+        }
+        if (c != '-' && !isDigit(c)) {
+            ++i;
+            continue;
+        }
+        // The whole number: sign, digits, fraction, exponent.
+        std::size_t end = i + (c == '-' ? 1 : 0);
+        while (end < text.size() && isDigit(text[end])) ++end;
+        const std::size_t integerEnd = end;
+        if (end < text.size() && text[end] == '.')
+            for (++end; end < text.size() && isDigit(text[end]);) ++end;
+        if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+            ++end;
+            if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+            while (end < text.size() && isDigit(text[end])) ++end;
+        }
+        const bool real = end != integerEnd;
+        const std::string_view literal = text.substr(i, end - i);
+        if (!real && literal.size() > 19) {
+            std::int64_t asSigned = 0;
+            std::uint64_t asUnsigned = 0;
+            const char* first = literal.data();
+            const char* last = first + literal.size();
+            const bool fits = std::from_chars(first, last, asSigned).ec == std::errc() ||
+                              std::from_chars(first, last, asUnsigned).ec == std::errc();
+            if (!fits) {
+                if (!out) out.emplace();
+                out->append(text.substr(copied, i - copied));
+                out->push_back('"');
+                out->append(literal);
+                out->push_back('"');
+                copied = end;
+            }
+        }
+        i = end;
+    }
+    if (out) out->append(text.substr(copied));
+    return out;
+}
+
+// Numeric text written as a real: sign, digits, and a fraction or an exponent.
+std::optional<double> realText(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    const std::size_t start = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    bool real = false;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        real = true;
+        for (++i; i < s.size() && isDigit(s[i]); ++i) ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        real = true;
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (i >= s.size() || !isDigit(s[i])) return std::nullopt;
+        while (i < s.size() && isDigit(s[i])) ++i;
+    }
+    const std::size_t stop = i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (!real || i != s.size()) return std::nullopt;
+    return std::strtod(std::string(s.substr(start, stop - start)).c_str(), nullptr);
+}
+
+bool beyondFigures(double v) { return !std::isfinite(v) || std::fabs(v) >= HttpClient::kMaxRealFigure; }
+
+// Whether any real figure of the reply lies past the money range.
+bool holdsVastFigure(const Json& reply) {
+    std::vector<const Json*> pending{&reply};
+    while (!pending.empty()) {
+        const Json& node = *pending.back();
+        pending.pop_back();
+        switch (node.type()) {
+            case Json::value_t::number_float:
+                if (beyondFigures(node.get<double>())) return true;
+                break;
+            case Json::value_t::string:
+                if (const auto v = realText(node.get_ref<const std::string&>()); v && beyondFigures(*v)) return true;
+                break;
+            case Json::value_t::object:
+            case Json::value_t::array:
+                for (const auto& child : node) pending.push_back(&child);
+                break;
+            default: break;
+        }
+    }
+    return false;
 }
 
 bool acceptableType(std::string_view contentType) {
@@ -557,8 +675,9 @@ void decodeReply(HttpResponse& resp) {
     bool isJson = false;
     resp.json = nullptr;
     if (!resp.body.empty() && decodable(resp.body, HttpClient::kMaxDepth, HttpClient::kMaxValues)) {
-        resp.json = Json::parse(resp.body, nullptr, false);
-        isJson = !resp.json.is_discarded();
+        const std::optional<std::string> quoted = quoteLongIntegers(resp.body);
+        resp.json = Json::parse(quoted ? *quoted : resp.body, nullptr, false);
+        isJson = !resp.json.is_discarded() && !holdsVastFigure(resp.json);
         if (!isJson) resp.json = nullptr;
     }
     if (resp.status < 200 || resp.status > 299) resp.error = HttpError::httpStatus;

@@ -114,6 +114,12 @@ public:
     // Bodies with more values are not decoded (badJson): the stock list, the
     // largest real reply, holds a few tens of thousands.
     static constexpr std::size_t kMaxValues = 300000;
+    // Past any sum of money a reply may carry (about 1e15 yuan). A reply holding a
+    // real figure (a fraction or an exponent, as a number or as numeric text) this
+    // large or larger is not decoded (badJson): no screen reads it as a smaller
+    // sum. Integer literals too long for 64 bits (ids) are decoded as the text of
+    // their digits, never as an inexact real.
+    static constexpr double kMaxRealFigure = 1e15;
 
     // Queues the request; call it on the loop's thread. A method other than
     // "GET", "POST" or "PUT" sends nothing, never calls the completion and

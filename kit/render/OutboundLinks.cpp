@@ -1,17 +1,75 @@
 #include "kit/render/OutboundLinks.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <thread>
+#include <vector>
+
 #include "kit/ui/AlertView.h"
+
+extern char** environ;
 
 namespace kit {
 
-bool openOnDesktop(const std::string& url) {
-    std::string lower;
-    for (char c : url.substr(0, 4)) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (lower != "tel:") return false;
-    std::string number = url.substr(4);
-    while (!number.empty() && number.front() == '/') number.erase(number.begin());
-    if (number.empty()) return false;
-    AlertView::make("请用电话拨打", number, {}, "好")->show();
+namespace {
+
+std::string lowerScheme(const std::string& url) {
+    const auto colon = url.find(':');
+    if (colon == std::string::npos) return {};
+    std::string scheme;
+    for (char c : url.substr(0, colon)) scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return scheme;
+}
+
+// A web page with a host, and nothing a shell or an option parser could misread.
+bool isWebPage(const std::string& url, const std::string& scheme) {
+    if (scheme != "http" && scheme != "https") return false;
+    const std::string rest = url.substr(scheme.size() + 1);
+    if (rest.size() < 3 || rest.compare(0, 2, "//") != 0 || rest[2] == '/') return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+}  // namespace
+
+bool openOnDesktop(const std::string& url, const LinkLauncher& launch) {
+    const std::string scheme = lowerScheme(url);
+    if (scheme == "tel") {
+        std::string number = url.substr(4);
+        while (!number.empty() && number.front() == '/') number.erase(number.begin());
+        if (number.empty()) return false;
+        AlertView::make("请用电话拨打", number, {}, "好")->show();
+        return true;
+    }
+    if (isWebPage(url, scheme)) return launch && launch(url);
+    return false;
+}
+
+bool openOnDesktop(const std::string& url) { return openOnDesktop(url, &launchWithXdgOpen); }
+
+bool launchWithXdgOpen(const std::string& url) {
+    std::string program = "xdg-open";
+    std::string argument = url;
+    std::vector<char*> argv{program.data(), argument.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    // The opener's chatter is not ours to show.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    // xdg-open returns once the browser has the page; nothing waits for it here.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

@@ -1,12 +1,22 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace kit {
 
-// What the desktop does with a link the application opens. It cannot dial,
-// so a "tel:" link shows the number to call on the key window; every other
-// link (web pages, store pages) is refused: nothing is handed to the system
-// unasked. Returns whether the link was taken.
+// Hands a web link to the desktop; true when it was handed over.
+using LinkLauncher = std::function<bool(const std::string& url)>;
+
+// What the desktop does with a link the application opens (always on a
+// user's tap). It cannot dial, so a "tel:" link shows the number to call on
+// the key window; an http(s) page goes to the desktop's opener; anything else
+// (store schemes, custom schemes) is refused. Returns whether the link was taken.
+bool openOnDesktop(const std::string& url, const LinkLauncher& launch);
+// The same with xdg-open as the opener.
 bool openOnDesktop(const std::string& url);
+
+// Starts xdg-open with the link as its one argument (no shell); the child is
+// reaped in the background.
+bool launchWithXdgOpen(const std::string& url);
 
 }  // namespace kit

@@ -24,6 +24,9 @@ const std::vector<ServiceSettings::Field>& ServiceSettings::fields() {
         {"qqUrl", "MARVOLT_QQ_URL", &ServiceSettings::qqUrl},
         {"weiboAppKey", "MARVOLT_WEIBO_APP_KEY", &ServiceSettings::weiboAppKey},
         {"weiboRedirectUrl", "MARVOLT_WEIBO_REDIRECT_URL", &ServiceSettings::weiboRedirectUrl},
+        {"hotline", "MARVOLT_HOTLINE", &ServiceSettings::hotline},
+        {"storePage", "MARVOLT_STORE_PAGE", &ServiceSettings::storePage},
+        {"webSite", "MARVOLT_WEB_SITE", &ServiceSettings::webSite},
     };
     return f;
 }
@@ -43,7 +46,17 @@ ServiceSettings ServiceSettings::defaults() {
     s.qqUrl = "http://www.example.com";
     s.weiboAppKey = "0000000000";
     s.weiboRedirectUrl = "http://www.example.com/weibo/callback";
+    s.hotline = "400-000-0000";
+    s.storePage = "https://apps.example/app/id000000000";
+    s.webSite = "https://www.marvolt.example";
     return s;
+}
+
+std::string ServiceSettings::hotlineDigits() const {
+    std::string digits;
+    for (char c : hotline)
+        if (c >= '0' && c <= '9') digits += c;
+    return digits;
 }
 
 void ServiceSettings::applyConfigText(const std::string& jsonText) {

@@ -4,9 +4,10 @@
 
 namespace kit {
 
-// Keys and identifiers of the third-party services. None is compiled in:
-// placeholders by default, then the data folder's config.json, then the
-// environment (which wins).
+// The one settings place: keys and identifiers of the third-party services and
+// the values shown to the user (hotline, store page, web site). None is real
+// in source: placeholders by default, then the data folder's config.json, then
+// the environment (which wins).
 struct ServiceSettings {
     std::string pushAppKey;
     std::string statisticsAppKey;
@@ -21,6 +22,13 @@ struct ServiceSettings {
     std::string qqUrl;
     std::string weiboAppKey;
     std::string weiboRedirectUrl;
+    // The customer-service line as shown ("400-000-0000"); dialled as its digits.
+    std::string hotline;
+    std::string storePage;
+    std::string webSite;
+
+    // The hotline's digits only, for a "tel://" link.
+    std::string hotlineDigits() const;
 
     // One row per setting: the config.json key, the environment variable and the member.
     struct Field {

@@ -9,9 +9,11 @@ UsageStatistics& UsageStatistics::shared() {
     return s;
 }
 
-void UsageStatistics::record(EventKind kind, std::string name) {
+double UsageStatistics::record(EventKind kind, std::string name) {
     const double t = RunLoop::hasMain() ? RunLoop::main().now() : 0;
     events_.push_back({kind, std::move(name), t});
+    if (events_.size() > kKeptEvents) events_.pop_front();
+    return t;
 }
 
 void UsageStatistics::start(std::string appKey, int reportPolicy, std::string channel) {
@@ -28,18 +30,18 @@ void UsageStatistics::checkUpdate() {
 }
 
 void UsageStatistics::beginPage(const std::string& name) {
-    record(EventKind::PageBegin, name);
+    const double t = record(EventKind::PageBegin, name);
     ++open_[name];
-    openSince_[name].push_back(events_.back().time);
+    openSince_[name].push_back(t);
 }
 
 void UsageStatistics::endPage(const std::string& name) {
-    record(EventKind::PageEnd, name);
+    const double t = record(EventKind::PageEnd, name);
     // An end without a begin is recorded but measures nothing.
     auto it = open_.find(name);
     if (it == open_.end()) return;
     auto& since = openSince_[name];
-    seconds_[name] += events_.back().time - since.front();
+    seconds_[name] += t - since.front();
     since.erase(since.begin());
     if (--it->second == 0) {
         open_.erase(it);

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,7 +29,10 @@ public:
     int reportPolicy() const { return reportPolicy_; }
     const std::string& channel() const { return channel_; }
     int updateChecks() const { return updateChecks_; }
-    const std::vector<Event>& events() const { return events_; }
+    // The latest events, at most kKeptEvents of them: a long session forgets the
+    // oldest (the sums below still count every visit).
+    static constexpr std::size_t kKeptEvents = 256;
+    const std::deque<Event>& events() const { return events_; }
     // Pages begun and not yet ended, with how many times each is open.
     const std::map<std::string, int>& openPages() const { return open_; }
     // Seconds spent on a page, summed over its closed visits (run-loop clock).
@@ -37,14 +41,15 @@ public:
     void reset();
 
 private:
-    void record(EventKind kind, std::string name);
+    // Returns the event's time.
+    double record(EventKind kind, std::string name);
 
     bool started_ = false;
     std::string appKey_;
     int reportPolicy_ = 0;
     std::string channel_;
     int updateChecks_ = 0;
-    std::vector<Event> events_;
+    std::deque<Event> events_;
     std::map<std::string, int> open_;
     std::map<std::string, std::vector<double>> openSince_;
     std::map<std::string, double> seconds_;

@@ -310,7 +310,7 @@ TEST_F(PhoneVerificationTest, TheResetEndsTheRoadOnlyWhenThePasswordIsTaken) {
             EXPECT_EQ(driver->topViewController(), root);
         } else {
             EXPECT_EQ(noticeText(), "请先验证手机号");
-            driver->expectScreen("MVEnsurePasswordController");
+            driver->expectScreen("MVSetPasswordController");  // both entries again
         }
         root->dismissViewControllerAnimated(false);
         root->navigationController()->popToRootViewControllerAnimated(false);

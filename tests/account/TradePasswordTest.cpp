@@ -197,9 +197,10 @@ TEST_F(TradePasswordTest, TheSetRoadClosesItsStackOnlyWhenThePasswordIsTaken) {
     struct Case {
         kit::Json reply;
         bool closed;
-        const char* notice;
+        const char* notice;  // one notice, even when the reply carries the same words
     };
     const std::vector<Case> cases = {
+        {{{"success", true}, {"message", "设置成功"}}, true, "设置成功"},
         {{{"success", true}, {"message", ""}}, true, "设置成功"},
         {{{"success", false}, {"message", "交易密码已设置"}}, false, "交易密码已设置"},
     };
@@ -225,8 +226,50 @@ TEST_F(TradePasswordTest, TheSetRoadClosesItsStackOnlyWhenThePasswordIsTaken) {
     }
 }
 
+// A refused or failed attempt leaves no dead end: back on the first entry, empty,
+// and the same six digits twice are taken the second time.
+TEST_F(TradePasswordTest, AfterARefusalOrFailureBothEntriesAreTakenAgain) {
+    struct Case {
+        bool reset;
+        StubReply first;
+        const char* notice;
+    };
+    const std::vector<Case> cases = {
+        {false, StubReply::json({{"success", false}, {"message", "稍后再试"}}), "稍后再试"},
+        {true, StubReply::json({{"success", false}, {"message", "稍后再试"}}), "稍后再试"},
+        {false, StubReply::dropped(), "加载失败"},
+        {true, StubReply::dropped(), "加载失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reset ? "reset " : "set ") + c.notice);
+        const char* path = c.reset ? "user/update_password" : "user/set_password";
+        server->route("POST", path, c.first);
+        if (c.reset) openResetRoad(); else openSetRoad();
+        enterTwice("246810", "246810");
+        driver->tap(c.reset ? "确认修改" : "完成");
+        settle();
+        EXPECT_EQ(noticeText(), c.notice);
+        ASSERT_EQ(driver->topViewController(), first);
+        EXPECT_EQ(first->selectedCount(), 0);
+
+        server->route("POST", path, StubReply::json({{"success", true}, {"message", ""}}));
+        enterTwice("246810", "246810");
+        driver->tap(c.reset ? "确认修改" : "完成");
+        settle();
+        EXPECT_EQ(requestsTo("POST", path), 2u);
+        EXPECT_EQ(noticeText(), "设置成功");
+        if (c.reset) {
+            EXPECT_EQ(driver->topViewController(), root);
+        } else {
+            EXPECT_EQ(root->presentedViewController(), nullptr);
+        }
+        server->clearLog();
+        settle(3);
+    }
+}
+
 TEST_F(TradePasswordTest, TheResetRoadReturnsToTheRootWithTheAccountReloaded) {
-    server->route("POST", "user/update_password", StubReply::json({{"success", true}, {"message", ""}}));
+    server->route("POST", "user/update_password", StubReply::json({{"success", true}, {"message", "设置成功"}}));
     openResetRoad();
     driver->expect("重置密码");
     driver->type("654321");

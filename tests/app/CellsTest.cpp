@@ -53,6 +53,29 @@ TEST_F(Cells, IconCellDividerAndArrowOn375) {
     EXPECT_TRUE(cell->deviderLine()->isHidden());
 }
 
+// Rows with icons of other sizes (50 pt, 34 pt, 22 pt) line up: the same icon box, the same title start.
+TEST_F(Cells, IconCellsWithAnIconSideLineUpWhateverTheImageSize) {
+    auto row = [](const char* image, bool lever) {
+        std::shared_ptr<MVIconCell> cell = lever ? std::make_shared<MVLeverCell>(kit::TableViewCellStyle::Value1, "r")
+                                                 : std::make_shared<MVIconCell>(kit::TableViewCellStyle::Value1, "r");
+        cell->textLabel()->setText("验证码");
+        cell->imageView()->setImage(kit::Image::named(image));
+        cell->setIconSide(MVIconCell::kIconSide);
+        return laidOut(cell, 375, 55);
+    };
+    for (bool lever : {false, true}) {
+        SCOPED_TRACE(lever ? "lever row" : "icon row");
+        const auto small = row("recharge_bankcard", lever);
+        for (const char* image : {"login_code", "withdrawals"}) {
+            SCOPED_TRACE(image);
+            const auto big = row(image, lever);
+            EXPECT_EQ(big->imageView()->frame().size, (kit::Size{22, 22}));
+            EXPECT_NEAR(big->imageView()->frame().x(), small->imageView()->frame().x(), 1e-6);
+            EXPECT_NEAR(big->textLabel()->frame().x(), small->textLabel()->frame().x(), 1e-6);
+        }
+    }
+}
+
 TEST_F(Cells, IconCellDividerClearUntilColoured) {
     auto cell = laidOut(std::make_shared<MVIconCell>(), 375, 44);
     EXPECT_FALSE(cell->deviderLine()->isHidden());

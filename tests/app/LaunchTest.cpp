@@ -31,13 +31,13 @@ kit::ServiceSettings distinctSettings() {
     s.statisticsAppKey = "stats-key";
     s.shareAppKey = "share-key";
     s.feedbackAppKey = "feedback-key";
-    s.wechatAppId = "wx5a1b2c";
+    s.wechatAppId = "wx0000000000000002";
     s.wechatAppSecret = "wx-secret";
     s.wechatUrl = "https://example.com/wechat";
-    s.qqAppId = "1104881234";
+    s.qqAppId = "0000000002";
     s.qqAppKey = "qq-key";
     s.qqUrl = "https://example.com/qq";
-    s.weiboAppKey = "3921700954";
+    s.weiboAppKey = "0000000003";
     s.weiboRedirectUrl = "https://example.com/weibo";
     return s;
 }
@@ -61,10 +61,10 @@ TEST_F(LaunchTest, RegistersTheOutsideServicesAndPushAndStoresTheFlags) {
     const auto& share = kit::ShareService::shared();
     EXPECT_EQ(share.appKey(), "share-key");
     EXPECT_TRUE(share.hidesNotInstalledPlatforms());
-    EXPECT_EQ(share.weChat().appId, "wx5a1b2c");
+    EXPECT_EQ(share.weChat().appId, "wx0000000000000002");
     EXPECT_EQ(share.weChat().appSecret, "wx-secret");
     EXPECT_EQ(share.weChat().url, "https://example.com/wechat");
-    EXPECT_EQ(share.qq().appId, "1104881234");
+    EXPECT_EQ(share.qq().appId, "0000000002");
     EXPECT_EQ(share.qq().appKey, "qq-key");
     EXPECT_EQ(share.weibo().redirectUrl, "https://example.com/weibo");
     EXPECT_EQ(kit::FeedbackService::shared().appKey(), "feedback-key");
@@ -232,9 +232,9 @@ TEST(LaunchAliasTest, AliasIsTheSavedTokenOrOffLine) {
 TEST_F(LaunchTest, IncomingUrlsGoToTheSharingService) {
     kit::ServiceSettings::setCurrent(distinctSettings());
     world->launch();
-    EXPECT_TRUE(world->driver().openUrl("wx5a1b2c://oauth?code=1"));
+    EXPECT_TRUE(world->driver().openUrl("wx0000000000000002://oauth?code=1"));
     EXPECT_FALSE(world->driver().openUrl("https://example.com/page"));
-    EXPECT_EQ(kit::ShareService::shared().acceptedURLs(), std::vector<std::string>{"wx5a1b2c://oauth?code=1"});
+    EXPECT_EQ(kit::ShareService::shared().acceptedURLs(), std::vector<std::string>{"wx0000000000000002://oauth?code=1"});
 }
 
 // A notification that launched the application opens its screen over

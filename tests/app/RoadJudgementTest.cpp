@@ -132,7 +132,9 @@ TEST_F(RoadJudgementTest, CachedGetAsATable) {
     const kit::Json stored = {{"success", true}, {"data", {{"n", "old"}}}};
     const kit::Json fresh = {{"success", true}, {"data", {{"n", nullptr}, {"list", {nullptr, "<null>"}}}}};
     const kit::Json freshCleaned = {{"success", true}, {"data", {{"n", ""}, {"list", {nullptr, "<null>"}}}}};
+    const kit::Json vast = {{"success", true}, {"data", std::string(MVToolSupport::kMaxStoredReplyBytes, 'x')}};
     const std::vector<CachedCase> cases = {
+        {"online, larger than any real reply", true, stored, vast, false, false, 1, true, vast, stored, ""},
         {"offline, nothing stored", false, nullptr, nullptr, false, false, 0, false, nullptr, nullptr, "网络异常"},
         {"offline, stored", false, stored, nullptr, false, false, 1, false, stored, stored, "网络异常"},
         {"online, true", true, stored, fresh, false, false, 1, true, fresh, freshCleaned, ""},

@@ -69,15 +69,15 @@ TEST_F(ServiceNoticeTest, ANewNoticeRemovesEveryOlderOne) {
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_EQ(notices().front()->content(), "二");
 
-    // A success notice removes what is there at the call, not what comes in its 0.5 s.
+    // A success notice comes 0.5 s late and takes the place of whatever came meanwhile:
+    // one notice at a time, never two stacked.
     Service::showSuccessWithMsg("三");
     EXPECT_TRUE(notices().empty());
     loop.advance(0.2);
     Service::showErrorWithMsg("四");
     loop.advance(0.3);
-    ASSERT_EQ(notices().size(), 2u);
-    EXPECT_EQ(notices()[0]->content(), "四");
-    EXPECT_EQ(notices()[1]->content(), "三");
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices()[0]->content(), "三");
 
     Service::hideAlertView();
     EXPECT_TRUE(notices().empty());

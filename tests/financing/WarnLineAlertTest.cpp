@@ -8,6 +8,7 @@
 
 #include "FinancingFixture.h"
 #include "financing/MVWarnLineAlertView.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -50,6 +51,27 @@ TEST_F(WarnLineAlertTest, ShowsBothLinesAsAmountsOrLeavesThemAsTheyWere) {
         settle(MVWarnLineAlertView::kFadeOutSeconds);
         EXPECT_FALSE(alert->bgView());
     }
+}
+
+// The two captions and the widest amounts are whole on every screen size.
+TEST_F(WarnLineAlertTest, CaptionsAndAmountsFitOnEveryScreen) {
+    const kit::Size screens[] = {{320, 480}, {320, 568}, {375, 667}, {414, 736}};
+    const kit::Size was = kit::Screen::size();
+    for (const auto& size : screens) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        kit::Screen::setSize(size);
+        auto alert = MVWarnLineAlertView::warnLineAlertView();
+        alert->setWarnInfoModel(lines("99999999.99", "88888888.88"));
+        alert->layoutIfNeeded();
+        for (const auto& label : {alert->leftTopLabel(), alert->leftBottomLabel(), alert->rightTopLabel(),
+                                  alert->rightBottomLabel()}) {
+            SCOPED_TRACE(label->text());
+            const kit::Rect b = label->bounds();
+            EXPECT_FALSE(label->layoutFor(b.width(), b.height())->isTruncated());
+        }
+        EXPECT_LE(alert->leftTopLabel()->frame().maxX(), alert->rightTopLabel()->frame().x());
+    }
+    kit::Screen::setSize(was);
 }
 
 // Each button runs its own handler while the alert is still up, then the backdrop fades out.

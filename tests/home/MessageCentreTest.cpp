@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,14 +29,19 @@ kit::Json listReply(std::vector<kit::Json> rows, bool hasNext, long long page) {
 }
 
 // What the list endpoint answers, scripted per request, and what it was asked.
+// Requests that leave together are answered by what they ask (source and page),
+// since two connections do not keep their order.
 struct ListScript {
     std::mutex mutex;
-    std::vector<StubReply> replies;  // taken in order; the last one repeats
-    std::vector<std::string> asked;  // "source:pageIndex"
+    std::vector<StubReply> replies;              // taken in order; the last one repeats
+    std::map<std::string, StubReply> byAsked;    // "source:pageIndex" -> reply, before the ordered ones
+    std::vector<std::string> asked;              // "source:pageIndex"
 
     StubReply answer(const LoggedRequest& r) {
         std::lock_guard lock(mutex);
-        asked.push_back(r.queryValue("source") + ":" + r.queryValue("pageIndex"));
+        const std::string what = r.queryValue("source") + ":" + r.queryValue("pageIndex");
+        asked.push_back(what);
+        if (const auto it = byAsked.find(what); it != byAsked.end()) return it->second;
         StubReply reply = replies.front();
         if (replies.size() > 1) replies.erase(replies.begin());
         return reply;
@@ -47,6 +53,11 @@ struct ListScript {
     void script(std::vector<StubReply> next) {
         std::lock_guard lock(mutex);
         replies = std::move(next);
+        byAsked.clear();
+    }
+    void scriptByAsked(std::map<std::string, StubReply> next) {
+        std::lock_guard lock(mutex);
+        byAsked = std::move(next);
     }
 };
 
@@ -179,8 +190,10 @@ TEST_F(MessageCentreTest, TheLastPageSaysAllIsLoadedKeepsItsRowsAndStopsAskingUn
 
 TEST_F(MessageCentreTest, ALoadThatAnswersAfterARefreshBeganIsDropped) {
     open({StubReply::json(listReply({row("s1")}, true, 1))});
-    // Both in flight at once: the page-2 reply must not land on the new list.
-    list->script({StubReply::json(listReply({row("s2")}, true, 2)), StubReply::json(listReply({row("n1")}, true, 1))});
+    // Both in flight at once, answered in whichever order they arrive: the page-2
+    // reply must not land on the new list.
+    list->scriptByAsked({{"100:2", StubReply::json(listReply({row("s2")}, true, 2))},
+                         {"100:1", StubReply::json(listReply({row("n1")}, true, 1))}});
     kit::RefreshFooter::of(*screen->noteTableView())->simulatePull();
     world->loop.runUntilIdle(0);  // the pull's action runs, its request leaves
     kit::RefreshHeader::of(*screen->noteTableView())->simulatePull();

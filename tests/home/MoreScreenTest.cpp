@@ -7,6 +7,7 @@
 #include "app/Service.h"
 #include "home/MVHomeViewController.h"
 #include "home/MVMoreViewController.h"
+#include "kit/services/ServiceSettings.h"
 #include "kit/services/ShareService.h"
 #include "kit/services/ShareSheetView.h"
 #include "kit/services/SideMenuController.h"
@@ -18,12 +19,23 @@
 
 namespace {
 
+// Settings unlike the defaults: what the screen shows and opens must come from them.
+kit::ServiceSettings ownSettings() {
+    kit::ServiceSettings s = kit::ServiceSettings::defaults();
+    s.hotline = "400-000-0001";
+    s.storePage = "https://apps.example/app/id000000001";
+    s.webSite = "https://more.example";
+    return s;
+}
+
 // My account's "more" button in the running application, signed in.
 class MoreScreenTest : public apptest::AppTest {
 protected:
     MoreScreenTest() : AppTest({.demoService = true}) {}
+    ~MoreScreenTest() override { kit::ServiceSettings::setCurrent(kit::ServiceSettings::defaults()); }
 
     void SetUp() override {
+        kit::ServiceSettings::setCurrent(ownSettings());
         standin::DemoService::Account a;
         a.token = "tok-more";
         a.cell = "13812345678";
@@ -47,7 +59,8 @@ protected:
 };
 
 TEST_F(MoreScreenTest, ShowsItsRowsAndTheHotlineNumber) {
-    for (const char* text : {"更多", "给我们评分", "推荐给朋友", "用户反馈", "客服电话", MVMoreViewController::kHotlineDisplay,
+    const std::string hotline = ownSettings().hotline;
+    for (const char* text : {"更多", "给我们评分", "推荐给朋友", "用户反馈", "客服电话", hotline.c_str(),
                              "退出登录", MVMoreTitleView::kTitle})
         world->driver().expect(text);
 }
@@ -65,7 +78,7 @@ TEST_F(MoreScreenTest, TheHotlineAlertDialsTheDigitsOnlyOnCall) {
     };
     const Case cases[] = {
         {"取消", {}},
-        {"呼叫", {std::string("tel://") + MVMoreViewController::kHotlineDigits}},
+        {"呼叫", {"tel://4000000001"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -75,7 +88,7 @@ TEST_F(MoreScreenTest, TheHotlineAlertDialsTheDigitsOnlyOnCall) {
         auto shown = alert();
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->title(), "联系客服");
-        EXPECT_EQ(shown->message(), std::string("客服电话：") + MVMoreViewController::kHotlineDisplay + " \n每天9:00-18:00");
+        EXPECT_EQ(shown->message(), std::string("客服电话：") + ownSettings().hotline + " \n每天9:00-18:00");
         EXPECT_EQ(shown->tag(), MVMoreViewController::kHotlineAlertTag);
         world->driver().tap(c.button);
         settle();
@@ -89,7 +102,7 @@ TEST_F(MoreScreenTest, RatingOpensTheStorePage) {
     world->driver().tap("给我们评分");
     settle();
     EXPECT_EQ(kit::Application::shared().openedURLs(),
-              std::vector<std::string>{MVMoreViewController::kAppStorePage});
+              std::vector<std::string>{ownSettings().storePage});
 }
 
 TEST_F(MoreScreenTest, TheShareSheetOffersFourPlatformsWithTheirOwnContent) {
@@ -104,7 +117,7 @@ TEST_F(MoreScreenTest, TheShareSheetOffersFourPlatformsWithTheirOwnContent) {
     using P = kit::SharePlatform;
     EXPECT_EQ(r.platforms, (std::vector<P>{P::WeChatSession, P::WeChatTimeline, P::Weibo, P::QQ}));
     EXPECT_EQ(r.shownPlatforms, r.platforms);
-    const std::string site = MVMoreViewController::kWebSite;
+    const std::string site = ownSettings().webSite;
     const std::string joined =
         std::string(MVMoreViewController::kShareTitle) + " " + MVMoreViewController::kShareText + " " + site;
     struct Case {

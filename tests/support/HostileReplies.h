@@ -39,7 +39,7 @@ inline std::vector<HostileReply> hostileReplies() {
         {"nulls", StubReply::json({{"success", nullptr}, {"data", nullptr}, {"message", nullptr}}), false},
         {"wrong types", StubReply::json({{"success", true}, {"data", "x"}, {"message", {1}}, {"next_step", {}}}),
          false},
-        {"huge numbers", StubReply::json({{"success", true}, {"data", {{"v", 1e308}, {"n", -1e308}}}}), false},
+        {"huge numbers", StubReply::json({{"success", true}, {"data", {{"v", 1e308}, {"n", -1e308}}}}), true},
     };
 }
 

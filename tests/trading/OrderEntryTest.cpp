@@ -213,7 +213,8 @@ TEST_F(OrderEntryTest, SellingIsBoundByTheAvailableShares) {
     EXPECT_EQ(noticeText(), "超过交易数量上限");
 }
 
-// Choosing a stock on the choice screen: new stock, empty form, one poll.
+// Choosing a stock on the choice screen: new stock, empty form, one poll that starts
+// once the form is back on screen (not while the choice still covers it).
 TEST_F(OrderEntryTest, ChoosingAStockStartsOverWithOnePoll) {
     entry = openEntry(true);
     entry->priceField()->setText("9.99");
@@ -230,10 +231,9 @@ TEST_F(OrderEntryTest, ChoosingAStockStartsOverWithOnePoll) {
     EXPECT_EQ(entry->countField()->text(), "");
     EXPECT_EQ(entry->countLabel()->text(), "");
     EXPECT_TRUE(entry->canGotoStockSelect());
-    const auto asked = requestsTo("GET", kBookPath);
-    EXPECT_GE(asked, 1u);
+    EXPECT_EQ(requestsTo("GET", kBookPath), 1u);
     settle(3);
-    EXPECT_EQ(requestsTo("GET", kBookPath), asked + 1);  // one timer, not two
+    EXPECT_EQ(requestsTo("GET", kBookPath), 2u);  // one timer, not two
     EXPECT_FALSE(entry->nextView()->isHidden());
 }
 

@@ -71,6 +71,21 @@ TEST_F(PositionRowTest, FontsShrinkForLargeNumbers) {
     }
 }
 
+// A four-character name is whole and stands clear of the share count.
+TEST_F(PositionRowTest, TheNameStandsClearOfTheShares) {
+    auto row = std::make_shared<MVPositionCell>();
+    row->setFrame({0, 0, 375, 75});
+    row->setFryPageStocksModel(MVFryPageStocksModel::fromDict(
+        {{"stockCode", "601600"}, {"stockName", "中国铝业"}, {"shares", "100"}, {"accumulatedProfitMoney", "0"},
+         {"profitRatio", "0"}, {"closeTrading", "0"}}));
+    row->layoutIfNeeded();
+    const auto& name = *row->stockNameLabel();
+    const kit::Rect b = name.bounds();
+    EXPECT_FALSE(name.layoutFor(b.width(), b.height())->isTruncated());
+    const double nameEnds = name.frame().x() + name.sizeThatFits({0, 0}).width;
+    EXPECT_GE(row->holdLabel()->frame().x() - nameEnds, units(16));
+}
+
 TEST_F(PositionRowTest, SuspensionReplacesTheRatio) {
     auto row = std::make_shared<MVPositionCell>();
     auto& cell = *row;

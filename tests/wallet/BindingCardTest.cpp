@@ -13,6 +13,7 @@
 #include "app/MVWaitingIndicator.h"
 #include "app/ZTBaseController.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "support/AppWorld.h"
 #include "wallet/MVBindingCardController.h"
@@ -142,6 +143,17 @@ TEST_F(BindingCardTest, ShowsTheFormAndAsksMyAccountToReload) {
     driver().expectScreen("MVAboutPhoneController");
     driver().expect("关于银行预留手机号");
     driver().expect("3.更改另一张银行卡进行绑定。");
+    // Every text of the page is whole, the two-line first sentence too.
+    std::vector<std::string> cut;
+    std::function<void(const kit::View&)> walk = [&](const kit::View& v) {
+        if (const auto* label = dynamic_cast<const kit::Label*>(&v); label && !label->text().empty()) {
+            const kit::Rect b = label->bounds();
+            if (label->layoutFor(b.width(), b.height())->isTruncated()) cut.push_back(label->text());
+        }
+        for (const auto& child : v.subviews()) walk(*child);
+    };
+    walk(*driver().topViewController()->view());
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 TEST_F(BindingCardTest, TheNoticeIsShownWhenItArrivesBeforeOrAfterLoading) {

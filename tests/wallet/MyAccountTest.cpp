@@ -62,9 +62,15 @@ TEST_F(MyAccountTest, ShowsWhoIsSignedInAndTheRows) {
     open();
     settle();
     world->driver().expectScreen("MVMyAccountController");
-    for (const char* text : {"我的账户", "demo", kCell, "可用余额", "  冻结资金", " 借款总额", "持仓市值", "充值提现记录",
+    for (const char* text : {"我的账户", "demo", kCell, "可用余额", "冻结资金", "借款总额", "持仓市值", "充值提现记录",
                              " 提现", " 充值"}) {
         world->driver().expect(text);
+    }
+    // Every row's title starts where the others' do: the same label start, no blank before the text.
+    for (int row = 0; row < 4; ++row) {
+        const auto& title = *screen->cell(0, row)->textLabel();
+        EXPECT_DOUBLE_EQ(title.frame().x(), screen->cell(1, 0)->textLabel()->frame().x());
+        EXPECT_NE(title.text().front(), ' ') << title.text();
     }
     EXPECT_EQ(amount(0), "1,234.50元");
     EXPECT_EQ(amount(1), "20.00元");
@@ -195,7 +201,7 @@ TEST_F(MyAccountTest, OnlyTheAvailableBalanceRowExplainsItself) {
     open();
     settle();
     // The header (the nickname) opens the personal data: tests/account/PersonalDataTest.cpp.
-    for (const char* row : {"持仓市值", "  冻结资金"}) {
+    for (const char* row : {"持仓市值", "冻结资金"}) {
         SCOPED_TRACE(row);
         world->driver().tap(row);
         settle();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "TempDir.h"
@@ -89,6 +90,54 @@ TEST(UserDefaultsFile, SynchronizeWritesAPrivateFileThatReloads) {
     EXPECT_TRUE(again.boolForKey("networkStatus"));
     EXPECT_EQ(again.textForKey("raw"), "a\uFFFD");
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"defaults.json"})) << "no temporary file left";
+}
+
+// The file is written from the texts kept per value: after any mix of sets, replacements
+// and removals (also of values loaded from the file) it is exactly the store's object.
+TEST(UserDefaultsFile, TheWrittenFileIsAlwaysTheWholeStore) {
+    TempDir dir;
+    {
+        kit::UserDefaults d(dir.path());
+        d.set("b", kit::Json{{"x", 1}});
+        d.set("a\"quote", "引号");
+        d.set("big", std::string(1 << 16, 'y'));
+        ASSERT_TRUE(d.synchronize());
+    }
+    kit::UserDefaults d(dir.path());
+    const std::vector<std::function<void()>> steps = {
+        [&] { d.set("b", kit::Json::array({1, 2})); },
+        [&] { d.remove("big"); },
+        [&] { d.set("c", std::string("bad\xfe")); },
+        [&] { d.set("a\"quote", nullptr); },
+        [&] { EXPECT_FALSE(d.setIfNoLargerThan("d", std::string(100, 'z'), 50)); },
+        [&] { EXPECT_TRUE(d.setIfNoLargerThan("d", "short", 50)); },
+        [&] { d.set("big", 7); },
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i]();
+        ASSERT_TRUE(d.synchronize());
+        EXPECT_EQ(readFile(d.filePath()), d.dictionary().dump(-1, ' ', false, kit::Json::error_handler_t::replace));
+    }
+    EXPECT_FALSE(d.has("a\"quote"));
+    EXPECT_EQ(d.get("d"), "short");
+}
+
+// A synchronize with nothing changed since the last write leaves the file alone.
+TEST(UserDefaultsFile, ASynchronizeWithNothingNewWritesNothing) {
+    TempDir dir;
+    kit::UserDefaults d(dir.path());
+    d.set("k", 1);
+    ASSERT_TRUE(d.synchronize());
+    struct stat first {};
+    ASSERT_EQ(::stat(d.filePath().c_str(), &first), 0);
+    EXPECT_TRUE(d.synchronize());
+    struct stat second {};
+    ASSERT_EQ(::stat(d.filePath().c_str(), &second), 0);
+    EXPECT_EQ(first.st_ino, second.st_ino) << "the file was replaced";
+    fs::remove(d.filePath());
+    EXPECT_TRUE(d.synchronize());
+    EXPECT_EQ(readJson(d.filePath())["k"], 1) << "a file gone is written again";
 }
 
 TEST(UserDefaultsFile, UnsynchronisedWriteReachesTheFileWithinASecond) {

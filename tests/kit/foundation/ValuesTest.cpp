@@ -18,6 +18,8 @@ TEST(Values, TextOfValue) {
         {Json(1.5), "1.5"},
         {Json(0.29), "0.29"},
         {Json(2.0), "2"},
+        {Json(1e14), "100000000000000"},  // a whole number in digits, never "1e+14"
+        {Json(1.2345678901234568e29), "123456789012345677877719597056"},
         {Json(0.1 + 0.2), "0.30000000000000004"},
         {Json(true), "1"},
         {Json(false), "0"},

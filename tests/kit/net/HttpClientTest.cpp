@@ -291,6 +291,49 @@ TEST_F(HttpClientTest, RepliesAreJudgedByStatusTypeAndBody) {
     }
 }
 
+// Figures past the money range: a real figure refuses the reply whole; an integer
+// too long for 64 bits (an id) reads as its digits.
+TEST(ReplyFigures, VastRealsRefuseTheReplyAndLongIntegersReadAsText) {
+    struct Case {
+        const char* body;
+        bool decoded;
+        const char* field;  // a member of "data", when decoded
+        Json expected;
+    };
+    const Case cases[] = {
+        {R"({"data":{"v":1e308}})", false, "", nullptr},
+        {R"({"data":{"v":-1e308}})", false, "", nullptr},
+        {R"({"data":[{"v":1e15}]})", false, "", nullptr},
+        {R"({"data":{"v":"1e308"}})", false, "", nullptr},
+        {R"({"data":{"v":" 1000000000000000.00 "}})", false, "", nullptr},
+        {R"({"data":{"id":1.2345678901234568e+29}})", false, "", nullptr},
+        {R"({"data":{"v":999999999999999.5}})", true, "v", 999999999999999.5},
+        {R"({"data":{"v":"99999999999999.5"}})", true, "v", "99999999999999.5"},
+        {R"({"data":{"id":123456789012345678901234567890}})", true, "id", "123456789012345678901234567890"},
+        {R"({"data":{"id":-123456789012345678901}})", true, "id", "-123456789012345678901"},
+        {R"({"data":{"id":18446744073709551615}})", true, "id", 18446744073709551615ull},
+        {R"({"data":{"id":"123456789012345678901234567890"}})", true, "id", "123456789012345678901234567890"},
+        {R"({"data":{"v":0.123456789012345678901234}})", true, "v", 0.123456789012345678901234},
+        {R"({"data":{"t":"12345678901234567890 e"}})", true, "t", "12345678901234567890 e"},
+        {R"({"data":{"t":"v1.2e99x"}})", true, "t", "v1.2e99x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        HttpResponse resp;
+        resp.status = 200;
+        resp.headers = {{"Content-Type", "application/json"}};
+        resp.body = c.body;
+        kit::decodeReply(resp);
+        if (!c.decoded) {
+            EXPECT_EQ(resp.error, HttpError::badJson);
+            EXPECT_TRUE(resp.json.is_null());
+            continue;
+        }
+        ASSERT_EQ(resp.error, HttpError::none);
+        EXPECT_EQ(resp.json["data"][c.field], c.expected);
+    }
+}
+
 TEST_F(HttpClientTest, ReplyKeepsBodyHeadersAndNulls) {
     StubReply reply = StubReply::json({{"code", 0}, {"data", nullptr}, {"list", Json::array({nullptr, "中"})}});
     reply.headers = {{"X-B", "2"}, {"X-A", "1"}};

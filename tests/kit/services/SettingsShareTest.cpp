@@ -81,9 +81,9 @@ class ShareServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         share.reset();
-        share.configureWeChat("wxd930ea5d5a258f4f", "secret", "http://example.com");
-        share.configureQQ("100424468", "qqkey", "http://example.com");
-        share.configureWeibo("http://example.com/cb", "3921700954");
+        share.configureWeChat("wx0000000000000001", "secret", "http://example.com");
+        share.configureQQ("000000123", "qqkey", "http://example.com");
+        share.configureWeibo("http://example.com/cb", "0000000001");
     }
     void TearDown() override { share.reset(); }
     kit::ShareService& share = kit::ShareService::shared();
@@ -92,18 +92,18 @@ protected:
 TEST_F(ShareServiceTest, UrlHandlerAcceptsOnlyConfiguredSchemes) {
     struct Case { const char* url; bool ok; };
     const Case cases[] = {
-        {"wxd930ea5d5a258f4f://oauth?code=1", true},
-        {"WXD930EA5D5A258F4F://platformId=wechat", true},
-        {"tencent100424468://qzapp/mqzone/0", true},
-        {"QQ05FC5B14://response_from_qq?x=1", true},  // 100424468 in hex
-        {"wb3921700954://response", true},
+        {"wx0000000000000001://oauth?code=1", true},
+        {"WX0000000000000001://platformId=wechat", true},
+        {"tencent000000123://qzapp/mqzone/0", true},
+        {"QQ0000007B://response_from_qq?x=1", true},  // 123 in hex
+        {"wb0000000001://response", true},
         {"marvolt://open", false},
-        {"http://wxd930ea5d5a258f4f/", false},
+        {"http://wx0000000000000001/", false},
         {"wx0000://x", false},
         {"", false},
-        {"wxd930ea5d5a258f4f", false},
-        {"wxd930ea5d5a258f4f:", false},
-        {"tencent100424468://a b", false},
+        {"wx0000000000000001", false},
+        {"wx0000000000000001:", false},
+        {"tencent000000123://a b", false},
         {"1wx://x", false},
     };
     for (const auto& c : cases) EXPECT_EQ(share.handleOpenURL(c.url), c.ok) << c.url;
@@ -113,7 +113,7 @@ TEST_F(ShareServiceTest, UrlHandlerAcceptsOnlyConfiguredSchemes) {
 TEST_F(ShareServiceTest, NothingConfiguredAcceptsNothing) {
     share.reset();
     EXPECT_TRUE(share.schemes().empty());
-    EXPECT_FALSE(share.handleOpenURL("wxd930ea5d5a258f4f://oauth"));
+    EXPECT_FALSE(share.handleOpenURL("wx0000000000000001://oauth"));
     EXPECT_FALSE(share.handleOpenURL("tencent://x"));
 }
 

@@ -55,6 +55,24 @@ TEST_F(StatisticsTest, NestedVisitsOfOnePageStayOpenUntilBothEnd) {
     EXPECT_DOUBLE_EQ(stats.pageSeconds("Other"), 0);
 }
 
+// A long session keeps the latest events only, and its sums still count every visit.
+TEST_F(StatisticsTest, ALongSessionKeepsTheLatestEventsAndEveryVisitsTime) {
+    const int visits = static_cast<int>(kit::UsageStatistics::kKeptEvents) * 3;
+    for (int i = 0; i < visits; ++i) {
+        stats.beginPage("Page" + std::to_string(i % 7));
+        loop.advance(1);
+        stats.endPage("Page" + std::to_string(i % 7));
+    }
+    EXPECT_EQ(stats.events().size(), kit::UsageStatistics::kKeptEvents);
+    EXPECT_EQ(stats.events().back().kind, Kind::PageEnd);
+    EXPECT_EQ(stats.events().back().name, "Page" + std::to_string((visits - 1) % 7));
+    EXPECT_EQ(stats.events().front().kind, Kind::PageBegin);
+    double total = 0;
+    for (int p = 0; p < 7; ++p) total += stats.pageSeconds("Page" + std::to_string(p));
+    EXPECT_DOUBLE_EQ(total, visits);
+    EXPECT_TRUE(stats.openPages().empty());
+}
+
 TEST(FeedbackService, KeepsTheKey) {
     kit::FeedbackService::shared().setAppKey("fb");
     EXPECT_EQ(kit::FeedbackService::shared().appKey(), "fb");
