@@ -99,9 +99,12 @@ kit::Json demoTodayDeals() {
 }
 
 kit::Json demoOrderPush(int n) {
-    const kit::Json orders = demoTodayOrders();
-    const auto count = static_cast<int>(orders.size());
-    const kit::Json& order = orders[static_cast<std::size_t>(((n % count) + count) % count)];
+    // The service tells of an order when shares of it are dealt.
+    kit::Json dealt = kit::Json::array();
+    for (const auto& o : demoTodayOrders())
+        if (o["businessShares"] != "0") dealt.push_back(o);
+    const auto count = static_cast<int>(dealt.size());
+    const kit::Json& order = dealt[static_cast<std::size_t>(((n % count) + count) % count)];
     return {{"pageId", 3}, {"data", order.dump()}};
 }
 
