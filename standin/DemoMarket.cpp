@@ -113,8 +113,8 @@ struct Market {
             it->cost += money;
             a.availableMoney = (Decimal::parse(a.availableMoney) - money).toString(2);
         } else if (it != a.holdings.end()) {
-            // What is left keeps its cost per share.
-            it->cost = it->cost - it->cost.divide(Decimal(it->shares), 6) * Decimal(shares);
+            // What is left keeps its cost per share, to the cent.
+            it->cost = (it->cost * Decimal(it->shares - shares)).divide(Decimal(it->shares), 2, kit::Rounding::HalfUp);
             it->shares -= shares;
             if (it->shares <= 0) a.holdings.erase(it);
             a.availableMoney = (Decimal::parse(a.availableMoney) + money).toString(2);
