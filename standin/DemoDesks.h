@@ -21,8 +21,8 @@ DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service);
 void registerDemoWarning(StubServer& server, DemoService& service, DemoLoanBook book);
 // The market: the shipped stocks priced by standin/DemoPrices.h, the order
 // book around the price, positions, today's orders and deals. A buy at or above
-// the best ask deals at once at the ask, a sell at or below the best bid at
-// the bid; other orders wait, holding their money or shares, until the price
+// the best ask, a sell at or below the best bid, deals at once at its own
+// price; other orders wait, holding their money or shares, until the price
 // reaches them; prices outside the day's ±10 % band are refused. The first
 // order of a session carries the six-digit trade password (12000 without it,
 // 12002 when it is wrong).

@@ -194,8 +194,8 @@ struct Market {
         return std::nullopt;
     }
 
-    // A buy at or above the best ask is dealt at once at the ask, a sell at or
-    // below the best bid at the bid; any other order waits in the book for the
+    // A buy at or above the best ask, a sell at or below the best bid, is dealt
+    // at once at its own price; any other order waits in the book for the
     // price, holding its money or its shares.
     StubReply order(const LoggedRequest& r, bool buying) {
         std::lock_guard lock(mutex);
@@ -238,9 +238,7 @@ struct Market {
                            {"isForced", false},
                            {"createdAt", std::to_string(at)},
                            {"updatedAt", std::to_string(at)}};
-        const Decimal ask = bestAsk(code), bid = bestBid(code);
-        if (buying && price >= ask) fill(a, order, ask, at);
-        if (!buying && price <= bid) fill(a, order, bid, at);
+        if (buying ? price >= bestAsk(code) : price <= bestBid(code)) fill(a, order, price, at);
         a.orders.push_back(order);
         service.addAccount(a);
         return StubReply::json(DemoService::reply(true, order["status"] == kDealt ? "委托成功，已成交" : "委托已提交",
@@ -288,6 +286,7 @@ void registerDemoMarket(StubServer& server, DemoService& service) {
     server.route("GET", "timelyInfo/timelyOrderForm", [market](const LoggedRequest& r) {
         const std::string code = r.queryValue("stockCode");
         if (market->nameOf(code).empty()) return refuse("没有这只股票");
+        market->service.look(code);
         return StubReply::json(DemoService::reply(true, "", market->pankou(code)));
     });
     server.route("GET", "fryPage", signedIn([market](const std::string& token, const LoggedRequest&) {

@@ -12,7 +12,7 @@ using kit::Decimal;
 // Stocks a newcomer knows, at the level they trade at; today's orders are placed near these.
 constexpr std::pair<const char*, const char*> kKnown[] = {
     {"600036", "35.62"},  {"000001", "11.08"},  {"600519", "1688.00"}, {"000858", "142.35"},
-    {"601318", "44.90"},  {"600000", "7.21"},   {"000333", "63.47"},   {"002415", "31.15"},
+    {"601318", "44.90"},  {"600000", "9.60"},   {"000333", "63.47"},   {"002415", "31.15"},
     {"300750", "186.20"}, {"601398", "5.43"},   {"600030", "21.36"},   {"600837", "10.52"},
     {"000725", "3.86"},   {"000002", "7.95"},   {"600028", "6.12"},    {"601988", "4.37"},
 };
@@ -43,7 +43,7 @@ Decimal demoLimitDown(const std::string& code) {
     return (demoPreviousClose(code) * Decimal::parse("0.9")).rounded(2, kit::Rounding::HalfUp);
 }
 
-Decimal demoPrice(const std::string& code, long long atMs) {
+Decimal demoPrice(const std::string& code, long long atMs, long long looks) {
     // Two slow waves of the stock's own periods and phases: up to about 3 % either way.
     const std::uint64_t h = hashOf(code + "/wave");
     const double step = static_cast<double>(atMs / kDemoPriceStepMs);
@@ -53,7 +53,9 @@ Decimal demoPrice(const std::string& code, long long atMs) {
     const double drift = 0.022 * std::sin((step + phase) * 6.283185307179586 / slow) +
                          0.008 * std::sin((step + phase) * 6.283185307179586 / fast);
     const Decimal close = demoPreviousClose(code);
-    Decimal price = (close * Decimal::fromDouble(1.0 + drift)).rounded(2, kit::Rounding::HalfUp);
+    const long long swing = looks % 20 < 10 ? looks % 20 : 20 - looks % 20;
+    Decimal price = (close * Decimal::fromDouble(1.0 + drift)).rounded(2, kit::Rounding::HalfUp) +
+                    Decimal::fromUnits(swing - 5, 2);
     if (price > demoLimitUp(code)) price = demoLimitUp(code);
     if (price < demoLimitDown(code)) price = demoLimitDown(code);
     return price;

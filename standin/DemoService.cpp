@@ -100,7 +100,7 @@ void DemoService::furnish(Account& a) {
     a.holdings = {{"600036", "招商银行", 1000, Decimal::parse("33850.00")},
                   {"601318", "中国平安", 600, Decimal::parse("27540.00")},
                   {"000333", "美的集团", 300, Decimal::parse("17523.00")},
-                  {"600000", "浦发银行", 2000, Decimal::parse("14060.00")}};
+                  {"600000", "浦发银行", 2000, Decimal::parse("18720.00")}};
 }
 
 void DemoService::setMarketTime(long long ms) {
@@ -117,7 +117,19 @@ long long DemoService::marketTime() const {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-Decimal DemoService::price(const std::string& code) const { return demoPrice(code, marketTime()); }
+Decimal DemoService::price(const std::string& code) const {
+    long long looks = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = looks_.find(code); it != looks_.end()) looks = it->second;
+    }
+    return demoPrice(code, marketTime(), looks);
+}
+
+void DemoService::look(const std::string& code) {
+    std::lock_guard lock(mutex_);
+    ++looks_[code];
+}
 
 void DemoService::setMarketSettler(std::function<void(const std::string&)> settle) {
     std::lock_guard lock(mutex_);
@@ -176,9 +188,8 @@ DemoService::Figures DemoService::figures(const std::string& token) const {
     const Decimal reserved = reservedByOrders(a);
     f.available = Decimal::parse(a.availableMoney) - reserved;
     f.frozen = Decimal::parse(a.frozenMoney) + reserved;
-    const long long at = marketTime();
     for (const auto& h : a.holdings) {
-        f.stockValue += demoPrice(h.code, at) * Decimal(h.shares);
+        f.stockValue += price(h.code) * Decimal(h.shares);
         f.cost += h.cost;
     }
     f.profit = f.stockValue - f.cost;

@@ -108,6 +108,8 @@ public:
     void setMarketTime(long long ms);
     long long marketTime() const;
     kit::Decimal price(const std::string& code) const;
+    // A look at the stock's order book, which moves its price a cent.
+    void look(const std::string& code);
     // The desks' parts of the figures: the market settles pending orders the
     // price has reached, the financing desk names the sums lent and their margin.
     void setMarketSettler(std::function<void(const std::string& token)> settle);
@@ -133,6 +135,7 @@ private:
     std::map<std::string, Account> accounts_;
     bool showcase_ = false;
     long long marketTime_ = 0;
+    std::map<std::string, long long> looks_;  // at each stock's book
     std::function<void(const std::string&)> settle_;
     std::function<std::pair<kit::Decimal, kit::Decimal>(const std::string&)> loanTotals_;
     std::shared_ptr<DemoUsers> users_;

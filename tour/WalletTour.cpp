@@ -45,7 +45,7 @@ void showDemoAccount(kit::Driver& driver) {
                            // The demo service's showcase wallet at yesterday's closes: the
                            // 89000 its loans lent and its four holdings' value.
                            {{"availableMoney", "12860.5"}, {"frozenMoney", "0"}, {"borrowMoney", "89000"},
-                            {"stockValue", "96021"}}}}}});
+                            {"stockValue", "100801"}}}}}});
     driver.setNetwork(false);
     openMenu(driver);
     driver.tap("我的账户");

@@ -74,10 +74,9 @@ protected:
             positionsValue += value;
             positionsProfit += amount(p["accumulatedProfitMoney"]);
             positionsCost += value - amount(p["profitMoney"]);
-            // One price everywhere: the position at the order book's price, within the day's band.
+            // One price everywhere: the position at the market's price, within the day's band.
             const std::string code = p["stockCode"];
-            const Decimal match =
-                amount(ask("GET", "timelyInfo/timelyOrderForm?stockCode=" + code)["data"]["match"]);
+            const Decimal match = demo->price(code);
             EXPECT_EQ(amount(p["currentPrice"]), match) << code;
             EXPECT_LE(match, standin::demoLimitUp(code)) << code;
             EXPECT_GE(match, standin::demoLimitDown(code)) << code;

@@ -176,7 +176,7 @@ TEST_F(DemoDesks, ASmartLoanLendsAtOnceAndIsRepaidFromTheBalance) {
     EXPECT_EQ(ask("GET", "loans/olds?status=4,9&page=1")["data"]["loans"].size(), 1u);
 }
 
-// 浦发银行 closed yesterday at 7.21: today's band is 6.49 to 7.93.
+// 浦发银行 closed yesterday at 9.60: today's band is 8.64 to 10.56.
 TEST_F(DemoDesks, AnOrderDealsOnlyAcrossTheBookAndWithinTheDaysBand) {
     demo.setMarketTime(kNoon);
     const kit::Json book = ask("GET", "timelyInfo/timelyOrderForm?stockCode=600000")["data"];
@@ -203,16 +203,16 @@ TEST_F(DemoDesks, AnOrderDealsOnlyAcrossTheBookAndWithinTheDaysBand) {
         Decimal dealtAt;
     };
     const Case cases[] = {
-        {"a buy above the ask deals at the ask", true, askPrice + Decimal::parse("0.05"), "300", "8", askPrice},
+        {"a buy above the ask deals at once", true, askPrice + Decimal::parse("0.05"), "300", "8", askPrice + Decimal::parse("0.05")},
         {"a buy under the ask waits", true, bidPrice, "100", "2", Decimal()},
-        {"a sell at the bid deals at the bid", false, bidPrice, "100", "8", bidPrice},
+        {"a sell at the bid deals at once", false, bidPrice, "100", "8", bidPrice},
         {"a sell over the bid waits", false, askPrice, "100", "2", Decimal()},
         {"a sell of shares held by a waiting sell", false, bidPrice, "400", "", Decimal()},
-        {"a buy over the day's band", true, Decimal::parse("7.94"), "100", "", Decimal()},
+        {"a buy over the day's band", true, Decimal::parse("10.57"), "100", "", Decimal()},
         {"a buy at one yuan", true, Decimal::parse("1.00"), "100", "", Decimal()},
-        {"a sell under the day's band", false, Decimal::parse("6.48"), "100", "", Decimal()},
-        {"a buy at the band's top deals at the ask", true, Decimal::parse("7.93"), "100", "8", askPrice},
-        {"a sell at the band's bottom deals at the bid", false, Decimal::parse("6.49"), "100", "8", bidPrice},
+        {"a sell under the day's band", false, Decimal::parse("8.63"), "100", "", Decimal()},
+        {"a buy at the band's top deals at once", true, Decimal::parse("10.56"), "100", "8", Decimal::parse("10.56")},
+        {"a sell at the band's bottom deals at once", false, Decimal::parse("8.64"), "100", "8", Decimal::parse("8.64")},
         {"a price of three decimals", true, askPrice + Decimal::parse("0.001"), "100", "", Decimal()},
     };
     for (const auto& c : cases) {
@@ -222,8 +222,8 @@ TEST_F(DemoDesks, AnOrderDealsOnlyAcrossTheBookAndWithinTheDaysBand) {
                                      {"entrustPrice", c.price.toString()}});
         if (!*c.status) {
             EXPECT_EQ(reply["success"], false);
-            if (c.price > Decimal::parse("7.93") || c.price < Decimal::parse("6.49")) {
-                EXPECT_EQ(reply["message"], "委托价格超出今日涨跌幅限制，浦发银行今日可委托价格为6.49至7.93元");
+            if (c.price > Decimal::parse("10.56") || c.price < Decimal::parse("8.64")) {
+                EXPECT_EQ(reply["message"], "委托价格超出今日涨跌幅限制，浦发银行今日可委托价格为8.64至10.56元");
             }
             continue;
         }
@@ -237,8 +237,10 @@ TEST_F(DemoDesks, AnOrderDealsOnlyAcrossTheBookAndWithinTheDaysBand) {
             EXPECT_EQ(ask("GET", "detailsToday", {{"page", 0}})["data"].back()["businessPrice"], c.dealtAt.toString(2));
         }
     }
-    // Bought 200 + 300 + 100 at the ask, sold 100 + 100 at the bid; one buy of 100 and one sell of 100 wait.
-    const Decimal spent = askPrice * Decimal(600) - bidPrice * Decimal(200);
+    // Bought 200 at the ask, 300 above it and 100 at the band's top; sold 100 at the bid and 100 at the
+    // band's bottom; one buy of 100 and one sell of 100 wait.
+    const Decimal spent = askPrice * Decimal(200) + (askPrice + Decimal::parse("0.05")) * Decimal(300) +
+                          Decimal::parse("1056") - bidPrice * Decimal(100) - Decimal::parse("864");
     const Decimal held = bidPrice * Decimal(100);
     EXPECT_EQ(demo.account("tok").availableMoney, (Decimal(50000) - spent).toString(2));
     const kit::Json asset = ask("GET", "userIndex")["data"]["asset"];
@@ -250,10 +252,9 @@ TEST_F(DemoDesks, AnOrderDealsOnlyAcrossTheBookAndWithinTheDaysBand) {
 
     // As the price wanders, the waiting buy deals at its own price once the ask comes down to it.
     long long at = kNoon;
-    while (at < kNoon + 6 * 3600 * 1000LL && standin::demoPrice("600000", at) + Decimal::parse("0.01") > bidPrice)
-        at += standin::kDemoPriceStepMs;
-    ASSERT_LE(standin::demoPrice("600000", at) + Decimal::parse("0.01"), bidPrice) << "the price never came down";
-    demo.setMarketTime(at);
+    while (at < kNoon + 6 * 3600 * 1000LL && demo.price("600000") + Decimal::parse("0.01") > bidPrice)
+        demo.setMarketTime(at += standin::kDemoPriceStepMs);
+    ASSERT_LE(demo.price("600000") + Decimal::parse("0.01"), bidPrice) << "the price never came down";
     EXPECT_EQ(ask("GET", "holding")["data"][0]["shares"], "500");
     EXPECT_EQ(ask("GET", "userIndex")["data"]["asset"]["frozenMoney"], "0.00");
     EXPECT_EQ(demo.account("tok").availableMoney, (Decimal(50000) - spent - held).toString(2));

@@ -164,8 +164,9 @@ TEST_F(DemoState, HoldingsOrdersAndWithdrawalsAreKeptWithTheUser) {
     a.availableMoney = "20000.00";
     demo->addAccount(a);
     demo->setMarketTime(noon);
-    const std::string askPrice = ask("GET", "timelyInfo/timelyOrderForm?stockCode=600036")["data"]["sellPankou"][0]["price"];
-    const std::string bidPrice = ask("GET", "timelyInfo/timelyOrderForm?stockCode=600036")["data"]["buyPankou"][0]["price"];
+    const kit::Json book = ask("GET", "timelyInfo/timelyOrderForm?stockCode=600036")["data"];
+    const std::string askPrice = book["sellPankou"][0]["price"];
+    const std::string bidPrice = book["buyPankou"][0]["price"];
     ASSERT_EQ(ask("POST", "entrust/createBuy", {{"stockCode", "600036"}, {"entrustShares", "200"},
                                                  {"entrustPrice", askPrice}, {"tradePassword", "135790"}})["success"],
               true);
@@ -178,6 +179,7 @@ TEST_F(DemoState, HoldingsOrdersAndWithdrawalsAreKeptWithTheUser) {
 
     restart();
     demo->setMarketTime(noon);
+    ask("GET", "timelyInfo/timelyOrderForm?stockCode=600036");  // the one look taken before
     EXPECT_EQ(ask("GET", "userIndex")["data"]["asset"], before);
     EXPECT_EQ(ask("GET", "entrustsToday")["data"], ordersBefore);
     EXPECT_EQ(ask("GET", "holding")["data"][0]["shares"], "200");
