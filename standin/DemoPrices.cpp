@@ -53,9 +53,9 @@ Decimal demoPrice(const std::string& code, long long atMs, long long looks) {
     const double drift = 0.022 * std::sin((step + phase) * 6.283185307179586 / slow) +
                          0.008 * std::sin((step + phase) * 6.283185307179586 / fast);
     const Decimal close = demoPreviousClose(code);
-    const long long swing = looks % 20 < 10 ? looks % 20 : 20 - looks % 20;
+    constexpr int kSwing[] = {0, 1, 0, -1};
     Decimal price = (close * Decimal::fromDouble(1.0 + drift)).rounded(2, kit::Rounding::HalfUp) +
-                    Decimal::fromUnits(swing - 5, 2);
+                    Decimal::fromUnits(kSwing[looks % 4], 2);
     if (price > demoLimitUp(code)) price = demoLimitUp(code);
     if (price < demoLimitDown(code)) price = demoLimitDown(code);
     return price;

@@ -14,7 +14,7 @@ kit::Decimal demoPreviousClose(const std::string& code);
 kit::Decimal demoLimitUp(const std::string& code);
 kit::Decimal demoLimitDown(const std::string& code);
 // The last price at that moment (milliseconds since 1970), after that many
-// looks at the stock's order book: each look moves it a cent, up to 5 either way.
+// looks at the stock's order book: each look moves it a cent, never more than one from where it was.
 kit::Decimal demoPrice(const std::string& code, long long atMs, long long looks = 0);
 // The price moves once per step.
 inline constexpr long long kDemoPriceStepMs = 15'000;
