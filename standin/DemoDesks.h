@@ -19,10 +19,13 @@ DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service);
 // Where an account stands against its warning and close-out lines: the warning
 // screen's data and the margin to add, from the account's funds and its loans.
 void registerDemoWarning(StubServer& server, DemoService& service, DemoLoanBook book);
-// The market: the shipped stocks with prices that move on every look, positions,
-// today's orders and deals, bought and sold at once at the asked price; the
-// first order of a session carries the six-digit trade password (12000 without
-// it, 12002 when it is wrong).
+// The market: the shipped stocks priced by standin/DemoPrices.h, the order
+// book around the price, positions, today's orders and deals. A buy at or above
+// the best ask, a sell at or below the best bid, deals at once at its own
+// price; other orders wait, holding their money or shares, until the price
+// reaches them; prices outside the day's ±10 % band are refused. The first
+// order of a session carries the six-digit trade password (12000 without it,
+// 12002 when it is wrong).
 void registerDemoMarket(StubServer& server, DemoService& service);
 // The message centre: system and activity pages, the unread count, read marks.
 void registerDemoMessages(StubServer& server, DemoService& service);
@@ -33,8 +36,8 @@ kit::Json demoMessagePush(int n);
 // 9 at times of today's session, and the deals of those dealt.
 kit::Json demoTodayOrders();
 kit::Json demoTodayDeals();
-// The remote notification that announces today's order n (0 to 9, taken
-// round), its record as JSON text.
+// The remote notification that announces a deal of today's order: the n-th
+// of those dealt (taken round), its record as JSON text.
 kit::Json demoOrderPush(int n);
 
 }  // namespace standin

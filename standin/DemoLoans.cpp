@@ -64,6 +64,13 @@ Decimal interestOf(const Decimal& borrowed, const Decimal& rate, int months) {
     return (borrowed * rate * Decimal(months)).floor(2);
 }
 
+// A loan on a deposit pays no interest for its first month ("首月免息，次月起按月计息"):
+// what is waived, and what is paid for the period.
+Decimal waivedOf(const Decimal& borrowed, const Decimal& rate) { return interestOf(borrowed, rate, 1); }
+Decimal depositInterestOf(const Decimal& borrowed, const Decimal& rate, int months) {
+    return interestOf(borrowed, rate, months) - waivedOf(borrowed, rate);
+}
+
 long long dueOf(const Loan& l) { return l.borrowAt + l.months * 30 * kDayMs; }
 
 // An overdue loan owes a penalty of 0.05% of the sum a day.
@@ -114,12 +121,13 @@ struct Desk {
         return StubReply::json(DemoService::reply(true, message, std::move(data)));
     }
     bool signedIn(const LoggedRequest& r) const { return service.hasAccount(r.header("api_token")); }
-    void adjust(const std::string& token, const Decimal& available, const Decimal& borrowed) {
+    // The sums lent are the desk's own; only the cash moves on the account.
+    void adjust(const std::string& token, const Decimal& available) {
         auto a = service.account(token);
         a.availableMoney = (Decimal::parse(a.availableMoney) + available).toString(2);
-        a.borrowMoney = (Decimal::parse(a.borrowMoney) + borrowed).toString(2);
         service.addAccount(a);
     }
+    Decimal spendable(const std::string& token) const { return DemoService::spendable(service.account(token)); }
     Loan* find(const std::string& token, const std::string& id) {
         for (auto& l : loans[token])
             if (l.id == id) return &l;
@@ -127,17 +135,19 @@ struct Desk {
     }
 
     // A loan waiting for its money runs once a recharge tied to it has
-    // brought margin and interest: the interest is taken, the loan is lent.
+    // brought margin and interest (in whole yuan, as the payment screen asks
+    // for them): the interest is taken, the loan is lent.
     void fund(const std::string& token) {
         const auto user = service.users().userWithToken(token);
         if (!user) return;
         for (auto& l : loans[token]) {
             if (l.status != 0) continue;
             for (const auto& c : user->recharges) {
-                if (c.loanId != l.id || c.status != 1 || Decimal::parse(c.amount) < l.margin + l.totalFee) continue;
+                if (c.loanId != l.id || c.status != 1 || Decimal::parse(c.amount) < (l.margin + l.totalFee).floor(0))
+                    continue;
                 l.status = 1;
                 l.borrowAt = nowMs();
-                adjust(token, l.borrowMoney - l.totalFee, l.borrowMoney);
+                adjust(token, l.borrowMoney - l.totalFee);
                 break;
             }
         }
@@ -145,12 +155,15 @@ struct Desk {
 
     kit::Json summary(const std::string& token) {
         fund(token);
+        // A loan still waiting for its money is listed but has lent nothing yet.
         Decimal borrowed, margins;
         kit::Json rows = kit::Json::array();
         for (const auto& l : loans[token]) {
             if (finished(l) || l.status == kCancelled) continue;
-            borrowed += l.borrowMoney;
-            margins += l.margin;
+            if (l.status != 0) {
+                borrowed += l.borrowMoney;
+                margins += l.margin;
+            }
             rows.push_back(recordOf(l));
         }
         return {{"renewApplyAheadDays", "3"},           {"totalBorrowMoney", borrowed.toString(2)},
@@ -188,7 +201,7 @@ struct Desk {
             Loan* l = find(token, id);
             if (!l || !lent(*l)) return refuse("这笔配资不能还款");
             const Decimal owed = owedOf(*l);
-            const Decimal available = Decimal::parse(service.account(token).availableMoney);
+            const Decimal available = spendable(token);
             if (available < owed) {
                 kit::Json r = DemoService::reply(false, "可用余额不足");
                 r["code"] = 30009;
@@ -196,7 +209,7 @@ struct Desk {
                              {"needRechargeMoney", (owed - available).toString(2)}};
                 return StubReply::json(r);
             }
-            adjust(token, -owed, -l->borrowMoney);
+            adjust(token, -owed);
             l->status = l->status == 8 ? 9 : 4;
             return ok(nullptr, "还款成功");
         });
@@ -204,7 +217,7 @@ struct Desk {
             std::lock_guard lock(mutex);
             Loan* l = find(token, id);
             if (!l || !renewable(*l)) return refuse("这笔配资不能续借");
-            return ok({{"availableMoney", service.account(token).availableMoney},
+            return ok({{"availableMoney", spendable(token).toString(2)},
                        {"interest", (l->borrowMoney * l->rate).floor(2).toString(2)},
                        {"months", "1,2,3"}});
         });
@@ -213,15 +226,15 @@ struct Desk {
             Loan* l = find(token, id);
             if (!l || !renewable(*l)) return refuse("续约请提前3天以上进行申请");
             const int months = static_cast<int>(std::clamp(kit::integerValue(r.param("deadline")), 1LL, 12LL));
-            const Decimal interest = (l->borrowMoney * l->rate).floor(2);
-            const Decimal available = Decimal::parse(service.account(token).availableMoney);
+            const Decimal interest = interestOf(l->borrowMoney, l->rate, months);
+            const Decimal available = spendable(token);
             if (available < interest) {
                 kit::Json reply = DemoService::reply(false, "可用余额不足");
                 reply["code"] = 30004;
                 reply["data"] = {{"diffMoney", (interest - available).toString(2)}};
                 return StubReply::json(reply);
             }
-            adjust(token, -interest, Decimal());
+            adjust(token, -interest);
             l->status = 5;
             l->months += months;
             l->totalFee += interest;
@@ -264,7 +277,8 @@ struct Desk {
             l.margin = Decimal::parse(seed.margin);
             l.borrowMoney = Decimal::parse(seed.borrowed);
             l.rate = Decimal::parse("0.015");
-            l.totalFee = interestOf(l.borrowMoney, l.rate, l.months);
+            l.totalFee = l.type == 1 ? depositInterestOf(l.borrowMoney, l.rate, l.months)
+                                     : interestOf(l.borrowMoney, l.rate, l.months);
             loans[token].push_back(l);
             routeLoan(token, l.id);
         }
@@ -284,7 +298,8 @@ struct Desk {
             l.borrowMoney = Decimal::parse(sums[i % 7]);
             l.margin = (l.borrowMoney * Decimal::parse("0.25")).floor(2);
             l.rate = Decimal::parse("0.015");
-            l.totalFee = interestOf(l.borrowMoney, l.rate, l.months);
+            l.totalFee = l.type == 1 ? depositInterestOf(l.borrowMoney, l.rate, l.months)
+                                     : interestOf(l.borrowMoney, l.rate, l.months);
             loans[token].push_back(l);
             routeLoan(token, l.id);
         }
@@ -304,7 +319,7 @@ struct Desk {
             return ok({{"warnLimit", "0.7"}, {"closeLimit", "0.6"}, {"freeInterestTip", "首月免息，次月起按月计息"},
                        {"maxRechargeLoanBorrowMoney", "1000000"}, {"minRechargeLoanMargin", "2000"},
                        {"months", "1,2,3"}, {"levers", leverTiers()}});
-        const Decimal max = (Decimal::parse(a.availableMoney) * Decimal(3)).floor(0);
+        const Decimal max = (DemoService::spendable(a) * Decimal(3)).floor(0);
         return ok({{"warnLimit", "0.7"}, {"closeLimit", "0.6"}, {"monthRate", "0.016"},
                    {"maxSmartLoanMoney", max.toString()}, {"minSmartLoanMoney", "2000"}, {"months", "1,2,3"}});
     }
@@ -329,8 +344,9 @@ struct Desk {
             l.borrowMoney = l.margin * Decimal(lever);
             l.rate = tierRate(l.margin, lever);
         }
-        l.totalFee = interestOf(l.borrowMoney, l.rate, l.months);
-        if (smart) adjust(token, l.borrowMoney - l.totalFee, l.borrowMoney);
+        l.totalFee = smart ? interestOf(l.borrowMoney, l.rate, l.months)
+                           : depositInterestOf(l.borrowMoney, l.rate, l.months);
+        if (smart) adjust(token, l.borrowMoney - l.totalFee);
         kit::Json loan = {{"id", l.id},
                           {"deadLine", std::to_string(l.months)},
                           {"margin", l.margin.toString(2)},
@@ -344,18 +360,17 @@ struct Desk {
 
     StubReply interest(const LoggedRequest& r) {
         const int months = std::max(1LL, kit::integerValue(r.queryValue("deadline")));
-        Decimal borrowed, rate;
         if (r.queryValue("type") == "2") {
-            borrowed = Decimal::parse(r.queryValue("borrowMoney"));
-            rate = Decimal::parse("0.016");
-        } else {
-            const int lever = static_cast<int>(kit::integerValue(r.queryValue("lever")));
-            borrowed = Decimal::parse(r.queryValue("principal")) * Decimal(lever);
-            rate = tierRate(Decimal::parse(r.queryValue("principal")), lever);
+            // Added financing has no free month.
+            const Decimal borrowed = Decimal::parse(r.queryValue("borrowMoney"));
+            return ok({{"interest", interestOf(borrowed, Decimal::parse("0.016"), months).toString(2)},
+                       {"freeTotalFee", "0"}});
         }
-        const Decimal first = interestOf(borrowed, rate, 1);
-        return ok({{"interest", interestOf(borrowed, rate, months).toString(2)},
-                   {"freeTotalFee", months > 1 ? first.toString(2) : "0"}});
+        const int lever = static_cast<int>(kit::integerValue(r.queryValue("lever")));
+        const Decimal borrowed = Decimal::parse(r.queryValue("principal")) * Decimal(lever);
+        const Decimal rate = tierRate(Decimal::parse(r.queryValue("principal")), lever);
+        return ok({{"interest", depositInterestOf(borrowed, rate, months).toString(2)},
+                   {"freeTotalFee", waivedOf(borrowed, rate).toString(2)}});
     }
 };
 

@@ -1,8 +1,7 @@
-#include <chrono>
 #include <map>
 #include <memory>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
 #include "standin/DemoDesks.h"
+#include "standin/DemoPrices.h"
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
 
@@ -18,19 +18,24 @@ namespace {
 
 using kit::Decimal;
 
-long long nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
+constexpr long long kHourMs = 3600 * 1000LL;
+constexpr long long kDayMs = 24 * kHourMs;
 
-struct Position {
-    std::string code, name;
-    long long shares = 0;
-    Decimal cost;  // money spent on what is held
-};
+// Midnight of today in the exchange's time zone (UTC+8).
+long long startOfDay(long long at) { return (at + 8 * kHourMs) / kDayMs * kDayMs - 8 * kHourMs; }
 
-struct Book {
-    std::map<std::string, Position> positions;  // by code
+const Decimal kTick = Decimal::parse("0.01");
+
+// Order states as the order lists read them.
+constexpr const char* kWaiting = "2";
+constexpr const char* kDealt = "8";
+
+StubReply refuse(const std::string& message) { return StubReply::json(DemoService::reply(false, message)); }
+
+std::string exchangeOf(const std::string& code) { return code[0] == '6' ? "上海A股" : "深圳A股"; }
+
+// The orders and deals the day started with, per user; the user's own live on the account.
+struct Seeded {
     kit::Json orders = demoTodayOrders();
     kit::Json deals = demoTodayDeals();
 };
@@ -38,10 +43,10 @@ struct Book {
 struct Market {
     explicit Market(DemoService& d) : service(d) {}
     DemoService& service;
-    std::mutex mutex;
-    std::map<std::string, int> ticks;  // looks at each stock
-    std::map<std::string, Book> books;  // by token
-    std::set<std::string> unlocked;     // tokens whose trade password was given
+    // Recursive: the figures the market answers with settle the market first.
+    std::recursive_mutex mutex;
+    std::map<std::string, Seeded> seeded;  // by token
+    std::set<std::string> unlocked;        // tokens whose trade password was given
     long long next = 5000;
 
     std::string nameOf(const std::string& code) const {
@@ -49,111 +54,207 @@ struct Market {
             if (row.value("c", "") == code) return row.value("n", "");
         return "";
     }
-    // A base price from the code, drifting a cent a look within a 20-cent swing.
-    Decimal priceOf(const std::string& code) {
-        unsigned long long h = 1469598103934665603ULL;
-        for (char ch : code) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
-        const int step = ticks[code] % 40;
-        const int swing = step < 20 ? step - 10 : 30 - step;
-        return Decimal::fromUnits(300 + static_cast<long long>(h % 4700) * 10 + swing, 2);
+    Decimal bestAsk(const std::string& code) const { return service.price(code) + kTick; }
+    Decimal bestBid(const std::string& code) const { return service.price(code) - kTick; }
+
+    kit::Json pankou(const std::string& code) const {
+        const Decimal price = service.price(code);
+        kit::Json buy = kit::Json::array(), sell = kit::Json::array();
+        for (int i = 0; i < 10; ++i) {
+            const Decimal step = Decimal::fromUnits(i + 1, 2);
+            if (price - step > Decimal())
+                buy.push_back({{"price", (price - step).toString(2)}, {"volume", std::to_string(100 * (3 + 7 * i % 11))}});
+            sell.push_back({{"price", (price + step).toString(2)}, {"volume", std::to_string(100 * (5 + 3 * i % 13))}});
+        }
+        return {{"buyPankou", buy}, {"sellPankou", sell}, {"match", price.toString(2)}};
     }
-    Decimal look(const std::string& code) {
-        ++ticks[code];
-        return priceOf(code);
-    }
-    kit::Json positionOf(const Position& p) {
-        const Decimal price = priceOf(p.code);
-        const Decimal value = price * Decimal(p.shares);
-        const Decimal profit = value - p.cost;
-        const Decimal perShare = p.shares ? p.cost.divide(Decimal(p.shares), 2) : Decimal();
-        const Decimal ratio = p.cost.isZero() ? Decimal() : profit.divide(p.cost, 4);
-        return {{"stockCode", p.code},           {"stockName", p.name},
-                {"shares", std::to_string(p.shares)}, {"availableShares", std::to_string(p.shares)},
-                {"costPerShare", perShare.toString(2)}, {"currentPrice", price.toString(2)},
-                {"totalValue", value.toString(2)},  {"profitMoney", profit.toString(2)},
-                {"profitRate", ratio.toString()},   {"profitRatio", ratio.toString()},
-                {"accumulatedProfitMoney", profit.toString(2)}, {"profitCostPerShare", perShare.toString(2)},
+
+    kit::Json positionOf(const DemoService::Account& a, const DemoService::Holding& h) const {
+        const Decimal price = service.price(h.code);
+        const Decimal value = price * Decimal(h.shares);
+        const Decimal profit = value - h.cost;
+        const Decimal perShare = h.shares ? h.cost.divide(Decimal(h.shares), 2) : Decimal();
+        const Decimal ratio = h.cost.isZero() ? Decimal() : profit.divide(h.cost, 4);
+        const std::string free = std::to_string(h.shares - DemoService::sharesOnSale(a, h.code));
+        return {{"stockCode", h.code},
+                {"stockName", h.name},
+                {"shares", std::to_string(h.shares)},
+                {"availableShares", free},
+                {"costPerShare", perShare.toString(2)},
+                {"currentPrice", price.toString(2)},
+                {"totalValue", value.toString(2)},
+                {"profitMoney", profit.toString(2)},
+                {"profitRate", ratio.toString(4)},
+                {"profitRatio", ratio.toString(4)},
+                {"accumulatedProfitMoney", profit.toString(2)},
+                {"profitCostPerShare", perShare.toString(2)},
                 {"closeTrading", false}};
     }
-    Decimal stockValue(Book& b) {
-        Decimal total;
-        for (const auto& [code, p] : b.positions) total += priceOf(code) * Decimal(p.shares);
-        return total;
+    kit::Json positions(const std::string& token) const {
+        const auto a = service.account(token);
+        kit::Json rows = kit::Json::array();
+        for (const auto& h : a.holdings) rows.push_back(positionOf(a, h));
+        return rows;
     }
-    void syncAccount(const std::string& token, Book& b, const Decimal& cashChange) {
+
+    // Shares change hands at `price`: the cash and the holding move, the order
+    // is dealt and its deal recorded.
+    static void fill(DemoService::Account& a, kit::Json& order, const Decimal& price, long long at) {
+        const std::string code = order["stockCode"];
+        const long long shares = kit::integerValue(order["entrustShares"]);
+        const Decimal money = price * Decimal(shares);
+        const bool buying = order["type"] == "1";
+        auto it = a.holdings.begin();
+        while (it != a.holdings.end() && it->code != code) ++it;
+        if (buying) {
+            if (it == a.holdings.end())
+                it = a.holdings.insert(a.holdings.end(), {code, order["stockName"].get<std::string>(), 0, Decimal()});
+            it->shares += shares;
+            it->cost += money;
+            a.availableMoney = (Decimal::parse(a.availableMoney) - money).toString(2);
+        } else if (it != a.holdings.end()) {
+            // What is left keeps its cost per share, to the cent.
+            it->cost = (it->cost * Decimal(it->shares - shares)).divide(Decimal(it->shares), 2, kit::Rounding::HalfUp);
+            it->shares -= shares;
+            if (it->shares <= 0) a.holdings.erase(it);
+            a.availableMoney = (Decimal::parse(a.availableMoney) + money).toString(2);
+        }
+        const std::string when = std::to_string(at);
+        order["status"] = kDealt;
+        order["businessShares"] = std::to_string(shares);
+        order["businessPrice"] = price.toString(2);
+        order["updatedAt"] = when;
+        a.deals.push_back({{"id", "D" + order["id"].get<std::string>()},
+                           {"entrustId", order["id"]},
+                           {"entrutsId", order["id"]},
+                           {"stockCode", code},
+                           {"stockName", order["stockName"]},
+                           {"entrustNo", order["entrustNo"]},
+                           {"entrustPrice", order["entrustPrice"]},
+                           {"type", order["type"]},
+                           {"entrustStatus", kDealt},
+                           {"businessShares", std::to_string(shares)},
+                           {"businessPrice", price.toString(2)},
+                           {"businessMoney", money.toString(2)},
+                           {"exchangeType", exchangeOf(code)},
+                           {"createdAt", when},
+                           {"updatedAt", when}});
+    }
+
+    // Pending orders the price has reached are dealt at their own price; the
+    // orders and deals of an earlier day are gone (what was pending lapsed
+    // with the day, and the money it held with it). True when anything changed.
+    bool settle(const std::string& token) {
+        std::lock_guard lock(mutex);
+        if (!service.hasAccount(token)) return false;
         auto a = service.account(token);
-        a.availableMoney = (Decimal::parse(a.availableMoney) + cashChange).toString(2);
-        a.stockValue = stockValue(b).toString(2);
-        Decimal cost;
-        for (const auto& [code, p] : b.positions) cost += p.cost;
-        a.profitMoney = (stockValue(b) - cost).toString(2);
-        a.profitRate = cost.isZero() ? "0.0000" : (stockValue(b) - cost).divide(cost, 4).toString(4);
-        service.addAccount(a);
+        bool changed = false;
+        const long long today = startOfDay(service.marketTime());
+        for (kit::Json* list : {&a.orders, &a.deals}) {
+            kit::Json kept = kit::Json::array();
+            for (auto& row : *list)
+                if (kit::integerValue(row.value("createdAt", kit::Json())) >= today) kept.push_back(row);
+            changed = changed || kept.size() != list->size();
+            *list = std::move(kept);
+        }
+        for (auto& o : a.orders) {
+            if (o["status"] != kWaiting) continue;
+            const std::string code = o["stockCode"];
+            const Decimal limit = Decimal::parse(o["entrustPrice"].get<std::string>());
+            const bool buying = o["type"] == "1";
+            if (buying ? limit >= bestAsk(code) : limit <= bestBid(code)) {
+                fill(a, o, limit, service.marketTime());
+                changed = true;
+            }
+        }
+        if (changed) service.addAccount(a);
+        return changed;
     }
 
     // Null when the order may go on: the first order of a session carries the
     // six-digit trade password, which must match the user's when one is set.
     std::optional<StubReply> passwordRefusal(const std::string& token, const std::string& password) {
-        auto refuse = [](long long code, const char* message) {
+        auto refuseWith = [](long long code, const char* message) {
             kit::Json reply = DemoService::reply(false, message);
             reply["code"] = code;
             return StubReply::json(reply);
         };
         if (password.empty()) {
             if (unlocked.count(token)) return std::nullopt;
-            return refuse(DemoUsers::kCodeNeedsPassword, "请输入交易密码");
+            return refuseWith(DemoUsers::kCodeNeedsPassword, "请输入交易密码");
         }
         const bool sixDigits = password.size() == 6 &&
                                password.find_first_not_of("0123456789") == std::string::npos;
         const auto user = service.users().userWithToken(token);
         if (!sixDigits || (user && !user->tradePassword.empty() && !user->tradePassword.matches(password))) {
             unlocked.erase(token);
-            return refuse(DemoUsers::kCodeWrongPassword, "交易密码错误，请重新输入");
+            return refuseWith(DemoUsers::kCodeWrongPassword, "交易密码错误，请重新输入");
         }
         unlocked.insert(token);
         return std::nullopt;
     }
 
+    // A buy at or above the best ask, a sell at or below the best bid, is dealt
+    // at once at its own price; any other order waits in the book for the
+    // price, holding its money or its shares.
     StubReply order(const LoggedRequest& r, bool buying) {
+        std::lock_guard lock(mutex);
         const std::string token = r.header("api_token");
-        if (!service.hasAccount(token)) return StubReply::json(DemoService::reply(false, "请先登录"));
+        if (!service.hasAccount(token)) return refuse("请先登录");
         if (auto refusal = passwordRefusal(token, r.param("tradePassword"))) return *refusal;
+        settle(token);
         const std::string code = r.param("stockCode");
         const std::string name = nameOf(code);
         const long long shares = kit::integerValue(r.param("entrustShares"));
         const Decimal price = Decimal::parse(r.param("entrustPrice"));
-        if (name.empty()) return StubReply::json(DemoService::reply(false, "请输入正确的股票代码"));
-        if (shares < 100 || shares % 100 || price <= Decimal()) return StubReply::json(DemoService::reply(false, "委托参数不正确"));
-        Book& b = books[token];
-        const Decimal money = price * Decimal(shares);
-        if (buying && Decimal::parse(service.account(token).availableMoney) < money)
-            return StubReply::json(DemoService::reply(false, "可用资金不足"));
-        Position& p = b.positions[code];
-        if (!buying && p.shares < shares) return StubReply::json(DemoService::reply(false, "可卖数量不足"));
-        p.code = code;
-        p.name = name;
-        if (buying) {
-            p.shares += shares;
-            p.cost += money;
-        } else {
-            p.cost = p.cost - p.cost.divide(Decimal(p.shares), 6) * Decimal(shares);
-            p.shares -= shares;
-            if (!p.shares) b.positions.erase(code);
+        if (name.empty()) return refuse("请输入正确的股票代码");
+        if (shares < 100 || shares % 100) return refuse("委托数量须为100股的整数倍");
+        if (price <= Decimal() || price.floor(2) != price) return refuse("请输入正确的委托价格");
+        const Decimal up = demoLimitUp(code), down = demoLimitDown(code);
+        if (price > up || price < down)
+            return refuse("委托价格超出今日涨跌幅限制，" + name + "今日可委托价格为" + down.toString(2) + "至" +
+                          up.toString(2) + "元");
+        auto a = service.account(token);
+        if (buying && DemoService::spendable(a) < price * Decimal(shares)) return refuse("可用资金不足");
+        if (!buying) {
+            long long held = 0;
+            for (const auto& h : a.holdings)
+                if (h.code == code) held = h.shares;
+            if (held - DemoService::sharesOnSale(a, code) < shares) return refuse("可卖数量不足");
         }
         const std::string id = std::to_string(++next);
-        const std::string at = std::to_string(nowMs());
-        const std::string type = buying ? "1" : "2";
-        b.orders.push_back({{"id", id}, {"stockCode", code}, {"stockName", name}, {"entrustNo", "E" + id},
-                            {"entrustPrice", price.toString(2)}, {"type", type}, {"status", "8"},
-                            {"entrustShares", std::to_string(shares)}, {"businessShares", std::to_string(shares)},
-                            {"businessPrice", price.toString(2)}, {"isForced", false}, {"createdAt", at}});
-        b.deals.push_back({{"id", "D" + id}, {"entrustId", id}, {"stockCode", code}, {"stockName", name},
-                           {"entrustPrice", price.toString(2)}, {"type", type},
-                           {"businessShares", std::to_string(shares)}, {"businessPrice", price.toString(2)},
-                           {"businessMoney", money.toString(2)}, {"exchangeType", code[0] == '6' ? "上海A股" : "深圳A股"},
-                           {"updatedAt", at}});
-        syncAccount(token, b, buying ? -money : money);
-        return StubReply::json(DemoService::reply(true, "委托成功", {{"id", id}}));
+        const long long at = service.marketTime();
+        kit::Json order = {{"id", id},
+                           {"stockCode", code},
+                           {"stockName", name},
+                           {"entrustNo", "E" + id},
+                           {"entrustPrice", price.toString(2)},
+                           {"type", buying ? "1" : "2"},
+                           {"status", kWaiting},
+                           {"entrustShares", std::to_string(shares)},
+                           {"businessShares", "0"},
+                           {"businessPrice", ""},
+                           {"exchangeType", exchangeOf(code)},
+                           {"isForced", false},
+                           {"createdAt", std::to_string(at)},
+                           {"updatedAt", std::to_string(at)}};
+        if (buying ? price >= bestAsk(code) : price <= bestBid(code)) fill(a, order, price, at);
+        a.orders.push_back(order);
+        service.addAccount(a);
+        return StubReply::json(DemoService::reply(true, order["status"] == kDealt ? "委托成功，已成交" : "委托已提交",
+                                                  {{"id", id}}));
+    }
+
+    // The day's orders: those it started with, then the user's own.
+    kit::Json todaysOrders(const std::string& token) {
+        kit::Json rows = seeded[token].orders;
+        for (const auto& o : service.account(token).orders) rows.push_back(o);
+        return rows;
+    }
+    kit::Json todaysDeals(const std::string& token) {
+        kit::Json rows = seeded[token].deals;
+        for (const auto& d : service.account(token).deals) rows.push_back(d);
+        return rows;
     }
 };
 
@@ -161,66 +262,85 @@ struct Market {
 
 void registerDemoMarket(StubServer& server, DemoService& service) {
     auto market = std::make_shared<Market>(service);
-    // Every signed-in answer of the market, under the market's lock.
-    auto signedIn = [market](auto answer) {
-        return [market, answer](const LoggedRequest& r) {
-            std::lock_guard lock(market->mutex);
+    service.setMarketSettler([weak = std::weak_ptr<Market>(market)](const std::string& token) {
+        if (auto m = weak.lock()) m->settle(token);
+    });
+    // Kept with the user: the holdings and the day's own orders survive a restart.
+    auto keep = [&service] { service.users().persist(); };
+    // Every signed-in answer of the market, with the book settled first.
+    auto signedIn = [market, keep](auto answer) {
+        return [market, keep, answer](const LoggedRequest& r) {
             const std::string token = r.header("api_token");
-            if (!market->service.hasAccount(token)) return StubReply::json(DemoService::reply(false, "请先登录"));
-            return StubReply::json(DemoService::reply(true, "", answer(token, market->books[token], r)));
+            kit::Json data;
+            bool changed = false;
+            {
+                std::lock_guard lock(market->mutex);
+                if (!market->service.hasAccount(token)) return refuse("请先登录");
+                changed = market->settle(token);
+                data = answer(token, r);
+            }
+            if (changed) keep();
+            return StubReply::json(DemoService::reply(true, "", std::move(data)));
         };
     };
     server.route("GET", "timelyInfo/timelyOrderForm", [market](const LoggedRequest& r) {
-        std::lock_guard lock(market->mutex);
         const std::string code = r.queryValue("stockCode");
-        if (market->nameOf(code).empty()) return StubReply::json(DemoService::reply(false, "没有这只股票"));
-        const Decimal price = market->look(code);
-        kit::Json buy = kit::Json::array(), sell = kit::Json::array();
-        for (int i = 0; i < 10; ++i) {
-            const Decimal step = Decimal::fromUnits(i + 1, 2);
-            buy.push_back({{"price", (price - step).toString(2)}, {"volume", std::to_string(100 * (3 + 7 * i % 11))}});
-            sell.push_back({{"price", (price + step).toString(2)}, {"volume", std::to_string(100 * (5 + 3 * i % 13))}});
-        }
-        return StubReply::json(
-            DemoService::reply(true, "", {{"buyPankou", buy}, {"sellPankou", sell}, {"match", price.toString(2)}}));
+        if (market->nameOf(code).empty()) return refuse("没有这只股票");
+        market->service.look(code);
+        return StubReply::json(DemoService::reply(true, "", market->pankou(code)));
     });
-    server.route("GET", "fryPage", signedIn([market](const std::string& token, Book& b, const LoggedRequest&) {
-        kit::Json stocks = kit::Json::array();
-        for (const auto& [code, p] : b.positions) stocks.push_back(market->positionOf(p));
+    server.route("GET", "fryPage", signedIn([market](const std::string& token, const LoggedRequest&) {
+        const auto f = market->service.figures(token);
+        return kit::Json{{"profit", f.profit.toString(2)},         {"availableMoney", f.available.toString(2)},
+                         {"stockValue", f.stockValue.toString(2)}, {"frozenMoney", f.frozen.toString(2)},
+                         {"stocks", market->positions(token)}};
+    }));
+    server.route("GET", "buyPage", signedIn([market](const std::string& token, const LoggedRequest&) {
+        return kit::Json(market->service.figures(token).available.toDouble());
+    }));
+    server.route("GET", "holding", signedIn([market](const std::string& token, const LoggedRequest&) {
+        return market->positions(token);
+    }));
+    server.route("GET", "stockDetailPage", signedIn([market](const std::string& token, const LoggedRequest& r) {
         const auto a = market->service.account(token);
-        return kit::Json{{"profit", a.profitMoney}, {"availableMoney", a.availableMoney},
-                         {"stockValue", market->stockValue(b).toString(2)}, {"frozenMoney", a.frozenMoney},
-                         {"stocks", stocks}};
+        for (const auto& h : a.holdings)
+            if (h.code == r.queryValue("stockCode")) return market->positionOf(a, h);
+        return kit::Json();
     }));
-    server.route("GET", "buyPage", signedIn([market](const std::string& token, Book&, const LoggedRequest&) {
-        return kit::Json(Decimal::parse(market->service.account(token).availableMoney).toDouble());
+    server.route("GET", "entrustsToday", signedIn([market](const std::string& token, const LoggedRequest&) {
+        return market->todaysOrders(token);
     }));
-    server.route("GET", "holding", signedIn([market](const std::string&, Book& b, const LoggedRequest&) {
-        kit::Json rows = kit::Json::array();
-        for (const auto& [code, p] : b.positions) rows.push_back(market->positionOf(p));
-        return rows;
+    server.route("GET", "detailsToday", signedIn([market](const std::string& token, const LoggedRequest&) {
+        return market->todaysDeals(token);
     }));
-    server.route("GET", "stockDetailPage", signedIn([market](const std::string&, Book& b, const LoggedRequest& r) {
-        auto it = b.positions.find(r.queryValue("stockCode"));
-        return it == b.positions.end() ? kit::Json() : market->positionOf(it->second);
-    }));
-    server.route("GET", "entrustsToday",
-                 signedIn([](const std::string&, Book& b, const LoggedRequest&) { return b.orders; }));
-    server.route("GET", "detailsToday",
-                 signedIn([](const std::string&, Book& b, const LoggedRequest&) { return b.deals; }));
-    server.route("POST", "entrust/createBuy", [market](const LoggedRequest& r) {
-        std::lock_guard lock(market->mutex);
-        return market->order(r, true);
-    });
-    server.route("POST", "entrust/createSell", [market](const LoggedRequest& r) {
-        std::lock_guard lock(market->mutex);
-        return market->order(r, false);
-    });
-    // Orders placed here fill at once; the pending ones live beside them in the book.
-    registerDemoOrders(server, service, [market](const std::string& token, const std::function<void(kit::Json&)>& use) {
-        std::lock_guard lock(market->mutex);
-        if (!market->service.hasAccount(token)) return false;
-        use(market->books[token].orders);
+    for (const bool buying : {true, false})
+        server.route("POST", buying ? "entrust/createBuy" : "entrust/createSell", [market, keep, buying](const LoggedRequest& r) {
+            StubReply reply = market->order(r, buying);
+            keep();
+            return reply;
+        });
+    // The cancel desk sees the whole day's list; what it changes in the user's
+    // own orders goes back to the account (a cancelled order holds nothing).
+    registerDemoOrders(server, service, [market, keep](const std::string& token,
+                                                       const std::function<void(kit::Json&)>& use) {
+        {
+            std::lock_guard lock(market->mutex);
+            if (!market->service.hasAccount(token)) return false;
+            market->settle(token);
+            auto a = market->service.account(token);
+            std::set<std::string> own;
+            for (const auto& o : a.orders) own.insert(o.value("id", ""));
+            kit::Json all = market->todaysOrders(token);
+            use(all);
+            kit::Json seeds = kit::Json::array(), mine = kit::Json::array();
+            for (auto& o : all) (own.count(o.value("id", "")) ? mine : seeds).push_back(std::move(o));
+            market->seeded[token].orders = std::move(seeds);
+            if (mine != a.orders) {
+                a.orders = std::move(mine);
+                market->service.addAccount(a);
+            }
+        }
+        keep();
         return true;
     });
 }

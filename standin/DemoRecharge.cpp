@@ -2,9 +2,10 @@
 // confirmed with an SMS code (and the trade password from kPasswordFrom yuan),
 // their status over the polls, and the wallet records they make.
 //
-// An order is pending for two status queries and settled at the third. Its
-// cents choose the outcome, so every screen of the road can be reached: .44
-// fails, .40 succeeds in part (half of it arrives), anything else succeeds.
+// An order is pending for two status queries and settled at the third. The
+// last two digits of its whole yuan choose the outcome, so every screen of the
+// road can be reached from the number pad: 44 fails (144, 2044), 40 succeeds
+// in part (half of it arrives: 1040 brings 520), anything else succeeds.
 #include <chrono>
 #include <ctime>
 
@@ -45,22 +46,25 @@ int localYmd(long long millis) {
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
-bool endsWith(const std::string& s, const char* tail) {
-    const std::string t = tail;
-    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+// The last two digits of the amount's whole yuan.
+long long yuanEnding(const std::string& amount) {
+    return kit::integerValue(kit::Decimal::parse(amount).floor(0).toString()) % 100;
 }
 
-// What an order paid into the wallet: half of a ".40" order, all of any other.
+bool fails(const DemoUsers::Recharge& c) { return yuanEnding(c.amount) == 44; }
+bool arrivesInPart(const DemoUsers::Recharge& c) { return yuanEnding(c.amount) == 40; }
+
+// What an order paid into the wallet: half of an order ending in 40 yuan, all of any other.
 kit::Decimal credited(const DemoUsers::Recharge& c) {
     const kit::Decimal amount = kit::Decimal::parse(c.amount);
-    return endsWith(c.amount, ".40") ? amount.divide(2, 2, kit::Rounding::Floor) : amount;
+    return arrivesInPart(c) ? amount.divide(2, 2, kit::Rounding::Floor) : amount;
 }
 
 }  // namespace
 
 kit::Json DemoUsers::rechargeData(const User& u) const {
     const DemoBank* bank = demoBank(u.bankCode);
-    return {{"amount", kit::Decimal::parse(service_.account(u.token).availableMoney).toString(2)},
+    return {{"amount", DemoService::spendable(service_.account(u.token)).toString(2)},
             {"notice", bank ? "" : "请绑定本人名下的银行卡"},
             {"maxLimitPerDay", std::to_string(bank ? bank->perDay : 0)},
             {"maxLimitPerTime", std::to_string(bank ? bank->perTime : 0)},
@@ -173,12 +177,12 @@ StubReply DemoUsers::orderStatus(const LoggedRequest& r) {
 }
 
 void DemoUsers::settle(User& u, Recharge& c) {
-    if (endsWith(c.amount, ".44")) {
+    if (fails(c)) {
         c.status = 2;
         c.failReason = "银行卡余额不足";
         return;
     }
-    if (endsWith(c.amount, ".40")) {
+    if (arrivesInPart(c)) {
         c.status = 4;
         c.failReason = "部分扣款成功，到账" + credited(c).toString(2) + "元";
     } else {

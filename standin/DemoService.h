@@ -1,9 +1,12 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "kit/foundation/Decimal.h"
 #include "kit/foundation/Json.h"
 #include "standin/StubServer.h"
 
@@ -21,17 +24,52 @@ class DemoUsers;
 // market and the messages those of standin/DemoDesks.h.
 class DemoService {
 public:
+    // Shares of one stock held, and what was paid for them.
+    struct Holding {
+        std::string code;
+        std::string name;
+        long long shares = 0;
+        kit::Decimal cost;
+    };
+
+    // What the service keeps of a user's money. Every figure a screen shows
+    // is derived from it (see Figures): the cash, the money in withdrawal
+    // review, the holdings and the day's own orders here, the loans at the
+    // financing desk.
     struct Account {
         std::string token;
         std::string cell;
         std::string nick;
-        std::string userAccountStatus = "0";  // "0" normal, "1" warning, "2" risk
-        std::string availableMoney = "0.00";
+        // "0" lets the lines decide; "1" warning or "2" risk as stated.
+        std::string userAccountStatus = "0";
+        std::string availableMoney = "0.00";  // cash, less what withdrawals in review hold
+        std::string frozenMoney = "0.00";     // held by withdrawals in review
+        std::vector<Holding> holdings;
+        kit::Json orders = kit::Json::array();  // the user's own orders of the day, as listed
+        kit::Json deals = kit::Json::array();   // and their deals
+        // Holdings, profit and loans kept elsewhere, added to what the desks
+        // hold (screen tests state them; the service's own accounts leave them at 0).
         std::string stockValue = "0.00";
         std::string borrowMoney = "0.00";
-        std::string frozenMoney = "0.00";
         std::string profitMoney = "0.00";
         std::string profitRate = "0.0000";
+    };
+
+    // An account's figures at one moment, from one state: the holdings priced
+    // by the one market, the loans as the financing desk lists them, the cash
+    // less what pending buy orders hold.
+    struct Figures {
+        kit::Decimal available;   // free to spend or withdraw
+        kit::Decimal frozen;      // withdrawals in review and pending buy orders
+        kit::Decimal stockValue;  // holdings at the last price
+        kit::Decimal cost;        // paid for the holdings
+        kit::Decimal profit;      // stockValue - cost: the floating profit
+        kit::Decimal profitRate;  // profit / cost, four decimals
+        kit::Decimal borrowed;    // lent and not yet repaid
+        kit::Decimal margin;      // the margin of those loans
+        kit::Decimal total;       // available + frozen + stockValue
+        kit::Decimal warnLine, closeLine;  // 70 % and 60 % of borrowed
+        std::string status;       // "0", "1" under the warning line, "2" under the close-out line
     };
 
     // Registers the routes on server, which must outlive this object's use.
@@ -58,6 +96,25 @@ public:
     // The showcase wallet on an account (its token, number and nickname stay).
     static void furnish(Account& account);
 
+    Figures figures(const std::string& token) const;
+    // The cash free to spend: the account's, less what its pending buy orders
+    // hold (for desks that cannot ask for the whole figures under their lock).
+    static kit::Decimal spendable(const Account& account);
+    static kit::Decimal reservedByOrders(const Account& account);
+    // Shares of a holding that its pending sell orders hold.
+    static long long sharesOnSale(const Account& account, const std::string& code);
+    // The moment the market prices (milliseconds since 1970); 0, the default,
+    // follows the clock. Tests hold it still.
+    void setMarketTime(long long ms);
+    long long marketTime() const;
+    kit::Decimal price(const std::string& code) const;
+    // A look at the stock's order book, which moves its price a cent.
+    void look(const std::string& code);
+    // The desks' parts of the figures: the market settles pending orders the
+    // price has reached, the financing desk names the sums lent and their margin.
+    void setMarketSettler(std::function<void(const std::string& token)> settle);
+    void setLoanTotals(std::function<std::pair<kit::Decimal, kit::Decimal>(const std::string& token)> totals);
+
     // Handlers (also callable directly).
     StubReply info(const LoggedRequest& request);
     StubReply userIndex(const LoggedRequest& request);
@@ -69,7 +126,7 @@ public:
 
 private:
     void loadStocks();
-    kit::Json assetOf(const Account& a) const;
+    kit::Json assetOf(const Account& a, const Figures& f) const;
 
     StubServer& server_;
     mutable std::mutex mutex_;
@@ -77,6 +134,10 @@ private:
     long long stockVersion_ = 1;
     std::map<std::string, Account> accounts_;
     bool showcase_ = false;
+    long long marketTime_ = 0;
+    std::map<std::string, long long> looks_;  // at each stock's book
+    std::function<void(const std::string&)> settle_;
+    std::function<std::pair<kit::Decimal, kit::Decimal>(const std::string&)> loanTotals_;
     std::shared_ptr<DemoUsers> users_;
 };
 

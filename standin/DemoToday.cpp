@@ -23,7 +23,7 @@ struct SeedOrder {
 constexpr SeedOrder kSeed[] = {
     {"600036", "招商银行", "35.62", 1000, 0, "1", 0, 1},   {"000001", "平安银行", "11.08", 2000, 0, "1", 1, 7},
     {"600519", "贵州茅台", "1688.00", 100, 0, "2", 2, 16}, {"000858", "五粮液", "142.35", 300, 0, "1", 3, 24},
-    {"601318", "中国平安", "44.90", 500, 0, "2", 4, 38},   {"600000", "浦发银行", "7.21", 3000, 0, "1", 5, 45},
+    {"601318", "中国平安", "44.90", 500, 0, "2", 4, 38},   {"600000", "浦发银行", "9.60", 3000, 0, "1", 5, 45},
     {"000333", "美的集团", "63.47", 400, 0, "2", 6, 61},   {"002415", "海康威视", "31.15", 1200, 600, "1", 7, 77},
     {"300750", "宁德时代", "186.20", 200, 200, "1", 8, 93}, {"601398", "工商银行", "5.43", 5000, 0, "2", 9, 104},
 };
@@ -99,9 +99,12 @@ kit::Json demoTodayDeals() {
 }
 
 kit::Json demoOrderPush(int n) {
-    const kit::Json orders = demoTodayOrders();
-    const auto count = static_cast<int>(orders.size());
-    const kit::Json& order = orders[static_cast<std::size_t>(((n % count) + count) % count)];
+    // The service tells of an order when shares of it are dealt.
+    kit::Json dealt = kit::Json::array();
+    for (const auto& o : demoTodayOrders())
+        if (o["businessShares"] != "0") dealt.push_back(o);
+    const auto count = static_cast<int>(dealt.size());
+    const kit::Json& order = dealt[static_cast<std::size_t>(((n % count) + count) % count)];
     return {{"pageId", 3}, {"data", order.dump()}};
 }
 

@@ -116,6 +116,22 @@ void DemoUsers::addUser(User user) {
     save();
 }
 
+bool DemoUsers::update(const std::string& token, const std::function<void(User&)>& change) {
+    std::lock_guard lock(mutex_);
+    auto t = tokens_.find(token);
+    if (t == tokens_.end()) return false;
+    auto it = users_.find(t->second);
+    if (it == users_.end()) return false;
+    change(it->second);
+    save();
+    return true;
+}
+
+void DemoUsers::persist() {
+    std::lock_guard lock(mutex_);
+    save();
+}
+
 std::optional<DemoUsers::User> DemoUsers::user(const std::string& cell) const {
     std::lock_guard lock(mutex_);
     auto it = users_.find(cell);
@@ -486,7 +502,9 @@ StubReply DemoUsers::uploadImage(const LoggedRequest& r) {
 
 namespace {
 
-constexpr int kStateVersion = 1;
+// 2: holdings, the day's own orders and withdrawals kept; stock value, profit
+// and sums borrowed no longer kept, as they follow from the holdings and loans.
+constexpr int kStateVersion = 2;
 
 std::string textIn(const kit::Json& j, const char* key) {
     auto it = j.find(key);
@@ -517,11 +535,55 @@ DemoUsers::Recharge rechargeFromJson(const kit::Json& j) {
 }
 
 // The account's amounts and state kept in the file, by key.
-std::array<std::pair<std::string*, const char*>, 7> moneyFields(DemoService::Account& a) {
+std::array<std::pair<std::string*, const char*>, 3> moneyFields(DemoService::Account& a) {
     return {{{&a.availableMoney, "availableMoney"}, {&a.frozenMoney, "frozenMoney"},
-             {&a.stockValue, "stockValue"},         {&a.borrowMoney, "borrowMoney"},
-             {&a.profitMoney, "profitMoney"},       {&a.profitRate, "profitRate"},
              {&a.userAccountStatus, "userAccountStatus"}}};
+}
+
+kit::Json withdrawalToJson(const DemoUsers::Withdrawal& w) {
+    return {{"amount", w.amount},     {"fee", w.fee},         {"freePart", w.freePart},
+            {"arrival", w.arrival},   {"confirmStatus", w.confirmStatus},
+            {"createdAt", w.createdAt}, {"bankName", w.bankName}, {"cardTail", w.cardTail},
+            {"looks", w.looks},       {"fixed", w.fixed}};
+}
+
+DemoUsers::Withdrawal withdrawalFromJson(const kit::Json& j) {
+    DemoUsers::Withdrawal w;
+    w.amount = textIn(j, "amount");
+    w.fee = textIn(j, "fee");
+    w.freePart = textIn(j, "freePart");
+    w.arrival = textIn(j, "arrival");
+    w.confirmStatus = static_cast<int>(kit::integerValue(j.value("confirmStatus", kit::Json())));
+    w.createdAt = kit::integerValue(j.value("createdAt", kit::Json()));
+    w.bankName = textIn(j, "bankName");
+    w.cardTail = textIn(j, "cardTail");
+    w.looks = static_cast<int>(kit::integerValue(j.value("looks", kit::Json())));
+    w.fixed = kit::boolValue(j.value("fixed", kit::Json()));
+    return w;
+}
+
+kit::Json holdingsToJson(const std::vector<DemoService::Holding>& holdings) {
+    kit::Json rows = kit::Json::array();
+    for (const auto& h : holdings)
+        rows.push_back({{"code", h.code}, {"name", h.name}, {"shares", h.shares}, {"cost", h.cost.toString(2)}});
+    return rows;
+}
+
+std::vector<DemoService::Holding> holdingsFromJson(const kit::Json& rows) {
+    std::vector<DemoService::Holding> holdings;
+    if (!rows.is_array()) return holdings;
+    for (const auto& j : rows) {
+        if (!j.is_object()) continue;
+        DemoService::Holding h{textIn(j, "code"), textIn(j, "name"), kit::integerValue(j.value("shares", kit::Json())),
+                               kit::Decimal::parse(textIn(j, "cost"))};
+        if (!h.code.empty() && h.shares > 0) holdings.push_back(std::move(h));
+    }
+    return holdings;
+}
+
+kit::Json arrayIn(const kit::Json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_array() ? *it : kit::Json::array();
 }
 
 }  // namespace
@@ -536,6 +598,7 @@ void DemoUsers::load() {
         return;
     }
     counter_ = static_cast<unsigned long long>(std::max(0LL, kit::integerValue(state.value("counter", kit::Json()))));
+    const long long version = kit::integerValue(state.value("version", kit::Json(1)));
     for (const auto& j : state["users"]) {
         if (!j.is_object()) continue;
         User u;
@@ -552,15 +615,28 @@ void DemoUsers::load() {
         u.bankCode = textIn(j, "bankCode");
         u.cardTail = textIn(j, "cardTail");
         u.bankCell = textIn(j, "bankCell");
-        for (const auto& c : j.value("recharges", kit::Json::array()))
+        for (const auto& c : arrayIn(j, "recharges"))
             if (c.is_object()) u.recharges.push_back(rechargeFromJson(c));
+        for (const auto& w : arrayIn(j, "withdrawals"))
+            if (w.is_object()) u.withdrawals.push_back(withdrawalFromJson(w));
         DemoService::Account a;
         const kit::Json money = j.value("money", kit::Json::object());
+        // A file of the first version kept a showcase wallet's stock value
+        // without its shares: such a wallet gets the showcase's shares.
+        if (version < 2 && money.is_object() && !kit::Decimal::parse(textIn(money, "stockValue")).isZero()) {
+            DemoService::furnish(a);
+            placeDemoStanding(a, u.cell);
+        }
         a.token = u.token;
         a.cell = u.cell;
         a.nick = u.nick;
         for (const auto& [field, key] : moneyFields(a))
             if (money.is_object() && money.value(key, kit::Json()).is_string()) *field = money[key].get<std::string>();
+        if (version >= 2) {
+            a.holdings = holdingsFromJson(j.value("holdings", kit::Json()));
+            a.orders = arrayIn(j, "orders");
+            a.deals = arrayIn(j, "deals");
+        }
         service_.addAccount(a);
         tokens_[u.token] = u.cell;
         users_[u.cell] = std::move(u);
@@ -576,6 +652,8 @@ void DemoUsers::save() {
         for (const auto& [field, key] : moneyFields(a)) money[key] = *field;
         kit::Json recharges = kit::Json::array();
         for (const auto& c : u.recharges) recharges.push_back(rechargeToJson(c));
+        kit::Json withdrawals = kit::Json::array();
+        for (const auto& w : u.withdrawals) withdrawals.push_back(withdrawalToJson(w));
         users.push_back({{"cell", u.cell},
                          {"token", u.token},
                          {"nick", u.nick},
@@ -589,7 +667,11 @@ void DemoUsers::save() {
                          {"cardTail", u.cardTail},
                          {"bankCell", u.bankCell},
                          {"recharges", std::move(recharges)},
-                         {"money", std::move(money)}});
+                         {"withdrawals", std::move(withdrawals)},
+                         {"money", std::move(money)},
+                         {"holdings", holdingsToJson(a.holdings)},
+                         {"orders", a.orders},
+                         {"deals", a.deals}});
     }
     const kit::Json state = {{"version", kStateVersion}, {"counter", counter_}, {"users", std::move(users)}};
     if (!writeStateFile(stateFile_, state.dump(1)))

@@ -44,6 +44,22 @@ public:
         int polls = 0;  // status queries since confirmation
     };
 
+    // One withdrawal: the amount asked for, the fee taken for the part above
+    // the fee-free quota, and its review status (0 pending, 1 approved,
+    // 2 paid, 3 to 6 failed).
+    struct Withdrawal {
+        std::string amount;    // yuan, "1200.00"
+        std::string fee;       // yuan
+        std::string freePart;  // the part of the amount the fee-free quota covered
+        std::string arrival;   // what reaches the card when paid
+        int confirmStatus = 0;
+        long long createdAt = 0;
+        std::string bankName;
+        std::string cardTail;
+        int looks = 0;       // record lists seen since it was made
+        bool fixed = false;  // made with its status: not reviewed further
+    };
+
     struct User {
         std::string cell;
         std::string token;
@@ -58,6 +74,7 @@ public:
         std::string cardTail;  // its last four digits
         std::string bankCell;  // the number the bank holds for it
         std::vector<Recharge> recharges;  // oldest first
+        std::vector<Withdrawal> withdrawals;  // oldest first
     };
 
     // Registers the routes on server; service keeps the tokens' accounts. A
@@ -74,6 +91,12 @@ public:
     void setCodeSink(std::function<void(const std::string& cell, const std::string& code)> sink);
 
     void addUser(User user);
+    // Changes the user with that token in place and keeps the result; false
+    // when there is none. `change` runs under this object's lock: it may use
+    // the service's accounts but must not ask for figures.
+    bool update(const std::string& token, const std::function<void(User&)>& change);
+    // Writes the state file again (after the accounts changed elsewhere).
+    void persist();
     std::optional<User> user(const std::string& cell) const;
     std::optional<User> userWithToken(const std::string& token) const;
     // The code last sent to that number for signing in (tests); empty when none is pending.

@@ -24,15 +24,7 @@ using kit::Decimal;
 
 constexpr long long kDayMillis = 24LL * 3600 * 1000;
 
-struct Withdrawal {
-    std::string amount;
-    int confirmStatus = 0;
-    long long createdAt = 0;
-    std::string bankName;
-    std::string cardTail;
-    int looks = 0;       // record lists seen since it was made
-    bool fixed = false;  // made with its status: not reviewed further
-};
+using Withdrawal = DemoUsers::Withdrawal;
 
 long long nowMillis() {
     using namespace std::chrono;
@@ -73,8 +65,6 @@ StubReply refuse(const std::string& message, long long code = 0) {
 
 struct WalletDesk {
     DemoService& service;
-    std::mutex mutex;
-    std::map<std::string, std::vector<Withdrawal>> withdrawals;  // by token, oldest first
 
     explicit WalletDesk(DemoService& s) : service(s) {}
 
@@ -89,42 +79,44 @@ struct WalletDesk {
         service.addAccount(a);
     }
 
-    // One step of review per look: pending, approved, paid; or the failure its cents ask for.
-    void review(const std::string& token) {
-        for (auto& w : withdrawals[token]) {
+    // One step of review per look: pending, approved, paid; or the failure
+    // its cents ask for, which gives the money and the fee back.
+    void review(const std::string& token, std::vector<Withdrawal>& list) {
+        for (auto& w : list) {
             if (w.fixed || (w.confirmStatus != 0 && w.confirmStatus != 1)) continue;
             if (++w.looks < 2) continue;
-            const Decimal amount = Decimal::parse(w.amount);
+            const Decimal arrival = Decimal::parse(w.arrival);
             if (const int failure = failureOf(w.amount)) {
                 w.confirmStatus = failure;
-                move(token, amount, -amount);
+                move(token, arrival + Decimal::parse(w.fee), -arrival);
             } else if (w.confirmStatus == 0) {
                 w.confirmStatus = 1;
             } else {
                 w.confirmStatus = 2;
-                move(token, 0, -amount);
+                move(token, 0, -arrival);
             }
         }
     }
 
-    Decimal freeQuota(const std::string& token) {
+    // Fee-free: twice the margin of the loans held, less what withdrawals
+    // that did not fail have used of it.
+    static Decimal freeQuota(const Decimal& margin, const std::vector<Withdrawal>& list) {
         Decimal used;
-        for (const auto& w : withdrawals[token])
-            if (w.confirmStatus <= 2) used += Decimal::parse(w.amount);
-        const Decimal left = Decimal::parse(kDemoFreeQuota) - used;
+        for (const auto& w : list)
+            if (w.confirmStatus <= 2) used += Decimal::parse(w.freePart);
+        const Decimal left = margin * Decimal(2) - used;
         return left.isNegative() ? Decimal() : left;
     }
 
     StubReply showWithdraw(const LoggedRequest& r) {
         const auto user = signedIn(r);
         if (!user) return refuse("请先登录");
-        std::lock_guard lock(mutex);
-        const auto account = service.account(user->token);
+        const auto f = service.figures(user->token);
         const DemoBank* bank = demoBank(user->bankCode);
-        const std::string available = Decimal::parse(account.availableMoney).toString(2);
+        const std::string available = f.available.toString(2);
         return ok("", {{"availableMoney", available},
                        {"canWithdraw", available},
-                       {"freeWithdrawMoney", freeQuota(user->token).toString(2)},
+                       {"freeWithdrawMoney", freeQuota(f.margin, user->withdrawals).toString(2)},
                        {"perDay", kDemoPerDay},
                        {"perTrade", kDemoPerTrade},
                        {"withdrawFeeRate", kDemoFeeRate},
@@ -145,31 +137,49 @@ struct WalletDesk {
         const Decimal amount = Decimal::parse(typed);
         if (!kit::matches("[0-9]+(\\.[0-9]{1,2})?", typed) || amount.isZero()) return refuse("请输入正确的提现金额");
         if (amount > Decimal::parse(kDemoPerTrade)) return refuse(std::string("单笔提现不超过") + kDemoPerTrade + "元");
-        std::lock_guard lock(mutex);
-        if (amount > Decimal::parse(service.account(user->token).availableMoney)) return refuse("可提现金额不足");
-        withdrawals[user->token].push_back(
-            {amount.toString(2), 0, nowMillis(), bank->channelName, user->cardTail, 0, false});
-        move(user->token, -amount, amount);
+        // Asked before the user is locked: the figures ask the other desks.
+        const auto f = service.figures(user->token);
+        if (amount > f.available) return refuse("可提现金额不足");
+        service.users().update(user->token, [&](DemoUsers::User& u) {
+            Withdrawal w;
+            const Decimal quota = freeQuota(f.margin, u.withdrawals);
+            const Decimal freePart = quota < amount ? quota : amount;
+            // Cut to the cent, as the form's preview shows it.
+            const Decimal fee = ((amount - freePart) * Decimal::parse(kDemoFeeRate)).floor(2);
+            // The fee comes from the balance beside the amount; what the balance
+            // cannot cover comes off the amount.
+            const Decimal shortfall = amount + fee > f.available ? amount + fee - f.available : Decimal();
+            const Decimal arrival = amount - shortfall;
+            w.amount = amount.toString(2);
+            w.fee = fee.toString(2);
+            w.freePart = freePart.toString(2);
+            w.arrival = arrival.toString(2);
+            w.createdAt = nowMillis();
+            w.bankName = bank->channelName;
+            w.cardTail = u.cardTail;
+            u.withdrawals.push_back(w);
+            move(u.token, -(arrival + fee), arrival);
+        });
         return ok("提现申请已提交", nullptr);
     }
 
     StubReply walletRecords(const LoggedRequest& r) {
-        const auto user = signedIn(r);
-        if (!user) return refuse("请先登录");
-        std::lock_guard lock(mutex);
-        review(user->token);
         std::vector<std::pair<long long, kit::Json>> rows;
-        for (const auto& c : user->recharges)
-            if (c.confirmed) rows.emplace_back(c.createdAt, service.users().recordOf(c));
-        for (const auto& w : withdrawals[user->token])
-            rows.emplace_back(w.createdAt, kit::Json{{"tradeType", 2},
-                                                     {"tradeStatus", 0},
-                                                     {"confirmStatus", w.confirmStatus},
-                                                     {"money", w.amount},
-                                                     {"createdAt", w.createdAt},
-                                                     {"bankName", w.bankName},
-                                                     {"bankCardTailNumber", w.cardTail},
-                                                     {"failReason", w.confirmStatus >= 3 ? "银行退回" : ""}});
+        const bool known = service.users().update(r.header("api_token"), [&](DemoUsers::User& u) {
+            review(u.token, u.withdrawals);
+            for (const auto& c : u.recharges)
+                if (c.confirmed) rows.emplace_back(c.createdAt, service.users().recordOf(c));
+            for (const auto& w : u.withdrawals)
+                rows.emplace_back(w.createdAt, kit::Json{{"tradeType", 2},
+                                                         {"tradeStatus", 0},
+                                                         {"confirmStatus", w.confirmStatus},
+                                                         {"money", w.amount},
+                                                         {"createdAt", w.createdAt},
+                                                         {"bankName", w.bankName},
+                                                         {"bankCardTailNumber", w.cardTail},
+                                                         {"failReason", w.confirmStatus >= 3 ? "银行退回" : ""}});
+        });
+        if (!known) return refuse("请先登录");
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         const long long page = std::max(1LL, kit::integerValue(r.queryValue("page")));
         const auto first = static_cast<std::size_t>(page - 1) * DemoUsers::kRecordsPerPage;
@@ -222,20 +232,10 @@ struct WalletDesk {
     }
 };
 
-std::mutex registryMutex;
-std::map<const DemoService*, std::weak_ptr<WalletDesk>>& registry() {
-    static std::map<const DemoService*, std::weak_ptr<WalletDesk>> desks;
-    return desks;
-}
-
 }  // namespace
 
 void registerDemoWallet(StubServer& server, DemoService& service) {
     auto desk = std::make_shared<WalletDesk>(service);
-    {
-        std::lock_guard lock(registryMutex);
-        registry()[&service] = desk;
-    }
     server.route("GET", "trade/show_withdraw", [desk](const LoggedRequest& r) { return desk->showWithdraw(r); });
     server.route("POST", "trade/withdraw", [desk](const LoggedRequest& r) { return desk->withdraw(r); });
     server.route("GET", "walletRecords", [desk](const LoggedRequest& r) { return desk->walletRecords(r); });
@@ -244,19 +244,22 @@ void registerDemoWallet(StubServer& server, DemoService& service) {
 
 void addDemoWithdrawal(DemoService& service, const std::string& token, const std::string& amount,
                        int confirmStatus, int daysAgo) {
-    std::shared_ptr<WalletDesk> desk;
-    {
-        std::lock_guard lock(registryMutex);
-        desk = registry()[&service].lock();
-    }
-    if (!desk) return;
-    const auto user = service.users().userWithToken(token);
-    const DemoBank* bank = user ? demoBank(user->bankCode) : nullptr;
-    std::lock_guard lock(desk->mutex);
-    auto& list = desk->withdrawals[token];
-    list.push_back({Decimal::parse(amount).toString(2), confirmStatus, nowMillis() - daysAgo * kDayMillis,
-                    bank ? bank->channelName : "", user ? user->cardTail : "", 0, true});
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.createdAt < b.createdAt; });
+    service.users().update(token, [&](DemoUsers::User& u) {
+        const DemoBank* bank = demoBank(u.bankCode);
+        Withdrawal w;
+        w.amount = Decimal::parse(amount).toString(2);
+        w.fee = "0.00";
+        w.freePart = "0.00";
+        w.arrival = w.amount;
+        w.confirmStatus = confirmStatus;
+        w.createdAt = nowMillis() - daysAgo * kDayMillis;
+        w.bankName = bank ? bank->channelName : "";
+        w.cardTail = u.cardTail;
+        w.fixed = true;
+        u.withdrawals.push_back(w);
+        std::stable_sort(u.withdrawals.begin(), u.withdrawals.end(),
+                         [](const auto& a, const auto& b) { return a.createdAt < b.createdAt; });
+    });
 }
 
 std::string seedDemoPartner(DemoService& service, const std::string& cell, const std::string& tradePassword,
@@ -270,7 +273,7 @@ std::string seedDemoPartner(DemoService& service, const std::string& cell, const
     u.bankCode = demoBanks().front().channelCode;
     u.cardTail = "6789";
     const long long now = nowMillis();
-    const std::pair<const char*, int> recharges[] = {{"20000.00", 1}, {"5000.40", 4}, {"3000.44", 2}, {"800.00", 3}};
+    const std::pair<const char*, int> recharges[] = {{"20000.00", 1}, {"5040.00", 4}, {"3044.00", 2}, {"800.00", 3}};
     int age = 12;
     for (const auto& [amount, status] : recharges) {
         DemoUsers::Recharge c;
@@ -287,10 +290,10 @@ std::string seedDemoPartner(DemoService& service, const std::string& cell, const
     const auto added = service.users().user(cell);
     if (!added) return {};
     auto account = service.account(added->token);
+    DemoService::furnish(account);
     account.availableMoney = "26860.50";
-    account.frozenMoney = "1200.00";
-    account.stockValue = "68342.17";
-    account.borrowMoney = "50000.00";
+    // What the withdrawals still in review below hold: 2000.00 approved, 1200.00 pending.
+    account.frozenMoney = "3200.00";
     service.addAccount(account);
     const std::pair<const char*, int> withdrawals[] = {{"1500.00", 2}, {"300.03", 3}, {"620.04", 4},
                                                        {"450.05", 5}, {"980.06", 6}, {"2000.00", 1},

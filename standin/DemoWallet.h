@@ -12,7 +12,14 @@ class DemoService;
 // records are looked at: pending, approved, then paid. Its cents choose a
 // failure so that every review status can be seen: .03 refused in review,
 // .04 collection failed, .05 payment failed, .06 transfer failed; the money
-// of a failed withdrawal goes back to the wallet.
+// of a failed withdrawal goes back to the wallet. Withdrawals are kept with
+// the user (standin/DemoUsers.h).
+//
+// The fee is that of the fee help: 0.3 % of the part of the amount above the
+// fee-free quota, cut to the cent; the quota is twice the margin of the loans
+// held, less what earlier withdrawals (not failed) used of it. The fee comes
+// from the balance beside the amount; what the balance cannot cover comes off
+// the amount.
 //
 // Every user is a partner: commissions on the business of the people the
 // user invited, made up from the user's invite code, several pages of them.
@@ -31,7 +38,6 @@ std::string seedDemoPartner(DemoService& service, const std::string& cell, const
 inline constexpr int kDemoCommissionsPerPage = 10;
 inline constexpr int kDemoCommissions = 27;
 inline constexpr const char* kDemoFeeRate = "0.003";
-inline constexpr const char* kDemoFreeQuota = "10000.00";
 inline constexpr const char* kDemoPerTrade = "50000";
 inline constexpr const char* kDemoPerDay = "200000";
 

@@ -5,6 +5,7 @@
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
 #include "standin/DemoDesks.h"
+#include "standin/DemoPrices.h"
 
 namespace standin {
 namespace {
@@ -27,21 +28,20 @@ bool endsWith(const std::string& text, const char* tail) {
 }
 
 struct Figures {
-    Decimal borrowed, funds, warnLine, closeLine;
+    Decimal funds, warnLine, closeLine;
     kit::Json loans;
 };
 
+// The lines and the funds are the account's figures, as the home screen shows them.
 Figures figuresOf(DemoService& service, const DemoLoanBook& book, const std::string& token) {
-    const kit::Json held = book(token);
-    const auto a = service.account(token);
-    Figures f;
-    f.borrowed = Decimal::fromJson(kit::valueForKey(held, "totalBorrowMoney"));
-    f.funds = Decimal::parse(a.availableMoney) + Decimal::parse(a.stockValue);
-    f.warnLine = (f.borrowed * kWarnLimit).floor(2);
-    f.closeLine = (f.borrowed * kCloseLimit).floor(2);
-    f.loans = kit::valueForKey(held, "loans");
-    if (!f.loans.is_array()) f.loans = kit::Json::array();
-    return f;
+    const auto f = service.figures(token);
+    Figures w;
+    w.funds = f.available + f.stockValue;
+    w.warnLine = f.warnLine;
+    w.closeLine = f.closeLine;
+    w.loans = kit::valueForKey(book(token), "loans");
+    if (!w.loans.is_array()) w.loans = kit::Json::array();
+    return w;
 }
 
 // Lent loans (not those still waiting for their money) due within a week, or overdue.
@@ -61,17 +61,19 @@ Decimal debtOf(const kit::Json& loans) {
 }
 
 // The stocks an account past its close-out line holds that trading has stopped.
-kit::Json suspendedStocks(const DemoService::Account& a) {
+kit::Json suspendedStocks(const std::string& status) {
     struct Held {
-        const char *code, *name, *shares, *price;
+        const char *code, *name, *shares;
     };
-    const Held held[] = {{"600837", "海通证券", "2000", "10.52"}, {"000725", "京东方Ａ", "5000", "3.86"}};
+    const Held held[] = {{"600837", "海通证券", "2000"}, {"000725", "京东方A", "5000"}};
     kit::Json rows = kit::Json::array();
-    if (a.userAccountStatus != "2") return rows;
+    if (status != "2") return rows;
     for (const auto& h : held) {
-        const Decimal cover = (Decimal::parse(h.shares) * Decimal::parse(h.price) * kSuspendedCover).ceil(2);
+        // Stopped at the previous close.
+        const Decimal price = demoPreviousClose(h.code);
+        const Decimal cover = (Decimal::parse(h.shares) * price * kSuspendedCover).ceil(2);
         rows.push_back({{"stockCode", h.code},      {"stockName", h.name},   {"shares", h.shares},
-                        {"price", h.price},         {"planCashDeposit", cover.toString(2)},
+                        {"price", price.toString(2)}, {"planCashDeposit", cover.toString(2)},
                         {"frozenCashDeposit", "0.00"}, {"completed", "0"}});
     }
     return rows;
@@ -80,13 +82,15 @@ kit::Json suspendedStocks(const DemoService::Account& a) {
 }  // namespace
 
 void placeDemoStanding(DemoService::Account& account, const std::string& cell) {
-    // The showcase wallet's shares are worth less, so the funds fall under the line.
+    // Fewer of the showcase's shares, bought dearer: the funds fall under the line.
     if (endsWith(cell, "0001")) {
-        account.userAccountStatus = "1";
-        account.stockValue = "48374.00";
+        account.holdings = {{"600036", "招商银行", 500, Decimal::parse("19650.00")},
+                            {"601318", "中国平安", 300, Decimal::parse("15870.00")},
+                            {"000333", "美的集团", 200, Decimal::parse("14380.00")}};
     } else if (endsWith(cell, "0002")) {
-        account.userAccountStatus = "2";
-        account.stockValue = "41352.30";
+        account.holdings = {{"600036", "招商银行", 400, Decimal::parse("17120.00")},
+                            {"601318", "中国平安", 200, Decimal::parse("11350.00")},
+                            {"000333", "美的集团", 150, Decimal::parse("12240.00")}};
     }
 }
 
@@ -107,7 +111,7 @@ void registerDemoWarning(StubServer& server, DemoService& service, DemoLoanBook 
     }));
     server.route("GET", "safeMoney2Supplement", signedIn([&service, book](const std::string& token) {
         const Figures f = figuresOf(service, book, token);
-        const kit::Json stocks = suspendedStocks(service.account(token));
+        const kit::Json stocks = suspendedStocks(service.figures(token).status);
         Decimal stockCover;
         for (const auto& s : stocks) stockCover += Decimal::parse(s["planCashDeposit"].get<std::string>());
         const Decimal underLine = f.closeLine > f.funds ? (f.closeLine - f.funds).ceil(0) : Decimal();

@@ -63,15 +63,17 @@ void signInOffline(kit::Driver& driver) {
                         {"data",
                          {{"userAccountStatus", "1"},
                           {"asset",
-                           {{"availableMoney", "12860.50"}, {"stockValue", "68342.17"}, {"frozenMoney", "2000.00"},
-                            {"totalAsset", "83202.67"}, {"profitMoney", "3421.36"}, {"profitRate", "0.0527"},
-                            {"borrowMoney", "60000.00"}}}}}});
+                           // One account: 68000 lent by the loans below (the one waiting for its
+                           // money lends nothing), funds of 44860.50 under the warning line 47600.
+                           {{"availableMoney", "12860.50"}, {"stockValue", "32000.00"}, {"frozenMoney", "2000.00"},
+                            {"totalAsset", "46860.50"}, {"profitMoney", "-1820.40"}, {"profitRate", "-0.0538"},
+                            {"borrowMoney", "68000.00"}}}}}});
     store.set("LoansPage", loansPage({loan("1001", "3", "30000.00", "10000.00", 70),
                                       loan("1002", "5", "20000.00", "5000.00", 2),
                                       loan("1003", "8", "10000.00", "5000.00", 0),
                                       loan("1004", "1", "8000.00", "2000.00", 30),
                                       loan("1005", "0", "6000.00", "2000.00", 60)},
-                                     "74000.00", "24000.00"));
+                                     "68000.00", "22000.00"));
     store.remove("isFirstSeeMyCapital");
     driver.setNetwork(false);
     // Past the offline notice, which lies over the menu's first row.

@@ -53,8 +53,9 @@ void storeDemoMessages() {
     store.set("UserIndex", kit::Json{{"success", true},
                                      {"data",
                                       {{"userAccountStatus", "0"},
-                                       {"asset", {{"availableMoney", "12860.5"}, {"frozenMoney", "2000"},
-                                                  {"borrowMoney", "50000"}, {"stockValue", "68342.17"}}}}}});
+                                       // The demo service's showcase wallet, as the wallet stop shows it.
+                                       {"asset", {{"availableMoney", "12860.5"}, {"frozenMoney", "0"},
+                                                  {"borrowMoney", "89000"}, {"stockValue", "100801"}}}}}});
     store.set("SystemMessageList",
               page({message("s1", "100", "2", "充值到账通知", "您充值的 5,000.00 元已到账",
                             "您于今日 09:12 充值的 5,000.00 元已到账，可用余额 12,860.50 元。", 20, false),

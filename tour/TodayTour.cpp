@@ -6,11 +6,13 @@
 
 namespace {
 
-// An order cancelled this morning, its record as JSON text, as the push service delivers it.
+// A deal of an order of this morning, its record as JSON text, as the push
+// service delivers it when shares of an order are dealt.
 std::string orderPush() {
-    const kit::Json order = {{"id", "4006"},           {"stockCode", "600000"}, {"stockName", "浦发银行"},
-                             {"entrustPrice", "7.21"}, {"entrustShares", "3000"}, {"type", "1"},
-                             {"status", "5"},          {"createdAt", "1765762500000"}};
+    const kit::Json order = {{"id", "4008"},           {"stockCode", "002415"}, {"stockName", "海康威视"},
+                             {"entrustPrice", "31.15"}, {"entrustShares", "1200"}, {"businessShares", "600"},
+                             {"businessPrice", "31.15"}, {"type", "1"},         {"status", "7"},
+                             {"createdAt", "1765762500000"}};
     return kit::Json{{"pageId", 3}, {"data", order.dump()}}.dump();
 }
 
@@ -26,7 +28,7 @@ void addTodayTourSteps(std::vector<kit::TourStep>& steps) {
     steps.push_back(kit::TourStep::script("today-deal-detail", "tap #deal_D4009\nadvance 1\nexpect 成交详情\nexpect 深圳A股\n"));
     steps.push_back(kit::TourStep::script("today-order-push",
                                           "tap #common_close_gray\nadvance 1\ntap #common_back_gray\nadvance 1\n"
-                                          "push " + orderPush() + "\nadvance 1\nexpect 委托详情\nexpect 已撤单\n"));
+                                          "push " + orderPush() + "\nadvance 1\nexpect 委托详情\nexpect 部分成交\n"));
     steps.push_back(kit::TourStep::script("today-left",
                                           "tap #common_close_gray\nadvance 1\nexpect-screen MVRealTradingController\n"));
 }

@@ -42,8 +42,10 @@ void showDemoAccount(kit::Driver& driver) {
                         {"data",
                          {{"userAccountStatus", "0"},
                           {"asset",
-                           {{"availableMoney", "12860.5"}, {"frozenMoney", "2000"}, {"borrowMoney", "50000"},
-                            {"stockValue", "68342.17"}}}}}});
+                           // The demo service's showcase wallet at yesterday's closes: the
+                           // 89000 its loans lent and its four holdings' value.
+                           {{"availableMoney", "12860.5"}, {"frozenMoney", "0"}, {"borrowMoney", "89000"},
+                            {"stockValue", "100801"}}}}}});
     driver.setNetwork(false);
     openMenu(driver);
     driver.tap("我的账户");

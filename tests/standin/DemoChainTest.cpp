@@ -193,20 +193,21 @@ namespace {
 
 class DemoShowcase : public demotest::DemoFixture {};
 
-// Trying the window, a new user sees a wallet that has made a profit; tests
-// and a user already known start from what they hold.
+// Trying the window, a new user sees a wallet of shares that have made a
+// profit; tests and a user already known start from what they hold.
 TEST_F(DemoShowcase, ANewUserComesWithAProfitableWallet) {
     struct Case {
         bool showcase;
         const char* cell;
-        const char* profit;
+        std::size_t holdings;
         const char* available;
     };
     const Case cases[] = {
-        {false, "13800000001", "0.00", "0.00"},
-        {true, "13800000002", "3421.36", "12860.50"},
-        {true, "13800000001", "0.00", "0.00"},  // known before: untouched
+        {false, "13800000001", 0, "0.00"},
+        {true, "13800000005", 4, "12860.50"},
+        {true, "13800000001", 0, "0.00"},  // known before: untouched
     };
+    demo->setMarketTime(1797000000000LL);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
         demo->setShowcase(c.showcase);
@@ -215,8 +216,10 @@ TEST_F(DemoShowcase, ANewUserComesWithAProfitableWallet) {
         u.token = std::string("tok-") + c.cell;
         users().addUser(u);
         const auto a = demo->account(u.token);
-        EXPECT_EQ(a.profitMoney, c.profit);
+        EXPECT_EQ(a.holdings.size(), c.holdings);
         EXPECT_EQ(a.availableMoney, c.available);
+        EXPECT_EQ(demo->figures(u.token).profit.isNegative(), false);
+        EXPECT_EQ(demo->figures(u.token).profit.isZero(), c.holdings == 0);
     }
 }
 

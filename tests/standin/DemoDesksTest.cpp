@@ -10,12 +10,16 @@
 #include "kit/foundation/Values.h"
 #include "kit/net/HttpClient.h"
 #include "standin/DemoDesks.h"
+#include "standin/DemoPrices.h"
 #include "standin/DemoService.h"
 #include "standin/StubServer.h"
 
 namespace {
 
 using kit::Decimal;
+
+// A moment of a trading day the market is held at.
+constexpr long long kNoon = 1797048000000LL;
 
 // The demo service over loopback, asked as the application asks it.
 class DemoDesks : public ::testing::Test {
@@ -54,20 +58,36 @@ TEST_F(DemoDesks, ALoanOnADepositFollowsItsTierAndArithmetic) {
     EXPECT_EQ(terms["data"]["months"], "1,2,3");
     EXPECT_EQ(terms["data"]["levers"].size(), 3u);
 
-    // 2000 at 3: 8000 in all, the first tier's 1.7 % a month.
-    const kit::Json quote = ask("GET", "loans/1/interest?type=1&lever=3&principal=2000&deadline=2");
-    EXPECT_EQ(quote["data"]["interest"], "204.00");
+    // 2000 at 3: 8000 in all, the first tier's 1.7 % a month on the 6000 lent,
+    // 102.00 a month; the first month is free, as the terms' tip says.
+    EXPECT_EQ(terms["data"]["freeInterestTip"], "首月免息，次月起按月计息");
+    struct Quote {
+        int months;
+        const char* interest;
+    };
+    for (const Quote& q : {Quote{1, "0.00"}, Quote{2, "102.00"}, Quote{3, "204.00"}}) {
+        SCOPED_TRACE(q.months);
+        const kit::Json quote =
+            ask("GET", "loans/1/interest?type=1&lever=3&principal=2000&deadline=" + std::to_string(q.months));
+        EXPECT_EQ(quote["data"]["interest"], q.interest);
+        EXPECT_EQ(quote["data"]["freeTotalFee"], "102.00");
+    }
+    // Added financing has no free month.
+    const kit::Json smart = ask("GET", "loans/2/interest?type=2&borrowMoney=10000&deadline=1")["data"];
+    EXPECT_EQ(smart["interest"], "160.00");
+    EXPECT_EQ(smart["freeTotalFee"], "0");
     const kit::Json made = ask("POST", "loans/recharge_loan", {{"principal", "2000"}, {"lever", "3"}, {"deadline", "2"}});
     ASSERT_EQ(made["success"], true) << made.dump();
     const std::string id = made["data"]["loan"]["id"];
     EXPECT_EQ(made["data"]["loan"]["loanMoney"], "6000.00");
-    EXPECT_EQ(made["data"]["loan"]["totalFee"], "204.00");
+    EXPECT_EQ(made["data"]["loan"]["totalFee"], "102.00");
 
+    // Listed while it waits for its money, but nothing is lent yet.
     const kit::Json list = ask("GET", "loans?status=0,1,3,5,6,7,8");
     EXPECT_EQ(list["data"]["totalLoanCount"], "1");
-    EXPECT_EQ(list["data"]["totalBorrowMoney"], "6000.00");
+    EXPECT_EQ(list["data"]["totalBorrowMoney"], "0.00");
     EXPECT_EQ(ask("GET", "loans/" + id)["data"]["status"], "0");
-    EXPECT_EQ(ask("GET", "warnInfo")["data"]["warnLine"], "4200.00");
+    EXPECT_EQ(ask("GET", "warnInfo")["data"]["warnLine"], "0.00");
 
     EXPECT_EQ(ask("PUT", "loans/" + id)["success"], true);  // still waiting for its money: cancelled
     EXPECT_EQ(ask("GET", "loans?status=0,1,3,5,6,7,8")["data"]["totalLoanCount"], "0");
@@ -84,8 +104,8 @@ TEST_F(DemoDesks, AShowcaseAccountHasLoansInSeveralStatesOnce) {
     };
     const Case cases[] = {
         {false, {}, "0.00"},
-        {true, {"3", "5", "8", "1", "0", "2", "6"}, "95000.00"},
-        {true, {"3", "5", "8", "1", "0", "2", "6"}, "95000.00"},  // asked again: not a second set
+        {true, {"3", "5", "8", "1", "0", "2", "6"}, "89000.00"},  // the one waiting for its money lent nothing
+        {true, {"3", "5", "8", "1", "0", "2", "6"}, "89000.00"},  // asked again: not a second set
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.showcase);
@@ -156,38 +176,88 @@ TEST_F(DemoDesks, ASmartLoanLendsAtOnceAndIsRepaidFromTheBalance) {
     EXPECT_EQ(ask("GET", "loans/olds?status=4,9&page=1")["data"]["loans"].size(), 1u);
 }
 
-TEST_F(DemoDesks, BuyingAndSellingMoveMoneyPositionsAndTodaysLists) {
-    const std::string code = demo.stockList()[0]["c"];
-    const kit::Json book = ask("GET", "timelyInfo/timelyOrderForm?stockCode=" + code);
-    ASSERT_EQ(book["success"], true);
-    EXPECT_EQ(book["data"]["buyPankou"].size(), 10u);
-    const kit::Json again = ask("GET", "timelyInfo/timelyOrderForm?stockCode=" + code);
-    EXPECT_NE(again["data"]["match"], book["data"]["match"]);  // prices move
+// 浦发银行 closed yesterday at 9.60: today's band is 8.64 to 10.56.
+TEST_F(DemoDesks, AnOrderDealsOnlyAcrossTheBookAndWithinTheDaysBand) {
+    demo.setMarketTime(kNoon);
+    const kit::Json book = ask("GET", "timelyInfo/timelyOrderForm?stockCode=600000")["data"];
+    const Decimal askPrice = Decimal::parse(book["sellPankou"][0]["price"].get<std::string>());
+    const Decimal bidPrice = Decimal::parse(book["buyPankou"][0]["price"].get<std::string>());
+    EXPECT_EQ(askPrice - bidPrice, Decimal::parse("0.02"));
+    EXPECT_EQ(Decimal::parse(book["match"].get<std::string>()), askPrice - Decimal::parse("0.01"));
 
     // The first order of a session carries the six-digit trade password.
-    const kit::Json order = {{"stockCode", code}, {"entrustShares", "200"}, {"entrustPrice", "10.01"}};
-    EXPECT_EQ(ask("POST", "entrust/createBuy", order)["code"], 12000);
-    kit::Json withPassword = order;
+    const kit::Json first = {{"stockCode", "600000"}, {"entrustShares", "200"}, {"entrustPrice", askPrice.toString(2)}};
+    EXPECT_EQ(ask("POST", "entrust/createBuy", first)["code"], 12000);
+    kit::Json withPassword = first;
     withPassword["tradePassword"] = "12345";
     EXPECT_EQ(ask("POST", "entrust/createBuy", withPassword)["code"], 12002);
     withPassword["tradePassword"] = "123456";
-    const kit::Json bought = ask("POST", "entrust/createBuy", withPassword);
-    ASSERT_EQ(bought["success"], true) << bought.dump();
-    EXPECT_EQ(demo.account("tok").availableMoney, "47998.00");
-    EXPECT_EQ(ask("GET", "fryPage")["data"]["stocks"].size(), 1u);
-    EXPECT_EQ(ask("GET", "holding")["data"][0]["availableShares"], "200");
-    EXPECT_EQ(ask("POST", "entrust/createSell", {{"stockCode", code}, {"entrustShares", "300"}, {"entrustPrice", "10"}})
-                  ["success"],
-              false);
-    EXPECT_EQ(ask("POST", "entrust/createSell", {{"stockCode", code}, {"entrustShares", "200"}, {"entrustPrice", "10"}})
-                  ["success"],
-              true);
-    EXPECT_EQ(demo.account("tok").availableMoney, "49998.00");
-    // After the orders the day started with.
-    const kit::Json orders = ask("GET", "entrustsToday", {{"page", 0}})["data"];
-    EXPECT_EQ(orders.size(), standin::demoTodayOrders().size() + 2);
-    EXPECT_EQ(ask("GET", "detailsToday", {{"page", 0}})["data"].back()["type"], "2");
-    EXPECT_TRUE(ask("GET", "holding")["data"].empty());
+    ASSERT_EQ(ask("POST", "entrust/createBuy", withPassword)["success"], true);
+
+    struct Case {
+        const char* what;
+        bool buying;
+        Decimal price;
+        const char* shares;
+        const char* status;  // as today's orders list it; empty when refused
+        Decimal dealtAt;
+    };
+    const Case cases[] = {
+        {"a buy above the ask deals at once", true, askPrice + Decimal::parse("0.05"), "300", "8", askPrice + Decimal::parse("0.05")},
+        {"a buy under the ask waits", true, bidPrice, "100", "2", Decimal()},
+        {"a sell at the bid deals at once", false, bidPrice, "100", "8", bidPrice},
+        {"a sell over the bid waits", false, askPrice, "100", "2", Decimal()},
+        {"a sell of shares held by a waiting sell", false, bidPrice, "400", "", Decimal()},
+        {"a buy over the day's band", true, Decimal::parse("10.57"), "100", "", Decimal()},
+        {"a buy at one yuan", true, Decimal::parse("1.00"), "100", "", Decimal()},
+        {"a sell under the day's band", false, Decimal::parse("8.63"), "100", "", Decimal()},
+        {"a buy at the band's top deals at once", true, Decimal::parse("10.56"), "100", "8", Decimal::parse("10.56")},
+        {"a sell at the band's bottom deals at once", false, Decimal::parse("8.64"), "100", "8", Decimal::parse("8.64")},
+        {"a price of three decimals", true, askPrice + Decimal::parse("0.001"), "100", "", Decimal()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const kit::Json reply = ask("POST", c.buying ? "entrust/createBuy" : "entrust/createSell",
+                                    {{"stockCode", "600000"}, {"entrustShares", c.shares},
+                                     {"entrustPrice", c.price.toString()}});
+        if (!*c.status) {
+            EXPECT_EQ(reply["success"], false);
+            if (c.price > Decimal::parse("10.56") || c.price < Decimal::parse("8.64")) {
+                EXPECT_EQ(reply["message"], "委托价格超出今日涨跌幅限制，浦发银行今日可委托价格为8.64至10.56元");
+            }
+            continue;
+        }
+        ASSERT_EQ(reply["success"], true) << reply.dump();
+        const kit::Json orders = ask("GET", "entrustsToday", {{"page", 0}})["data"];
+        const kit::Json& placed = orders.back();
+        EXPECT_EQ(placed["id"], reply["data"]["id"]);
+        EXPECT_EQ(placed["status"], c.status);
+        if (std::string(c.status) == "8") {
+            EXPECT_EQ(placed["businessPrice"], c.dealtAt.toString(2));
+            EXPECT_EQ(ask("GET", "detailsToday", {{"page", 0}})["data"].back()["businessPrice"], c.dealtAt.toString(2));
+        }
+    }
+    // Bought 200 at the ask, 300 above it and 100 at the band's top; sold 100 at the bid and 100 at the
+    // band's bottom; one buy of 100 and one sell of 100 wait.
+    const Decimal spent = askPrice * Decimal(200) + (askPrice + Decimal::parse("0.05")) * Decimal(300) +
+                          Decimal::parse("1056") - bidPrice * Decimal(100) - Decimal::parse("864");
+    const Decimal held = bidPrice * Decimal(100);
+    EXPECT_EQ(demo.account("tok").availableMoney, (Decimal(50000) - spent).toString(2));
+    const kit::Json asset = ask("GET", "userIndex")["data"]["asset"];
+    EXPECT_EQ(asset["availableMoney"], (Decimal(50000) - spent - held).toString(2));
+    EXPECT_EQ(asset["frozenMoney"], held.toString(2));
+    const kit::Json holding = ask("GET", "holding")["data"][0];
+    EXPECT_EQ(holding["shares"], "400");
+    EXPECT_EQ(holding["availableShares"], "300");
+
+    // As the price wanders, the waiting buy deals at its own price once the ask comes down to it.
+    long long at = kNoon;
+    while (at < kNoon + 6 * 3600 * 1000LL && demo.price("600000") + Decimal::parse("0.01") > bidPrice)
+        demo.setMarketTime(at += standin::kDemoPriceStepMs);
+    ASSERT_LE(demo.price("600000") + Decimal::parse("0.01"), bidPrice) << "the price never came down";
+    EXPECT_EQ(ask("GET", "holding")["data"][0]["shares"], "500");
+    EXPECT_EQ(ask("GET", "userIndex")["data"]["asset"]["frozenMoney"], "0.00");
+    EXPECT_EQ(demo.account("tok").availableMoney, (Decimal(50000) - spent - held).toString(2));
 }
 
 TEST_F(DemoDesks, MessagesPageByAndKeepReadMarks) {
@@ -244,12 +314,13 @@ TEST_F(DemoDesks, TodayStartsWithAnOrderInEveryStatusAndTheirDeals) {
     }
     EXPECT_EQ(dealOrders, dealt);
 
-    for (int n : {0, 7, 13, -1}) {
+    // A push tells of an order dealt, never of one waiting or cancelled.
+    for (int n : {0, 1, 2, 7, -1}) {
         SCOPED_TRACE(n);
         const kit::Json push = standin::demoOrderPush(n);
         EXPECT_EQ(push["pageId"], 3);
         const kit::Json record = kit::Json::parse(push["data"].get<std::string>());
-        EXPECT_EQ(record["id"], orders[static_cast<std::size_t>((n % 10 + 10) % 10)]["id"]);
+        EXPECT_EQ(record["id"], dealt[static_cast<std::size_t>((n % 2 + 2) % 2)]);
     }
 }
 

@@ -43,7 +43,7 @@ protected:
     std::string status(const std::string& id) { return ask("GET", "loans/" + id)["data"]["status"]; }
 };
 
-// 2000 at 1:3 for a month: 6000 lent at 1.7 %, 102.00 interest, 2102 owed.
+// 2000 at 1:3 for a month: 6000 lent at 1.7 %, the first month free, 2000 owed.
 TEST_F(DemoLoanRecharge, ALoanRunsOnceItsOwnRechargeBroughtMarginAndInterest) {
     struct Case {
         const char* what;
@@ -52,11 +52,12 @@ TEST_F(DemoLoanRecharge, ALoanRunsOnceItsOwnRechargeBroughtMarginAndInterest) {
         const char* status;
     };
     const Case cases[] = {
-        {"the sum owed, arrived", "2102", true, "1"},
+        {"the sum owed, arrived", "2000", true, "1"},
         {"more than owed", "2200", true, "1"},
-        {"less than owed", "2000", true, "0"},
-        {"failed at the bank", "2102.44", true, "0"},
-        {"another loan's recharge", "2102", false, "0"},
+        {"less than owed", "1999", true, "0"},
+        {"failed at the bank", "2044", true, "0"},
+        {"in part", "2040", true, "0"},
+        {"another loan's recharge", "2000", false, "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,12 +70,15 @@ TEST_F(DemoLoanRecharge, ALoanRunsOnceItsOwnRechargeBroughtMarginAndInterest) {
 
 TEST_F(DemoLoanRecharge, AFundedLoanLendsItsMoneyAndTakesItsInterest) {
     const std::string id = newLoan();
-    recharge("2102", id);
+    EXPECT_EQ(ask("GET", "userIndex")["data"]["asset"]["borrowMoney"], "0.00");  // nothing lent yet
+    recharge("2000", id);
     const kit::Json list = ask("GET", "loans?status=0,1,3,5,6,7,8");
     EXPECT_EQ(list["data"]["loans"][0]["status"], "1");
-    // The 2102 recharged, 102 interest taken, 6000 lent.
+    // The 2000 recharged, no interest in the first month, 6000 lent.
     EXPECT_EQ(demo->account("token-1").availableMoney, "8000.00");
-    EXPECT_EQ(demo->account("token-1").borrowMoney, "6000.00");
+    const kit::Json asset = ask("GET", "userIndex")["data"]["asset"];
+    EXPECT_EQ(asset["borrowMoney"], "6000.00");
+    EXPECT_EQ(asset["borrowMoney"], list["data"]["totalBorrowMoney"]);
     // Running, it is no longer cancelled.
     EXPECT_EQ(ask("PUT", "loans/" + id)["success"], false);
 }

@@ -34,7 +34,8 @@ protected:
     std::string balance() { return call("GET", "trade/recharge")["data"]["amount"].get<std::string>(); }
 };
 
-TEST_F(DemoRecharge, AnOrderIsPendingTwiceThenSettlesByItsCents) {
+// The last two digits of the whole yuan choose the outcome, so a number pad reaches every one.
+TEST_F(DemoRecharge, AnOrderIsPendingTwiceThenSettlesByItsLastYuan) {
     struct Case {
         const char* amount;
         std::vector<long long> statuses;
@@ -42,9 +43,10 @@ TEST_F(DemoRecharge, AnOrderIsPendingTwiceThenSettlesByItsCents) {
     };
     const Case cases[] = {
         {"100", {3, 3, 1, 1}, "100.00"},
-        {"200.44", {3, 3, 2, 2}, "100.00"},   // fails: nothing arrives
-        {"300.40", {3, 3, 4, 4}, "250.20"},   // partly: half arrives
-        {"1234.5", {3, 3, 1, 1}, "1484.70"},
+        {"244", {3, 3, 2, 2}, "100.00"},      // fails: nothing arrives
+        {"340", {3, 3, 4, 4}, "270.00"},      // partly: half arrives
+        {"200.44", {3, 3, 1, 1}, "470.44"},   // the cents choose nothing
+        {"1234.5", {3, 3, 1, 1}, "1704.94"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
@@ -56,7 +58,7 @@ TEST_F(DemoRecharge, AnOrderIsPendingTwiceThenSettlesByItsCents) {
 // Only an order that went through in part names the money that arrived.
 TEST_F(DemoRecharge, APartlyPaidOrderSaysHowMuchArrived) {
     const std::pair<const char*, kit::Json> cases[] = {
-        {"300.40", "150.20"}, {"301.40", "150.70"}, {"300", kit::Json()}, {"300.44", kit::Json()}};
+        {"340", "170.00"}, {"1040.5", "520.25"}, {"300", kit::Json()}, {"344", kit::Json()}, {"300.40", kit::Json()}};
     for (const auto& [amount, money] : cases) {
         SCOPED_TRACE(amount);
         const std::string id = recharge(amount);
@@ -115,7 +117,7 @@ TEST_F(DemoRecharge, OrdersOutsideTheLimitsOrMalformedAreRefused) {
     for (const auto& [amount, message] : cases) EXPECT_EQ(order(amount)["message"], message) << amount;
     // The bank's daily ceiling counts what was paid today, failures aside.
     recharge("30000", "135790");
-    polls(recharge("19999.44", "135790"), 3);
+    polls(recharge("19944", "135790"), 3);
     recharge("20000", "135790");
     EXPECT_EQ(order("0.01")["message"], "单笔充值不少于100元");
     EXPECT_EQ(order("100")["message"], "超出单日充值上限50000元");

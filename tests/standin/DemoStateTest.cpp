@@ -9,6 +9,8 @@
 #include <string>
 
 #include "DemoFixture.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/HttpClient.h"
 
 namespace {
 
@@ -142,6 +144,70 @@ TEST_F(DemoState, OddEntriesOfAGoodFileAreSkipped) {
     const kit::Json entry = call("GET", "trade/recharge");
     EXPECT_EQ(entry["next_step"], 3);
     EXPECT_EQ(entry["data"]["amount"], "12.50");
+}
+
+// What the user did with the money is the user's: the holdings, the day's
+// orders and the withdrawals come back after a restart with the figures they make.
+TEST_F(DemoState, HoldingsOrdersAndWithdrawalsAreKeptWithTheUser) {
+    kit::RunLoop loop{std::make_shared<kit::SystemClock>()};
+    kit::HttpClient client{loop};
+    auto ask = [&](const std::string& method, const std::string& path, kit::Json params = kit::Json::object()) {
+        kit::Json got;
+        client.send({method, server->url(path), {{"api_token", "token-1"}}, std::move(params)},
+                    [&](const kit::HttpResponse& r) { got = r.json; });
+        EXPECT_TRUE(loop.runUntilIdle());
+        return got;
+    };
+    const long long noon = 1797048000000LL;
+    addUser(5);
+    auto a = demo->account("token-1");
+    a.availableMoney = "20000.00";
+    demo->addAccount(a);
+    demo->setMarketTime(noon);
+    const kit::Json book = ask("GET", "timelyInfo/timelyOrderForm?stockCode=600036")["data"];
+    const std::string askPrice = book["sellPankou"][0]["price"];
+    const std::string bidPrice = book["buyPankou"][0]["price"];
+    ASSERT_EQ(ask("POST", "entrust/createBuy", {{"stockCode", "600036"}, {"entrustShares", "200"},
+                                                 {"entrustPrice", askPrice}, {"tradePassword", "135790"}})["success"],
+              true);
+    ASSERT_EQ(ask("POST", "entrust/createBuy", {{"stockCode", "600036"}, {"entrustShares", "100"}, {"entrustPrice", bidPrice}})
+                  ["success"],
+              true);
+    ASSERT_EQ(ask("POST", "trade/withdraw", {{"amount", "1000"}, {"tradePass", "135790"}})["success"], true);
+    const kit::Json before = ask("GET", "userIndex")["data"]["asset"];
+    const kit::Json ordersBefore = ask("GET", "entrustsToday")["data"];
+
+    restart();
+    demo->setMarketTime(noon);
+    ask("GET", "timelyInfo/timelyOrderForm?stockCode=600036");  // the one look taken before
+    EXPECT_EQ(ask("GET", "userIndex")["data"]["asset"], before);
+    EXPECT_EQ(ask("GET", "entrustsToday")["data"], ordersBefore);
+    EXPECT_EQ(ask("GET", "holding")["data"][0]["shares"], "200");
+    const kit::Json records = ask("GET", "walletRecords", {{"page", 1}})["data"]["data"];
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["money"], "1000.00");
+    EXPECT_EQ(records[0]["tradeType"], 2);
+    // The next day the waiting order has lapsed and holds nothing.
+    demo->setMarketTime(noon + 24 * 3600 * 1000LL);
+    const kit::Json nextDay = ask("GET", "userIndex")["data"]["asset"];
+    EXPECT_EQ(nextDay["frozenMoney"], "1000.00");  // the withdrawal alone
+    EXPECT_EQ(ask("GET", "holding")["data"][0]["shares"], "200");
+}
+
+// A file of the first version kept a showcase wallet's stock value without
+// its shares: the wallet comes back with the showcase's shares.
+TEST_F(DemoState, AShowcaseWalletOfTheFirstVersionGetsItsShares) {
+    demo.reset();
+    std::ofstream(path()) << R"({"version": 1, "users": [
+        {"cell": "13800000005", "token": "token-1", "money": {"availableMoney": "12860.50", "stockValue": "68342.17",
+                                                              "borrowMoney": "60000.00", "profitMoney": "3421.36"}},
+        {"cell": "13800000006", "token": "token-2", "money": {"availableMoney": "100.00", "stockValue": "0.00"}}
+    ]})";
+    restart();
+    EXPECT_EQ(demo->account("token-1").holdings.size(), 4u);
+    EXPECT_EQ(demo->account("token-1").availableMoney, "12860.50");
+    EXPECT_EQ(demo->account("token-1").borrowMoney, "0.00");
+    EXPECT_TRUE(demo->account("token-2").holdings.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/foundation/Decimal.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "standin/DemoService.h"
@@ -11,7 +12,13 @@
 
 namespace {
 
-// A showcase account (five loans: one due in two days, one overdue) asked over loopback.
+using kit::Decimal;
+
+Decimal amount(const kit::Json& v) { return Decimal::parse(v.get<std::string>()); }
+
+// A showcase account asked over loopback: loans lending 89000 in all (one due
+// in two days, one overdue), so a warning line of 62300 and a close-out line of
+// 53400; the market held at one moment.
 class DemoWarning : public ::testing::Test {
 protected:
     kit::RunLoop loop{std::make_shared<kit::SystemClock>()};
@@ -19,7 +26,10 @@ protected:
     standin::StubServer server;
     standin::DemoService demo{server};
 
-    void SetUp() override { demo.setShowcase(true); }
+    void SetUp() override {
+        demo.setShowcase(true);
+        demo.setMarketTime(1797048000000LL);
+    }
     void addAccount(const std::string& cell) {
         standin::DemoService::Account a;
         standin::DemoService::furnish(a);
@@ -37,25 +47,25 @@ protected:
     }
 };
 
+// The standing follows from the funds (cash and shares at the price) against the lines.
 TEST_F(DemoWarning, TheNumbersEndTellTheStanding) {
     struct Case {
         const char* cell;
         const char* status;
-        const char* funds;
     };
-    const Case cases[] = {
-        {"13800000001", "1", "61234.50"},  // between the close-out line 57000 and the warning line 66500
-        {"13800000002", "2", "54212.80"},  // under the close-out line
-        {"13812345678", "0", "81202.67"},
-    };
+    const Case cases[] = {{"13800000001", "1"}, {"13800000002", "2"}, {"13812345678", "0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
         addAccount(c.cell);
-        EXPECT_EQ(ask("userIndex")["data"]["userAccountStatus"], c.status);
+        const kit::Json index = ask("userIndex")["data"];
+        EXPECT_EQ(index["userAccountStatus"], c.status);
         const kit::Json warn = ask("warn")["data"];
-        EXPECT_EQ(warn["warnLine"], "66500.00");
-        EXPECT_EQ(warn["closeOutLine"], "57000.00");
-        EXPECT_EQ(warn["totalMoney"], c.funds);
+        EXPECT_EQ(warn["warnLine"], "62300.00");
+        EXPECT_EQ(warn["closeOutLine"], "53400.00");
+        const Decimal funds = amount(index["asset"]["availableMoney"]) + amount(index["asset"]["stockValue"]);
+        EXPECT_EQ(amount(warn["totalMoney"]), funds);
+        const std::string standing = funds < Decimal(53400) ? "2" : funds < Decimal(62300) ? "1" : "0";
+        EXPECT_EQ(standing, c.status);
     }
 }
 
@@ -74,18 +84,20 @@ TEST_F(DemoWarning, TheWarningListsLoansDueSoon) {
     EXPECT_EQ(statuses, "5826");
 }
 
-// Past the close-out line: 2787.20 short (2788 whole), two suspended stocks at 30 %, the overdue loan with 1.5 %.
+// Past the close-out line: the shortfall in whole yuan, two suspended stocks at 30 %, the overdue loan with 1.5 %.
 TEST_F(DemoWarning, TheMarginToAddSumsTheThreeReasons) {
     addAccount("13800000002");
     const kit::Json data = ask("safeMoney2Supplement")["data"];
-    EXPECT_EQ(data["closeSafeMoney"], "57000.00");
-    EXPECT_EQ(data["asset"], "54212.80");
+    EXPECT_EQ(data["closeSafeMoney"], "53400.00");
+    const kit::Json asset = ask("userIndex")["data"]["asset"];
+    EXPECT_EQ(amount(data["asset"]), amount(asset["availableMoney"]) + amount(asset["stockValue"]));
+    const Decimal shortfall = (Decimal(53400) - amount(data["asset"])).ceil(0);
     ASSERT_EQ(data["closeList"].size(), 2u);
     EXPECT_EQ(data["closeList"][0]["planCashDeposit"], "6312.00");
     EXPECT_EQ(data["closeList"][1]["planCashDeposit"], "5790.00");
-    EXPECT_EQ(data["planCashDeposit"], "14890.00");
+    EXPECT_EQ(amount(data["planCashDeposit"]), shortfall + Decimal(12102));
     EXPECT_EQ(data["debtMoney"], "10150.00");
-    EXPECT_EQ(data["totalSafeMoney"], "25040.00");
+    EXPECT_EQ(amount(data["totalSafeMoney"]), shortfall + Decimal(12102) + Decimal(10150));
 }
 
 TEST_F(DemoWarning, AnAccountAboveItsLinesOwesNothing) {

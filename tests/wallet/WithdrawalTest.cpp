@@ -240,7 +240,8 @@ TEST_F(WithdrawalTest, AnAcceptedWithdrawalShowsTheCheckedAmountOnItsDetail) {
     EXPECT_EQ(detail->withdrawalsResultView()->amountLabel()->text(), "1,200.50元");
     EXPECT_EQ(detail->withdrawalsResultView()->cardLabel()->text(), bankName() + " 尾号6789");
     EXPECT_TRUE(detail->finishBtn());
-    EXPECT_EQ(world->demo->account(kToken).availableMoney, "6799.50");
+    // No loan, so no fee-free quota: 0.3 % of 1200.50, cut to 3.60, comes from the balance too.
+    EXPECT_EQ(world->demo->account(kToken).availableMoney, "6795.90");
 }
 
 // The service asks for the password again: a fresh, empty prompt, and the next
