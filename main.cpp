@@ -165,6 +165,8 @@ int runApplication(const kit::CommandLine& cl) {
         });
         // A person trying the window sees believable money and loans.
         demo->setShowcase(true);
+        // The tour's pictures and the prices it taps must not drift while a slow run walks it.
+        if (!cl.tour.empty()) demo->setMarketTime(demo->marketTime());
         baseUrl = server->baseUrl();
     }
     ZTHTTPClient::setBaseURL(baseUrl);

@@ -313,15 +313,27 @@ TEST_F(XvfbSession, FirstLaunchThroughTheGuideToTheGateWithRealEvents) {
     ASSERT_EQ(s["screen"], "MVCheckCellController");
     ASSERT_NO_FATAL_FAILURE(clickSettled("phoneField", "", "the phone field"));
 
-    // Keys go where the pointer is (no window manager gives focus).
-    ASSERT_TRUE(xdo({"type", "--delay", "30", "13912345678"}).has_value());
-    s = waitFor(
-        [](const kit::Json& j) {
+    // Keys go where the pointer is (no window manager gives focus). Keys that
+    // reach the window before it has handled the click are not text yet: the
+    // first digit is typed until the field shows it.
+    const auto phoneIs = [](const std::string& text) {
+        return [text](const kit::Json& j) {
             for (const auto& v : j["views"])
-                if (v["id"] == "phoneField" && v["text"] == "13912345678") return true;
+                if (v["id"] == "phoneField" && v["text"] == text) return true;
             return false;
-        },
-        20, "the typed phone number");
+        };
+    };
+    bool first = false;
+    for (int attempt = 0; attempt < 4 && !first; ++attempt) {
+        ASSERT_TRUE(xdo({"type", "1"}).has_value());
+        for (auto until = Clock::now() + std::chrono::seconds(5); !first && Clock::now() < until;) {
+            if (auto now = state()) first = phoneIs("1")(*now);
+            if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ASSERT_TRUE(first) << "the phone field never took a key";
+    ASSERT_TRUE(xdo({"type", "--delay", "30", "3912345678"}).has_value());
+    s = waitFor(phoneIs("13912345678"), 20, "the typed phone number");
 
     // SDL turns TERM into a quit: the window closes and the process ends cleanly.
     kill(app.pid(), SIGTERM);
