@@ -149,9 +149,8 @@ void UserDefaults::set(const std::string& key, Json value) {
         remove(key);
         return;
     }
-    if (!isInMemory()) texts_[key] = serialised(value);
-    values_[key] = std::move(value);
-    changed();
+    std::string text = isInMemory() ? std::string() : serialised(value);
+    keep(key, std::move(value), std::move(text));
 }
 
 bool UserDefaults::setIfNoLargerThan(const std::string& key, Json value, std::size_t maxBytes) {
@@ -161,10 +160,14 @@ bool UserDefaults::setIfNoLargerThan(const std::string& key, Json value, std::si
     }
     std::string text = serialised(value);
     if (text.size() > maxBytes) return false;
+    keep(key, std::move(value), isInMemory() ? std::string() : std::move(text));
+    return true;
+}
+
+void UserDefaults::keep(const std::string& key, Json value, std::string text) {
     if (!isInMemory()) texts_[key] = std::move(text);
     values_[key] = std::move(value);
     changed();
-    return true;
 }
 
 Json UserDefaults::get(const std::string& key) const {

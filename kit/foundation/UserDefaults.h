@@ -54,6 +54,8 @@ private:
     std::string folder_;
     std::string movedAside_;
     Json values_ = Json::object();
+    // Stores a value set with its serialised text (unused in memory).
+    void keep(const std::string& key, Json value, std::string text);
     std::map<std::string, std::string> texts_;  // the serialised form of each value
     bool dirty_ = false;
     struct WriteBehind;

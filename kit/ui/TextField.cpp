@@ -249,12 +249,16 @@ bool TextField::userEdit(TextRange range, const std::string& replacement, bool c
     return true;
 }
 
+std::string TextField::textBesides(TextRange range) const {
+    return textinput::substring(text_, 0, range.location) + textinput::substring(text_, range.end());
+}
+
 void TextField::insertText(const std::string& text) {
     if (hasMarkedText()) unmarkText();
     std::string accepted;
     // What stays of the text besides what is typed (the selection is replaced).
     const TextRange sel = selectedRange();
-    std::string soFar = textinput::substring(text_, 0, sel.location) + textinput::substring(text_, sel.end());
+    std::string soFar = textBesides(sel);
     for (const std::string& ch : textinput::codePoints(text)) {
         if (ch == "\n" || ch == "\r") {
             if (!accepted.empty()) userEdit(selectedRange(), accepted, false);
@@ -296,7 +300,7 @@ bool TextField::paste() {
     if (!clip || clip->empty()) return false;
     if (hasMarkedText()) unmarkText();
     const TextRange sel = selectedRange();
-    std::string soFar = textinput::substring(text_, 0, sel.location) + textinput::substring(text_, sel.end());
+    std::string soFar = textBesides(sel);
     std::string accepted;
     for (const std::string& ch : textinput::codePoints(*clip)) {
         // One line: a pasted line break never acts as the return key.

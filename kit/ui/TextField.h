@@ -167,6 +167,8 @@ private:
     void updateSideViews();
     bool paste();
     void moveCaret(std::size_t to);
+    // The text with `range` left out: what a typed or pasted replacement of it is checked against.
+    std::string textBesides(TextRange range) const;
     // Where the shown text starts in `r` (the text or editing rect): the
     // alignment, room for the caret after the last glyph while editing, and
     // the caret kept in view when the text is wider than the field.
