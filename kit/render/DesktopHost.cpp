@@ -81,9 +81,12 @@ bool DesktopHost::open() {
     const Size device = window_->bounds().size;
     double scale = options_.scale;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    // The offscreen and dummy drivers have no screen to keep the window on.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool onScreen = driver != "offscreen" && driver != "dummy";
     SDL_Rect usable{};
     const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
-    if (known) {
+    if (known && (onScreen || !(scale > 0))) {
         // Never beyond the screen: a scale asked for that does not fit gives way, and says so.
         const WindowFit fit = fitAskedScale(device, {double(usable.w), double(usable.h)}, 1, scale);
         if (fit.shrunk) fitNote_ = scaleNote(scale, fit, {double(usable.w), double(usable.h)});
@@ -93,7 +96,7 @@ bool DesktopHost::open() {
     }
     const int w = static_cast<int>(std::lround(device.width * scale));
     const int h = static_cast<int>(std::lround(device.height * scale));
-    if (known) {
+    if (known && onScreen) {
         x = usable.x + std::max(0, (usable.w - w) / 2);
         y = usable.y + std::max(0, (usable.h - h) / 2);
     }
@@ -108,7 +111,6 @@ bool DesktopHost::open() {
     SDL_SetWindowMinimumSize(sdl_->window, static_cast<int>(std::ceil(device.width * kMinWindowScale)),
                              static_cast<int>(std::ceil(device.height * kMinWindowScale)));
     updateGeometry();
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     sdl_->realWait = driver == "x11" || driver == "wayland";
     // Text input follows the first responder (updateTextInput).
     SDL_StopTextInput();
@@ -291,7 +293,10 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         switch (e.key.keysym.sym) {
         case SDLK_BACKSPACE: textinput::key("backspace"); break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: returnkey::press(); break;
+        case SDLK_KP_ENTER:
+            // A held key repeats; a click does not, and neither does the button Enter presses.
+            if (!e.key.repeat) returnkey::press();
+            break;
         default:
             if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && options_.functionKey)
                 options_.functionKey(static_cast<int>(e.key.keysym.sym - SDLK_F1) + 1);
