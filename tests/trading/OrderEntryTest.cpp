@@ -103,8 +103,11 @@ TEST_F(OrderEntryTest, LargePricesShrinkToTheirColumnUncut) {
                 const kit::Rect b = label->bounds();
                 EXPECT_FALSE(label->layoutFor(b.width(), b.height())->isTruncated());
                 EXPECT_LE(label->font().widthOfText(label->text()), half->cell(i)->priceBtn()->bounds().width());
-                if (c.shrinks) EXPECT_LT(label->font().size(), bookSize);
-                else EXPECT_DOUBLE_EQ(label->font().size(), bookSize);
+                if (c.shrinks) {
+                    EXPECT_LT(label->font().size(), bookSize);
+                } else {
+                    EXPECT_DOUBLE_EQ(label->font().size(), bookSize);
+                }
             }
         }
     }

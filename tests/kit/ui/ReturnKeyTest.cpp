@@ -30,7 +30,7 @@ struct ReturnHeard : kit::TextFieldDelegate {
 };
 
 class ReturnKeyTest : public ::testing::Test {
-protected:
+public:  // the cases below arrange the fixture
     kit::RunLoop loop{std::make_shared<kit::ManualClock>()};
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>(Rect(0, 0, 375, 667));
     // A screen: a field and its default button.
@@ -109,7 +109,9 @@ TEST_F(ReturnKeyTest, PressesTheDefaultButtonInFrontWhenItCanBeClicked) {
         SCOPED_TRACE(c.name);
         build();
         c.arrange(*this);
-        if (c.editing) ASSERT_TRUE(field->becomeFirstResponder());
+        if (c.editing) {
+            ASSERT_TRUE(field->becomeFirstResponder());
+        }
         kit::returnkey::press();
         EXPECT_EQ(pressed, c.pressed);
         EXPECT_EQ(heard->count, c.returnsHeard);
