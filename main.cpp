@@ -266,6 +266,7 @@ int runApplication(const kit::CommandLine& cl) {
                           << "  (without a display: marvolt --headless --tour DIR)\n";
                 rc = 1;
             } else {
+                if (!host.fitNote().empty()) std::cerr << "marvolt: " << host.fitNote() << "\n";
                 rc = host.run();
             }
         }

@@ -31,6 +31,7 @@ void MVCheckCellController::viewDidLoad() {
     checkCellHeaderView_->cellNumberLabel()->setHidden(true);
     checkCellHeaderView_->setDelegate(kit::weakOf(this));
     checkCellFooterView_ = AccountForm::makeFooter(kit::weakOf(this), std::nullopt, false);
+    setDefaultButton(checkCellFooterView_->nextStepBtn());
     inputWithImgCell_ = std::make_shared<MVInputWithImgCell>();
     inputWithImgCell_->setInputWithImgCellModel({"login_cell", "请输入手机号码"});
     const auto& field = inputWithImgCell_->inputTextField();

@@ -87,6 +87,7 @@ void MVCreatAccountController::setupHeaderView() {
 
 void MVCreatAccountController::setupFooterView() {
     nextButton_ = StepForm::nextButton("下一步", [this] { nextBtnClick(); });
+    setDefaultButton(nextButton_);
     auto footer = StepForm::footerWith(scaleFrame({0, 0, 320, 100}), nextButton_);
     footer->setBackgroundColor(Palette::tableGray());
     auto note = std::make_shared<kit::Label>(scaleFrame({0, 80, 320, 15}));

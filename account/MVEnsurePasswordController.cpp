@@ -37,6 +37,7 @@ void MVEnsurePasswordController::viewDidLoad() {
     finishButton_->setAccessibilityIdentifier("finishButton");
     finishButton_->setHidden(true);
     finishButton_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { ensurePassword(); });
+    setDefaultButton(finishButton_);
     view()->addSubview(finishButton_);
 }
 

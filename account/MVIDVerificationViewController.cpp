@@ -56,6 +56,7 @@ void MVIDVerificationViewController::viewDidLoad() {
 
 void MVIDVerificationViewController::setupFooterView() {
     nextButton_ = StepForm::nextButton("下一步", [this] { nextBtnClick(); });
+    setDefaultButton(nextButton_);
     tableView()->setTableFooterView(StepForm::footerWith(scaleFrame6({0, 0, 750, 206}), nextButton_));
 }
 

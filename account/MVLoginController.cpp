@@ -20,6 +20,7 @@ void MVLoginController::viewDidLoad() {
     checkCellHeaderView_->cellNumberLabel()->setAttributedText(
         MVCheckCellHeaderView::sentCodeText(AccountForm::cellOf(requestData_)));
     checkCellFooterView_ = AccountForm::makeFooter(kit::weakOf(this), std::string("登录"), false);
+    setDefaultButton(checkCellFooterView_->nextStepBtn());
     smsCell_ = AccountForm::makeCodeCell(kit::weakOf(this));
     smsCell_->inputTextField()->setDelegate(kit::weakOf(this));
 

@@ -70,6 +70,7 @@ void MVModifyNicknameController::setupFooterView() {
     nextButton_->setTitleFont(kit::Font::named("HiraKakuProN-W3", 18));
     nextButton_->setAccessibilityIdentifier("nextStep");
     nextButton_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextBtnClick(); });
+    setDefaultButton(nextButton_);
     footer->addSubview(nextButton_);
     tableView()->setTableFooterView(footer);
 }

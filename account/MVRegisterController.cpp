@@ -26,6 +26,7 @@ void MVRegisterController::viewDidLoad() {
     registerHeaderView_->cellLabel()->setAttributedText(
         MVCheckCellHeaderView::sentCodeText(AccountForm::cellOf(requestData_)));
     checkCellFooterView_ = AccountForm::makeFooter(kit::weakOf(this), std::string("立即注册"), true);
+    setDefaultButton(checkCellFooterView_->nextStepBtn());
 
     registerTableView_ = AccountForm::makeTable(*this);
     table_ = kit::StaticTable::attach(*registerTableView_,

@@ -20,6 +20,7 @@ void MVRegisterFinishController::viewDidLoad() {
     setScaleFrame6(registerFinishHeaderView_->successIndexLabel(), {0, 270, 750, 30});
     setScaleFrame6(registerFinishHeaderView_->removeKeybaordBtn(), {0, 0, 750, 390});
     checkCellFooterView_ = AccountForm::makeFooter(kit::weakOf(this), std::string("开始Marvolt"), false);
+    setDefaultButton(checkCellFooterView_->nextStepBtn());
     inputWithImageCell_ = std::make_shared<MVInputWithImgCell>();
     inputWithImageCell_->setInputWithImgCellModel({"register_nick", "请输入昵称"});
     inputWithImageCell_->inputTextField()->setAccessibilityIdentifier("nickField");

@@ -4,6 +4,8 @@
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "kit/foundation/Values.h"
+#include "kit/ui/EscapeKey.h"
+#include "kit/ui/ReturnKey.h"
 
 namespace {
 
@@ -54,7 +56,11 @@ KDPasswordAlertView::KDPasswordAlertView() : PasswordPromptView({45, 480, 660, 3
 }
 
 std::shared_ptr<KDPasswordAlertView> KDPasswordAlertView::create() {
-    return std::make_shared<KDPasswordAlertView>();
+    auto prompt = std::make_shared<KDPasswordAlertView>();
+    // The desktop's Escape cancels and its Enter confirms, as the two buttons do.
+    kit::escape::setAction(prompt, prompt->weak_.bind(&KDPasswordAlertView::cancelButtonClick));
+    kit::returnkey::setDefaultButton(prompt, prompt->okButton_);
+    return prompt;
 }
 
 void KDPasswordAlertView::okButtonClick() {

@@ -51,9 +51,9 @@ void MVEnsureAlertView::setEnsureModel(const MVEnsureAlertViewModel& model) {
     ensureBtn_->setTitleColor(Palette::accent());
 }
 
-// Escape acknowledges, as the only button does.
+// Escape and Enter acknowledge, as the only button does.
 void MVEnsureAlertView::show() {
-    presenter_.present(*this, nullptr, [this] { ensureBtnClick(); });
+    presenter_.present(*this, nullptr, [this] { ensureBtnClick(); }, ensureBtn_);
 }
 
 void MVEnsureAlertView::ensureBtnClick() {

@@ -71,9 +71,11 @@ void MVInfoAlertView::setInfoModel(const MVInfoAlertViewModel& model) {
 }
 
 void MVInfoAlertView::show() {
-    presenter_.present(*this, [this] {
-        if (takeAction()) dismiss();
-    });
+    presenter_.present(
+        *this, [this] {
+            if (takeAction()) dismiss();
+        },
+        nullptr, rightBtn_);
 }
 
 bool MVInfoAlertView::takeAction() {

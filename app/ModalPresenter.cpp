@@ -4,9 +4,10 @@
 #include "kit/foundation/WeakBind.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/EscapeKey.h"
+#include "kit/ui/ReturnKey.h"
 
 void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropTap,
-                             std::function<void()> onEscape) {
+                             std::function<void()> onEscape, const std::shared_ptr<kit::Control>& confirm) {
     auto key = kit::Window::keyWindow();
     window_ = key;
     alert_ = kit::weakOf(&alert);
@@ -18,6 +19,7 @@ void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropT
         kit::escape::setAction(bg, [weak = alert_, esc = std::move(onEscape)] {
             if (!weak.expired()) esc();
         });
+    if (confirm) kit::returnkey::setDefaultButton(bg, confirm);
     if (onBackdropTap) {
         // The presenter lives exactly as long as its alert.
         backdropTap_ = std::make_shared<kit::TapGestureRecognizer>(

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "kit/ui/Control.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
@@ -15,9 +16,10 @@ public:
     static constexpr double kFadeOutSeconds = 0.4;
 
     // With onBackdropTap, a tap on the backdrop runs it (while the alert lives).
-    // The desktop's Escape runs onEscape, else what a backdrop tap does.
+    // The desktop's Escape runs onEscape, else what a backdrop tap does; its
+    // Enter presses `confirm`, the alert's confirming button.
     void present(kit::View& alert, std::function<void()> onBackdropTap = nullptr,
-                 std::function<void()> onEscape = nullptr);
+                 std::function<void()> onEscape = nullptr, const std::shared_ptr<kit::Control>& confirm = nullptr);
     // Fades the backdrop out; once it has left the window the pointers back are
     // dropped and `gone` runs (when the alert still lives). False when nothing
     // is shown or a dismissal is already under way.

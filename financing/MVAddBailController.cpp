@@ -83,6 +83,7 @@ void MVAddBailController::setupBottomCell() {
     bottomBar_->addSubview(arrow);
     // The bar is this screen's own.
     bottomBar_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { gotoRecharge(); });
+    setDefaultButton(bottomBar_);
     view()->addSubview(bottomBar_);
 }
 

@@ -27,6 +27,7 @@ void MVApplyFailController::setupBottomView() {
     finishBtn_->setAccessibilityIdentifier("finishBtn");
     // The screen's own button.
     finishBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { finishBtnClick(); });
+    setDefaultButton(finishBtn_);
     bottom->addSubview(finishBtn_);
     view()->addSubview(bottom);
 }

@@ -39,6 +39,7 @@ void MVFundraisingController::viewDidLoad() {
         fundraisingView_->finishBtn()->setHidden(false);
         fundraisingView_->finishBtn()->addAction(kit::ControlEventTouchUpInside,
                                                  [this](kit::Control&) { finishBtnClick(); });
+        setDefaultButton(fundraisingView_->finishBtn());
     }
 }
 

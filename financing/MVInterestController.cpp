@@ -28,6 +28,7 @@ void MVInterestController::viewDidLoad() {
     quote_.startWith(months_);
     setupTableView();
     nextBtn_ = FinancingRoad::addNextButton(*view(), "确认配资", [this] { nextBtnClicked(); });
+    setDefaultButton(nextBtn_);
     reloadRows();
     getIntrestWithPeriod(quote_.deadline());
 }

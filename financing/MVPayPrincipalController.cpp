@@ -46,6 +46,7 @@ void MVPayPrincipalController::viewDidLoad() {
     quote_.startWith(months_);
     setupTableView();
     nextBtn_ = FinancingRoad::addNextButton(*view(), "去充值", [this] { nextBtnClick(); });
+    setDefaultButton(nextBtn_);
     getIntrestWithPeriod(quote_.deadline());
     reloadRows();
     rechargeEnded_ = kit::Observation(this, RechargeEnd::kNotification, nullptr,

@@ -89,6 +89,7 @@ void MVRenewalEnsureController::setupTableView() {
     nextBtn_->setTitle(std::string("确认续借"), kit::ControlStateNormal);
     nextBtn_->setAccessibilityIdentifier("nextBtn");
     nextBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextBtnClick(); });
+    setDefaultButton(nextBtn_);
     view()->addSubview(nextBtn_);
 }
 

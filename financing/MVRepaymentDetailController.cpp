@@ -64,6 +64,7 @@ void MVRepaymentDetailController::setupTableView() {
     nextBtn_->setTitle(std::string("立即还款"), kit::ControlStateNormal);
     nextBtn_->setAccessibilityIdentifier("nextBtn");
     nextBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextBtnClick(); });
+    setDefaultButton(nextBtn_);
     view()->addSubview(nextBtn_);
 }
 

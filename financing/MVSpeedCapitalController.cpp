@@ -133,6 +133,7 @@ void MVSpeedCapitalController::setupTableView() {
 
 void MVSpeedCapitalController::setupNextButton() {
     nextBtn_ = FinancingRoad::addNextButton(*view(), "下一步", [this] { nextBtnClick(); });
+    setDefaultButton(nextBtn_);
 }
 
 // --- taps -----------------------------------------------------------------------------

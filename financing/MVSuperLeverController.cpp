@@ -38,6 +38,7 @@ void MVSuperLeverController::viewDidLoad() {
     FinancingRoad::setupFormBar(*this, "智能增配", std::string("帮助"));
     setupTableView();
     nextBtn_ = FinancingRoad::addNextButton(*view(), "下一步", [this] { nextBtnClick(); });
+    setDefaultButton(nextBtn_);
     showTerms();
     getNewSmartDataWithRequest();
 }

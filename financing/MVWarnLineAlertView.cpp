@@ -63,9 +63,9 @@ void MVWarnLineAlertView::setWarnInfoModel(const MVWarnInfoModel& model) {
     setAmountWithYuan(*rightBottomLabel_, model.closeOutLine);
 }
 
-// Escape acknowledges, as the main button does.
+// Escape and Enter acknowledge, as the main button does.
 void MVWarnLineAlertView::show() {
-    presenter_.present(*this, nullptr, [this] { ensureBtnClick(); });
+    presenter_.present(*this, nullptr, [this] { ensureBtnClick(); }, ensureBtn_);
 }
 
 bool MVWarnLineAlertView::act() {

@@ -31,9 +31,15 @@ bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The bottom buttons are measured by the screen's own height. Elsewhere a
+// 480-point screen counts as 568 high, which would run them 88 points past
+// its bottom edge; the views above them end at 645 and 545 units there, which
+// fit above buttons measured this way.
+double buttonUnits(double units) { return units * kit::Screen::size().height / 1334; }
+
 // Top of the bottom buttons in the view under the bar; the signed-in table ends there.
 double bottomButtonsTop() {
-    return scaleScreenHeight() - scaleHeight6(kBottomButtonUnits) - kNavigationBarHeight;
+    return kit::Screen::size().height - buttonUnits(kBottomButtonUnits) - kNavigationBarHeight;
 }
 
 std::shared_ptr<kit::Button> makeBottomButton(kit::Rect frame, const char* image, const char* caption,
@@ -42,9 +48,9 @@ std::shared_ptr<kit::Button> makeBottomButton(kit::Rect frame, const char* image
     button->setBackgroundImage(imageViewColor(Palette::headerGround(), frame.size), kit::ControlStateNormal);
     button->setBackgroundImage(imageViewColor(Palette::barTint(), frame.size), kit::ControlStateHighlighted);
     button->setImage(kit::Image::named(image), kit::ControlStateNormal);
-    const double raise = 22 * scaleScreenHeight() / 568;
+    const double raise = 22 * kit::Screen::size().height / 568;
     button->setImageEdgeInsets({-raise, 0, raise, 0});
-    auto label = std::make_shared<kit::Label>(kit::Rect(0, scaleHeight6(274), scaleWidth6(375), scaleHeight6(40)));
+    auto label = std::make_shared<kit::Label>(kit::Rect(0, buttonUnits(274), scaleWidth6(375), buttonUnits(40)));
     label->setText(caption);
     label->setFont(Fonts::grid(30));
     label->setTextColor(Palette::hint());
@@ -101,7 +107,7 @@ void MVHomeViewController::setTitlePicture() {
 void MVHomeViewController::setupBottomButtons() {
     const double W = kit::Screen::size().width;
     const double top = bottomButtonsTop();
-    const double h = scaleHeight6(kBottomButtonUnits);
+    const double h = buttonUnits(kBottomButtonUnits);
     financingBtn_ = makeBottomButton({0, top, W / 2, h}, "home_pei_unlogin", "首次五千元免息", "homeFinancing");
     tradingBtn_ = makeBottomButton({W / 2, top, W / 2, h}, "home_chao_unlogin", "佣金低至万三", "homeTrading");
     // The screen's own buttons.

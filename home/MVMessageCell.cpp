@@ -46,7 +46,8 @@ void MVMessageCell::setMessageModel(const MVMessageModel& model) {
     timeLabel_->setText(Service::whetherAnEmptyString(model.sendDate) ? std::string()
                                                                        : Service::formatDateStamp(model.sendDate));
     contentLabel_->setText(model.summary);
-    iconName_ = "msg_s_" + std::to_string(type);
+    // The service's types are 1 to 9; a missing or unknown one gets the plain message icon.
+    iconName_ = type >= 1 && type <= 9 ? "msg_s_" + std::to_string(type) : std::string(kPlainIcon);
     iconView_->setImage(kit::Image::named(iconName_));
 }
 

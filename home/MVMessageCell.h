@@ -14,6 +14,9 @@
 class MVMessageCell : public kit::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "messageCell";
+    // The icon of a message whose type is missing or not one of 1 to 9: the
+    // plain envelope, as the detail shows such a message.
+    static constexpr const char* kPlainIcon = "msg_s_1";
 
     MVMessageCell();
     // A cell dequeued under "messageCell", or a new one.
@@ -29,7 +32,7 @@ public:
     const std::shared_ptr<kit::Label>& timeLabel() const { return timeLabel_; }
     const std::shared_ptr<kit::Label>& contentLabel() const { return contentLabel_; }
     const std::shared_ptr<kit::View>& deviderLine() const { return deviderLine_; }
-    // The image name the icon shows ("msg_s_<type>").
+    // The image name the icon shows ("msg_s_<type>", else kPlainIcon).
     const std::string& iconName() const { return iconName_; }
 
     void layoutSubviews() override;

@@ -108,8 +108,12 @@ void MVMessageController::refresh(Page& page) {
         listParam(page, 1),
         kit::weakBind(this, [p, generation](MVMessageController& screen, const ZTHTTPClient::OperationPtr&,
                                             const kit::Json& reply) { screen.refreshed(*p, generation, reply); }),
-        kit::weakBind(this, [p](MVMessageController&) { p->header->endRefreshing(); }));
-    endRefreshingAfter(kRefreshSafetySeconds);
+        kit::weakBind(this, [p, generation](MVMessageController&) {
+            if (generation == p->generation) p->header->endRefreshing();
+        }));
+    page.refreshTimeout.start(kRefreshSafetySeconds, [p] {
+        if (p->header->isRefreshing()) p->header->endRefreshing();
+    });
 }
 
 void MVMessageController::loadMore(Page& page) {
@@ -118,23 +122,34 @@ void MVMessageController::loadMore(Page& page) {
         return;
     }
     const unsigned generation = page.generation;
+    const unsigned ticket = ++page.loadMoreTicket;
     const long long asked = page.current + 1;
     Page* p = &page;
     MVMessageTool::getMessagesWithParam(
         listParam(page, asked),
-        kit::weakBind(this, [p, generation, asked](MVMessageController& screen, const ZTHTTPClient::OperationPtr&,
-                                                   const kit::Json& reply) {
-            screen.loadedMore(*p, generation, asked, reply);
+        kit::weakBind(this, [p, generation, ticket, asked](MVMessageController& screen,
+                                                           const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+            screen.loadedMore(*p, generation, ticket, asked, reply);
         }),
-        kit::weakBind(this, [p](MVMessageController&) { p->footer->endRefreshing(); }));
-    endRefreshingAfter(kRefreshSafetySeconds);
+        kit::weakBind(this, [p, ticket](MVMessageController& screen) { screen.loadMoreEnded(*p, ticket); }));
+    page.loadMoreTimeout.start(kRefreshSafetySeconds, [this, p, ticket] { loadMoreEnded(*p, ticket); });
+}
+
+// Ends the footer when `ticket` is the load-more it shows; an older one's end
+// (a late reply, a failure) leaves a newer load-more running.
+void MVMessageController::loadMoreEnded(Page& page, unsigned ticket) {
+    if (ticket != page.loadMoreTicket) return;
+    page.loadMoreTimeout.cancel();
+    if (page.footer->isRefreshing()) page.footer->endRefreshing();
 }
 
 void MVMessageController::refreshed(Page& page, unsigned generation, const kit::Json& reply) {
     if (generation != page.generation) return;
+    page.refreshTimeout.cancel();
     page.header->endRefreshing();
     page.footer->resetNoMoreData();
     page.current = 1;
+    page.pagesShown = {1};
     page.rows.clear();
     appendRows(page, reply);
     if (!page.rows.empty()) {
@@ -145,21 +160,24 @@ void MVMessageController::refreshed(Page& page, unsigned generation, const kit::
     page.table->reloadData();
 }
 
-void MVMessageController::loadedMore(Page& page, unsigned generation, long long asked, const kit::Json& reply) {
-    if (generation != page.generation) {
-        // A refresh began meanwhile: its rows stand; this page would repeat or skip.
-        page.footer->endRefreshing();
-        return;
-    }
+void MVMessageController::loadedMore(Page& page, unsigned generation, unsigned ticket, long long asked,
+                                     const kit::Json& reply) {
+    // A refresh began meanwhile: its rows stand; this page would repeat or skip.
+    if (generation != page.generation) return loadMoreEnded(page, ticket);
     const kit::Json data = kit::valueForKey(reply, "data");
     const long long returned = kit::integerValue(kit::valueForKey(data, "page"));
-    page.current = returned > 0 ? returned : asked;
+    const long long shown = returned > 0 ? returned : asked;
+    // Two load-mores that asked for the same page (the first outlived its
+    // time-out) bring it once.
+    if (!page.pagesShown.insert(shown).second) return loadMoreEnded(page, ticket);
+    page.current = shown;
     appendRows(page, reply);
     if (kit::boolValue(kit::valueForKey(data, "hasNext"))) {
-        page.footer->endRefreshing();
+        loadMoreEnded(page, ticket);
     } else {
         Service::showErrorWithMsg(kAllLoaded);
         // Nothing further to ask for until the next refresh.
+        page.loadMoreTimeout.cancel();
         page.footer->endRefreshingWithNoMoreData();
     }
     page.table->reloadData();
@@ -170,16 +188,6 @@ void MVMessageController::appendRows(Page& page, const kit::Json& reply) {
         if (!m.id.empty() && page.readIds.count(m.id)) m.read = "1";
         page.rows.push_back(std::move(m));
     }
-}
-
-void MVMessageController::endRefreshingAfter(int seconds) {
-    safeties_.remove_if([](const kit::DelayedCall& c) { return !c.isPending(); });
-    safeties_.emplace_back().start(seconds, [this] {
-        for (Page* page : {&system_, &activity_}) {
-            if (page->header->isRefreshing()) page->header->endRefreshing();
-            if (page->footer->isRefreshing()) page->footer->endRefreshing();
-        }
-    });
 }
 
 void MVMessageController::setUpNoDataViewWithTableView(kit::TableView& tableView) {

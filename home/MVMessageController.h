@@ -1,5 +1,4 @@
 #pragma once
-#include <list>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,8 +48,6 @@ public:
     void refreshActivityData();
     void loadMoreSystemData();
     void loadMoreActivityData();
-    // Ends whichever refresh control still runs that many seconds from now.
-    void endRefreshingAfter(int seconds);
     // Puts the page's placeholder over that table (either of the two).
     void setUpNoDataViewWithTableView(kit::TableView& tableView);
 
@@ -93,6 +90,14 @@ private:
         std::shared_ptr<kit::RefreshFooter> footer;
         // A reply to a request older than the last refresh is dropped.
         unsigned generation = 0;
+        // The load-more the footer shows: only its own reply or its own
+        // time-out ends the footer.
+        unsigned loadMoreTicket = 0;
+        // Pages in the list since the last refresh: a page is added once.
+        std::set<long long> pagesShown{1};
+        // Each control's time-out, for this list only.
+        kit::DelayedCall refreshTimeout;
+        kit::DelayedCall loadMoreTimeout;
     };
 
     void setupScrollView();
@@ -102,7 +107,8 @@ private:
     void refresh(Page& page);
     void loadMore(Page& page);
     void refreshed(Page& page, unsigned generation, const kit::Json& reply);
-    void loadedMore(Page& page, unsigned generation, long long asked, const kit::Json& reply);
+    void loadedMore(Page& page, unsigned generation, unsigned ticket, long long asked, const kit::Json& reply);
+    void loadMoreEnded(Page& page, unsigned ticket);
     void appendRows(Page& page, const kit::Json& reply);
     static kit::Json listParam(const Page& page, long long pageIndex);
 
@@ -112,5 +118,4 @@ private:
     Page activity_{kActivitySource};
     bool shouldReloadActivityData_ = false;
     kit::DelayedCall firstRefresh_;
-    std::list<kit::DelayedCall> safeties_;
 };

@@ -189,6 +189,7 @@ void MVBuyAndSellController::setupFooters() {
     nextBtn_->setAccessibilityIdentifier("nextBtn");
     // The screen's own button.
     nextBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextBtnClick(); });
+    setDefaultButton(nextBtn_);
     formFooter_->addSubview(nextBtn_);
 
     if (!isBuyType_) {

@@ -1,5 +1,7 @@
 #include "trading/MVHandicapCell.h"
 
+#include <algorithm>
+
 #include "app/Palette.h"
 #include "app/UIButtonAmount.h"
 #include "app/UIViewExtension.h"
@@ -37,11 +39,26 @@ void MVHandicapCell::setHandicap(const MVHandicapModel& handicap) {
     // A level without a price shows none rather than another level's.
     priceBtn_->setTitle(std::string());
     setAmount(*priceBtn_, handicap.price);
+    fitPrice();
     countBtn_->setTitle(handicap.volume);
     const std::size_t length = kit::utf8Length(handicap.volume);
     if (length == 6) countBtn_->setTitleFont(Fonts::grid(24));
     else if (length == 7) countBtn_->setTitleFont(Fonts::grid(22));
     else countBtn_->setTitleFont(Fonts::grid(28));
+}
+
+// A price of four figures and more ("1,673.00") is wider than its column at
+// the book's size: the figure shrinks until it fits, never cut.
+void MVHandicapCell::fitPrice() {
+    const kit::Font font = Fonts::grid(28);
+    const std::string title = priceBtn_->titleLabel()->text();
+    const double room = priceBtn_->bounds().width();
+    kit::Font fitted = font;
+    // Text does not narrow exactly in proportion to its size: step down until it fits.
+    for (double width = fitted.widthOfText(title); width > room && fitted.size() > 1;
+         width = fitted.widthOfText(title))
+        fitted = fitted.withSize(std::max(1.0, std::min(fitted.size() - 0.25, fitted.size() * room / width)));
+    priceBtn_->setTitleFont(fitted);
 }
 
 void MVHandicapCell::setTextColor(kit::Color color) {

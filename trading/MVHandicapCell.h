@@ -29,6 +29,8 @@ public:
     KIT_CLASS_NAME(MVHandicapCell)
 
 private:
+    void fitPrice();
+
     MVHandicapModel handicap_;
     kit::Color textColor_;
     std::shared_ptr<kit::Button> titleBtn_;

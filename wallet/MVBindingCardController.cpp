@@ -100,6 +100,7 @@ void MVBindingCardController::buildFooter() {
     nextButton_->setAccessibilityIdentifier("bindingNext");
     // The screen's own button.
     nextButton_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextStep(); });
+    setDefaultButton(nextButton_);
     footer_->addSubview(nextButton_);
     tableView()->setTableFooterView(footer_);
 }

@@ -96,6 +96,7 @@ void MVConformPaymentController::setupFooterView() {
     nextBtn_->setAccessibilityIdentifier("confirmBtn");
     // The screen's own button.
     nextBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextBtnClick(); });
+    setDefaultButton(nextBtn_);
     footer->addSubview(nextBtn_);
     tableView()->setTableFooterView(footer);
 }

@@ -177,6 +177,7 @@ void MVEnchashmentController::setupFooterView() {
     nextBtn_->setTitleFont(gridFont(36));
     nextBtn_->setAccessibilityIdentifier("nextBtn");
     nextBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextBtnClick(); });
+    setDefaultButton(nextBtn_);
 
     noteLabel_ = std::make_shared<kit::Label>();
     noteLabel_->setFont(kit::Font::named(kFont, 13));

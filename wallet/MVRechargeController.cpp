@@ -166,6 +166,7 @@ std::shared_ptr<kit::View> MVRechargeController::makeFooter() {
     nextBtn_->setAccessibilityIdentifier("nextBtn");
     // The screen's own button.
     nextBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextBtnClick(); });
+    setDefaultButton(nextBtn_);
     footer->addSubview(nextBtn_);
 
     auto note = std::make_shared<kit::Label>(scaleFrame({12, 92, 296, 28}));

@@ -31,6 +31,7 @@ void MVRechargeFailController::setupBottomView() {
     finishBtn_->setAccessibilityIdentifier("finishBtn");
     // The screen's own button.
     finishBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { finishBtnClick(); });
+    setDefaultButton(finishBtn_);
     bottom->addSubview(finishBtn_);
 
     serviceLabel_ = std::make_shared<kit::Label>(scaleFrame6({0, 126, 750, 34}));

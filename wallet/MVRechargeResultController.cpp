@@ -45,6 +45,7 @@ void MVRechargeResultController::viewDidLoad() {
     finishBtn_->setTitle(std::string("完成"), kit::ControlStateNormal);
     finishBtn_->setAccessibilityIdentifier("finishBtn");
     finishBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { finishBtnClick(); });
+    setDefaultButton(finishBtn_);
     view()->addSubview(finishBtn_);
 }
 

@@ -55,6 +55,7 @@ void MVRechargingController::viewDidLoad() {
     finishBtn_->setAccessibilityIdentifier("finishBtn");
     // The screen's own button.
     finishBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { finishBtnClick(); });
+    setDefaultButton(finishBtn_);
     view()->addSubview(finishBtn_);
 }
 

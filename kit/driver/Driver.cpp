@@ -15,6 +15,7 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/EscapeKey.h"
+#include "kit/ui/ReturnKey.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
@@ -348,6 +349,12 @@ void Driver::key(const std::string& name) {
     if (name == "escape") {
         // Escape means something with nothing being edited too (an alert, the menu).
         escape::press();
+        settle();
+        return;
+    }
+    if (name == "return") {
+        // Enter presses a screen's default button with nothing being edited too.
+        returnkey::press();
         settle();
         return;
     }

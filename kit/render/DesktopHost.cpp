@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "kit/render/WindowFit.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/EscapeKey.h"
+#include "kit/ui/ReturnKey.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TextInput.h"
 #include "kit/ui/View.h"
@@ -33,6 +35,17 @@ struct DesktopHost::Sdl {
     // others (offscreen, dummy) poll every millisecond, so we sleep ourselves.
     bool realWait = false;
 };
+
+namespace {
+
+std::string scaleNote(double asked, const WindowFit& fit, Size usable) {
+    char text[200];
+    std::snprintf(text, sizeof text, "--scale %g does not fit the screen's %.0fx%.0f; the window opens at scale %g",
+                  asked, usable.width, usable.height, fit.windowScale);
+    return text;
+}
+
+}  // namespace
 
 DesktopHost::DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options options)
     : window_(std::move(window)), loop_(&loop), options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
@@ -67,19 +80,29 @@ bool DesktopHost::open() {
                                      }});
     const Size device = window_->bounds().size;
     double scale = options_.scale;
-    if (!(scale > 0)) {
-        SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-            scale = fitWindowToDisplay(device, {double(usable.w), double(usable.h)}, 1).windowScale;
-        else
-            scale = 1;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    // The offscreen and dummy drivers have no screen to keep the window on.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool onScreen = driver != "offscreen" && driver != "dummy";
+    SDL_Rect usable{};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    if (known && (onScreen || !(scale > 0))) {
+        // Never beyond the screen: a scale asked for that does not fit gives way, and says so.
+        const WindowFit fit = fitAskedScale(device, {double(usable.w), double(usable.h)}, 1, scale);
+        if (fit.shrunk) fitNote_ = scaleNote(scale, fit, {double(usable.w), double(usable.h)});
+        scale = fit.windowScale;
+    } else if (!(scale > 0)) {
+        scale = 1;
     }
     const int w = static_cast<int>(std::lround(device.width * scale));
     const int h = static_cast<int>(std::lround(device.height * scale));
+    if (known && onScreen) {
+        x = usable.x + std::max(0, (usable.w - w) / 2);
+        y = usable.y + std::max(0, (usable.h - h) / 2);
+    }
     const Uint32 flags = (options_.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) | SDL_WINDOW_ALLOW_HIGHDPI |
                          SDL_WINDOW_RESIZABLE;
-    sdl_->window =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    sdl_->window = SDL_CreateWindow(options_.title.c_str(), x, y, w, h, flags);
     if (!sdl_->window) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -88,7 +111,6 @@ bool DesktopHost::open() {
     SDL_SetWindowMinimumSize(sdl_->window, static_cast<int>(std::ceil(device.width * kMinWindowScale)),
                              static_cast<int>(std::ceil(device.height * kMinWindowScale)));
     updateGeometry();
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     sdl_->realWait = driver == "x11" || driver == "wayland";
     // Text input follows the first responder (updateTextInput).
     SDL_StopTextInput();
@@ -271,7 +293,10 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         switch (e.key.keysym.sym) {
         case SDLK_BACKSPACE: textinput::key("backspace"); break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: textinput::key("return"); break;
+        case SDLK_KP_ENTER:
+            // A held key repeats; a click does not, and neither does the button Enter presses.
+            if (!e.key.repeat) returnkey::press();
+            break;
         default:
             if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && options_.functionKey)
                 options_.functionKey(static_cast<int>(e.key.keysym.sym - SDLK_F1) + 1);

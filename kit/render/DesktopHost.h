@@ -20,15 +20,16 @@ class ScrollView;
 // Mouse press, move and release are one finger's touches; the wheel scrolls
 // the scroll view under the pointer as a drag does (ScrollView::wheelBy);
 // keys and text input (composition shown as marked text) go to the first
-// responder through the key path: Enter is the return key, Escape the
-// escape key (kit/ui/EscapeKey.h), ←/→/Home/End/Delete and Ctrl+A/C/X/V the
-// editing commands. While it is open the general pasteboard mirrors the
+// responder through the key path: Enter is the return key, which presses the
+// default button in front where the field gives it no meaning
+// (kit/ui/ReturnKey.h), Escape the escape key (kit/ui/EscapeKey.h),
+// ←/→/Home/End/Delete and Ctrl+A/C/X/V the editing commands. While it is open the general pasteboard mirrors the
 // desktop's clipboard. It draws
 // only when something changed on screen (View::displayGeneration) or an
 // animation runs, and otherwise sleeps in SDL_WaitEventTimeout until the
 // next event or run-loop deadline.
-// The window opens at the largest scale that fits the display (or the one
-// asked for), may be resized (the phone's screen keeps its aspect, centred,
+// The window opens inside the display's usable area at the largest scale
+// that fits it (or the one asked for, when that fits), may be resized (the phone's screen keeps its aspect, centred,
 // letterboxed), and draws at the display's own pixel density, so text stays
 // sharp on high-density screens.
 class DesktopHost {
@@ -51,6 +52,9 @@ public:
     // the scale. False (and error()) when there is no video device.
     bool open();
     const std::string& error() const { return error_; }
+    // Set by open() when the scale asked for would put the window beyond the
+    // screen and a smaller one was taken instead; empty otherwise.
+    const std::string& fitNote() const { return fitNote_; }
     bool isOpen() const { return sdlWindow_ != nullptr && !closed_; }
 
     // Until the window is closed or stop() is called. Returns 0.
@@ -95,6 +99,7 @@ private:
     RunLoop* loop_;
     Options options_;
     std::string error_;
+    std::string fitNote_;
     struct Sdl;
     std::unique_ptr<Sdl> sdl_;
     void* sdlWindow_ = nullptr;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "kit/foundation/Pasteboard.h"
 #include "kit/ui/AlertView.h"
 
 extern char** environ;
@@ -34,6 +35,20 @@ bool isWebPage(const std::string& url, const std::string& scheme) {
     return true;
 }
 
+// Shows a link that no opener took, with a button that copies it, so the
+// user can paste it into a browser. It answers itself.
+class LinkAlert : public AlertView, public AlertViewDelegate {
+public:
+    explicit LinkAlert(const std::string& url)
+        : AlertView(kLinkNotOpened, url, {}, "好", {kCopyLink}), url_(url) {}
+    void clickedButtonAtIndex(AlertView&, int index) override {
+        if (index == 1) Pasteboard::general().setString(url_);
+    }
+
+private:
+    std::string url_;
+};
+
 }  // namespace
 
 bool openOnDesktop(const std::string& url, const LinkLauncher& launch) {
@@ -45,8 +60,12 @@ bool openOnDesktop(const std::string& url, const LinkLauncher& launch) {
         AlertView::make("请用电话拨打", number, {}, "好")->show();
         return true;
     }
-    if (isWebPage(url, scheme)) return launch && launch(url);
-    return false;
+    if (!isWebPage(url, scheme)) return false;
+    if (launch && launch(url)) return true;
+    auto alert = std::make_shared<LinkAlert>(url);
+    alert->setDelegate(alert);
+    alert->show();
+    return true;
 }
 
 bool openOnDesktop(const std::string& url) { return openOnDesktop(url, &launchWithXdgOpen); }

@@ -9,9 +9,13 @@ using LinkLauncher = std::function<bool(const std::string& url)>;
 
 // What the desktop does with a link the application opens (always on a
 // user's tap). It cannot dial, so a "tel:" link shows the number to call on
-// the key window; an http(s) page goes to the desktop's opener; anything else
-// (store schemes, custom schemes) is refused. Returns whether the link was taken.
+// the key window; an http(s) page goes to the desktop's opener, and when no
+// opener starts the page is shown in an alert whose "复制链接" copies it;
+// anything else (store schemes, custom schemes) is refused. Returns whether
+// the link was taken.
 bool openOnDesktop(const std::string& url, const LinkLauncher& launch);
+inline constexpr const char* kLinkNotOpened = "请在浏览器中打开";
+inline constexpr const char* kCopyLink = "复制链接";
 // The same with xdg-open as the opener.
 bool openOnDesktop(const std::string& url);
 

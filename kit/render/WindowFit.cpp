@@ -20,6 +20,19 @@ WindowFit fitWindowToDisplay(Size device, Size usable, double density) {
     return fit;
 }
 
+WindowFit fitAskedScale(Size device, Size usable, double density, double asked) {
+    WindowFit fit = fitWindowToDisplay(device, usable, density);
+    if (!(asked > 0)) return fit;
+    if (asked > fit.windowScale + 1e-9) {
+        fit.shrunk = true;
+        return fit;
+    }
+    fit.windowScale = asked;
+    fit.pixelScale = asked * (density > 0 ? density : 1);
+    fit.windowSize = {std::round(device.width * asked), std::round(device.height * asked)};
+    return fit;
+}
+
 Letterbox letterbox(Size device, Size window) {
     Letterbox box;
     if (device.width <= 0 || device.height <= 0 || window.width <= 0 || window.height <= 0) return box;

@@ -8,6 +8,7 @@ struct WindowFit {
     double windowScale = 1;  // window units (what the desktop measures windows in) per point
     double pixelScale = 1;   // drawn pixels per point: windowScale x the display's density
     Size windowSize;         // window units
+    bool shrunk = false;     // the scale asked for did not fit: this is the largest that does
 };
 
 // The largest scale, in steps of kWindowScaleStep, at which a window showing
@@ -15,6 +16,10 @@ struct WindowFit {
 // room for the window's frame. `density` is pixels per window unit (2 on a
 // high-density display that the desktop scales). Never below kMinWindowScale.
 WindowFit fitWindowToDisplay(Size device, Size usable, double density);
+// The window for a scale the user asked for: that scale when its window fits
+// `usable` as above, else the largest that fits, marked `shrunk`, so that a
+// window never opens beyond the screen. `asked` <= 0 asks for the largest.
+WindowFit fitAskedScale(Size device, Size usable, double density, double asked);
 
 // The phone's screen inside a window of any size: as large as fits, aspect
 // kept, centred (the rest is letterbox). Window units.

@@ -88,6 +88,14 @@ void FeedbackViewController::viewDidLoad() {
     recordButton_->addAction(ControlEventTouchUpInside, [this](Control&) { recordButtonClick(); });
     bottom->addSubview(recordButton_);
 
+    // Enter sends what was typed, as "发送" does.
+    setDefaultButton(sendButton_);
+    // A click on the conversation puts the keyboard away, as on any chat.
+    conversationTap_ = std::make_shared<TapGestureRecognizer>([this](GestureRecognizer& g) {
+        if (g.state() == kGestureRecognized) view()->endEditing(true);
+    });
+    conversation_->addGestureRecognizer(conversationTap_);
+
     reloadConversation();
     keyboard_ = Observation(this, KeyboardWillChangeFrameNotification, nullptr,
                             [this](const Notification& note) { keyboardWillChangeFrame(note); });
@@ -103,10 +111,14 @@ void FeedbackViewController::keyboardWillChangeFrame(const Notification& note) {
     const auto [duration, end] = keyboardMoveOf(note, Rect(0, Screen::size().height, 0, 0));
     const double rest = Screen::size().height - kBarHeight - kBottomHeight;
     const double top = std::min(rest, end.y() - kBarHeight - kBottomHeight);
+    // The status line rides above the typing bar, so what it says stays above the keyboard.
     View::animate(duration, [this, top] {
         Rect f = bottom_->frame();
         f.origin.y = top;
         bottom_->setFrame(f);
+        Rect s = status_->frame();
+        s.origin.y = top - kStatusHeight;
+        status_->setFrame(s);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "kit/services/AudioInput.h"
 #include "kit/services/VoiceNote.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TextField.h"
@@ -39,6 +40,7 @@ public:
     bool isRecording() const { return input_ != nullptr; }
     // The last line shown under the conversation ("" when none).
     std::string statusText() const { return status_->text(); }
+    const std::shared_ptr<Label>& statusLabel() const { return status_; }
     void reloadConversation();
 
     const std::shared_ptr<TextField>& textField() const { return textField_; }
@@ -62,6 +64,7 @@ private:
     std::shared_ptr<Button> sendButton_;
     std::shared_ptr<Button> recordButton_;
     std::shared_ptr<View> bottom_;
+    std::shared_ptr<TapGestureRecognizer> conversationTap_;
     Observation keyboard_;
     std::unique_ptr<AudioInput> input_;
     std::unique_ptr<VoiceNoteEncoder> encoder_;

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
@@ -66,6 +67,10 @@ std::shared_ptr<ShareSheetView> ShareSheetView::present(const std::vector<ShareP
     sheet->setFrame(win->bounds());
     win->addSubview(sheet);
     currentSheet() = sheet;
+    // Escape closes it as a tap beside the panel or "取消" does.
+    escape::setAction(sheet, [weak = std::weak_ptr<ShareSheetView>(sheet)] {
+        if (auto s = weak.lock()) s->close(false, SharePlatform::QQ);
+    });
     sheet->layoutIfNeeded();
     const Rect up = sheet->panel_->frame();
     if (RunLoop::hasMain()) {

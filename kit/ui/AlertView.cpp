@@ -6,6 +6,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/EscapeKey.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/ReturnKey.h"
 #include "kit/ui/Window.h"
 
 namespace kit {
@@ -163,6 +164,13 @@ void AlertView::show() {
     // Escape answers as the cancel button; an alert without one keeps waiting.
     if (cancelIndex_ >= 0)
         escape::setAction(shared_from_this(), [this] { buttonTapped(cancelIndex_); });
+    // Enter answers as the one other button, or as the only button there is.
+    const int others = numberOfButtons() - (cancelIndex_ >= 0 ? 1 : 0);
+    int confirm = -1;
+    if (others == 1) confirm = cancelIndex_ == 0 ? 1 : 0;
+    else if (numberOfButtons() == 1) confirm = 0;
+    if (confirm >= 0 && confirm < static_cast<int>(buttons_.size()))
+        returnkey::setDefaultButton(shared_from_this(), buttons_[static_cast<std::size_t>(confirm)]);
     layoutIfNeeded();
 }
 

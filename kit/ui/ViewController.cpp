@@ -5,6 +5,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/ReturnKey.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 
@@ -118,6 +119,10 @@ const std::shared_ptr<View>& ViewController::view() {
 }
 
 void ViewController::setView(std::shared_ptr<View> view) { view_ = std::move(view); }
+
+void ViewController::setDefaultButton(const std::shared_ptr<Control>& button) {
+    returnkey::setDefaultButton(view(), button);
+}
 
 void ViewController::loadView() {
     auto v = View::make(Rect(Point{}, Screen::size()));

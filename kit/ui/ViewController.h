@@ -9,6 +9,7 @@
 
 namespace kit {
 
+class Control;
 class NavigationController;
 class NavigationItem;
 class Window;
@@ -46,6 +47,9 @@ public:
     // Default: a plain view of the screen's size with a white background.
     virtual void loadView();
     virtual void viewDidLoad() {}
+    // The button the desktop's Enter presses on this screen (kit/ui/ReturnKey.h),
+    // named once the view is loaded.
+    void setDefaultButton(const std::shared_ptr<Control>& button);
 
     // --- title and navigation item ----------------------------------------------
     const std::string& title() const { return title_; }

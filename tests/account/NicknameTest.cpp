@@ -116,6 +116,21 @@ TEST_F(NicknameTest, AnEmptyNameIsRefusedBeforeSending) {
     }
 }
 
+// Enter is "保存设置" once that button is awake, and nothing while it sleeps.
+TEST_F(NicknameTest, EnterSavesOnceTheButtonIsAwake) {
+    server->route("POST", "user/set_nick", StubReply::json({{"success", true}}));
+    openEdit("老王");
+    driver->pressReturn();
+    settle();
+    EXPECT_EQ(requestsTo("POST", "user/set_nick"), 0u);
+    driver->type("子");
+    driver->pressReturn();
+    settle();
+    EXPECT_EQ(requestsTo("POST", "user/set_nick"), 1u);
+    EXPECT_EQ(server->lastRequest()->formValue("nick"), "老王子");
+    EXPECT_EQ(owner->received, std::vector<std::string>{"老王子"});
+}
+
 TEST_F(NicknameTest, AnyEditCutsAnOverlongPreset) {
     openEdit("一二三四五六七八九十一二三四五六七八九十一二三四五");
     driver->expect("一二三四五六七八九十一二三四五六七八九十一二三四五");

@@ -265,6 +265,48 @@ TEST_F(SignInTest, RegistrationThenNicknameContinuesBeforeRefreshHome) {
     EXPECT_EQ(driver->topViewController(), root);
 }
 
+// Enter is 下一步 on every step: the gate, the registration and its last step.
+TEST_F(SignInTest, EnterTakesTheNextStepFromTheGateToTheEnd) {
+    gate = MVCheckCellController::presentFrom(*root, [this] { events.push_back("continue"); });
+    settle();
+    server->route("POST", "user/start", StubReply::json({{"success", true}, {"bizCode", 1001}}));
+    driver->tap("#phoneField");
+    driver->type("13800138000");
+    driver->pressReturn();
+    settle();
+    ASSERT_TRUE(registration());
+
+    server->route("POST", "user/verify", StubReply::json({{"success", true}, {"data", kUserData}}));
+    driver->type("123456");
+    driver->tap("#inviteField");
+    driver->type("K7");
+    driver->pressReturn();
+    driver->advance(0.5);
+    settle();
+    EXPECT_EQ(requestsTo("POST", "user/verify"), 1u);
+    EXPECT_EQ(driver->topScreen(), "MVRegisterFinishController");
+
+    server->route("POST", "user/set_nick", StubReply::json({{"success", true}}));
+    driver->tap("#nickField");
+    driver->type("老王");
+    driver->pressReturn();
+    settle();
+    EXPECT_EQ(server->lastRequest()->formValue("nick"), "老王");
+    EXPECT_EQ(events, (std::vector<std::string>{"continue", "refreshHome"}));
+}
+
+TEST_F(SignInTest, EnterOnTheLoginScreenSendsTheCode) {
+    reach(1002);
+    ASSERT_TRUE(login());
+    server->route("POST", "user/verify", StubReply::json({{"success", true}, {"data", kUserData}}));
+    driver->tap("#smsField");
+    driver->type("123456");
+    driver->pressReturn();
+    settle();
+    EXPECT_EQ(server->lastRequest()->body, "bizCode=1002&cell=13800138000&userInput=123456");
+    EXPECT_EQ(events, (std::vector<std::string>{"refreshHome", "continue"}));
+}
+
 TEST_F(SignInTest, LeavingTheFinishStepKeepsTheSignInWithoutContinuing) {
     reach(1001);
     server->route("POST", "user/verify", StubReply::json({{"success", true}, {"data", kUserData}}));

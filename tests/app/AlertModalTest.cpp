@@ -13,6 +13,7 @@
 #include "app/MVUseableAmountAlertView.h"
 #include "app/ZTColor_hexValue.h"
 #include "kit/ui/EscapeKey.h"
+#include "kit/ui/ReturnKey.h"
 
 namespace {
 
@@ -218,6 +219,56 @@ TEST_F(AlertModalTest, EscapeCancelsTheOpenAlertTheWayItsOwnWayOutDoes) {
         EXPECT_TRUE(kit::escape::press());
         EXPECT_FALSE(kit::escape::press());  // fading: nothing more to cancel
         EXPECT_EQ(runs, c.runs);
+        loop.advance(0.4);
+        EXPECT_EQ(bg->superview(), nullptr);
+    }
+}
+
+// Enter presses the alert's confirming button, once: the right one of two.
+TEST_F(AlertModalTest, EnterConfirmsTheOpenAlert) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<kit::View>(std::vector<std::string>& ran)> show;
+        std::vector<std::string> ran;
+    };
+    const std::vector<Case> cases = {
+        {"info",
+         [](std::vector<std::string>& ran) {
+             auto a = MVInfoAlertView::infoAlertView();
+             a->setInfoModel(infoModel());
+             a->setLeftHandler([&ran] { ran.push_back("left"); });
+             a->setRightHandler([&ran] { ran.push_back("right"); });
+             a->show();
+             return a->bgView();
+         },
+         {"right"}},
+        {"ensure",
+         [](std::vector<std::string>& ran) {
+             auto a = MVEnsureAlertView::ensureAlertView();
+             a->setEnsureModel(ensureModel());
+             a->setEnsureHandler([&ran] { ran.push_back("ensure"); });
+             a->show();
+             return a->bgView();
+         },
+         {"ensure"}},
+        {"useable amount",
+         [](std::vector<std::string>& ran) {
+             auto a = MVUseableAmountAlertView::useableAmountAlertView();
+             a->setEnsureModel(ensureModel());
+             a->setEnsureHandler([&ran] { ran.push_back("ensure"); });
+             a->show();
+             return a->bgView();
+         },
+         {"ensure"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> ran;
+        auto bg = c.show(ran);
+        loop.advance(0.4);
+        EXPECT_TRUE(kit::returnkey::press());
+        kit::returnkey::press();  // fading: answered already
+        EXPECT_EQ(ran, c.ran);
         loop.advance(0.4);
         EXPECT_EQ(bg->superview(), nullptr);
     }

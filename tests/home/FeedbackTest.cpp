@@ -9,6 +9,7 @@
 #include "kit/services/AudioInput.h"
 #include "kit/services/FeedbackService.h"
 #include "kit/services/FeedbackViewController.h"
+#include "kit/ui/Keyboard.h"
 #include "support/AppWorld.h"
 
 namespace {
@@ -85,6 +86,39 @@ TEST_F(FeedbackTest, ATextIsSentAndAcknowledged) {
     world->driver().expect("提现太慢");
     world->driver().tap("发送");  // nothing typed: nothing sent
     EXPECT_EQ(conversation().size(), 3u);
+}
+
+// The conversation on the desktop: Enter sends what was typed, the status
+// line stays above the keyboard, and a click on the messages puts the keyboard away.
+TEST_F(FeedbackTest, EnterSendsTheStatusStaysAboveTheKeyboardAndAClickPutsItAway) {
+    auto screen = open();
+    world->driver().tap("#feedbackText");
+    world->driver().type("到账太慢");
+    world->driver().pressReturn();
+    settle();
+    ASSERT_EQ(conversation().size(), 3u);
+    EXPECT_EQ(conversation()[1].text, "到账太慢");
+    EXPECT_EQ(screen->textField()->text(), "");
+    world->driver().pressReturn();  // nothing typed: nothing sent
+    EXPECT_EQ(conversation().size(), 3u);
+
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    world->driver().tap(kit::FeedbackViewController::kStartRecording);
+    settle();
+    world->driver().expect(kit::FeedbackViewController::kNoMicrophone);
+    const auto& status = screen->statusLabel();
+    const kit::Rect shown = status->convertRectTo(status->bounds(), nullptr);
+    EXPECT_LE(shown.maxY(), kit::Keyboard::shared().frame().y());
+    EXPECT_GT(shown.y(), 64);  // still below the bar
+
+    const auto& talk = screen->conversationView();
+    const kit::Rect area = talk->convertRectTo(talk->bounds(), nullptr);
+    world->driver().tapAt({area.midX(), area.y() + 5});
+    settle();
+    EXPECT_FALSE(screen->textField()->isFirstResponder());
+    EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+    const kit::Rect rested = status->convertRectTo(status->bounds(), nullptr);
+    EXPECT_GT(rested.y(), shown.y());  // back down with the typing bar
 }
 
 // What is spoken between the two taps becomes one voice note of that length.

@@ -15,6 +15,7 @@
 #include "home/MVHomeViewController.h"
 #include "financing/MVStockCapitalController.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
@@ -47,6 +48,7 @@ protected:
     std::shared_ptr<MVHomeViewController> screen;
 
     HomeScreenTest() : AppTest({.demoService = true}) {}
+    explicit HomeScreenTest(kit::Size device) : AppTest({.device = device, .demoService = true}) {}
 
     void SetUp() override { defaults().set("networkStatus", true); }
     void TearDown() override { screen.reset(); }
@@ -440,6 +442,55 @@ TEST_F(HomeScreenTest, TheBellShowsUnreadMessages) {
         world->server.route("GET", "msg/count", StubReply::json(c.reply));
         open();
         EXPECT_EQ(screen->rightNavBtn()->accessibilityIdentifier(), c.image);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// --- small screens ----------------------------------------------------------------------
+
+// A 320 x 480 screen: the two bottom buttons and their captions lie inside the
+// screen, under everything above them, in both modes.
+class SmallHomeScreenTest : public HomeScreenTest {
+protected:
+    SmallHomeScreenTest() : HomeScreenTest(kit::Size{320, 480}) {}
+
+    // Where a view is on the window.
+    static kit::Rect onWindow(const kit::View& v) { return v.convertRectTo(v.bounds(), nullptr); }
+};
+
+TEST_F(SmallHomeScreenTest, TheBottomButtonsFitTheScreen) {
+    for (bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        if (signedIn) signIn();
+        open();
+        settle();
+        double above = 0;  // the lowest edge of what lies above the buttons
+        if (signedIn) {
+            above = onWindow(*screen->homeTableView()).maxY();
+            world->driver().expect("账户托管至新浪支付");
+        } else {
+            above = onWindow(*screen->unloginView()).maxY();
+        }
+        for (const auto& button : {screen->financingBtn(), screen->tradingBtn()}) {
+            const kit::Rect frame = onWindow(*button);
+            EXPECT_NEAR(frame.maxY(), 480, 0.01);
+            EXPECT_GE(frame.y() + 0.01, above);
+            for (const auto& caption : button->subviews()) {
+                auto label = std::dynamic_pointer_cast<kit::Label>(caption);
+                if (!label || label == button->titleLabel()) continue;
+                const kit::Rect shown = onWindow(*label);
+                EXPECT_LE(shown.maxY(), 480);
+                // A click on the caption reaches its button.
+                auto hit = world->window().hitTest({shown.midX(), shown.midY()});
+                EXPECT_TRUE(hit && (hit == button || hit->isDescendantOf(button.get())));
+            }
+        }
+        world->driver().expect("首次五千元免息");
+        world->driver().expect("佣金低至万三");
+        screen.reset();
     }
 }
 

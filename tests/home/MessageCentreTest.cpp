@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -202,6 +203,64 @@ TEST_F(MessageCentreTest, ALoadThatAnswersAfterARefreshBeganIsDropped) {
     EXPECT_EQ(screen->currentSystemPage(), 1);
 }
 
+// The activity list's time-out falls while the system list's load-more still
+// waits for its reply: that load-more goes on, a second pull asks nothing, and
+// its page comes once.
+TEST_F(MessageCentreTest, ALoadMoreEndsOnlyByItsOwnReplyOrItsOwnTimeOut) {
+    open({StubReply::json(listReply({row("s1")}, true, 1))});
+    list->script({StubReply::json(listReply({row("a1")}, true, 1))});
+    world->driver().tap("活动消息");
+    settle();
+    settle(MVMessageController::kRefreshSafetySeconds - 5);
+    list->takeAsked();
+
+    std::promise<void> answer;
+    list->script({StubReply::json(listReply({row("s2")}, true, 2)).heldUntil(answer.get_future().share())});
+    auto footer = kit::RefreshFooter::of(*screen->noteTableView());
+    footer->simulatePull();
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "msg/list") == 3; }));
+    world->loop.advance(6);  // past the activity list's time-out, before this one's own
+    EXPECT_TRUE(kit::RefreshFooter::isRefreshingIn(*screen->noteTableView()));
+    footer->simulatePull();
+    world->loop.runDue();
+    EXPECT_EQ(requestsTo("GET", "msg/list"), 3u);
+
+    answer.set_value();
+    settle(0);
+    EXPECT_FALSE(kit::RefreshFooter::isRefreshingIn(*screen->noteTableView()));
+    EXPECT_EQ(list->takeAsked(), (std::vector<std::string>{"100:2"}));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"s1", "s2"}));
+    EXPECT_EQ(screen->acicvityArr().size(), 1u);
+}
+
+// A load-more whose reply outlived its own time-out, and the pull that asked
+// for the same page again: the page is added once, and the next pull goes on.
+TEST_F(MessageCentreTest, APageThatComesTwiceIsAddedOnce) {
+    open({StubReply::json(listReply({row("s1")}, true, 1))});
+    list->takeAsked();
+    std::promise<void> answer;
+    const StubReply page2 = StubReply::json(listReply({row("s2"), row("s3")}, true, 2));
+    list->script({StubReply(page2).heldUntil(answer.get_future().share()), page2});
+    auto footer = kit::RefreshFooter::of(*screen->noteTableView());
+    footer->simulatePull();
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "msg/list") == 2; }));
+    world->loop.advance(MVMessageController::kRefreshSafetySeconds);
+    EXPECT_FALSE(kit::RefreshFooter::isRefreshingIn(*screen->noteTableView()));
+
+    footer->simulatePull();
+    ASSERT_TRUE(answerUntil([&] { return ids().size() == 3; }));
+    EXPECT_FALSE(kit::RefreshFooter::isRefreshingIn(*screen->noteTableView()));
+    answer.set_value();
+    settle(0);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"s1", "s2", "s3"}));
+    EXPECT_EQ(screen->noteTableView()->numberOfRowsInSection(0), 3);
+
+    list->script({StubReply::json(listReply({row("s4")}, true, 3))});
+    pullUpSystem();
+    EXPECT_EQ(list->takeAsked(), (std::vector<std::string>{"100:2", "100:2", "100:3"}));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"s1", "s2", "s3", "s4"}));
+}
+
 // Opened messages are drawn as read by their id, also after the list moved.
 TEST_F(MessageCentreTest, ReadMarksFollowTheMessageAcrossARefresh) {
     open({StubReply::json(listReply({row("s1"), row("s2"), row("s3")}, true, 1))});
@@ -251,6 +310,16 @@ TEST_F(MessageCentreTest, RowsShowReadStateTypeAndTime) {
         {row("b", "0", "3"), grey, kit::Color::hex(0x1D1D1D), "msg_s_3"},
         {row("c", "", "8"), grey, kit::Color::hex(0x959595), "msg_s_8"},
         {row("d", nullptr, "9"), grey, kit::Color::hex(0x959595), "msg_s_9"},
+        // Types the service does not give: the plain envelope, never a grey placeholder.
+        {row("e", "0", "0"), grey, kit::Color::hex(0x1D1D1D), "msg_s_1"},
+        {row("f", "0", "10"), grey, kit::Color::hex(0x1D1D1D), "msg_s_1"},
+        {row("g", "0", "-3"), grey, kit::Color::hex(0x1D1D1D), "msg_s_1"},
+        {[] {
+             kit::Json m = row("h", "0");
+             m.erase("type");
+             return m;
+         }(),
+         grey, kit::Color::hex(0x1D1D1D), "msg_s_1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message.dump());
@@ -259,6 +328,8 @@ TEST_F(MessageCentreTest, RowsShowReadStateTypeAndTime) {
         EXPECT_EQ(cell.contentView()->backgroundColor(), c.ground);
         EXPECT_EQ(cell.titleLabel()->textColor(), c.title);
         EXPECT_EQ(cell.iconName(), c.icon);
+        ASSERT_TRUE(cell.iconView()->image());
+        EXPECT_FALSE(cell.iconView()->image()->isPlaceholder());
         EXPECT_EQ(cell.timeLabel()->text(), "2026-12-11 22:40");
     }
 }

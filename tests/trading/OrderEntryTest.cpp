@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TradeFixture.h"
+#include "app/Palette.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "trading/MVSelectStockController.h"
 
@@ -76,6 +77,40 @@ TEST_F(OrderEntryTest, TheBookShowsSellLevelsAboveBuyLevels) {
     EXPECT_EQ(price(*entry->sellView(), 4), "10.01");
     EXPECT_EQ(entry->priceLabel()->text(), "现价10.00");
     EXPECT_EQ(entry->currentPrice(), "10");
+}
+
+// A price of four figures (贵州茅台's "1,673.00") is wider than its column at the
+// book's size: it shrinks to fit and is never cut; a small price keeps the size.
+TEST_F(OrderEntryTest, LargePricesShrinkToTheirColumnUncut) {
+    const double bookSize = Fonts::grid(28).size();
+    struct Case {
+        double base;
+        const char* best;  // the first buy level's price
+        bool shrinks;
+    };
+    const Case cases[] = {{1673, "1,672.99", true}, {100000, "99,999.99", true}, {10, "9.99", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        world->server.route("GET", kBookPath, StubReply::json(book(c.base)));
+        if (!entry) entry = openEntry(true, position("600519", "贵州茅台"));
+        else settle(3);  // the next poll
+        world->window().layoutIfNeeded();
+        EXPECT_EQ(price(*entry->buyView(), 0), c.best);
+        for (const auto* half : {entry->buyView().get(), entry->sellView().get()}) {
+            for (int i = 0; i < MVHandicapView::kLevels; ++i) {
+                const auto& label = half->cell(i)->priceBtn()->titleLabel();
+                SCOPED_TRACE(label->text());
+                const kit::Rect b = label->bounds();
+                EXPECT_FALSE(label->layoutFor(b.width(), b.height())->isTruncated());
+                EXPECT_LE(label->font().widthOfText(label->text()), half->cell(i)->priceBtn()->bounds().width());
+                if (c.shrinks) {
+                    EXPECT_LT(label->font().size(), bookSize);
+                } else {
+                    EXPECT_DOUBLE_EQ(label->font().size(), bookSize);
+                }
+            }
+        }
+    }
 }
 
 // What each kind of reply does to a book already shown.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/foundation/Pasteboard.h"
 #include "kit/render/OutboundLinks.h"
 #include "kit/ui/AlertView.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -55,10 +58,43 @@ TEST(OutboundLinksTest, NumbersAreShownWebPagesOpenedAndTheRestRefused) {
     }
 }
 
-// An opener that could not be started leaves the link untaken.
-TEST(OutboundLinksTest, AFailedOpenerTakesNothing) {
-    EXPECT_FALSE(kit::openOnDesktop("https://apps.example/app/id000000000",
-                                    [](const std::string&) { return false; }));
+// With no opener to start (no xdg-open), the page is shown in an alert whose
+// "复制链接" puts it on the clipboard, so the tap is never lost.
+TEST(OutboundLinksTest, APageNoOpenerTookIsShownToCopy) {
+    const std::string page = "https://apps.example/app/id000000000";
+    struct Case {
+        const char* press;
+        bool copied;
+    };
+    const Case cases[] = {{kit::kCopyLink, true}, {"好", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        kit::Pasteboard::general().setString(std::string("before"));
+        auto window = std::make_shared<kit::Window>();
+        window->makeKeyAndVisible();
+        EXPECT_TRUE(kit::openOnDesktop(page, [](const std::string&) { return false; }));
+        const auto alerts = kit::AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts.front()->title(), kit::kLinkNotOpened);
+        EXPECT_EQ(alerts.front()->message(), page);
+        int index = -1;
+        for (int i = 0; i < alerts.front()->numberOfButtons(); ++i)
+            if (alerts.front()->buttonTitleAtIndex(i) == c.press) index = i;
+        ASSERT_GE(index, 0);
+        alerts.front()->buttons()[static_cast<std::size_t>(index)]->sendActions(kit::ControlEventTouchUpInside);
+        EXPECT_TRUE(kit::AlertView::visibleAlerts().empty());
+        EXPECT_EQ(kit::Pasteboard::general().string(), c.copied ? page : std::string("before"));
+    }
+}
+
+// A missing xdg-open is a failed start, not a taken link.
+TEST(OutboundLinksTest, AMissingOpenerDoesNotStart) {
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    ::setenv("PATH", "/nonexistent", 1);
+    const bool started = kit::launchWithXdgOpen("https://apps.example/app/id000000000");
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_FALSE(started);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "kit/render/WindowFit.h"
 
 namespace {
@@ -30,6 +32,36 @@ TEST(WindowFit, TheLargestScaleThatFitsTheDisplay) {
         EXPECT_EQ(fit.windowSize, c.window);
         if (fit.windowScale > kit::kMinWindowScale) {
             EXPECT_LE(fit.windowSize.height, usable.height);
+        }
+    }
+}
+
+// A scale asked for is kept when its window fits the screen; otherwise the
+// window opens at the largest that fits instead of beyond the screen's top.
+TEST(WindowFit, AnAskedScaleGivesWayToTheScreen) {
+    struct Case {
+        kit::Size usable;
+        double asked;
+        double windowScale;
+        bool shrunk;
+    };
+    const kit::Size phone{375, 667};
+    const Case cases[] = {
+        {{1280, 1024}, 2, 1.45, true},  // 1334 high would not fit 1024
+        {{1280, 1024}, 1, 1, false},
+        {{1280, 1024}, 1.45, 1.45, false},
+        {{1920, 1440}, 2, 2, false},
+        {{1920, 1080}, 0, 1.5, false},  // none asked: the largest that fits
+        {{320, 200}, 1, kit::kMinWindowScale, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.usable.width << "x" << c.usable.height << " asked " << c.asked);
+        const auto fit = kit::fitAskedScale(phone, c.usable, 1, c.asked);
+        EXPECT_DOUBLE_EQ(fit.windowScale, c.windowScale);
+        EXPECT_EQ(fit.shrunk, c.shrunk);
+        EXPECT_EQ(fit.windowSize, (kit::Size{std::round(375 * c.windowScale), std::round(667 * c.windowScale)}));
+        if (fit.windowScale > kit::kMinWindowScale) {
+            EXPECT_LE(fit.windowSize.height, c.usable.height);
         }
     }
 }

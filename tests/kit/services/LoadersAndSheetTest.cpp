@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/services/DotsLoadingView.h"
@@ -8,6 +10,7 @@
 #include "kit/services/ShareService.h"
 #include "kit/services/ShareSheetView.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
@@ -123,15 +126,34 @@ TEST_F(ShareSheetTest, ChoosingAPlatformTellsTheServiceOnceAndLowersTheSheet) {
     EXPECT_EQ(kit::ShareService::shared().chosenPlatforms(), std::vector<P>{P::Weibo});
 }
 
-TEST_F(ShareSheetTest, BackdropTapCancels) {
-    kit::ShareRequest r;
-    r.platforms = {kit::SharePlatform::QQ};
-    bool cancelled = false;
-    kit::ShareService::shared().presentShareSheet(r, [&](bool chosen, kit::SharePlatform) { cancelled = !chosen; });
-    loop.advance(1);
-    window->tapAt({187, 100});
-    EXPECT_TRUE(cancelled);
-    EXPECT_TRUE(kit::ShareService::shared().chosenPlatforms().empty());
+// A tap beside the panel and the desktop's Escape both cancel, once, and lower the sheet.
+TEST_F(ShareSheetTest, TheBackdropAndEscapeCancel) {
+    struct Case {
+        const char* how;
+        std::function<void(kit::Window&)> cancel;
+    };
+    const std::vector<Case> cases = {
+        {"a tap beside the panel", [](kit::Window& w) { w.tapAt({187, 100}); }},
+        {"Escape", [](kit::Window&) { kit::escape::press(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        kit::ShareService::shared().reset();
+        kit::ShareRequest r;
+        r.platforms = {kit::SharePlatform::QQ};
+        int cancelled = 0;
+        kit::ShareService::shared().presentShareSheet(r, [&](bool chosen, kit::SharePlatform) { cancelled += !chosen; });
+        loop.advance(1);
+        auto sheet = kit::ShareSheetView::current();
+        ASSERT_NE(sheet, nullptr);
+        c.cancel(*window);
+        c.cancel(*window);
+        EXPECT_EQ(cancelled, 1);
+        EXPECT_TRUE(kit::ShareService::shared().chosenPlatforms().empty());
+        loop.advance(1);
+        EXPECT_EQ(sheet->superview(), nullptr);
+        EXPECT_FALSE(kit::escape::press());  // nothing left to cancel
+    }
 }
 
 }  // namespace

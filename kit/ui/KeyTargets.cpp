@@ -1,0 +1,61 @@
+#include "kit/ui/KeyTargets.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "kit/ui/Control.h"
+#include "kit/ui/View.h"
+
+namespace kit::keytargets {
+
+namespace {
+
+std::vector<Target>& targets() {
+    static std::vector<Target> all;
+    return all;
+}
+
+}  // namespace
+
+const Target* find(const View& view) {
+    for (const auto& t : targets())
+        if (t.view.lock().get() == &view) return &t;
+    return nullptr;
+}
+
+Target& of(const std::shared_ptr<View>& view) {
+    auto& all = targets();
+    for (auto& t : all)
+        if (t.view.lock() == view) return t;
+    all.push_back({view, {}, {}});
+    return all.back();
+}
+
+void prune() {
+    auto& all = targets();
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [](const Target& t) {
+                                 return t.view.expired() || (!t.escape && t.defaultButton.expired());
+                             }),
+              all.end());
+}
+
+bool shown(const View& v) { return !v.isHidden() && v.alpha() > 0.01; }
+
+const Target* at(const View& view) { return shown(view) ? find(view) : nullptr; }
+
+const Target* around(const View& view) {
+    for (std::shared_ptr<const View> v = view.shared_from_this(); v; v = v->superview())
+        if (const Target* t = at(*v)) return t;
+    return nullptr;
+}
+
+const Target* frontMost(const View& root) {
+    if (!shown(root)) return nullptr;
+    const auto& subs = root.subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (const Target* t = frontMost(**it)) return t;
+    return find(root);
+}
+
+}  // namespace kit::keytargets

@@ -1,0 +1,62 @@
+#include "kit/ui/ReturnKey.h"
+
+#include "kit/ui/Control.h"
+#include "kit/ui/KeyTargets.h"
+#include "kit/ui/TextInput.h"
+#include "kit/ui/View.h"
+#include "kit/ui/Window.h"
+
+namespace kit::returnkey {
+
+namespace {
+
+// What a click could press: on the window, shown, taking touches, enabled.
+bool clickable(const Control& button) {
+    if (!button.isEnabled() || !button.window()) return false;
+    for (std::shared_ptr<const View> v = button.shared_from_this(); v; v = v->superview())
+        if (!keytargets::shown(*v) || !v->isUserInteractionEnabled()) return false;
+    return true;
+}
+
+const keytargets::Target* inFront() {
+    auto window = Window::keyWindow();
+    return window ? keytargets::frontMost(*window) : nullptr;
+}
+
+}  // namespace
+
+void setDefaultButton(const std::shared_ptr<View>& view, const std::shared_ptr<Control>& button) {
+    if (view) keytargets::of(view).defaultButton = button;
+    keytargets::prune();
+}
+
+std::shared_ptr<Control> defaultButton(const View& view) {
+    const keytargets::Target* t = keytargets::find(view);
+    return t ? t->defaultButton.lock() : nullptr;
+}
+
+bool press() {
+    keytargets::prune();
+    const keytargets::Target* front = inFront();
+    bool reached = false;
+    if (auto fr = View::firstResponder(); fr && textinput::current()) {
+        // A field behind an alert or a prompt is not what Enter is for.
+        const keytargets::Target* own = keytargets::around(*fr);
+        if (!own || own == front) {
+            if (textinput::current()->hasMarkedText()) return textinput::key("return");
+            textinput::key("return");
+            reached = true;
+            if (auto c = std::dynamic_pointer_cast<Control>(fr); c && c->hasActions(ControlEventEditingDidEndOnExit))
+                return true;
+            front = inFront();  // the field's hook may have changed what is shown
+        }
+    }
+    if (!front) return reached;
+    auto button = front->defaultButton.lock();
+    if (!button || !clickable(*button)) return reached;
+    auto keep = front->view.lock();
+    button->sendActions(ControlEventTouchUpInside);
+    return true;
+}
+
+}  // namespace kit::returnkey

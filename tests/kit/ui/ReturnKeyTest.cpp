@@ -1,0 +1,163 @@
+// The desktop's Enter: the field being edited hears return first; then the
+// default button of the screen or alert in front is pressed, as a click would.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/EscapeKey.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/ReturnKey.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/TextInput.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+using kit::Rect;
+
+struct ReturnHeard : kit::TextFieldDelegate {
+    int count = 0;
+    bool textFieldShouldReturn(kit::TextField&) override {
+        ++count;
+        return true;
+    }
+};
+
+class ReturnKeyTest : public ::testing::Test {
+public:  // the cases below arrange the fixture
+    kit::RunLoop loop{std::make_shared<kit::ManualClock>()};
+    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>(Rect(0, 0, 375, 667));
+    // A screen: a field and its default button.
+    std::shared_ptr<kit::View> screen;
+    std::shared_ptr<kit::TextField> field;
+    std::shared_ptr<ReturnHeard> heard;
+    std::vector<std::string> pressed;
+
+    void SetUp() override { build(); }
+    void TearDown() override {
+        kit::View::resignCurrentFirstResponder();
+        kit::Keyboard::shared().reset();
+    }
+    // A fresh screen on an empty window.
+    void build() {
+        kit::View::resignCurrentFirstResponder();
+        for (const auto& v : std::vector<std::shared_ptr<kit::View>>(window->subviews())) v->removeFromSuperview();
+        screen = std::make_shared<kit::View>(Rect(0, 0, 375, 667));
+        field = std::make_shared<kit::TextField>(Rect(20, 100, 200, 40));
+        heard = std::make_shared<ReturnHeard>();
+        pressed.clear();
+        window->addSubview(screen);
+        screen->addSubview(field);
+        field->setDelegate(heard);
+        window->makeKeyAndVisible();
+        kit::returnkey::setDefaultButton(screen, button("screen", *screen));
+    }
+    std::shared_ptr<kit::Button> button(const std::string& name, kit::View& parent) {
+        auto b = std::make_shared<kit::Button>(Rect(20, 300, 200, 44));
+        b->setTitle(name);
+        b->addAction(kit::ControlEventTouchUpInside, [this, name](kit::Control&) { pressed.push_back(name); });
+        parent.addSubview(b);
+        return b;
+    }
+    // An alert over the window, with a default button when `withDefault`.
+    std::shared_ptr<kit::View> alert(bool withDefault) {
+        auto a = std::make_shared<kit::View>(Rect(0, 0, 375, 667));
+        window->addSubview(a);
+        kit::escape::setAction(a, [] {});
+        if (withDefault) kit::returnkey::setDefaultButton(a, button("alert", *a));
+        return a;
+    }
+};
+
+TEST_F(ReturnKeyTest, PressesTheDefaultButtonInFrontWhenItCanBeClicked) {
+    struct Case {
+        const char* name;
+        bool editing;
+        std::function<void(ReturnKeyTest&)> arrange;
+        std::vector<std::string> pressed;
+        int returnsHeard;
+    };
+    const std::vector<Case> cases = {
+        {"nothing edited", false, [](ReturnKeyTest&) {}, {"screen"}, 0},
+        {"the field hears return first", true, [](ReturnKeyTest&) {}, {"screen"}, 1},
+        {"a disabled default stays unpressed", true,
+         [](ReturnKeyTest& t) { kit::returnkey::defaultButton(*t.screen)->setEnabled(false); }, {}, 1},
+        {"a hidden default stays unpressed", false,
+         [](ReturnKeyTest& t) { kit::returnkey::defaultButton(*t.screen)->setHidden(true); }, {}, 0},
+        {"a screen that takes no touches takes no Enter", false,
+         [](ReturnKeyTest& t) { t.screen->setUserInteractionEnabled(false); }, {}, 0},
+        {"a field that ends on exit keeps return to itself", true,
+         [](ReturnKeyTest& t) {
+             t.field->addAction(kit::ControlEventEditingDidEndOnExit,
+                                [&t](kit::Control&) { t.pressed.push_back("field"); });
+         },
+         {"field"}, 1},
+        {"an alert in front takes Enter from the screen and its field", true,
+         [](ReturnKeyTest& t) { t.alert(true); }, {"alert"}, 0},
+        {"a prompt in front without a default takes Enter too", true, [](ReturnKeyTest& t) { t.alert(false); },
+         {}, 0},
+        {"a removed alert gives Enter back", false, [](ReturnKeyTest& t) { t.alert(true)->removeFromSuperview(); },
+         {"screen"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        c.arrange(*this);
+        if (c.editing) {
+            ASSERT_TRUE(field->becomeFirstResponder());
+        }
+        kit::returnkey::press();
+        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_EQ(heard->count, c.returnsHeard);
+    }
+}
+
+// Enter ends an input method's composition; only the next Enter presses.
+TEST_F(ReturnKeyTest, AComposedTextIsCommittedFirst) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(kit::textinput::compose("ni"));
+    EXPECT_TRUE(kit::returnkey::press());
+    EXPECT_EQ(field->text(), "ni");
+    EXPECT_FALSE(field->hasMarkedText());
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_TRUE(kit::returnkey::press());
+    EXPECT_EQ(pressed, std::vector<std::string>{"screen"});
+}
+
+// The system alert confirms with its one button besides cancel, or its only button.
+TEST_F(ReturnKeyTest, TheSystemAlertConfirmsWithItsOneOtherButton) {
+    struct Answer : kit::AlertViewDelegate {
+        std::vector<int> clicked;
+        void clickedButtonAtIndex(kit::AlertView&, int index) override { clicked.push_back(index); }
+    };
+    struct Case {
+        const char* cancel;
+        std::vector<std::string> others;
+        std::vector<int> clicked;
+    };
+    const Case cases[] = {
+        {"取消", {"确定"}, {1}},
+        {"", {"好"}, {0}},
+        {"好", {}, {0}},
+        {"取消", {"一", "二"}, {}},  // no one button confirms
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cancel << " + " << c.others.size());
+        pressed.clear();
+        auto answer = std::make_shared<Answer>();
+        auto a = kit::AlertView::make("提示", "内容", answer, c.cancel, c.others);
+        a->show();
+        kit::returnkey::press();
+        EXPECT_EQ(answer->clicked, c.clicked);
+        EXPECT_TRUE(pressed.empty());  // the screen beneath is not pressed
+        a->dismissWithClickedButtonIndex(0, false);
+    }
+}
+
+}  // namespace
