@@ -5,6 +5,8 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/EscapeKey.h"
 
+double ModalPresenter::firstMomentSeconds() { return kit::KeyframeAnimation::popIn().duration; }
+
 void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropTap,
                              std::function<void()> onEscape) {
     auto key = kit::Window::keyWindow();
@@ -27,6 +29,7 @@ void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropT
             });
         bg->addGestureRecognizer(backdropTap_);
     }
+    bg->refuseTouchesFor(firstMomentSeconds());
     bg->addSubview(alert.shared_from_this());
     if (key) key->addSubview(bg);
     bgView_ = bg;
