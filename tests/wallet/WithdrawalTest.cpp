@@ -79,7 +79,7 @@ protected:
 };
 
 // The fee is charged on the part above the free quota, cut to whole cents; a
-// fee beyond the available balance comes off what arrives.
+// fee beyond what the balance keeps beside the amount comes off what arrives.
 TEST_F(WithdrawalTest, ThePreviewShowsFeeAndArrivalInExactDecimals) {
     struct Case {
         const char* free;
@@ -93,8 +93,11 @@ TEST_F(WithdrawalTest, ThePreviewShowsFeeAndArrivalInExactDecimals) {
         {"500", "0.003", "5000", "300", "预计到账300.00元，收取手续费0.00元"},
         {"500", "0.003", "5000", "500", "预计到账500.00元，收取手续费0.00元"},      // equal to the quota: free
         {"500", "0.003", "5000", "500.01", "预计到账500.01元，收取手续费0.00元"},   // 0.00003 cut to 0
-        {"0", "0.5", "20", "100", "预计到账70.00元，收取手续费50.00元"},            // fee beyond the balance
-        {"0", "0.5", "50", "100", "预计到账100.00元，收取手续费50.00元"},           // fee equal to the balance
+        // The fee is paid from what the balance keeps beside the amount; what that cannot cover comes off it.
+        {"0", "0.003", "1000", "1000", "预计到账997.00元，收取手续费3.00元"},       // nothing kept beside it
+        {"0", "0.5", "120", "100", "预计到账70.00元，收取手续费50.00元"},           // 20 kept, 30 short
+        {"0", "0.5", "150", "100", "预计到账100.00元，收取手续费50.00元"},          // the fee equal to what is kept
+        {"0", "0.003", "1001.5", "1000", "预计到账998.50元，收取手续费3.00元"},     // 1.50 kept
         {"1000", "0.003", "20000", "12000", "预计到账12000.00元，收取手续费33.00元"},
         {"0", "0.003", "5000", "333.33", "预计到账333.33元，收取手续费0.99元"},     // 0.99999 cut, not rounded
         {"0", "0.001", "100000", "22000.7", "预计到账22000.70元，收取手续费22.00元"},
