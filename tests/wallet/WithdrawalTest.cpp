@@ -338,28 +338,29 @@ TEST(WithdrawModelTest, TheAmountCheckKnowsTheLimit) {
     for (const auto& c : cases) EXPECT_EQ(model.checkAmount(c.amount), c.check) << c.amount;
 }
 
-// The withdrawal times out: it may have gone. The user is told so, what can
-// still be withdrawn is asked again, and the form does not send until that
-// is answered; one withdrawal reached the service.
-TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyIsUnknownAndTheFormWaitsForTheAccount) {
+// The withdrawal times out: it may have gone. The user is told so, the
+// records are read, and the form does not send until they answer. They show
+// no such withdrawal: the form starts afresh with what can be withdrawn now.
+TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     struct ShortTimeout {
         ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0.5); }
         ~ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0); }
     } shortTimeout;
     open();
-    std::promise<void> late, reloaded;
+    std::promise<void> late, read;
     world->server.route("POST", "trade/withdraw",
                         StubReply::json({{"success", true}}).heldUntil(late.get_future().share()));
-    world->server.route("GET", "trade/show_withdraw",
-                        StubReply::json(info("7900.00", "7900.00", "0", "0.001")).heldUntil(reloaded.get_future().share()));
-    const std::size_t asked = requestsTo("GET", "trade/show_withdraw");
+    world->server.route("GET", "walletRecords",
+                        StubReply::json({{"success", true}, {"data", {{"data", kit::Json::array()}}}})
+                            .heldUntil(read.get_future().share()));
+    world->server.route("GET", "trade/show_withdraw", StubReply::json(info("7900.00", "7900.00", "0", "0.001")));
     typeAmount("100");
     tapNext();
     settle(0.5);
     ASSERT_TRUE(prompt());
     driver().type(kTradePassword);
     world->loop.advance(MVTradePwdAlertView::kHandOverDelay);
-    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "trade/show_withdraw") > asked; }));
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "walletRecords") == 1; }));
     EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
     world->loop.advance(0.5);
     EXPECT_FALSE(prompt());
@@ -369,9 +370,10 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyIsUnknownAndTheFormWaitsForTheAcc
     screen->nextBtnClick();
     screen->dealOrders();
     EXPECT_FALSE(prompt());
-    reloaded.set_value();
+    read.set_value();
     settle(0);
     EXPECT_EQ(requestsTo("POST", "trade/withdraw"), 1u);
+    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
     EXPECT_EQ(screen->cell(0)->detailTextLabel()->text(), "7,900.00");
     EXPECT_EQ(amount(), "");
     late.set_value();
