@@ -1,19 +1,39 @@
 #include "app/InFlight.h"
 
+#include <algorithm>
+#include <map>
 #include <utility>
+#include <vector>
 
-struct InFlight::Ticket::State {
-    int outstanding = 0;
+#include "app/Service.h"
+#include "kit/foundation/RunLoop.h"
+
+struct InFlight::Member {
+    Settlement settlement;
+};
+
+struct InFlight::State {
+    int out = 0;      // requests sent or held, not yet answered
+    int reading = 0;  // requests of the current reading, not yet answered
+    bool unknown = false;
+    // The current reading; a verdict for another one is stale.
+    unsigned reading_round = 0;
+    bool answered = false;
+    std::shared_ptr<const Check> check;
+    std::weak_ptr<Member> sender;
+    std::vector<std::weak_ptr<Member>> members;
 };
 
 namespace {
 
+using Kind = InFlight::Ticket::Kind;
+using StatePtr = std::shared_ptr<InFlight::State>;
+
 // What the road hands the requests it starts right now; set only while a
-// send() or a reload runs, on the loop's thread.
+// send(), a hold() or a reading runs, on the loop's thread.
 struct Sending {
-    std::shared_ptr<InFlight::Ticket::State> state;
-    std::shared_ptr<const std::function<void()>> reload;
-    bool moves = false;
+    StatePtr state;
+    Kind kind = Kind::Sending;
 };
 
 Sending*& current() {
@@ -35,37 +55,134 @@ private:
     Sending* outer_;
 };
 
+// The states of the subjects that something still holds.
+std::map<std::string, std::weak_ptr<InFlight::State>>& subjects() {
+    static std::map<std::string, std::weak_ptr<InFlight::State>> map;
+    return map;
+}
+
+StatePtr stateFor(const std::string& subject) {
+    if (subject.empty()) return std::make_shared<InFlight::State>();
+    auto& map = subjects();
+    std::erase_if(map, [](const auto& entry) { return entry.second.expired(); });
+    if (auto found = map.find(subject); found != map.end())
+        if (auto state = found->second.lock()) return state;
+    auto state = std::make_shared<InFlight::State>();
+    map[subject] = state;
+    return state;
+}
+
+// Who hears of a verdict: the screen that sent, else the newest still there.
+std::shared_ptr<InFlight::Member> listener(InFlight::State& state) {
+    if (auto sender = state.sender.lock()) return sender;
+    std::erase_if(state.members, [](const auto& member) { return member.expired(); });
+    return state.members.empty() ? nullptr : state.members.back().lock();
+}
+
+void settle(const StatePtr& state, unsigned round, InFlight::Verdict verdict, const kit::Json& truth) {
+    if (round != state->reading_round || state->answered || !state->unknown) return;
+    state->answered = true;
+    state->unknown = false;
+    const auto member = listener(*state);
+    if (verdict == InFlight::Verdict::Done) {
+        if (member && member->settlement.done) member->settlement.done(truth);
+        return;
+    }
+    Service::showErrorWithMsg(InFlight::kNotDoneNotice);
+    if (member && member->settlement.notDone) member->settlement.notDone(truth);
+}
+
+// The reading ended without a verdict: the outcome stays unknown.
+void unanswered(const StatePtr& state, unsigned round) {
+    if (round != state->reading_round || state->answered || state->reading > 0 || !state->unknown) return;
+    Service::showErrorWithMsg(InFlight::kUnknownNotice);
+}
+
+// Once the handlers of the reading's last reply have run, a reading that gave
+// no verdict has no answer.
+void whenReadingEnds(const StatePtr& state) {
+    const unsigned round = state->reading_round;
+    if (!kit::RunLoop::hasMain()) {
+        unanswered(state, round);
+        return;
+    }
+    kit::RunLoop::main().post([weak = std::weak_ptr<InFlight::State>(state), round] {
+        if (auto alive = weak.lock()) unanswered(alive, round);
+    });
+}
+
+void readTruth(const StatePtr& state) {
+    if (!state->check || !*state->check) return;
+    const unsigned round = ++state->reading_round;
+    state->answered = false;
+    const auto check = state->check;
+    InFlight::Answer answer = [weak = std::weak_ptr<InFlight::State>(state), round](InFlight::Verdict verdict,
+                                                                                    const kit::Json& truth) {
+        if (auto alive = weak.lock()) settle(alive, round, verdict, truth);
+    };
+    {
+        SendingScope scope({state, Kind::Reading});
+        (*check)(answer);
+    }
+    if (state->reading == 0 && !state->answered) whenReadingEnds(state);
+}
+
 }  // namespace
 
-InFlight::InFlight() : state_(std::make_shared<Ticket::State>()) {}
+InFlight::InFlight() : InFlight(std::string()) {}
+
+InFlight::InFlight(const std::string& subject)
+    : state_(stateFor(subject)), member_(std::make_shared<Member>()) {
+    state_->members.push_back(member_);
+}
 
 InFlight::~InFlight() = default;
 
-bool InFlight::busy() const { return state_ && state_->outstanding > 0; }
+void InFlight::setSubject(const std::string& subject) {
+    if (!member_) member_ = std::make_shared<Member>();
+    state_ = stateFor(subject);
+    state_->members.push_back(member_);
+}
 
-void InFlight::send(const std::function<void()>& start, std::function<void()> reload) {
-    if (!state_) state_ = std::make_shared<Ticket::State>();
-    auto shared = reload ? std::make_shared<const std::function<void()>>(std::move(reload)) : nullptr;
-    SendingScope scope({state_, std::move(shared), true});
+void InFlight::settleWith(Settlement settlement) {
+    if (!member_) member_ = std::make_shared<Member>();
+    member_->settlement = std::move(settlement);
+}
+
+bool InFlight::busy() const { return state_ && (state_->out > 0 || state_->reading > 0 || state_->unknown); }
+
+bool InFlight::mayStart() {
+    if (!state_) return true;
+    if (state_->out > 0 || state_->reading > 0) return false;
+    if (!state_->unknown) return true;
+    Service::showErrorWithMsg(kUnknownNotice);
+    readTruth(state_);
+    return false;
+}
+
+void InFlight::send(const std::function<void()>& start, Check check) {
+    if (!state_) setSubject({});
+    state_->check = check ? std::make_shared<const Check>(std::move(check)) : nullptr;
+    state_->sender = member_;
+    SendingScope scope({state_, Kind::Sending});
     if (start) start();
 }
 
 void InFlight::hold(const std::function<void()>& start) {
-    if (!state_) state_ = std::make_shared<Ticket::State>();
-    SendingScope scope({state_, nullptr, false});
+    if (!state_) setSubject({});
+    SendingScope scope({state_, Kind::Holding});
     if (start) start();
 }
 
 std::shared_ptr<InFlight::Ticket> InFlight::claim() {
     Sending* sending = current();
     if (!sending) return nullptr;
-    return std::shared_ptr<Ticket>(new Ticket(sending->state, sending->reload, sending->moves));
+    return std::shared_ptr<Ticket>(new Ticket(sending->state, sending->kind));
 }
 
-InFlight::Ticket::Ticket(std::shared_ptr<State> state, std::shared_ptr<const std::function<void()>> reload,
-                         bool moves)
-    : state_(std::move(state)), reload_(std::move(reload)), moves_(moves) {
-    ++state_->outstanding;
+InFlight::Ticket::Ticket(std::shared_ptr<State> state, Kind kind) : state_(std::move(state)), kind_(kind) {
+    if (kind_ == Kind::Reading) ++state_->reading;
+    else ++state_->out;
 }
 
 InFlight::Ticket::~Ticket() { release(); }
@@ -73,12 +190,15 @@ InFlight::Ticket::~Ticket() { release(); }
 void InFlight::Ticket::release() {
     if (released_) return;
     released_ = true;
-    --state_->outstanding;
+    if (kind_ != Kind::Reading) {
+        --state_->out;
+        return;
+    }
+    if (--state_->reading == 0 && state_->unknown && !state_->answered) whenReadingEnds(state_);
 }
 
 void InFlight::Ticket::outcomeUnknown() {
-    if (!moves_ || !reload_ || !*reload_) return;
-    // The reload's own requests hold the control; their failure is a plain one.
-    SendingScope scope({state_, nullptr, false});
-    (*reload_)();
+    if (kind_ != Kind::Sending || !state_->check || !*state_->check) return;
+    state_->unknown = true;
+    readTruth(state_);
 }

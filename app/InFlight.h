@@ -1,70 +1,116 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
-// "A request of this control is on its way": a screen member for each
-// control that moves money or creates something on the service. Every request
-// the road starts inside send() belongs to it, and busy() holds from the
-// moment such a request leaves until it has been answered in any way (a
-// success, a refusal the wrapper drops, a failure, the time-out), whatever
-// the global waiting indicator does meanwhile. The control's action returns
-// at once while busy().
+#include "kit/foundation/Json.h"
+
+// The guard of a control that moves money or creates something on the
+// service. Every request the road starts inside send() belongs to it, and
+// busy() holds from the moment such a request leaves until it has been
+// answered in any way (a success, a refusal the wrapper drops, a failure, the
+// time-out), whatever the global waiting indicator does meanwhile. The
+// control's action returns at once unless mayStart().
 //
-// A request of it that got no reply after it left (a dropped connection, the
-// time-out, a broken answer) may have been carried out: the road then shows
-// kUnknownNotice instead of a failure, and runs the screen's `reload` (what
-// tells the truth: the records, today's orders, the loans). What the reload
-// sends keeps the control busy until it is answered too.
+// A guard follows what it acts on, not the screen: guards made with the same
+// subject (the loan, the order) share one state while any of them, or a
+// request of theirs, lives. A new screen for the same loan waits for the
+// request an earlier one left out.
+//
+// A request that left and got no reply (a dropped connection, the time-out,
+// a broken answer) may have been carried out: the road says kUnknownNotice
+// instead of a failure, and the send's Check reads what tells the truth and
+// compares it with what was sent:
+// - Done: it went through; the screen's Settlement::done runs, the success
+//   it was;
+// - NotDone: it did not; kNotDoneNotice, Settlement::notDone, and the control
+//   may send again;
+// - no answer (the reading failed, was refused or could not be sent): the
+//   outcome stays unknown and the control inert; a press says so again and
+//   reads again. Leaving the screen ends it.
+// The reading's own requests hold the control too; their failure is a plain one.
 //
 // The road releases a request before its handlers run, so they see busy()
-// false, except after an unknown outcome, where the reload holds it.
+// false, except after an unknown outcome, which holds until it is settled.
 class InFlight {
 public:
     static constexpr const char* kUnknownNotice = "请求结果未知，请稍后查看记录";
+    static constexpr const char* kNotDoneNotice = "请求未成功，可以重新提交";
 
+    enum class Verdict { Done, NotDone };
+    // Hands a reading's verdict over, with what it read (for Done, what shows
+    // the request went through). Later calls, and calls for a reading that
+    // was replaced, do nothing.
+    using Answer = std::function<void(Verdict verdict, const kit::Json& truth)>;
+    // Reads the truth about one request and answers, or never when the
+    // reading gets no answer. It may outlive the screen that sent: it holds
+    // only what was sent, and reads through the tools.
+    using Check = std::function<void(const Answer& answer)>;
+    // What a screen does once the truth about its request is known. Bound
+    // weakly by the screen. When the screen that sent is gone, the newest
+    // screen with a guard of the same subject hears of it.
+    struct Settlement {
+        std::function<void(const kit::Json& truth)> done = {};
+        std::function<void(const kit::Json& truth)> notDone = {};
+    };
+
+    // A guard of its own.
     InFlight();
+    // A guard of `subject`, shared with every other guard of it.
+    explicit InFlight(const std::string& subject);
     InFlight(InFlight&&) noexcept = default;
     InFlight& operator=(InFlight&&) noexcept = default;
     InFlight(const InFlight&) = delete;
     InFlight& operator=(const InFlight&) = delete;
     ~InFlight();
 
+    // Joins the guards of `subject` (when the thing acted on becomes known).
+    void setSubject(const std::string& subject);
+    void settleWith(Settlement settlement);
+
+    // A request is out, or an outcome waits for the truth.
     bool busy() const;
+    // What a press asks first: false while busy(). A press while an outcome
+    // is still unknown, and nothing is out, says so and reads the truth again.
+    bool mayStart();
     // Runs `start` (which calls a tool wrapper); what it sends belongs to this
-    // object. `reload` runs after a reply that never came; hand it weakly bound.
-    void send(const std::function<void()>& start, std::function<void()> reload = {});
+    // guard. `check` reads the truth when a reply never came; without one an
+    // unknown outcome is only told.
+    void send(const std::function<void()>& start, Check check = {});
     // Runs `start`, whose requests hold the control too but only ask (a gate
     // before the request proper): a missing reply is a plain failure.
     void hold(const std::function<void()>& start);
 
+    struct State;
+    struct Member;
+
     // --- the road's side -------------------------------------------------------------
-    // One request of an InFlight: released when its reply arrives, before the
-    // handlers run (once the reload has taken over, when the outcome is
-    // unknown), or when the request is dropped undelivered.
+    // One request of a guard: released when its reply arrives, before the
+    // handlers run, or when the request is dropped undelivered.
     class Ticket {
     public:
-        struct State;  // how many requests of one InFlight are out
+        enum class Kind { Sending, Holding, Reading };
         ~Ticket();
         Ticket(const Ticket&) = delete;
         Ticket& operator=(const Ticket&) = delete;
-        // True when a missing reply leaves the outcome unknown (not a reload's request).
-        bool unknownWithoutReply() const { return moves_; }
-        // The outcome is not known: runs the reload, whose requests hold the control.
+        // True when a missing reply leaves the outcome unknown.
+        bool unknownWithoutReply() const { return kind_ == Kind::Sending; }
+        // The outcome is not known: the truth is read (before this lets go).
         void outcomeUnknown();
         void release();
 
     private:
         friend class InFlight;
-        Ticket(std::shared_ptr<State> state, std::shared_ptr<const std::function<void()>> reload, bool moves);
+        Ticket(std::shared_ptr<State> state, Kind kind);
         std::shared_ptr<State> state_;
-        std::shared_ptr<const std::function<void()>> reload_;
-        bool moves_;
+        Kind kind_;
         bool released_ = false;
     };
-    // The ticket of a request being sent inside a send() (or inside a reload
-    // run by outcomeUnknown()), or null for any other request.
+    // The ticket of a request being sent inside a send(), a hold() or a
+    // reading of the truth, or null for any other request.
     static std::shared_ptr<Ticket> claim();
 
 private:
-    std::shared_ptr<Ticket::State> state_;
+    std::shared_ptr<State> state_;
+    std::shared_ptr<Member> member_;
 };

@@ -6,6 +6,8 @@
 #include "kit/ui/EscapeKey.h"
 #include "kit/ui/ReturnKey.h"
 
+double ModalPresenter::firstMomentSeconds() { return kit::KeyframeAnimation::popIn().duration; }
+
 void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropTap,
                              std::function<void()> onEscape, const std::shared_ptr<kit::Control>& confirm) {
     auto key = kit::Window::keyWindow();
@@ -29,6 +31,7 @@ void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropT
             });
         bg->addGestureRecognizer(backdropTap_);
     }
+    bg->refuseTouchesFor(firstMomentSeconds());
     bg->addSubview(alert.shared_from_this());
     if (key) key->addSubview(bg);
     bgView_ = bg;

@@ -9,11 +9,15 @@
 
 // Shows a modal alert, a member of the alert it shows: pops it in over a
 // dimmed backdrop on the key window, and fades the backdrop out on dismiss.
+// While it pops in, the alert and its backdrop take no click: the second click
+// of a double click meant for what was there does not press its buttons.
 // The window keeps the backdrop and the backdrop the alert; the presenter
 // only points back at them.
 class ModalPresenter {
 public:
     static constexpr double kFadeOutSeconds = 0.4;
+    // How long a shown alert takes no click: its pop-in.
+    static double firstMomentSeconds();
 
     // With onBackdropTap, a tap on the backdrop runs it (while the alert lives).
     // The desktop's Escape runs onEscape, else what a backdrop tap does; its

@@ -6,6 +6,7 @@
 #include "app/MVEnsureAlertView.h"
 #include "app/MVInfoAlertView.h"
 #include "financing/FinancingRoad.h"
+#include "financing/LoanTruth.h"
 #include "financing/MVLoansTool.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
@@ -62,14 +63,20 @@ void shortOfMoney(const kit::Json& reply, const Handlers& handlers) {
 
 void confirm(kit::ViewController& from, const std::string& title, const MVLoansModel& loan, InFlight& repaying,
              Handlers handlers) {
-    if (repaying.busy()) return;
+    if (!repaying.mayStart()) return;
     auto alert = MVInfoAlertView::infoAlertView();
     alert->setInfoModel({.titleText = title, .ensureText = "确定提前还款？", .leftTitle = "取消", .rightTitle = "确定"});
     auto weak = kit::weakOf(&from);
     // `repaying` lives as long as `from`, which the handler holds while it uses it.
     alert->setRightHandler([weak, loan, &repaying, handlers = std::move(handlers)] {
         const auto alive = weak.lock();
-        if (!alive || repaying.busy()) return;
+        if (!alive || !repaying.mayStart()) return;
+        repaying.settleWith({.done = [weak, loan](const kit::Json&) {
+                                 if (weak.lock()) repaid(weak, loan);
+                             },
+                             .notDone = [reload = handlers.reload](const kit::Json&) {
+                                 if (reload) reload();
+                             }});
         repaying.send(
             [&] {
                 MVLoansTool::putRepaymentWithParam(
@@ -84,7 +91,11 @@ void confirm(kit::ViewController& from, const std::string& title, const MVLoansM
                     },
                     [](const auto&, const auto&) {});
             },
-            handlers.reload);
+            // Repaid early (4) or on time (9).
+            LoanTruth::loanShows(loan.id, [](const MVLoansModel& now) {
+                const long long status = kit::integerValue(now.status);
+                return status == 4 || status == 9;
+            }));
     });
     alert->show();
 }

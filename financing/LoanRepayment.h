@@ -33,12 +33,14 @@ struct Handlers {
     std::function<void(const std::string& needRechargeMoney)> shortfall;
     // "充值" in the shortfall alert.
     std::function<void()> recharge;
-    // Reloads what tells whether a repayment that got no reply went through.
+    // Asks the screen's figures again after a repayment without a reply that did not go through.
     std::function<void()> reload;
 };
 
 // Asks "确定提前还款？" under `title`; on "确定" repays `loan`. `from` is held
-// weakly; `repaying` is its member, and nothing is asked while it is busy.
+// weakly; `repaying` is its member, a guard of the loan's subject, and nothing
+// is asked while it is busy. A repayment without a reply is settled by the
+// loan's status: repaid is the success it was.
 void confirm(kit::ViewController& from, const std::string& title, const MVLoansModel& loan, InFlight& repaying,
              Handlers handlers);
 

@@ -10,6 +10,7 @@
 #include "app/ZTHTTPClient.h"
 #include "financing/FinancingRoad.h"
 #include "financing/LoanRepayment.h"
+#include "financing/LoanTruth.h"
 #include "financing/MVLoansTool.h"
 #include "financing/MVRechargeGate.h"
 #include "financing/MVRenewalEnsureController.h"
@@ -101,6 +102,11 @@ bool MVCapitalDetailController::hasStatus() const { return statusCode(loansModel
 void MVCapitalDetailController::viewDidLoad() {
     ZTBaseController::viewDidLoad();
     openedId_ = loansModel_.id;
+    repaying_.setSubject(LoanTruth::subject(openedId_));
+    cancelling_.setSubject(LoanTruth::subject(openedId_));
+    // A cancel without a reply is settled by my financing: the loan gone is the cancel done.
+    cancelling_.settleWith({.done = kit::weakBind(&MVCapitalDetailController::cancelled, this),
+                            .notDone = kit::weakBind(&MVCapitalDetailController::refreshLoansInfo, this)});
     setTitle("配资详情");
     createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"));
     leftNavBtn()->setAccessibilityIdentifier("common_back_gray");
@@ -358,9 +364,14 @@ void MVCapitalDetailController::rechargeEnded(const kit::Json& info) {
 }
 
 void MVCapitalDetailController::cancelDeal() {
-    MVLoansTool::putCancelLoansWithParam({{"loanid", loansModel_.id}},
-                                         kit::weakBind(&MVCapitalDetailController::cancelled, this),
-                                         [](const auto&, const auto&) {});
+    if (!cancelling_.mayStart()) return;
+    cancelling_.send(
+        [&] {
+            MVLoansTool::putCancelLoansWithParam({{"loanid", loansModel_.id}},
+                                                 kit::weakBind(&MVCapitalDetailController::cancelled, this),
+                                                 [](const auto&, const auto&) {});
+        },
+        LoanTruth::gone(loansModel_.id));
 }
 
 void MVCapitalDetailController::cancelled() {

@@ -121,5 +121,8 @@ private:
     kit::DelayedCall firstRefresh_;
     kit::DelayedCall refreshSafety_;
     kit::Observation rechargeEnded_;
+    // The early repayment and the cancel of this loan: guards of the loan,
+    // shared with every screen acting on it.
     InFlight repaying_;
+    InFlight cancelling_;
 };

@@ -5,9 +5,11 @@
 #include "app/UIViewExtension.h"
 #include "app/ZTHTTPClient.h"
 #include "financing/FinancingRoad.h"
+#include "financing/LoanTruth.h"
 #include "financing/MVFundraisingController.h"
 #include "financing/MVLoanResultModel.h"
 #include "financing/MVLoansTool.h"
+#include "kit/foundation/Decimal.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
@@ -31,6 +33,9 @@ void MVInterestController::viewDidLoad() {
     setDefaultButton(nextBtn_);
     reloadRows();
     getIntrestWithPeriod(quote_.deadline());
+    creating_.settleWith({.done = kit::weakBind(this, [](MVInterestController& screen, const kit::Json& loan) {
+        screen.loanCreated({{"success", true}, {"data", {{"loan", loan}}}});
+    })});
 }
 
 // --- building -------------------------------------------------------------------------
@@ -119,7 +124,8 @@ void MVInterestController::interestArrived(const std::string& deadline, const ki
 
 void MVInterestController::nextBtnClicked() {
     // One loan per confirmation, for the period whose interest is shown.
-    if (!agreement_->isAgreed() || !quote_.quote() || creating_.busy()) return;
+    if (!agreement_->isAgreed() || !quote_.quote() || !creating_.mayStart()) return;
+    const kit::Decimal amount = kit::Decimal::parse(amount_);
     creating_.send(
         [&] {
             MVLoansTool::postCreateSmartLoanWithParam(
@@ -128,8 +134,10 @@ void MVInterestController::nextBtnClicked() {
                                        const kit::Json& reply) { screen.loanCreated(reply); }),
                 nullptr);
         },
-        // My financing lists the loan if it was made.
-        [] { kit::NotificationCenter::defaultCenter().post(FinancingRoad::kReloadList, nullptr); });
+        // A loan of this sum that my financing did not show before.
+        LoanTruth::made(LoanTruth::knownLoans(), [amount](const MVLoansModel& loan) {
+            return kit::Decimal::parse(loan.borrowMoney) == amount;
+        }));
 }
 
 void MVInterestController::loanCreated(const kit::Json& reply) {

@@ -32,6 +32,23 @@ void MVLoansTool::getLoansDteailWithID(const kit::Json& ID, Success success, Fai
     T::cachedGet(loansURL(kit::encodedValue(ID)), nullptr, "LoansDteail", std::move(success), std::move(andError));
 }
 
+namespace {
+T::CacheOptions fresh() {
+    T::CacheOptions options;
+    options.indicator = T::Indicator::Silent;
+    options.cached = false;
+    return options;
+}
+}  // namespace
+
+void MVLoansTool::readLoans(Success success, Failure andError) {
+    T::cachedGet(T::url("loans?status=0,1,3,5,6,7,8"), nullptr, "", std::move(success), std::move(andError), fresh());
+}
+
+void MVLoansTool::readLoan(const kit::Json& ID, Success success, Failure andError) {
+    T::cachedGet(loansURL(kit::encodedValue(ID)), nullptr, "", std::move(success), std::move(andError), fresh());
+}
+
 void MVLoansTool::getNewRechargeLoanWithParam(const kit::Json&, Success success, Failure andError) {
     T::cachedGet(loansURL("recharge_loan"), nullptr, "NewRechargeLoan", std::move(success), std::move(andError),
                  termsOptions());

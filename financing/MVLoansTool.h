@@ -16,6 +16,10 @@ public:
     static void getLoansWithParam(const kit::Json& param, Success success, Failure andError);
     // GET loans/<id>, cached "LoansDteail" (one stored reply for every loan).
     static void getLoansDteailWithID(const kit::Json& ID, Success success, Failure andError);
+    // The loans list and one loan read fresh: silent, never from or into the
+    // store (what tells whether a request about a loan that got no reply went through).
+    static void readLoans(Success success, Failure andError);
+    static void readLoan(const kit::Json& ID, Success success, Failure andError);
     // GET loans/recharge_loan (argument ignored), cached "NewRechargeLoan"; code 30012 explained.
     static void getNewRechargeLoanWithParam(const kit::Json& param, Success success, Failure andError);
     // GET loans/smart_loan (argument ignored), cached under kSmartLoanCacheKey; code 30012 explained.

@@ -6,6 +6,7 @@
 #include "app/UIViewExtension.h"
 #include "app/ZTHTTPClient.h"
 #include "financing/FinancingRoad.h"
+#include "financing/LoanTruth.h"
 #include "financing/MVFundraisingController.h"
 #include "financing/MVLoansTool.h"
 #include "financing/MVRechargeGate.h"
@@ -51,6 +52,10 @@ void MVPayPrincipalController::viewDidLoad() {
     reloadRows();
     rechargeEnded_ = kit::Observation(this, RechargeEnd::kNotification, nullptr,
                                       [this](const kit::Notification& note) { gotoStockCapital(note); });
+    creating_.settleWith({.done = kit::weakBind(this, [](MVPayPrincipalController& screen, const kit::Json& loan) {
+        screen.loanCreated(screen.gateReply_, screen.nextStep_,
+                           {{"success", true}, {"data", {{"loan", LoanTruth::asCreated(loan)}}}});
+    })});
 }
 
 // --- building -------------------------------------------------------------------------
@@ -165,7 +170,7 @@ void MVPayPrincipalController::interestFailed(const std::string&) { hidenWaitngV
 // --- paying ---------------------------------------------------------------------------------
 
 void MVPayPrincipalController::gotoRecharge() {
-    if (!agreement_->isAgreed() || !quote_.quote() || creating_.busy()) return;
+    if (!agreement_->isAgreed() || !quote_.quote() || !creating_.mayStart()) return;
     creating_.hold([&] {
         MVRechargeGate::run(*this, kit::weakBind(this, [](MVPayPrincipalController& screen, const kit::Json& reply,
                                                           long long nextStep) { screen.createLoan(reply, nextStep); }));
@@ -174,6 +179,10 @@ void MVPayPrincipalController::gotoRecharge() {
 
 void MVPayPrincipalController::createLoan(const kit::Json& gateReply, long long nextStep) {
     if (creating_.busy()) return;
+    // What the form opened for a loan that went through without a reply uses.
+    gateReply_ = gateReply;
+    nextStep_ = nextStep;
+    const Decimal margin = Decimal::parse(amount_);
     creating_.send(
         [&] {
             MVLoansTool::postCreateRechargeLoanWithParam(
@@ -184,8 +193,10 @@ void MVPayPrincipalController::createLoan(const kit::Json& gateReply, long long 
                 }),
                 [](const auto&, const auto&) {});
         },
-        // My financing lists the loan if it was made.
-        [] { kit::NotificationCenter::defaultCenter().post(FinancingRoad::kReloadList, nullptr); });
+        // A loan waiting for its money, of this margin, that my financing did not show before.
+        LoanTruth::made(LoanTruth::knownLoans(), [margin](const MVLoansModel& loan) {
+            return kit::integerValue(loan.status) == 0 && Decimal::parse(loan.margin) == margin;
+        }));
 }
 
 void MVPayPrincipalController::loanCreated(const kit::Json& gateReply, long long nextStep, const kit::Json& reply) {

@@ -83,6 +83,9 @@ private:
     bool rechargeOpened_ = false;
     // The recharge gate and then the creation, from the press until answered.
     InFlight creating_;
+    // The gate's reply and step the last loan was asked with.
+    kit::Json gateReply_;
+    long long nextStep_ = 0;
 
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<kit::StaticTable> table_;

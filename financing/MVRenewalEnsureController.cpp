@@ -9,6 +9,7 @@
 #include "app/ZTHTTPClient.h"
 #include "financing/FinancingRoad.h"
 #include "financing/LoanRepayment.h"
+#include "financing/LoanTruth.h"
 #include "financing/MVFundraisingController.h"
 #include "financing/MVLoanResultModel.h"
 #include "financing/MVLoansTool.h"
@@ -54,6 +55,11 @@ void MVRenewalEnsureController::viewDidLoad() {
     rightNavBtn()->setTitleColor(Palette::hint(), kit::ControlStateNormal);
     setupTableView();
     reloadRows();
+    renewing_.setSubject(LoanTruth::subject(loansModel_.id));
+    // After a renewal without a reply: a due date moved on is the renewal done;
+    // otherwise the terms and the balance are asked again.
+    renewing_.settleWith({.done = kit::weakBind(&MVRenewalEnsureController::renewed, this),
+                          .notDone = kit::weakBind(&MVRenewalEnsureController::getLoansInfoWithRequest, this)});
     getLoansInfoWithRequest();
 }
 
@@ -149,13 +155,14 @@ void MVRenewalEnsureController::seeProtocol() {
 }
 
 void MVRenewalEnsureController::nextBtnClick() {
-    if (!agreed_ || renewing_.busy()) return;
+    if (!agreed_ || !renewing_.mayStart()) return;
     if (Decimal::parse(nweRenewalInfoModel_.availableMoney) < interest()) {
         Service::showErrorWithMsg("可用余额不足");
         return;
     }
     showWaitingView();
     const kit::Json param = period_ ? kit::Json{{"deadline", *period_}} : kit::Json::object();
+    const long long dueBefore = kit::integerValue(loansModel_.plannedRepaymentAt);
     renewing_.send(
         [&] {
             MVLoansTool::postCreateRenewalWithParam(
@@ -164,8 +171,16 @@ void MVRenewalEnsureController::nextBtnClick() {
                                        const kit::Json& reply) { screen.applied(reply); }),
                 kit::weakBind(&MVRenewalEnsureController::hidenWaitngView, this));
         },
-        // The loan's terms as they now stand tell whether the renewal went through.
-        kit::weakBind(&MVRenewalEnsureController::getLoansInfoWithRequest, this));
+        LoanTruth::loanShows(loansModel_.id, [dueBefore](const MVLoansModel& loan) {
+            return kit::integerValue(loan.plannedRepaymentAt) > dueBefore;
+        }));
+}
+
+void MVRenewalEnsureController::renewed() {
+    hidenWaitngView();
+    auto result = std::make_shared<MVFundraisingController>();
+    result->setLoanResultModel(MVLoanResultModel::forRenewal(loansModel_.id, loansModel_.borrowMoney, nullptr));
+    if (auto nav = navigationController()) nav->pushViewController(result, true);
 }
 
 void MVRenewalEnsureController::applied(const kit::Json& reply) {

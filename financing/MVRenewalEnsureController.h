@@ -57,6 +57,8 @@ private:
     void reloadRows();
     void termsArrived(const kit::Json& reply);
     void applied(const kit::Json& reply);
+    // The renewal went through though no reply said so.
+    void renewed();
 
     MVLoansModel loansModel_;
     MVNewRenewalInfoModel nweRenewalInfoModel_;
@@ -69,6 +71,7 @@ private:
     std::shared_ptr<MVIconCell> cells_[6];
     LoanRows::Agreement agreement_;
     std::shared_ptr<MVNextButton> nextBtn_;
-    // The renewal request, from sending until answered.
+    // The renewal request, from sending until answered or, without a reply,
+    // until the loan tells whether it went; shared by every guard of the loan.
     InFlight renewing_;
 };

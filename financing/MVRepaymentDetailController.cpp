@@ -5,6 +5,7 @@
 #include "app/UIViewExtension.h"
 #include "app/ZTHTTPClient.h"
 #include "financing/LoanRepayment.h"
+#include "financing/LoanTruth.h"
 #include "financing/LoanRows.h"
 #include "financing/MVLoansTool.h"
 #include "financing/MVRechargeGate.h"
@@ -35,6 +36,7 @@ void MVRepaymentDetailController::viewDidLoad() {
     leftNavBtn()->setAccessibilityIdentifier("common_back_gray");
     setupTableView();
     reloadRows();
+    repaying_.setSubject(LoanTruth::subject(loansModel_.id));
     getRepaymentDetailWithRequest();
 }
 

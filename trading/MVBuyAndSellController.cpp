@@ -7,6 +7,7 @@
 #include "app/UIImageExtension.h"
 #include "app/UILabelAttribute.h"
 #include "app/UIViewExtension.h"
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
@@ -15,6 +16,7 @@
 #include "kit/ui/NavigationController.h"
 #include "trading/MVTradeTool.h"
 #include "trading/OrderForm.h"
+#include "trading/OrderTruth.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ void MVBuyAndSellController::viewDidLoad() {
     setupTableView();
     priceSelect_ = kit::Observation(this, MVHandicapCell::kPriceSelectNotification, nullptr,
                                     [this](const kit::Notification& n) { priceHandicapSelect(n); });
+    ordering_.settleWith({.done = kit::weakBind(&MVBuyAndSellController::orderPlaced, this),
+                          .notDone = kit::weakBind(&MVBuyAndSellController::reloadAccount, this)});
     getBuyPage();
 }
 
@@ -405,7 +409,7 @@ void MVBuyAndSellController::bookLoaded(const kit::Json& reply) {
 // --- placing the order ------------------------------------------------------------------
 
 void MVBuyAndSellController::nextBtnClick() {
-    if (ordering_.busy()) return;
+    if (!ordering_.mayStart()) return;
     if (auto shown = tradePwdAlertView(); shown && shown->isShowing()) return;
     updateBuyableCount();
     if (const auto message = OrderForm::checkOrder(isBuyType_, fryPageStocksModel_.stockCode, priceField_->text(),
@@ -458,9 +462,11 @@ void MVBuyAndSellController::placeOrder() {
         Service::showErrorWithMsg(*message);
         return;
     }
+    const long long shares = kit::integerValue(countField_->text());
+    const kit::Decimal price = *OrderForm::validPrice(priceField_->text());
     kit::Json params = {{"stockCode", fryPageStocksModel_.stockCode},
-                        {"entrustShares", std::to_string(kit::integerValue(countField_->text()))},
-                        {"entrustPrice", OrderForm::validPrice(priceField_->text())->toString(2)}};
+                        {"entrustShares", std::to_string(shares)},
+                        {"entrustPrice", price.toString(2)}};
     if (!password.empty()) params["tradePassword"] = password;
     auto answered = kit::weakBind(this, [](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
                                            const kit::Json& reply) { s.orderAnswered(reply); });
@@ -469,10 +475,11 @@ void MVBuyAndSellController::placeOrder() {
             if (isBuyType_) MVTradeTool::postCreatBuyWithParam(params, answered, nullptr);
             else MVTradeTool::postCreatSellWithParam(params, answered, nullptr);
         },
-        kit::weakBind(&MVBuyAndSellController::reloadAfterUnknownOrder, this));
+        OrderTruth::placedCheck(
+            {fryPageStocksModel_.stockCode, isBuyType_, price, shares, kit::wallClockMillis()}));
 }
 
-void MVBuyAndSellController::reloadAfterUnknownOrder() {
+void MVBuyAndSellController::reloadAccount() {
     getBuyPage();
     if (auto d = delegate(); d && !isBuyType_) d->reloadHoldingData();
 }
@@ -486,10 +493,21 @@ void MVBuyAndSellController::orderAnswered(const kit::Json& reply) {
         }
         return;
     }
+    if (Service::whetherAnEmptyString(kit::valueForKey(kit::valueForKey(reply, "data"), "id"))) {
+        passwordTaken();
+        return;
+    }
+    orderPlaced();
+}
+
+void MVBuyAndSellController::passwordTaken() {
     auto& defaults = kit::UserDefaults::standard();
     defaults.set(kNeedTradePwdKey, false);
     defaults.synchronize();
-    if (Service::whetherAnEmptyString(kit::valueForKey(kit::valueForKey(reply, "data"), "id"))) return;
+}
+
+void MVBuyAndSellController::orderPlaced() {
+    passwordTaken();
     if (isBuyType_) {
         countField_->setText("");
         priceField_->setText("");

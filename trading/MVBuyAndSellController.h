@@ -132,8 +132,12 @@ private:
     void showTradePwdAlert();
     void placeOrder();
     void orderAnswered(const kit::Json& reply);
-    // After an order that got no reply: what the account now holds tells whether it went.
-    void reloadAfterUnknownOrder();
+    // An order went: the next one needs no password until the service asks again.
+    void passwordTaken();
+    // The order went: the form starts afresh (a sell's list reloads) and the next step is offered.
+    void orderPlaced();
+    // The usable amount (and a sell's holdings) asked again.
+    void reloadAccount();
     void showPlacedAlert();
 
     bool isBuyType_ = true;
@@ -170,7 +174,8 @@ private:
     kit::DelayedCall bookPoll_;
     kit::DelayedCall countUpdate_;
     kit::DelayedCall placing_;
-    // The order, from sending until answered.
+    // The order, from sending until answered, or until today's orders tell
+    // whether one that got no reply was placed.
     InFlight ordering_;
     kit::Observation priceSelect_;
 };

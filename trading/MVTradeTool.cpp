@@ -68,6 +68,25 @@ void MVTradeTool::getEntrustsTodayWithParam(const kit::Json& param, Success succ
                              std::move(andError));
 }
 
+namespace {
+MVToolSupport::CacheOptions fresh() {
+    MVToolSupport::CacheOptions options;
+    options.indicator = I::Silent;
+    options.cached = false;
+    return options;
+}
+}  // namespace
+
+void MVTradeTool::readEntrustsToday(Success success, Failure andError) {
+    MVToolSupport::cachedGet(MVToolSupport::url("entrustsToday"), {{"page", 1}}, "", std::move(success),
+                             std::move(andError), fresh());
+}
+
+void MVTradeTool::readCallBackPage(Success success, Failure andError) {
+    MVToolSupport::cachedGet(MVToolSupport::url("callBackPage"), nullptr, "", std::move(success), std::move(andError),
+                             fresh());
+}
+
 void MVTradeTool::getWarnInfoWithParam(const kit::Json& param, Success success, Failure andError) {
     MVToolSupport::gated(M::GET, MVToolSupport::url("warnInfo"), param, std::move(success), std::move(andError));
 }

@@ -30,6 +30,10 @@ public:
     static void getDetailsTodayWithParam(const kit::Json& param, Success success, Failure andError);
     // GET entrustsToday (page). Cached "EntrustsToday".
     static void getEntrustsTodayWithParam(const kit::Json& param, Success success, Failure andError);
+    // The same two lists read fresh: silent, never from or into the store (what
+    // tells whether an order or a cancel that got no reply went through).
+    static void readEntrustsToday(Success success, Failure andError);
+    static void readCallBackPage(Success success, Failure andError);
     // GET warnInfo: the warning and close-out lines. Gated.
     static void getWarnInfoWithParam(const kit::Json& param, Success success, Failure andError);
     // GET timelyInfo/timelyOrderForm?stockCode=<code>: the order book. Forwarded, no indicator.

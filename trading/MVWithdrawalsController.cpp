@@ -5,6 +5,7 @@
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
 #include "trading/MVTradeTool.h"
+#include "trading/OrderTruth.h"
 #include "trading/TradeList.h"
 #include "trading/MVWithdrawalsCell.h"
 
@@ -59,27 +60,44 @@ void MVWithdrawalsController::withdrawalsBtnDidClick(const MVCallBackPageModel& 
     callBackPageModel_ = callBackPageModel;
     // Without its number the service cannot tell which order to cancel.
     if (Service::whetherAnEmptyString(callBackPageModel.entrustNo)) return;
-    if (cancelTaken_.contains(callBackPageModel.entrustNo) || cancelling_[callBackPageModel.entrustNo].busy()) return;
+    if (cancelTaken_.contains(callBackPageModel.entrustNo) || !cancelling(callBackPageModel).mayStart()) return;
     std::erase_if(pendingCancels_, [](const auto& entry) { return !entry.second->isPending(); });
     auto& guard = pendingCancels_[callBackPageModel.entrustNo];
     if (!guard) guard = std::make_unique<kit::DelayedCall>();
     guard->start(kCancelDelay, [this, callBackPageModel] { withdrawals(callBackPageModel); });
 }
 
+InFlight& MVWithdrawalsController::cancelling(const MVCallBackPageModel& order) {
+    const std::string entrustNo = order.entrustNo;
+    auto [entry, made] = cancelling_.try_emplace(entrustNo, OrderTruth::cancelSubject(entrustNo));
+    if (made) {
+        const std::string id = Service::whetherAnEmptyString(order.id) ? std::string() : order.id;
+        // The cancel list read afterwards is shown either way.
+        entry->second.settleWith(
+            {.done = kit::weakBind(this, [entrustNo, id](MVWithdrawalsController& s, const kit::Json& list) {
+                 s.listLoaded(list);
+                 s.cancelAccepted(entrustNo, id);
+             }),
+             .notDone = kit::weakBind(this, [](MVWithdrawalsController& s, const kit::Json& list) {
+                 s.listLoaded(list);
+             })});
+    }
+    return entry->second;
+}
+
 void MVWithdrawalsController::withdrawals(const MVCallBackPageModel& order) {
     const std::string id = Service::whetherAnEmptyString(order.id) ? std::string() : order.id;
     const std::string entrustNo = order.entrustNo;
-    InFlight& cancelling = cancelling_[entrustNo];
-    if (cancelling.busy() || cancelTaken_.contains(entrustNo)) return;
-    cancelling.send(
+    InFlight& guard = cancelling(order);
+    if (guard.busy() || cancelTaken_.contains(entrustNo)) return;
+    guard.send(
         [&] {
             MVTradeTool::postCreateCancelWithParam(
                 {{"tradeEntrustNo", entrustNo}},
                 kit::weakBind(this, [entrustNo, id](MVWithdrawalsController& s) { s.cancelAccepted(entrustNo, id); }),
                 nullptr);
         },
-        // The list tells whether the order is still there to cancel.
-        kit::weakBind(&MVWithdrawalsController::refreshData, this));
+        OrderTruth::cancelCheck(entrustNo));
 }
 
 void MVWithdrawalsController::cancelAccepted(const std::string& entrustNo, const std::string& id) {

@@ -65,6 +65,8 @@ public:
 
 private:
     void listLoaded(const kit::Json& reply);
+    // The guard of one order's cancel, shared with any other screen cancelling it.
+    InFlight& cancelling(const MVCallBackPageModel& order);
     void cancelAccepted(const std::string& entrustNo, const std::string& id);
     void statusAnswered(const std::string& id, const kit::Json& reply);
     void pollTick();
@@ -85,7 +87,8 @@ private:
     kit::DelayedCall timer_;
     // The half-second guard, one per order (by its entrustNo).
     std::map<std::string, std::unique_ptr<kit::DelayedCall>> pendingCancels_;
-    // Each order's cancel request, from sending until answered (by entrustNo).
+    // Each order's cancel request, from sending until answered or, when no
+    // reply came, until the cancel list tells whether it was taken (by entrustNo).
     std::map<std::string, InFlight> cancelling_;
     // Orders whose cancel the service took: their button rests until the list is asked again.
     std::set<std::string> cancelTaken_;

@@ -16,6 +16,7 @@
 #include "wallet/MVChooseBankController.h"
 #include "wallet/MVChooseCityController.h"
 #include "wallet/SpacedText.h"
+#include "wallet/WalletTruth.h"
 
 namespace {
 
@@ -58,6 +59,9 @@ void MVBindingCardController::viewDidLoad() {
     buildFooter();
     buildHeader();
     buildRows();
+    // A binding without a reply: the recharge entry tells whether the account
+    // still lacks its card; bound, the chain goes on as after the reply.
+    binding_.settleWith({.done = kit::weakBind(&MVBindingCardController::cardBound, this)});
 }
 
 void MVBindingCardController::setNoticeString(std::string notice) {
@@ -294,7 +298,7 @@ void MVBindingCardController::cardSent(const SentForm& form, const kit::Json& re
 // --- binding --------------------------------------------------------------------------
 
 void MVBindingCardController::nextStep() {
-    if (binding_.busy()) return;
+    if (!binding_.mayStart()) return;
     const std::string cardNo = bankCardField() ? bankCardField()->text() : std::string();
     const std::string code = inputWithImgCell_->inputTextField()->text();
     const char* problem = nullptr;
@@ -310,14 +314,15 @@ void MVBindingCardController::nextStep() {
     }
     kit::Json param = {{"orderId", orderId_}, {"code", code}};
     if (!cell_.empty()) param["cell"] = cell_;
-    // Nothing on this form tells whether a binding with no reply went: the notice says to look.
-    binding_.send([&] {
-        MVUserTool::bindCardVerifyWithParam(param,
-                                            kit::weakBind(this, [](MVBindingCardController& screen,
-                                                                   const ZTHTTPClient::OperationPtr&,
-                                                                   const kit::Json& reply) { screen.cardBound(reply); }),
-                                            nullptr);
-    });
+    binding_.send(
+        [&] {
+            MVUserTool::bindCardVerifyWithParam(
+                param,
+                kit::weakBind(this, [](MVBindingCardController& screen, const ZTHTTPClient::OperationPtr&,
+                                       const kit::Json& reply) { screen.cardBound(reply); }),
+                nullptr);
+        },
+        WalletTruth::cardBound());
 }
 
 void MVBindingCardController::cardBound(const kit::Json& reply) {

@@ -1,6 +1,5 @@
 #include "wallet/MVConformPaymentController.h"
 
-#include "app/MVToolSupport.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
@@ -10,6 +9,7 @@
 #include "kit/ui/NavigationController.h"
 #include "trading/MVTradeTool.h"
 #include "wallet/MVRechargingController.h"
+#include "wallet/WalletTruth.h"
 
 namespace {
 
@@ -80,6 +80,11 @@ void MVConformPaymentController::viewDidLoad() {
     tableView()->addGestureRecognizer(backgroundTap_);
     // The order request has just sent the code.
     smsCell_->justBeginTimer();
+    // A confirmation without a reply whose order was taken (in progress or
+    // decided): the progress screen follows it to its end, as after a reply.
+    sending_.settleWith({.done = kit::weakBind(this, [](MVConformPaymentController& screen) {
+        screen.verified(kit::Json{{"success", true}});
+    })});
 }
 
 void MVConformPaymentController::viewWillAppear(bool animated) {
@@ -109,7 +114,7 @@ void MVConformPaymentController::hideKeyboard() {
 // --- confirming ---------------------------------------------------------------------------
 
 void MVConformPaymentController::nextBtnClick() {
-    if (sending_.busy()) return;
+    if (!sending_.mayStart()) return;
     if (auto shown = tradePwdAlertView(); shown && shown->isShowing()) return;
     if (Service::whetherAnEmptyString(accessCodeField_->text())) {
         Service::showErrorWithMsg("手机验证码格式不正确，请重新输入");
@@ -162,21 +167,8 @@ void MVConformPaymentController::dealOrders() {
                                        const kit::Json& reply) { screen.verified(reply); }),
                 nullptr);
         },
-        kit::weakBind(&MVConformPaymentController::askOrderStatus, this));
+        WalletTruth::orderTaken(orderId_));
     param.clear();
-}
-
-void MVConformPaymentController::askOrderStatus() {
-    MVTradeTool::postQueryOrderStatusWithParam(
-        {{"orderId", orderId_}},
-        kit::weakBind(this, [](MVConformPaymentController& screen, const ZTHTTPClient::OperationPtr&,
-                               const kit::Json& reply) {
-            // Taken or decided: the recharge screen follows it to its end, as after a reply.
-            if (MVToolSupport::isSuccess(reply) &&
-                MVTradeTool::orderStatusFromReply(reply) != MVTradeTool::OrderStatus::Pending)
-                screen.verified(kit::Json{{"success", true}});
-        }),
-        nullptr);
 }
 
 void MVConformPaymentController::verified(const kit::Json& reply) {

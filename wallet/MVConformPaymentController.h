@@ -72,8 +72,6 @@ private:
     void showTradePwdAlert();
     void verified(const kit::Json& reply);
     void resent(const kit::Json& reply, const std::function<void(bool)>& complete);
-    // After a confirmation that got no reply: the order's status tells whether it went.
-    void askOrderStatus();
 
     std::string orderId_;
     // The last password the prompt handed over, dropped once it is sent.

@@ -8,6 +8,8 @@
 #include "app/UILabelAttribute.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTHTTPClient.h"
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
 #include "kit/ui/GestureRecognizer.h"
@@ -16,6 +18,7 @@
 #include "kit/ui/Screen.h"
 #include "trading/MVTradeTool.h"
 #include "wallet/MVRechargeResultController.h"
+#include "wallet/WalletTruth.h"
 
 namespace {
 
@@ -112,6 +115,12 @@ void MVEnchashmentController::viewDidLoad() {
     }));
     textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification, nullptr,
                                    [this](const kit::Notification&) { textChange(); });
+    // A withdrawal without a reply that the records show: the success it was;
+    // one they do not show: the form starts afresh with what can be withdrawn now.
+    sending_.settleWith({.done = kit::weakBind(this, [](MVEnchashmentController& screen) {
+                             screen.withdrawReplied(kit::Json{{"success", true}});
+                         }),
+                         .notDone = kit::weakBind(&MVEnchashmentController::getWithdrawInfoWithRequest, this)});
     showWithdrawInfo();
     getWithdrawInfoWithRequest();
 }
@@ -261,7 +270,7 @@ void MVEnchashmentController::textFieldDidChanged() {
 // --- withdrawing ----------------------------------------------------------------------
 
 void MVEnchashmentController::nextBtnClick() {
-    if (sending_.busy()) return;
+    if (!sending_.mayStart()) return;
     if (auto shown = tradePwdAlertView_.lock(); shown && shown->isShowing()) return;
     const MVWithdrawModel info = withdrawModel_.value_or(MVWithdrawModel{});
     if (kit::Decimal::parse(info.availableMoney) <= kit::Decimal(0)) {
@@ -318,8 +327,7 @@ void MVEnchashmentController::dealOrders() {
                                        const kit::Json& reply) { screen.withdrawReplied(reply); }),
                 nullptr);
         },
-        // What can still be withdrawn tells whether this one went; the form starts afresh with it.
-        kit::weakBind(&MVEnchashmentController::getWithdrawInfoWithRequest, this));
+        WalletTruth::recorded(WalletTruth::kWithdrawal, kit::Decimal::parse(sentAmount_), kit::wallClockMillis()));
 }
 
 void MVEnchashmentController::withdrawReplied(const kit::Json& reply) {

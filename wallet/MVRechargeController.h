@@ -70,13 +70,16 @@ private:
     void openPage(const char* title, const char* path);
     void rechargeInfoLoaded(const kit::Json& reply);
     void orderCreated(const kit::Json& reply, const std::string& amount);
+    // A wallet record, shown as the records show it.
+    void showRecord(const kit::Json& record);
 
     std::shared_ptr<MVRechargeModel> rechargeModel_;
     bool hasEnsuranceCash_ = false;
     std::string amount_;
     std::string loanId_;
     bool fromSpeedCapital_ = false;
-    // The recharge order, from sending until answered.
+    // The recharge order, from sending until answered or, without a reply,
+    // until the records tell whether it was made.
     InFlight ordering_;
     std::weak_ptr<kit::ViewController> chainOrigin_;
 

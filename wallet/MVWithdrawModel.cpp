@@ -18,7 +18,10 @@ MVWithdrawModel::Preview MVWithdrawModel::previewFor(const std::string& amountTe
     const Decimal available = read(availableMoney);
     const Decimal charged = amount - std::min(free, amount);
     const Decimal fee = (read(withdrawFeeRate) * charged).floor(2);
-    const Decimal arrival = fee > available ? amount - (fee - available) : amount;
+    // The fee is paid from what the balance keeps beside the amount; what that
+    // cannot cover comes off the amount.
+    const Decimal left = available - amount;
+    const Decimal arrival = fee > left ? amount - (fee - left) : amount;
     return {arrival, fee};
 }
 

@@ -17,8 +17,8 @@ public:
         kit::Decimal fee;
     };
     // What arrives of `amount` and the fee: only the part above the fee-free
-    // quota is charged, cut to whole cents; a fee beyond the available balance
-    // comes off the amount.
+    // quota is charged, cut to whole cents; the fee is paid from the balance
+    // left beside the amount, and what that cannot cover comes off the amount.
     Preview previewFor(const std::string& amount) const;
     // The text the amount field must show instead of `amount` ("%.2f" of
     // canWithdraw), or nothing when the amount is within it.

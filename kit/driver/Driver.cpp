@@ -23,6 +23,7 @@
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextInput.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
@@ -284,9 +285,11 @@ bool animatingUnder(const View& v, Point p) {
 void Driver::tapAt(Point p) {
     if (!window_->bounds().contains(p))
         throw DriverError("@" + num(p.x) + "," + num(p.y) + " is outside the window");
-    // A person's finger lands once what moves there has come to rest (at most a second).
+    // A person's finger lands once what moves there has come to rest and what
+    // has just appeared there takes touches (at most a second).
     if (loop_->isManual()) {
-        for (int frame = 0; frame < 60 && animatingUnder(*window_, p); ++frame) {
+        auto& touches = window_->touchDispatcher();
+        for (int frame = 0; frame < 60 && (animatingUnder(*window_, p) || touches.swallows(p)); ++frame) {
             loop_->advance(1.0 / 60);
             settle();
         }

@@ -31,4 +31,12 @@ private:
     double now_;
 };
 
+// Milliseconds since 1970 by the system's calendar clock: for comparing with
+// the time stamps a service writes, never for timing (a Clock does that).
+inline long long wallClockMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace kit

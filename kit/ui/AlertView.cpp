@@ -159,6 +159,7 @@ void AlertView::show() {
     if (!win || shown_ || done_) return;
     setFrame(win->bounds());
     win->addSubview(shared_from_this());
+    refuseTouchesFor(kFirstMoment);
     shown_ = true;
     registry().push_back(std::static_pointer_cast<AlertView>(shared_from_this()));
     // Escape answers as the cancel button; an alert without one keeps waiting.

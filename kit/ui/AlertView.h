@@ -22,7 +22,9 @@ public:
 // The system alert: a dimmed layer over the whole key window with a centred
 // box (title, message, buttons). Two buttons sit side by side (cancel on the
 // left); one or three and more are stacked. The first button tapped dismisses
-// the alert and reaches the delegate; later taps do nothing.
+// the alert and reaches the delegate; later taps do nothing. For its first
+// moment on screen (kFirstMoment) it takes no click, so a click meant for what
+// was there before presses none of its buttons.
 class AlertView : public View {
 public:
     AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate = {},
@@ -69,6 +71,7 @@ public:
     const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
 
     static constexpr double kBoxWidth = 270;
+    static constexpr double kFirstMoment = 0.4;
 
 private:
     void rebuildButtons();

@@ -277,6 +277,7 @@ void NavigationController::transitionTo(const std::shared_ptr<ViewController>& f
         fv->setFrame(cf.offsetBy(push ? -w * kParallax : w, 0));
     });
     std::weak_ptr<ViewController> weak = weak_from_this();
+    transition_->pause.emplace();
     transition_->loop = RunLoop::main().lifeToken();
     transition_->task = RunLoop::main().postDelayed(kTransitionDuration, [weak] {
         if (auto n = std::static_pointer_cast<NavigationController>(weak.lock())) {
@@ -290,6 +291,7 @@ void NavigationController::completeTransition() {
     if (!transition_) return;
     auto t = std::move(*transition_);
     transition_.reset();
+    t.pause.reset();
     if (t.task && !t.loop.expired() && RunLoop::hasMain()) RunLoop::main().cancel(t.task);
     auto keep = shared_from_this();
     if (t.callbacks) {
@@ -418,6 +420,7 @@ void NavigationController::gestureChanged(GestureRecognizer& g) {
             tv->setFrame(cf);
         });
         std::weak_ptr<ViewController> weak = weak_from_this();
+        transition_->pause.emplace();
         transition_->loop = RunLoop::main().lifeToken();
         transition_->task = RunLoop::main().postDelayed(d, [weak] {
             if (auto n = std::static_pointer_cast<NavigationController>(weak.lock())) {

@@ -7,6 +7,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/NavigationBar.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/ViewController.h"
 
 namespace kit {
@@ -25,7 +26,8 @@ class GestureRecognizer;
 // its navigationController() until its viewDidDisappear has run.
 //
 // A push, pop or stack change made while a transition runs first ends the
-// running one at once (its callbacks run), then proceeds.
+// running one at once (its callbacks run), then proceeds. While a slide runs
+// no click lands anywhere (TouchPause).
 class NavigationController : public ViewController {
 public:
     NavigationController();
@@ -90,6 +92,8 @@ private:
         bool callbacks = false;
         TaskId task = 0;
         std::weak_ptr<const void> loop;
+        // No click lands while the screens slide.
+        std::optional<TouchPause> pause;
     };
     struct Interactive {
         std::shared_ptr<ViewController> from, to;

@@ -1,5 +1,7 @@
 #include "kit/ui/TouchDispatcher.h"
 
+#include <vector>
+
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Control.h"
@@ -8,6 +10,17 @@
 namespace kit {
 
 namespace {
+std::vector<const TouchPause*>& pauses() {
+    static std::vector<const TouchPause*> live;
+    return live;
+}
+
+bool refused(const View& hit) {
+    for (const View* v = &hit; v; v = v->superviewPointer())
+        if (v->refusesTouches()) return true;
+    return false;
+}
+
 bool active(const GestureRecognizer& g) {
     return g.state() != GestureState::Failed && g.state() != GestureState::Cancelled &&
            !(g.state() == GestureState::Ended);
@@ -16,6 +29,57 @@ bool winning(const GestureRecognizer& g) {
     return g.state() == GestureState::Began || g.state() == GestureState::Changed || g.state() == GestureState::Ended;
 }
 }  // namespace
+
+TouchPause::TouchPause() {
+    if (RunLoop::hasMain()) loop_ = RunLoop::main().lifeToken();
+    hold();
+}
+
+TouchPause::~TouchPause() { letGo(); }
+
+TouchPause::TouchPause(TouchPause&& other) noexcept : loop_(other.loop_) {
+    if (other.held_) hold();
+    other.letGo();
+}
+
+TouchPause& TouchPause::operator=(TouchPause&& other) noexcept {
+    if (this != &other) {
+        letGo();
+        loop_ = other.loop_;
+        if (other.held_) hold();
+        other.letGo();
+    }
+    return *this;
+}
+
+void TouchPause::hold() {
+    if (held_) return;
+    held_ = true;
+    pauses().push_back(this);
+}
+
+void TouchPause::letGo() {
+    if (!held_) return;
+    held_ = false;
+    std::erase(pauses(), this);
+}
+
+bool TouchPause::active() {
+    for (const TouchPause* p : pauses())
+        if (!p->loop_.expired()) return true;
+    return false;
+}
+
+std::shared_ptr<View> TouchDispatcher::hitAt(Point windowPoint) {
+    root_->layoutIfNeeded();
+    return root_->hitTest(root_->convertPointFrom(windowPoint, nullptr));
+}
+
+bool TouchDispatcher::swallows(Point windowPoint) {
+    if (TouchPause::active()) return true;
+    auto hit = hitAt(windowPoint);
+    return hit && refused(*hit);
+}
 
 void TouchDispatcher::send(Point p, TouchPhase phase) {
     Touch t;
@@ -38,8 +102,9 @@ void TouchDispatcher::dispatch(const Touch& touch) {
                 if (view_ && !viewCancelled_) view_->touchesCancelled(c);
                 finish();
             }
-            root_->layoutIfNeeded();
-            view_ = root_->hitTest(root_->convertPointFrom(t.windowLocation, nullptr));
+            if (TouchPause::active()) return;
+            view_ = hitAt(t.windowLocation);
+            if (view_ && refused(*view_)) view_.reset();
             if (!view_) return;
             tracking_ = true;
             viewCancelled_ = false;

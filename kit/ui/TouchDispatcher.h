@@ -6,6 +6,29 @@
 
 namespace kit {
 
+// While one lives, a touch that begins goes to nobody, as the platform ignores
+// interaction during its transitions: a click on a screen sliding in or out
+// (a presentation, a dismissal, a navigation push or pop) reaches neither it
+// nor the screen beneath. Held by the running transition; movable, so the
+// transition's state can be moved around. A pause ends with the run loop it
+// began on, so a transition stranded by a loop that is gone pauses nothing.
+class TouchPause {
+public:
+    TouchPause();
+    ~TouchPause();
+    TouchPause(TouchPause&& other) noexcept;
+    TouchPause& operator=(TouchPause&& other) noexcept;
+    TouchPause(const TouchPause&) = delete;
+    TouchPause& operator=(const TouchPause&) = delete;
+    static bool active();
+
+private:
+    void hold();
+    void letGo();
+    std::weak_ptr<const void> loop_;
+    bool held_ = false;
+};
+
 // Turns touches at window points into hit testing, gesture recognition and
 // view touch calls, as the platform's event delivery does:
 // - the touch goes to the view hit at its start (root->hitTest), and to the
@@ -17,6 +40,8 @@ namespace kit {
 //   stays out of that touch, so buttons (and fields) inside a table with a
 //   tap recogniser keep their taps, while a tap on a plain row is recognised
 //   by the table's recogniser and its touchesCancelled swallows the selection.
+// - a touch that begins while a TouchPause lives, or on a view that refuses
+//   touches (View::refuseTouchesFor) or inside one, goes to nobody;
 // View's default touches* pass the touch up to the superview (responder chain).
 class TouchDispatcher {
 public:
@@ -31,6 +56,9 @@ public:
     void touchCancelled() { send(last_, TouchPhase::Cancelled); }
 
     bool isTracking() const { return tracking_; }
+    // A touch beginning at that window point now would go to nobody (a pause,
+    // or a view refusing touches under it).
+    bool swallows(Point windowPoint);
     std::shared_ptr<View> touchedView() const { return view_; }
 
     // Began and ended at one point through a fresh dispatcher; returns the hit view.
@@ -43,6 +71,7 @@ private:
     void send(Point p, TouchPhase phase);
     void checkWinner(const Touch& t);
     void finish();
+    std::shared_ptr<View> hitAt(Point windowPoint);
 
     View* root_;
     bool tracking_ = false;

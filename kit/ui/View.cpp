@@ -597,6 +597,13 @@ void View::removeGestureRecognizer(const GestureRecognizer* g) {
     keep->setView(nullptr);
 }
 
+void View::refuseTouchesFor(double seconds) {
+    // Without a clock the moment would never pass.
+    if (RunLoop::hasMain()) refusesTouchesUntil_ = Animator::now() + seconds;
+}
+
+bool View::refusesTouches() const { return refusesTouchesUntil_ > Animator::now(); }
+
 // --- responder -------------------------------------------------------------------------------
 
 bool View::becomeFirstResponder() {

@@ -187,6 +187,12 @@ public:
     virtual void touchesCancelled(const Touch& t);
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> g);
     void removeGestureRecognizer(const GestureRecognizer* g);
+    // For `seconds` from now (on the run loop's clock) a touch that begins on
+    // this view or inside it goes to nobody: not to it, its recognisers or its
+    // subviews, nor to anything beneath. What has just appeared is not pressed
+    // by a click that was meant for what was there before.
+    void refuseTouchesFor(double seconds);
+    bool refusesTouches() const;
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
 
     // --- responder -------------------------------------------------------------
@@ -259,6 +265,7 @@ private:
     bool opaque_ = false;
     int tag_ = 0;
     bool userInteractionEnabled_ = true;
+    double refusesTouchesUntil_ = 0;
     bool needsLayout_ = true;
     std::string accessibilityIdentifier_;
     std::weak_ptr<View> superview_;

@@ -1,12 +1,14 @@
 #include "kit/ui/ViewController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/ReturnKey.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/Window.h"
 
 namespace kit {
@@ -22,6 +24,8 @@ struct ModalTransition {
     bool callbacks = false;
     TaskId task = 0;
     std::weak_ptr<const void> loop;  // the run loop the slide runs on
+    // No click lands while the screens slide.
+    std::optional<TouchPause> pause;
 
     void finish();
 };
@@ -38,6 +42,7 @@ bool canAnimate(bool animated, const Window* win) {
 }  // namespace
 
 void ModalTransition::finish() {
+    pause.reset();
     if (task && !loop.expired() && RunLoop::hasMain()) RunLoop::main().cancel(task);
     task = 0;
     Window* win = nullptr;
@@ -244,6 +249,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> vc, b
     t->movingView = v;
     View::performWithoutAnimation([&] { v->setFrame(full.offsetBy(0, full.height())); });
     View::animate(kModalDuration, 0, AnimationCurve::EaseInOut, [&] { v->setFrame(full); });
+    t->pause.emplace();
     currentModal() = t;
     t->loop = RunLoop::main().lifeToken();
     std::weak_ptr<ModalTransition> weak = t;
@@ -308,6 +314,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     Rect f = topView->frame();
     View::animate(kModalDuration, 0, AnimationCurve::EaseInOut,
                   [&] { topView->setFrame(f.offsetBy(0, win->bounds().height())); });
+    t->pause.emplace();
     currentModal() = t;
     t->loop = RunLoop::main().lifeToken();
     std::weak_ptr<ModalTransition> weak = t;

@@ -11,6 +11,7 @@
 #include "app/MVEnsureAlertView.h"
 #include "app/MVInfoAlertView.h"
 #include "app/MVUseableAmountAlertView.h"
+#include "app/ModalPresenter.h"
 #include "app/ZTColor_hexValue.h"
 #include "kit/ui/EscapeKey.h"
 #include "kit/ui/ReturnKey.h"
@@ -172,6 +173,41 @@ TEST_F(AlertModalTest, BackdropTapDismissesOnlyTheTwoButtonAlert) {
     EXPECT_NEAR(ensure->bgView()->presentationAlpha(), 1.0, 1e-9);
     tap(ensure->ensureBtn());
     EXPECT_EQ(runs, 1);
+}
+
+// A double click whose first click opened the alert: the second lands where a
+// button now pops in. For its first moment an alert takes no click, on a
+// button or on the backdrop; then its buttons answer.
+TEST_F(AlertModalTest, AnAlertTakesNoClickWhileItPopsIn) {
+    const double moment = ModalPresenter::firstMomentSeconds();
+    EXPECT_GE(moment, 0.3);
+    int left = 0, right = 0, ensured = 0;
+    auto info = MVInfoAlertView::infoAlertView();
+    info->setInfoModel(infoModel());
+    info->setLeftHandler([&] { ++left; });
+    info->setRightHandler([&] { ++right; });
+    info->show();
+    tap(info->rightBtn());
+    loop.advance(moment / 2);
+    tapBackdrop();
+    tap(info->leftBtn());
+    loop.advance(moment / 2 - 0.01);
+    tap(info->rightBtn());
+    EXPECT_EQ(left + right, 0);
+    EXPECT_EQ(info->bgView()->superview(), window);
+    loop.advance(0.01);
+    tap(info->rightBtn());
+    EXPECT_EQ(right, 1);
+
+    auto ensure = MVEnsureAlertView::ensureAlertView();
+    ensure->setEnsureModel(ensureModel());
+    ensure->setEnsureHandler([&] { ++ensured; });
+    ensure->show();
+    tap(ensure->ensureBtn());
+    EXPECT_EQ(ensured, 0);
+    loop.advance(moment);
+    tap(ensure->ensureBtn());
+    EXPECT_EQ(ensured, 1);
 }
 
 TEST_F(AlertModalTest, EscapeCancelsTheOpenAlertTheWayItsOwnWayOutDoes) {

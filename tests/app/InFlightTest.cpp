@@ -1,7 +1,9 @@
-// A request in flight on the road: how long it holds its control, and which
-// endings leave its outcome unknown.
+// A request in flight on the road: how long it holds its control, which
+// endings leave its outcome unknown, and how the truth settles it.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,19 +17,35 @@ namespace {
 using standin::StubReply;
 using M = MVToolSupport::Method;
 
+const kit::Json kOk = {{"success", true}};
+
 class InFlightTest : public RoadFixture {
 protected:
     void TearDown() override { ZTHTTPClient::setTimeoutSeconds(0); }
 
-    // Sends a gated POST of `path` as `sending`'s request; reloads count in `reloads`.
-    void sendGated(InFlight& sending, const std::string& path, RoadCalls& calls) {
-        sending.send([&] { MVToolSupport::gated(M::POST, MVToolSupport::url(path), {}, calls.success(), calls.failure()); },
-                      [this] {
-                          ++reloads;
-                          MVToolSupport::gated(M::GET, MVToolSupport::url("truth"), {}, nullptr, nullptr);
-                      });
+    // Sends a gated POST of "act" as `sending`'s request. Its truth is GET
+    // "truth": data "done" or "not done"; anything else says nothing.
+    void sendAct(InFlight& sending, RoadCalls& calls) {
+        sending.send([&] { MVToolSupport::gated(M::POST, MVToolSupport::url("act"), {}, calls.success(), calls.failure()); },
+                     [this](const InFlight::Answer& answer) {
+                         ++readings;
+                         MVToolSupport::gated(
+                             M::GET, MVToolSupport::url("truth"), {},
+                             [answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+                                 const kit::Json data = reply.value("data", kit::Json());
+                                 if (data == "done") answer(InFlight::Verdict::Done, data);
+                                 if (data == "not done") answer(InFlight::Verdict::NotDone, data);
+                             },
+                             nullptr);
+                     });
     }
-    int reloads = 0;
+    // A guard whose settlement counts what it hears.
+    void listen(InFlight& guard) {
+        guard.settleWith({.done = [this](const kit::Json& truth) { heard.push_back("done " + truth.dump()); },
+                          .notDone = [this](const kit::Json&) { heard.push_back("not done"); }});
+    }
+    int readings = 0;
+    std::vector<std::string> heard;
 };
 
 // Busy from sending until the reply has been delivered, however it ends; a
@@ -39,7 +57,7 @@ TEST_F(InFlightTest, HoldsUntilAnsweredInAnyWay) {
         int successes;
     };
     const Case cases[] = {
-        {"accepted", StubReply::json({{"success", true}}), 1},
+        {"accepted", StubReply::json(kOk), 1},
         {"refused", StubReply::json({{"success", false}, {"message", "不行"}}), 0},
         {"not found", StubReply::notFound(), 0},
     };
@@ -48,21 +66,22 @@ TEST_F(InFlightTest, HoldsUntilAnsweredInAnyWay) {
         InFlight sending;
         RoadCalls calls;
         server.route("POST", "act", c.reply);
-        sendGated(sending, "act", calls);
+        sendAct(sending, calls);
         EXPECT_TRUE(sending.busy());
+        EXPECT_FALSE(sending.mayStart());
         settle(0);
         EXPECT_FALSE(sending.busy());
+        EXPECT_TRUE(sending.mayStart());
         EXPECT_EQ(calls.successes, c.successes);
-        EXPECT_EQ(reloads, 0);
+        EXPECT_EQ(readings, 0);
     }
 }
 
 // A request that left and got no answer may have been carried out: our own
-// notice, and the reload holds the control until it is answered. One that
-// never reached anybody, or was turned away (4xx), is a plain failure, and so
-// is any failure of a request sent outside send() or inside hold().
+// notice, and the truth is read. One that never reached anybody, or was
+// turned away (4xx), is a plain failure, and so is any failure of a request
+// sent inside hold().
 TEST_F(InFlightTest, OnlyARequestThatLeftWithoutAnAnswerIsUnknown) {
-    server.route("GET", "truth", StubReply::json({{"success", true}}));
     struct Case {
         const char* what;
         StubReply reply;
@@ -78,28 +97,29 @@ TEST_F(InFlightTest, OnlyARequestThatLeftWithoutAnAnswerIsUnknown) {
     ZTHTTPClient::setTimeoutSeconds(0.5);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        std::promise<void> truthHeld;
+        server.route("GET", "truth", StubReply::json({{"success", true}, {"data", "not done"}})
+                                         .heldUntil(truthHeld.get_future().share()));
         server.route("POST", "act", c.reply);
-        reloads = 0;
-        const std::size_t truthAsked = requestsTo("GET", "truth");
+        readings = 0;
         InFlight sending;
         RoadCalls calls;
-        sendGated(sending, "act", calls);
+        sendAct(sending, calls);
         ASSERT_TRUE(answerUntil([&] { return calls.failures == 1; }));
         EXPECT_EQ(noticeText(), c.unknown ? InFlight::kUnknownNotice : "加载失败");
-        EXPECT_EQ(reloads, c.unknown ? 1 : 0);
+        EXPECT_EQ(readings, c.unknown ? 1 : 0);
+        // The reading holds the control while it is out.
         EXPECT_EQ(sending.busy(), c.unknown);
-        settle(0);
-        EXPECT_FALSE(sending.busy());
-        EXPECT_EQ(requestsTo("GET", "truth") - truthAsked, c.unknown ? 1u : 0u);
+        truthHeld.set_value();
         settle(3);
+        EXPECT_FALSE(sending.busy());
 
         // The same ending of a request that only asks is a plain failure.
         InFlight asking;
         RoadCalls plain;
         asking.hold([&] { MVToolSupport::gated(M::POST, MVToolSupport::url("act"), {}, plain.success(), plain.failure()); });
         EXPECT_TRUE(asking.busy());
-        settle(0);
-        EXPECT_EQ(plain.failures, 1);
+        ASSERT_TRUE(answerUntil([&] { return plain.failures == 1; }));
         EXPECT_EQ(noticeText(), "加载失败");
         EXPECT_FALSE(asking.busy());
         settle(3);
@@ -112,13 +132,105 @@ TEST_F(InFlightTest, ARequestThatReachedNobodyIsAPlainFailure) {
     ZTHTTPClient::setBaseURL("http://127.0.0.1:1/");
     InFlight sending;
     RoadCalls calls;
-    sendGated(sending, "act", calls);
+    sendAct(sending, calls);
     settle(0);
     ZTHTTPClient::setBaseURL(base);
     EXPECT_EQ(calls.failures, 1);
     EXPECT_EQ(noticeText(), "加载失败");
-    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(readings, 0);
     EXPECT_FALSE(sending.busy());
+}
+
+// What the truth says settles the outcome: done is the success it was, not
+// done frees the control with our notice, and no answer keeps it unknown and
+// the control inert; a press then says so and reads again.
+TEST_F(InFlightTest, TheTruthSettlesAnUnknownOutcome) {
+    struct Case {
+        const char* what;
+        StubReply truth;
+        std::vector<std::string> heard;
+        const char* notice;
+        bool busyAfter;
+    };
+    const Case cases[] = {
+        {"done", StubReply::json({{"success", true}, {"data", "done"}}), {"done \"done\""}, InFlight::kUnknownNotice, false},
+        {"not done", StubReply::json({{"success", true}, {"data", "not done"}}), {"not done"}, InFlight::kNotDoneNotice,
+         false},
+        {"says nothing", StubReply::json(kOk), {}, InFlight::kUnknownNotice, true},
+        {"refused", StubReply::json({{"success", false}, {"message", "不能查询"}}), {}, InFlight::kUnknownNotice, true},
+        {"dropped", StubReply::dropped(), {}, InFlight::kUnknownNotice, true},
+    };
+    server.route("POST", "act", StubReply::dropped());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.route("GET", "truth", c.truth);
+        heard.clear();
+        InFlight sending;
+        listen(sending);
+        RoadCalls calls;
+        sendAct(sending, calls);
+        settle(0);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(noticeText(), c.notice);
+        EXPECT_EQ(sending.busy(), c.busyAfter);
+        settle(3);
+        if (!c.busyAfter) continue;
+
+        // A press on an outcome still unknown sends nothing, says so and reads again.
+        const std::size_t acts = requestsTo("POST", "act"), truths = requestsTo("GET", "truth");
+        server.route("GET", "truth", StubReply::json({{"success", true}, {"data", "not done"}}));
+        EXPECT_FALSE(sending.mayStart());
+        EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+        EXPECT_TRUE(sending.busy());
+        settle(0);
+        EXPECT_EQ(requestsTo("GET", "truth"), truths + 1);
+        EXPECT_EQ(requestsTo("POST", "act"), acts);
+        EXPECT_EQ(heard, std::vector<std::string>{"not done"});
+        EXPECT_TRUE(sending.mayStart());
+        settle(3);
+    }
+}
+
+// Guards of one subject share what is out, whichever screen sent it; the
+// verdict goes to the sender, or to the newest guard left when it is gone.
+TEST_F(InFlightTest, AGuardFollowsItsSubjectNotItsScreen) {
+    std::promise<void> answer;
+    server.route("POST", "act", StubReply::dropped().heldUntil(answer.get_future().share()));
+    server.route("GET", "truth", StubReply::json({{"success", true}, {"data", "done"}}));
+    RoadCalls calls;
+    auto first = std::make_unique<InFlight>("loan:7");
+    listen(*first);
+    sendAct(*first, calls);
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("POST", "act") == 1; }));
+
+    // The first screen goes; a new one for the same loan waits, another loan's does not.
+    first.reset();
+    InFlight again("loan:7");
+    InFlight other("loan:8");
+    std::vector<std::string> heardAgain;
+    again.settleWith({.done = [&](const kit::Json&) { heardAgain.push_back("done"); }});
+    EXPECT_TRUE(again.busy());
+    EXPECT_FALSE(again.mayStart());
+    EXPECT_FALSE(other.busy());
+
+    answer.set_value();
+    settle(0);
+    EXPECT_EQ(heardAgain, std::vector<std::string>{"done"});
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(again.busy());
+
+    // An outcome the truth leaves unknown ends with the last screen of its subject.
+    server.route("POST", "act", StubReply::dropped());
+    server.route("GET", "truth", StubReply::json(kOk));
+    {
+        InFlight leaving("loan:9");
+        sendAct(leaving, calls);
+        settle(0);
+        EXPECT_TRUE(leaving.busy());
+    }
+    InFlight back("loan:9");
+    EXPECT_FALSE(back.busy());
+    EXPECT_TRUE(back.mayStart());
 }
 
 }  // namespace

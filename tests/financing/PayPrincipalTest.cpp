@@ -259,9 +259,9 @@ TEST_F(PayPrincipalTest, RefusedRepliesOpenNothingAndTheScreenStaysUsable) {
         {"gate lost", "GET", "trade/recharge", StubReply::dropped(), "加载失败"},
         {"loan refused", "POST", "loans/recharge_loan",
          StubReply::json({{"success", false}, {"message", "配资参数不正确"}}), "配资参数不正确"},
-        // The loan may have been made: the outcome is told as unknown.
+        // The loan may have been made: my financing is read, and shows no new loan.
         {"loan lost", "POST", "loans/recharge_loan", StubReply::text("oops", "text/plain", 500),
-         InFlight::kUnknownNotice},
+         InFlight::kNotDoneNotice},
     };
     open();
     for (const auto& c : cases) {

@@ -418,8 +418,9 @@ TEST_F(SmartFeesTest, ARefusedOrFailedCreationLeavesTheScreen) {
         open();
         confirm();
         EXPECT_EQ(top<MVInterestController>(), fees);
-        // Without a reply the loan may have been made: that is what the user is told.
-        EXPECT_EQ(noticeText(), f.refused ? f.notice : InFlight::kUnknownNotice);
+        // Without a reply the loan may have been made: my financing is read, and
+        // it shows no new loan.
+        EXPECT_EQ(noticeText(), f.refused ? f.notice : InFlight::kNotDoneNotice);
         EXPECT_TRUE(fees->nextBtn()->isEnabled());
         nav()->popViewControllerAnimated(false);
         settle(3);

@@ -119,24 +119,25 @@ TEST_F(OrderInFlightTest, ALateReplyFromAScreenLeftDoesNotFreeTheNextOrder) {
     EXPECT_EQ(sent[1].param("entrustShares"), "200");
 }
 
-// An order that gets no reply may have been placed: the notice says so, the
-// usable amount is asked again, and the button waits for that answer.
-TEST_F(OrderInFlightTest, AnOrderWithoutAReplyIsUnknownAndTheAccountIsAskedFirst) {
+// An order that gets no reply may have been placed: the notice says so,
+// today's orders are read, and the button waits for that answer.
+TEST_F(OrderInFlightTest, AnOrderWithoutAReplyWaitsForTodaysOrders) {
     world->server.route("POST", "entrust/createBuy", StubReply::dropped());
     openBuying();
-    std::promise<void> reloaded;
-    world->server.route("GET", "buyPage",
-                        StubReply::json({{"success", true}, {"data", "9000"}}).heldUntil(reloaded.get_future().share()));
-    const std::size_t pagesBefore = requestsTo("GET", "buyPage");
+    std::promise<void> read;
+    world->server.route("GET", "entrustsToday",
+                        StubReply::json({{"success", true}, {"data", kit::Json::array()}})
+                            .heldUntil(read.get_future().share()));
     press();
-    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "buyPage") > pagesBefore; }));
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "entrustsToday") == 1; }));
     EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
     press();
     entry->nextBtnClick();
     world->loop.advance(MVBuyAndSellController::kPlaceDelay);
-    reloaded.set_value();
+    read.set_value();
     settle(0);
     EXPECT_EQ(orders(), 1u);
+    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
     world->server.route("POST", "entrust/createBuy", StubReply::json(kPlaced));
     press();
     settle(0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RechargeFixture.h"
+#include "app/InFlight.h"
 #include "app/MVTradePwdAlertView.h"
 #include "kit/ui/TextInput.h"
 #include "wallet/MVConformPaymentController.h"
@@ -259,6 +260,74 @@ TEST_F(RechargeConfirmTest, TheResendReplacesTheOrderOnlyWhenItWasMade) {
     confirmNow();
     EXPECT_EQ(last("POST", "trade/verify_recharge")->param("orderId"), confirm->orderId());
     EXPECT_TRUE(world->top<MVRechargingController>());
+}
+
+// A confirmation without a reply: the order's status tells whether it was
+// taken. Taken, in progress or decided, goes on to the progress screen as
+// after the reply; still waiting for its payment, it may be confirmed again;
+// a status that says neither leaves the outcome unknown and the button inert.
+TEST_F(RechargeConfirmTest, AConfirmationWithoutAReplyFollowsTheOrdersStatus) {
+    struct Case {
+        kit::Json status;
+        bool taken;
+        const char* notice;  // on the confirmation, when it stays
+    };
+    const Case cases[] = {
+        {1, true, ""},   {2, true, ""},   {3, true, ""}, {4, true, ""},
+        {5, true, ""},   {6, true, ""},   {"3", true, ""},
+        {0, false, InFlight::kNotDoneNotice}, {nullptr, false, InFlight::kUnknownNotice},
+        {9, false, InFlight::kUnknownNotice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status.dump());
+        world->server.clearLog();
+        world->server.route("POST", "trade/verify_recharge", StubReply::dropped());
+        kit::Json data = kit::Json::object();
+        if (!c.status.is_null()) data["trade_status"] = c.status;
+        world->server.route("GET", "trade/query_order_status", StubReply::json({{"success", true}, {"data", data}}));
+        showConfirmation("R1", "0");
+        typeCode(kCode);
+        confirmNow();
+        if (c.taken) {
+            auto recharging = world->top<MVRechargingController>();
+            ASSERT_TRUE(recharging);
+            EXPECT_EQ(recharging->orderId(), "R1");
+        } else {
+            EXPECT_EQ(noticeText(), c.notice);
+            EXPECT_EQ(world->top<MVConformPaymentController>(), confirm);
+            // A second press: sent again only when the order still waits for its payment.
+            world->server.route("POST", "trade/verify_recharge", StubReply::json({{"success", true}}));
+            settle(4);
+            confirmNow();
+            const bool waiting = c.notice == std::string(InFlight::kNotDoneNotice);
+            EXPECT_EQ(requestsTo("POST", "trade/verify_recharge"), waiting ? 2u : 1u);
+        }
+        root->dismissViewControllerAnimated(false);
+        settle(3);
+    }
+}
+
+// On the demo service: the confirmation is carried out but its reply is lost.
+// The order is being paid; the progress screen follows it, and the button
+// never sends it again.
+TEST_F(RechargeConfirmTest, AConfirmationCarriedOutWithoutAReplyGoesOnToTheProgress) {
+    orderOnDemo("200");
+    world->server.route("POST", "trade/verify_recharge", [this](const standin::LoggedRequest& r) {
+        users().verifyRecharge(r);
+        return StubReply::dropped();
+    });
+    typeCode(kCode);
+    const auto at = world->driver().centerOf(*confirm->nextBtn());
+    world->driver().tapAt(at);
+    world->driver().tapAt(at);
+    settle();
+    EXPECT_EQ(requestsTo("POST", "trade/verify_recharge"), 1u);
+    auto recharging = world->top<MVRechargingController>();
+    ASSERT_TRUE(recharging);
+    EXPECT_EQ(recharging->orderId(), confirm->orderId());
+    world->driver().tapAt(at);
+    settle();
+    EXPECT_EQ(requestsTo("POST", "trade/verify_recharge"), 1u);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ protected:
 };
 
 // The fee is charged on the part above the free quota, cut to whole cents; a
-// fee beyond the available balance comes off what arrives.
+// fee beyond what the balance keeps beside the amount comes off what arrives.
 TEST_F(WithdrawalTest, ThePreviewShowsFeeAndArrivalInExactDecimals) {
     struct Case {
         const char* free;
@@ -93,8 +93,11 @@ TEST_F(WithdrawalTest, ThePreviewShowsFeeAndArrivalInExactDecimals) {
         {"500", "0.003", "5000", "300", "预计到账300.00元，收取手续费0.00元"},
         {"500", "0.003", "5000", "500", "预计到账500.00元，收取手续费0.00元"},      // equal to the quota: free
         {"500", "0.003", "5000", "500.01", "预计到账500.01元，收取手续费0.00元"},   // 0.00003 cut to 0
-        {"0", "0.5", "20", "100", "预计到账70.00元，收取手续费50.00元"},            // fee beyond the balance
-        {"0", "0.5", "50", "100", "预计到账100.00元，收取手续费50.00元"},           // fee equal to the balance
+        // The fee is paid from what the balance keeps beside the amount; what that cannot cover comes off it.
+        {"0", "0.003", "1000", "1000", "预计到账997.00元，收取手续费3.00元"},       // nothing kept beside it
+        {"0", "0.5", "120", "100", "预计到账70.00元，收取手续费50.00元"},           // 20 kept, 30 short
+        {"0", "0.5", "150", "100", "预计到账100.00元，收取手续费50.00元"},          // the fee equal to what is kept
+        {"0", "0.003", "1001.5", "1000", "预计到账998.50元，收取手续费3.00元"},     // 1.50 kept
         {"1000", "0.003", "20000", "12000", "预计到账12000.00元，收取手续费33.00元"},
         {"0", "0.003", "5000", "333.33", "预计到账333.33元，收取手续费0.99元"},     // 0.99999 cut, not rounded
         {"0", "0.001", "100000", "22000.7", "预计到账22000.70元，收取手续费22.00元"},
@@ -335,28 +338,29 @@ TEST(WithdrawModelTest, TheAmountCheckKnowsTheLimit) {
     for (const auto& c : cases) EXPECT_EQ(model.checkAmount(c.amount), c.check) << c.amount;
 }
 
-// The withdrawal times out: it may have gone. The user is told so, what can
-// still be withdrawn is asked again, and the form does not send until that
-// is answered; one withdrawal reached the service.
-TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyIsUnknownAndTheFormWaitsForTheAccount) {
+// The withdrawal times out: it may have gone. The user is told so, the
+// records are read, and the form does not send until they answer. They show
+// no such withdrawal: the form starts afresh with what can be withdrawn now.
+TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     struct ShortTimeout {
         ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0.5); }
         ~ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0); }
     } shortTimeout;
     open();
-    std::promise<void> late, reloaded;
+    std::promise<void> late, read;
     world->server.route("POST", "trade/withdraw",
                         StubReply::json({{"success", true}}).heldUntil(late.get_future().share()));
-    world->server.route("GET", "trade/show_withdraw",
-                        StubReply::json(info("7900.00", "7900.00", "0", "0.001")).heldUntil(reloaded.get_future().share()));
-    const std::size_t asked = requestsTo("GET", "trade/show_withdraw");
+    world->server.route("GET", "walletRecords",
+                        StubReply::json({{"success", true}, {"data", {{"data", kit::Json::array()}}}})
+                            .heldUntil(read.get_future().share()));
+    world->server.route("GET", "trade/show_withdraw", StubReply::json(info("7900.00", "7900.00", "0", "0.001")));
     typeAmount("100");
     tapNext();
     settle(0.5);
     ASSERT_TRUE(prompt());
     driver().type(kTradePassword);
     world->loop.advance(MVTradePwdAlertView::kHandOverDelay);
-    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "trade/show_withdraw") > asked; }));
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "walletRecords") == 1; }));
     EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
     world->loop.advance(0.5);
     EXPECT_FALSE(prompt());
@@ -366,9 +370,10 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyIsUnknownAndTheFormWaitsForTheAcc
     screen->nextBtnClick();
     screen->dealOrders();
     EXPECT_FALSE(prompt());
-    reloaded.set_value();
+    read.set_value();
     settle(0);
     EXPECT_EQ(requestsTo("POST", "trade/withdraw"), 1u);
+    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
     EXPECT_EQ(screen->cell(0)->detailTextLabel()->text(), "7,900.00");
     EXPECT_EQ(amount(), "");
     late.set_value();

@@ -50,6 +50,7 @@ TEST_P(AlertButtonTest, TapDeliversTagAndIndexOnce) {
     auto alert = AlertView::make("客服热线", "400-000-0000\n工作日 9:00-18:00", delegate, c.cancel, c.others);
     alert->setTag(10000);
     alert->show();
+    loop.advance(AlertView::kFirstMoment);
     tapButton(*alert, c.tapIndex);
     tapButton(*alert, c.tapIndex);  // it is gone: no second answer
     ASSERT_EQ(delegate->answers.size(), 1u);
@@ -90,9 +91,26 @@ TEST_F(AlertTest, ShowsAboveEverythingWithItsTexts) {
     EXPECT_EQ(alert->buttons()[0]->frame().y(), alert->buttons()[1]->frame().y());
     EXPECT_EQ(AlertView::visibleAlerts().size(), 1u);
     // Touches outside the box stay with the alert's dimmed layer.
+    loop.advance(AlertView::kFirstMoment);
     window->tapAt({10, 10});
     EXPECT_TRUE(delegate->answers.empty());
     EXPECT_TRUE(alert->isVisible());
+}
+
+// The second click of a double click that opened it lands where a button now
+// is: for its first moment the alert takes no click, on a button or beside.
+TEST_F(AlertTest, ItsFirstMomentOnScreenTakesNoClick) {
+    auto alert = AlertView::make("t", "m", delegate, "取消", {"确定"});
+    alert->show();
+    tapButton(*alert, 1);
+    loop.advance(AlertView::kFirstMoment / 2);
+    tapButton(*alert, 0);
+    EXPECT_TRUE(delegate->answers.empty());
+    EXPECT_TRUE(alert->isVisible());
+    loop.advance(AlertView::kFirstMoment / 2);
+    tapButton(*alert, 1);
+    ASSERT_EQ(delegate->answers.size(), 1u);
+    EXPECT_EQ(delegate->answers[0].index, 1);
 }
 
 TEST_F(AlertTest, DismissByCodeDoesNotCountAsATap) {
@@ -129,6 +147,7 @@ TEST_F(AlertTest, AGoneDelegateIsNotCalledAndTheAlertStillCloses) {
     delegate.reset();
     auto shown = weak.lock();
     ASSERT_TRUE(shown);
+    loop.advance(AlertView::kFirstMoment);
     tapButton(*shown, 1);
     EXPECT_EQ(shown->superview(), nullptr);
     shown.reset();

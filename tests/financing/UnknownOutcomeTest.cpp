@@ -1,0 +1,315 @@
+// A loan request that got no reply: my financing, or the loan itself, tells
+// whether it went. Found, it is the success it was and a retry sends
+// nothing; not found, the notice says so and a retry sends again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "LoanFixture.h"
+#include "app/InFlight.h"
+#include "financing/MVCapitalDetailController.h"
+#include "financing/MVFundraisingController.h"
+#include "financing/MVInterestController.h"
+#include "financing/MVPayPrincipalController.h"
+#include "financing/MVRenewalEnsureController.h"
+#include "financing/MVRepaymentDetailController.h"
+#include "kit/ui/EscapeKey.h"
+
+namespace {
+
+using fintest::loanRecord;
+using fintest::ok;
+using standin::StubReply;
+
+// A loan of my financing: `margin` put down for `borrowed`, in `status`.
+kit::Json listed(const char* id, const char* margin, const char* borrowed, const char* status) {
+    kit::Json loan = loanRecord(status, "12", id);
+    loan["margin"] = margin;
+    loan["borrowMoney"] = borrowed;
+    return loan;
+}
+
+kit::Json loansReply(kit::Json loans) {
+    return ok({{"renewApplyAheadDays", "3"}, {"hasLoan", !loans.empty()}, {"loans", std::move(loans)}});
+}
+
+class UnknownOutcomeTest;
+
+// A request of a financing screen, and what tells whether it went.
+struct Road {
+    const char* what;
+    const char* method;
+    const char* path;
+    kit::Json success;      // what the service answers a retry
+    const char* control;    // the button pressed
+    const char* confirm;    // the button of the alert it raises, if any
+    std::function<void(UnknownOutcomeTest&)> open;
+    // Serves what tells whether the request went.
+    std::function<void(UnknownOutcomeTest&, bool went)> truth;
+    std::function<void(UnknownOutcomeTest&)> expectSuccess;
+    // What the screen shows afresh when it did not go, if anything.
+    std::function<void(UnknownOutcomeTest&)> expectNotDone = {};
+};
+
+std::shared_ptr<MVPayPrincipalController> payPrincipal() {
+    auto screen = std::make_shared<MVPayPrincipalController>();
+    screen->setMonths("1,3,12");
+    screen->setAmount("2000");
+    screen->setLever("3");
+    return screen;
+}
+
+std::shared_ptr<MVInterestController> smartFees() {
+    auto screen = std::make_shared<MVInterestController>();
+    screen->setMonths("1,3,6");
+    screen->setAmount("5000");
+    return screen;
+}
+
+template <class T>
+std::shared_ptr<T> forLoan(const kit::Json& record) {
+    auto screen = std::make_shared<T>();
+    screen->setLoansModel(MVLoansModel::fromDict(record));
+    return screen;
+}
+
+const kit::Json kMade = {{"success", true}, {"data", {{"loan", {{"id", "N9"}}}}}};
+const kit::Json kDone = {{"success", true}, {"message", ""}};
+
+class UnknownOutcomeTest : public fintest::LoanTest {
+protected:
+    // What the service says of L7 when it is asked.
+    void serveLoan(const kit::Json& record) {
+        std::lock_guard lock(served_->mutex);
+        served_->loan = record;
+    }
+    // My financing as it stood before the press (what the list showed last), and as it stands now.
+    void serveLoans(const kit::Json& before, const kit::Json& now) {
+        defaults().set("LoansPage", loansReply(before));
+        world->server.route("GET", "loans", StubReply::json(loansReply(now)));
+    }
+    void SetUp() override {
+        LoanTest::SetUp();
+        serveLoan(loanRecord("2"));
+        world->server.route("GET", "loans/L7", [served = served_](const standin::LoggedRequest&) {
+            std::lock_guard lock(served->mutex);
+            return StubReply::json(ok(served->loan));
+        });
+        world->server.route("GET", "loans/1/interest", StubReply::json(ok({{"interest", "33.33"}, {"freeTotalFee", "0"}})));
+        world->server.route("GET", "loans/2/interest", StubReply::json(ok({{"interest", "75"}, {"freeTotalFee", "0"}})));
+        world->server.route("GET", "loans/L7/renew_loan",
+                            StubReply::json(ok({{"availableMoney", "5000"}, {"interest", "150.00"}, {"months", "1,3"}})));
+        world->server.route("GET", "loans/L7/repayment", StubReply::json(ok({{"waitRepaymentMoney", "12345.6"}})));
+    }
+    void closeScreens() {
+        // An alert left up is answered as Escape does.
+        while (!world->driver().findClass("MVEnsureAlertView").empty() && kit::escape::press()) settle(1);
+        if (auto presented = nav()->presentedViewController()) nav()->dismissViewControllerAnimated(false);
+        nav()->popToViewController(list, false);
+        settle();
+    }
+    // A notice at the top takes the clicks beneath it until it has gone.
+    static constexpr double kNoticeGone = 4;
+
+    std::vector<Road> roads();
+
+private:
+    // Read on the server's threads.
+    struct Served {
+        std::mutex mutex;
+        kit::Json loan;
+    };
+    std::shared_ptr<Served> served_ = std::make_shared<Served>();
+};
+
+std::vector<Road> UnknownOutcomeTest::roads() {
+    return {
+        {"a recharge-as-you-go loan", "POST", "loans/recharge_loan", kMade, "nextBtn", nullptr,
+         [](UnknownOutcomeTest& t) { t.push(payPrincipal()); },
+         // A loan of that margin waiting for its money was there before: only a new one counts.
+         [](UnknownOutcomeTest& t, bool went) {
+             const kit::Json old = listed("K1", "2000", "6000", "0");
+             t.serveLoans(kit::Json::array({old}), went ? kit::Json::array({old, listed("N1", "2000", "6000", "0")})
+                                                     : kit::Json::array({old}));
+         },
+         [](UnknownOutcomeTest& t) {
+             auto recharge = t.recharge();
+             ASSERT_TRUE(recharge);
+             EXPECT_EQ(recharge->loanId(), "N1");
+             EXPECT_EQ(recharge->amount(), "2034");
+         }},
+        {"a smart add-financing loan", "POST", "loans/smart_loan", kMade, "nextBtn", nullptr,
+         [](UnknownOutcomeTest& t) { t.push(smartFees()); },
+         [](UnknownOutcomeTest& t, bool went) {
+             const kit::Json old = listed("K2", "0", "5000", "2");
+             t.serveLoans(kit::Json::array({old}), went ? kit::Json::array({old, listed("N2", "0", "5000", "1")})
+                                                     : kit::Json::array({old}));
+         },
+         [](UnknownOutcomeTest& t) {
+             auto result = t.world->top<MVFundraisingController>();
+             ASSERT_TRUE(result);
+             EXPECT_EQ(result->loanResultModel().id, "N2");
+         }},
+        {"a renewal", "POST", "loans/L7/renew_loan", ok({{"tips", {"续借申请已提交"}}}), "nextBtn", nullptr,
+         [](UnknownOutcomeTest& t) { t.push(forLoan<MVRenewalEnsureController>(loanRecord("3", "20"))); },
+         [](UnknownOutcomeTest& t, bool went) {
+             kit::Json now = loanRecord(went ? "5" : "3", "20");
+             if (went) now["plannedRepaymentAt"] = "1505184000000";
+             t.serveLoan(now);
+             t.world->server.route("GET", "loans/L7/renew_loan", StubReply::json(ok(
+                 {{"availableMoney", "4850"}, {"interest", "150.00"}, {"months", "1,3"}})));
+         },
+         [](UnknownOutcomeTest& t) {
+             auto result = t.world->top<MVFundraisingController>();
+             ASSERT_TRUE(result);
+             EXPECT_TRUE(result->loanResultModel().fromRenewLoan);
+             EXPECT_EQ(result->loanResultModel().id, "L7");
+         },
+         // The balance is asked again.
+         [](UnknownOutcomeTest& t) {
+             auto renewal = t.world->top<MVRenewalEnsureController>();
+             ASSERT_TRUE(renewal);
+             EXPECT_EQ(renewal->cell(5)->detailTextLabel()->text(), "4,850.00元");
+         }},
+        {"an early repayment", "PUT", "loans/L7/repayment", kDone, "minusBtn", "alert.right",
+         [](UnknownOutcomeTest& t) {
+             t.serveLoan(loanRecord("2"));
+             t.push(forLoan<MVCapitalDetailController>(loanRecord("2")));
+             t.settle();
+         },
+         [](UnknownOutcomeTest& t, bool went) { t.serveLoan(loanRecord(went ? "4" : "2")); },
+         [](UnknownOutcomeTest& t) {
+             auto done = t.ensureAlert();
+             ASSERT_TRUE(done);
+             EXPECT_EQ(done->titleLabel()->text(), "成功还款");
+         }},
+        {"an overdue loan's repayment", "PUT", "loans/L7/repayment", kDone, "nextBtn", "alert.right",
+         [](UnknownOutcomeTest& t) { t.push(forLoan<MVRepaymentDetailController>(loanRecord("8", "0"))); },
+         [](UnknownOutcomeTest& t, bool went) { t.serveLoan(loanRecord(went ? "9" : "8", "0")); },
+         [](UnknownOutcomeTest& t) {
+             auto done = t.ensureAlert();
+             ASSERT_TRUE(done);
+             EXPECT_EQ(done->titleLabel()->text(), "成功还款");
+         }},
+        {"a cancel of a loan waiting for its money", "PUT", "loans/L7", kDone, "cancelDeal", nullptr,
+         [](UnknownOutcomeTest& t) {
+             t.serveLoan(loanRecord("0"));
+             t.push(forLoan<MVCapitalDetailController>(loanRecord("0")));
+             t.settle();
+         },
+         // Cancelled, the loan is no longer listed.
+         [](UnknownOutcomeTest& t, bool went) {
+             const kit::Json other = listed("K3", "2000", "4000", "2");
+             t.serveLoans(kit::Json::array({other, loanRecord("0")}),
+                          went ? kit::Json::array({other}) : kit::Json::array({other, loanRecord("0")}));
+         },
+         [](UnknownOutcomeTest& t) {
+             auto done = t.ensureAlert();
+             ASSERT_TRUE(done);
+             EXPECT_EQ(done->titleLabel()->text(), "取消订单成功");
+         }},
+    };
+}
+
+
+
+TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHolds) {
+    for (const Road& road : roads()) {
+        for (const bool went : {true, false}) {
+            SCOPED_TRACE(std::string(road.what) + (went ? ", went" : ", did not go"));
+            world->server.clearLog();
+            world->server.route(road.method, road.path, StubReply::dropped());
+            road.open(*this);
+            settle();
+            road.truth(*this, went);
+            auto control = world->driver().findId(road.control);
+            ASSERT_TRUE(control);
+            const kit::Point at = world->driver().centerOf(*control);
+            // A click where the button is, and on the alert it raises.
+            auto press = [&] {
+                world->driver().tapAt(at);
+                settle();
+                if (road.confirm && world->driver().findId(road.confirm)) {
+                    world->driver().tap(std::string("#") + road.confirm);
+                    settle();
+                }
+            };
+            press();
+            ASSERT_EQ(requestsTo(road.method, road.path), 1u);
+            if (went) {
+                road.expectSuccess(*this);
+            } else {
+                EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+                if (road.expectNotDone) road.expectNotDone(*this);
+            }
+
+            // The natural retry once the notice has gone.
+            world->server.route(road.method, road.path, StubReply::json(road.success));
+            settle(kNoticeGone);
+            press();
+            EXPECT_EQ(requestsTo(road.method, road.path), went ? 1u : 2u);
+            closeScreens();
+        }
+    }
+}
+
+// A loan that does not answer leaves the renewal unknown: the button sends
+// nothing, says so and asks the loan again, until it answers.
+TEST_F(UnknownOutcomeTest, ARenewalStaysUnknownUntilTheLoanAnswers) {
+    world->server.route("POST", "loans/L7/renew_loan", StubReply::dropped());
+    world->server.route("GET", "loans/L7", StubReply::dropped());
+    push(forLoan<MVRenewalEnsureController>(loanRecord("3", "20")));
+    settle();
+    tapId("nextBtn");
+    EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+    settle(kNoticeGone);
+    const std::size_t reads = requestsTo("GET", "loans/L7");
+    tapId("nextBtn");
+    EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+    EXPECT_EQ(requestsTo("POST", "loans/L7/renew_loan"), 1u);
+    EXPECT_GT(requestsTo("GET", "loans/L7"), reads);
+    settle(kNoticeGone);
+
+    kit::Json renewed = loanRecord("5", "20");
+    renewed["plannedRepaymentAt"] = "1505184000000";
+    world->server.route("GET", "loans/L7", StubReply::json(ok(renewed)));
+    tapId("nextBtn");
+    EXPECT_EQ(requestsTo("POST", "loans/L7/renew_loan"), 1u);
+    world->driver().expectScreen("MVFundraisingController");
+}
+
+// Leaving the renewal while it is out and opening it again for the same loan:
+// the new screen waits for the first renewal, and its outcome reaches it.
+// (The waiting indicator covers the window meanwhile: the press goes straight
+// to the screen.)
+TEST_F(UnknownOutcomeTest, ARenewalFollowsTheLoanNotTheScreen) {
+    std::promise<void> answer;
+    world->server.route("POST", "loans/L7/renew_loan", StubReply::dropped().heldUntil(answer.get_future().share()));
+    kit::Json renewed = loanRecord("5", "20");
+    renewed["plannedRepaymentAt"] = "1505184000000";
+    serveLoan(renewed);
+    push(forLoan<MVRenewalEnsureController>(loanRecord("3", "20")));
+    settle();
+    world->driver().tap("#nextBtn");
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("POST", "loans/L7/renew_loan") == 1; }));
+    nav()->popToViewController(list, false);
+    world->loop.advance(1);
+
+    auto again = forLoan<MVRenewalEnsureController>(loanRecord("3", "20"));
+    nav()->pushViewController(again, false);
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "loans/L7/renew_loan") == 2; }));
+    again->nextBtnClick();
+    world->loop.advance(1);
+    EXPECT_EQ(requestsTo("POST", "loans/L7/renew_loan"), 1u);
+    answer.set_value();
+    settle();
+    EXPECT_EQ(requestsTo("POST", "loans/L7/renew_loan"), 1u);
+    world->driver().expectScreen("MVFundraisingController");
+    EXPECT_EQ(nav()->viewControllers().at(nav()->viewControllers().size() - 2), again);
+}
+
+}  // namespace

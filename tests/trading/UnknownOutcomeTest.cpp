@@ -1,0 +1,232 @@
+// An order or a cancel that got no reply: today's orders, or the cancel
+// list, tell whether it went. A retry then sends again only when it did not,
+// and a cancel follows the order, not the screen.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TradeFixture.h"
+#include "app/InFlight.h"
+#include "kit/foundation/Clock.h"
+#include "kit/ui/EscapeKey.h"
+#include "trading/MVWithdrawalsController.h"
+
+namespace {
+
+using standin::StubReply;
+
+const kit::Json kPlaced = {{"success", true}, {"message", "委托成功"}, {"data", {{"id", "9"}}}};
+
+class Holdings : public MVBuyAndSellControllerDelegate {
+public:
+    void reloadHoldingData() override { ++reloads; }
+    int reloads = 0;
+};
+
+// One of today's orders of 浦发银行.
+kit::Json todays(const char* id, const char* type, const char* price, const char* shares, long long at) {
+    return {{"id", id},         {"stockCode", "600000"},       {"stockName", "浦发银行"},
+            {"type", type},     {"entrustPrice", price},       {"entrustShares", shares},
+            {"status", "2"},    {"createdAt", std::to_string(at)}};
+}
+
+kit::Json cancellable(const char* id, const char* no) {
+    return {{"id", id}, {"entrustNo", no}, {"stockName", "浦发银行"}, {"entrustPrice", "10.50"},
+            {"type", "1"}, {"entrustShares", "1000"}, {"isForced", false}, {"status", "2"}};
+}
+
+class UnknownOutcomeTest : public TradeFixture {
+protected:
+    static constexpr const char* kCancel = "entrust/createCancel";
+    std::shared_ptr<MVBuyAndSellController> entry;
+    std::shared_ptr<Holdings> holdings = std::make_shared<Holdings>();
+
+    void SetUp() override {
+        TradeFixture::SetUp();
+        defaults().set(MVBuyAndSellController::kNeedTradePwdKey, false);
+    }
+    // 100 shares of 浦发银行 at 10.00, bought or sold.
+    void openOrder(bool buying) {
+        entry = openEntry(buying, position("600000", "浦发银行", "1000"));
+        entry->setDelegate(holdings);
+        entry->priceField()->setText("10.00");
+        entry->countField()->setText("100");
+    }
+    // A click where the order button is, whatever lies over it now, and the
+    // half second before the order leaves.
+    void press() {
+        const auto& button = *entry->nextBtn();
+        world->driver().tapAt(button.convertPointTo({button.bounds().midX(), button.bounds().midY()}, nullptr));
+        world->loop.advance(MVBuyAndSellController::kPlaceDelay);
+        settle(0);
+    }
+    // Today's orders: the same order placed a minute before this one (never
+    // this one), another price placed now, and, when `placed`, this order.
+    void serveToday(bool buying, bool placed) {
+        world->server.route("GET", "entrustsToday", [buying, placed](const standin::LoggedRequest&) {
+            const long long now = kit::wallClockMillis();
+            const char* type = buying ? "1" : "2";
+            kit::Json rows = kit::Json::array(
+                {todays("1", type, "10.00", "100", now - 60'000), todays("2", type, "10.01", "100", now)});
+            if (placed) rows.push_back(todays("3", type, "10.00", "100", now));
+            return StubReply::json({{"success", true}, {"data", rows}});
+        });
+    }
+    // A notice at the top takes the clicks beneath it until it has gone.
+    static constexpr double kNoticeGone = 4;
+    // The success's alert answered as Escape does.
+    void closeAlerts() {
+        while (!world->driver().findClass("MVInfoAlertView").empty() && kit::escape::press()) settle(1);
+    }
+    std::size_t orders(bool buying) const {
+        return world->server.requestsTo("POST", buying ? "entrust/createBuy" : "entrust/createSell").size();
+    }
+};
+
+TEST_F(UnknownOutcomeTest, AnOrderWithoutAReplyIsSettledByTodaysOrders) {
+    for (const bool buying : {true, false}) {
+        for (const bool placed : {true, false}) {
+            SCOPED_TRACE(std::string(buying ? "buy" : "sell") + (placed ? ", placed" : ", not placed"));
+            const char* path = buying ? "entrust/createBuy" : "entrust/createSell";
+            world->server.route("POST", path, StubReply::dropped());
+            serveToday(buying, placed);
+            const std::size_t before = orders(buying);
+            const int reloadsBefore = holdings->reloads;
+            openOrder(buying);
+            press();
+            ASSERT_EQ(orders(buying), before + 1);
+            EXPECT_GE(requestsTo("GET", "entrustsToday"), 1u);
+            if (placed) {
+                // The success it was: the next step is offered, a buy form starts afresh.
+                world->driver().expect("委托挂单成功");
+                EXPECT_EQ(entry->priceField()->text(), buying ? "" : "10.00");
+                EXPECT_EQ(holdings->reloads, reloadsBefore + (buying ? 0 : 1));
+            } else {
+                EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+                world->driver().expectNot("委托挂单成功");
+                EXPECT_EQ(entry->priceField()->text(), "10.00");
+            }
+            // The natural retry once the notice has gone (on the success's alert, when it went).
+            world->server.route("POST", path, StubReply::json(kPlaced));
+            settle(kNoticeGone);
+            press();
+            EXPECT_EQ(orders(buying), before + (placed ? 1 : 2));
+            closeAlerts();
+            nav()->popToRootViewControllerAnimated(false);
+            settle();
+        }
+    }
+}
+
+// Today's orders that do not answer leave the outcome unknown: the button
+// sends nothing and says so, until a reading answers.
+TEST_F(UnknownOutcomeTest, AnOrderStaysUnknownUntilTodaysOrdersAnswer) {
+    world->server.route("POST", "entrust/createBuy", StubReply::dropped());
+    world->server.route("GET", "entrustsToday", StubReply::dropped());
+    openOrder(true);
+    press();
+    EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+    settle(kNoticeGone);
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t reads = requestsTo("GET", "entrustsToday");
+        press();
+        EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+        EXPECT_GT(requestsTo("GET", "entrustsToday"), reads);
+        settle(kNoticeGone);
+    }
+    EXPECT_EQ(orders(true), 1u);
+
+    serveToday(true, false);
+    press();
+    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+    EXPECT_EQ(orders(true), 1u);
+    world->server.route("POST", "entrust/createBuy", StubReply::json(kPlaced));
+    settle(kNoticeGone);
+    press();
+    EXPECT_EQ(orders(true), 2u);
+}
+
+class CancelOutcomeTest : public UnknownOutcomeTest {
+protected:
+    std::shared_ptr<MVWithdrawalsController> list;
+
+    void SetUp() override {
+        UnknownOutcomeTest::SetUp();
+        serveList(kit::Json::array({cancellable("11", "E1"), cancellable("12", "E2")}));
+        world->server.route("POST", "entrust/queryWithDrawStatus", StubReply::json({{"success", true}, {"data", true}}));
+    }
+    void serveList(kit::Json rows) {
+        world->server.route("GET", "callBackPage", StubReply::json({{"success", true}, {"data", std::move(rows)}}));
+    }
+    void openList() {
+        list = std::make_shared<MVWithdrawalsController>();
+        push(list);
+        settle();
+    }
+    void cancel(const std::string& no) {
+        world->driver().tap("#withdrawals_" + no);
+        world->loop.advance(MVWithdrawalsController::kCancelDelay);
+    }
+    std::size_t cancels() const { return world->server.requestsTo("POST", kCancel).size(); }
+};
+
+// The cancel list read afterwards: an order it no longer offers had its
+// cancel taken (followed as after a reply); one it still offers may be
+// cancelled again.
+TEST_F(CancelOutcomeTest, ACancelWithoutAReplyIsSettledByTheCancelList) {
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "taken" : "not taken");
+        world->server.clearLog();
+        serveList(kit::Json::array({cancellable("11", "E1"), cancellable("12", "E2")}));
+        world->server.route("POST", kCancel, StubReply::dropped());
+        openList();
+        if (taken) serveList(kit::Json::array({cancellable("12", "E2")}));
+        cancel("E1");
+        settle(0);
+        ASSERT_EQ(cancels(), 1u);
+        EXPECT_EQ(noticeText(), taken ? InFlight::kUnknownNotice : InFlight::kNotDoneNotice);
+        EXPECT_EQ(list->withdrawalsArray().size(), taken ? 1u : 2u);
+        // Taken: the screen follows the cancel as after a reply.
+        EXPECT_EQ(requestsTo("POST", "entrust/queryWithDrawStatus"), taken ? 1u : 0u);
+        world->server.route("POST", kCancel, StubReply::json({{"success", true}, {"message", ""}}));
+        settle(kNoticeGone);
+        if (!taken) cancel("E1");
+        else EXPECT_EQ(world->driver().findId("withdrawals_E1"), nullptr);
+        settle(1);
+        EXPECT_EQ(cancels(), taken ? 1u : 2u);
+        nav()->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// Leaving the list while a cancel is out and coming back: the same order's
+// cancel waits for the first; another order's does not. (The waiting
+// indicator covers the window meanwhile: the presses go straight to the list.)
+TEST_F(CancelOutcomeTest, ACancelFollowsTheOrderNotTheScreen) {
+    std::promise<void> answer;
+    world->server.route("POST", kCancel,
+                        StubReply::json({{"success", true}, {"message", ""}}).heldUntil(answer.get_future().share()));
+    openList();
+    cancel("E1");
+    ASSERT_TRUE(answerUntil([&] { return cancels() == 1; }));
+    nav()->popToRootViewControllerAnimated(false);
+    world->loop.advance(1);
+
+    // Opened again while the first cancel is still out: only its list is awaited.
+    list = std::make_shared<MVWithdrawalsController>();
+    nav()->pushViewController(list, false);
+    world->loop.advance(1);  // the list asks for itself
+    ASSERT_TRUE(answerUntil([&] { return list->withdrawalsArray().size() == 2; }));
+    for (const auto& order : list->withdrawalsArray()) list->withdrawalsBtnDidClick(order);
+    world->loop.advance(MVWithdrawalsController::kCancelDelay);
+    ASSERT_TRUE(answerUntil([&] { return cancels() == 2; }));
+    EXPECT_EQ(world->server.requestsTo("POST", kCancel).back().param("tradeEntrustNo"), "E2");
+    answer.set_value();
+    settle(0);
+    EXPECT_EQ(cancels(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "app/InFlight.h"
+#include "kit/foundation/Decimal.h"
+#include "kit/foundation/Json.h"
+
+// What tells whether an order or a cancel that got no reply went through:
+// today's orders and the list of orders that can still be cancelled.
+namespace OrderTruth {
+
+// An order as it was sent, and when (milliseconds since 1970).
+struct Order {
+    std::string stockCode;
+    bool buying = true;
+    kit::Decimal price;
+    long long shares = 0;
+    long long sentAt = 0;
+};
+
+// The order of today's orders (a list of records) that is this one: of that
+// stock, side, price and count, placed at or after it was sent; null when none.
+kit::Json placed(const kit::Json& todaysOrders, const Order& order);
+// Reads today's orders: Done with the order found, else NotDone.
+InFlight::Check placedCheck(Order order);
+
+// A cancel was taken when the cancel list (a list of records) no longer
+// offers the order, or shows it being or having been cancelled.
+bool cancelTaken(const kit::Json& cancellable, const std::string& entrustNo);
+// Reads the cancel list: Done or NotDone, with the list's reply either way.
+InFlight::Check cancelCheck(std::string entrustNo);
+
+// The subject of the guards of one order's cancel.
+std::string cancelSubject(const std::string& entrustNo);
+
+}  // namespace OrderTruth
