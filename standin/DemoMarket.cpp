@@ -204,8 +204,9 @@ struct Market {
 
 void registerDemoMarket(StubServer& server, DemoService& service) {
     auto market = std::make_shared<Market>(service);
+    // What the price has dealt is kept at once, whichever screen's figures saw it.
     service.setMarketSettler([weak = std::weak_ptr<Market>(market)](const std::string& token) {
-        if (auto m = weak.lock()) m->settle(token);
+        if (auto m = weak.lock(); m && m->settle(token)) m->service.users().persist();
     });
     // Kept with the user: the holdings and the day's own orders survive a restart.
     auto keep = [&service] { service.users().persist(); };

@@ -71,7 +71,7 @@ public:
     // by the one market, the loans lent, the cash less what pending buy orders
     // hold.
     struct Figures {
-        kit::Decimal available;   // free to spend or withdraw
+        kit::Decimal available;   // free to spend
         kit::Decimal frozen;      // withdrawals in review and pending buy orders
         kit::Decimal stockValue;  // holdings at the last price
         kit::Decimal cost;        // paid for the holdings

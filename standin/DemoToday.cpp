@@ -32,7 +32,7 @@ struct SeedOrder {
     long long shares;
     long long dealt;  // shares dealt when it was placed
     Limit limit;
-    int minute;  // minutes after the first order of the day
+    int minute;  // minutes after the first order of the day, when the list is not drawn closer
     bool forced;
 };
 
@@ -40,10 +40,10 @@ struct SeedOrder {
 // waiting (0 to 2), being cancelled (3, 4: they hold until the exchange
 // confirms), cancelled (5, 6), dealt in part (7: the book offered 500 at the
 // ask, then trading in the stock stopped, so the rest waits), dealt (8) and
-// refused by the exchange (9: more than the cash could pay). The buys name
-// stocks the showcase does not hold; the sells name shares every standing held
-// before today. A forced close-out of a suspended holding (it waits until
-// trading resumes) only where the account stands under its close-out line.
+// refused by the exchange (9: more than the cash could pay). The sells name
+// shares every standing held before today, so none sells what was bought
+// today. A forced close-out of a suspended holding (it waits until trading
+// resumes) only where the account stands under its close-out line.
 constexpr SeedOrder kSeed[] = {
     {"000001", "平安银行", "1", 0, 500, 0, Limit::Under, 0, false},
     {"601318", "中国平安", "2", 1, 100, 0, Limit::Over, 6, false},
@@ -72,12 +72,23 @@ Decimal limitOf(const SeedOrder& s, long long at) {
     return close;
 }
 
-// The first order of the day: at the market's opening (9:30), or early enough
-// before `at` for the whole list when the account is made before the opening.
-long long firstOrderAt(long long at) {
+// When the order placed `minute` into the list was placed on the day of `at`:
+// from the market's opening (9:31) on, the list drawn closer when the account
+// is made before it would end; before the opening when made earlier still.
+long long placedAt(long long at, int minute) {
     const long long start = DemoService::dayStart(at);
-    const long long opening = start + 9 * kHourMs + 30 * kMinuteMs + kMinuteMs;
-    return std::max(start + kMinuteMs, std::min(opening, at - (kDayMinutes + 1) * kMinuteMs));
+    const long long opening = start + 9 * kHourMs + 31 * kMinuteMs;
+    const long long whole = kDayMinutes * kMinuteMs;
+    long long first = opening, span = whole;
+    if (at - kMinuteMs < opening + whole) {
+        if (at - kMinuteMs - opening >= 10 * kMinuteMs) {
+            span = at - kMinuteMs - opening;
+        } else {
+            first = std::max(start + kMinuteMs, at - kMinuteMs - whole);
+            span = std::max(0LL, std::min(whole, at - kMinuteMs - first));
+        }
+    }
+    return first + minute * kMinuteMs * span / whole;
 }
 
 long long nowMs() {
@@ -135,11 +146,10 @@ void dealDemoOrder(DemoService::Account& a, kit::Json& order, const Decimal& pri
 }
 
 void furnishDemoDay(DemoService::Account& a, long long at, bool underCloseLine) {
-    const long long first = firstOrderAt(at);
     for (const SeedOrder& s : kSeed) {
         if (s.forced && !underCloseLine) continue;
         const std::string id = s.forced ? std::string("4011") : std::to_string(4001 + s.status);
-        const long long placed = first + s.minute * kMinuteMs + 13'000LL * s.status;
+        const long long placed = placedAt(at, s.minute) + 1'000LL * s.status;
         const std::string when = std::to_string(placed);
         const Decimal limit = limitOf(s, placed);
         a.orders.push_back({{"id", id},

@@ -355,6 +355,22 @@ TEST_F(DemoRestart, ARestartInTheMiddleOfTheDayChangesNoFigure) {
     for (const auto& o : orders["data"]) EXPECT_TRUE(ids.insert(o["id"]).second) << o.dump();
 }
 
+// A waiting order the price reached is dealt and kept, whichever screen's
+// figures saw it first.
+TEST_F(DemoRestart, ADealThePriceMadeIsKept) {
+    const Decimal bid = bookPrice("601398", "buyPankou");
+    order(true, "601398", bid, "500");
+    while (at < kNoon + 6 * kHourMs && demo->price("601398") + Decimal::parse("0.01") > bid)
+        demo->setMarketTime(at += standin::kDemoPriceStepMs);
+    const kit::Json before = ask("GET", "userIndex")["data"];
+    relaunch();
+    EXPECT_EQ(ask("GET", "userIndex")["data"], before);
+    std::string status;
+    for (const auto& o : demo->account("token-1").orders)
+        if (o["entrustPrice"] == bid.toString(2) && o["stockCode"] == "601398") status = o["status"];
+    EXPECT_EQ(status, "8");
+}
+
 // The standings of the window's numbers follow from their figures too, and
 // hold all day as the prices wander, whenever the account was made: 0001 under
 // its warning line, 0002 under its close-out line, any other well above with
