@@ -15,6 +15,7 @@
 #include "kit/driver/Driver.h"
 #include "kit/driver/ScriptRunner.h"
 #include "kit/driver/Tour.h"
+#include "kit/foundation/Decimal.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
@@ -32,7 +33,6 @@
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
 #include "standin/DemoWallet.h"
-#include "standin/DemoWarning.h"
 #include "standin/StubServer.h"
 #include "tour/AccountTour.h"
 #include "tour/AppTour.h"
@@ -203,9 +203,13 @@ int runApplication(const kit::CommandLine& cl) {
         // A demo-service account with money to spend, for the tours that need one.
         const TradingTourAccount tourAccount =
             demo ? TradingTourAccount([&demo](const std::string& token, const std::string& money) {
+                // Made as the window makes an account, with `money` free to spend beside what
+                // its waiting orders hold.
                 standin::DemoService::Account a = demo->account(token);
+                if (!demo->hasAccount(token)) standin::DemoService::furnish(a, demo->marketTime());
                 a.token = token;
-                a.availableMoney = money;
+                a.availableMoney =
+                    (kit::Decimal::parse(money) + standin::DemoService::reservedByOrders(a)).toString(2);
                 demo->addAccount(a);
             })
                  : TradingTourAccount();
@@ -216,11 +220,10 @@ int runApplication(const kit::CommandLine& cl) {
         addWarningTourSteps(kit::tourSteps(), demo ? WarningTourAccount([&demo](const std::string& token,
                                                                                 const std::string& cell) {
             standin::DemoService::Account a;
-            standin::DemoService::furnish(a);
-            standin::placeDemoStanding(a, cell);
             a.token = token;
             a.cell = cell;
             a.nick = "王小明";
+            standin::DemoService::furnish(a, demo->marketTime());
             demo->addAccount(a);
         })
                                                    : WarningTourAccount());

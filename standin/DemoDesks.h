@@ -2,20 +2,28 @@
 #include <functional>
 #include <string>
 
+#include "kit/foundation/Decimal.h"
 #include "kit/foundation/Json.h"
+#include "standin/DemoService.h"
 #include "standin/StubServer.h"
 
 namespace standin {
-
-class DemoService;
 
 // A user's loans as the desk lists them (totalBorrowMoney and the loans' records), by token.
 using DemoLoanBook = std::function<kit::Json(const std::string& token)>;
 
 // The financing desk: loan terms with leverage tiers, loans on a deposit, their
-// interest, cancelling and repaying, the warning lines and the home overview.
-// Returns the desk's book, which lives as long as the server's routes.
+// interest, cancelling, renewing and repaying, the warning lines and the home
+// overview. The loans are kept on the accounts. Returns the desk's book, which
+// lives as long as the server's routes.
 DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service);
+// The days from `now` to `due` as the calendar counts them (in local time, as
+// the loan cards show dates): due the day after tomorrow is 2, whatever the hour.
+long long demoDaysLeft(long long due, long long now);
+// A recharge tied to a loan waiting for its money has brought `arrived`: when
+// that covers margin and interest (in whole yuan, as the payment screen asks
+// for them) the interest is taken and the loan is lent. False when nothing moved.
+bool fundDemoLoan(DemoService::Account& account, const std::string& loanId, const kit::Decimal& arrived, long long at);
 // Where an account stands against its warning and close-out lines: the warning
 // screen's data and the margin to add, from the account's funds and its loans.
 void registerDemoWarning(StubServer& server, DemoService& service, DemoLoanBook book);
@@ -23,21 +31,27 @@ void registerDemoWarning(StubServer& server, DemoService& service, DemoLoanBook 
 // book around the price, positions, today's orders and deals. A buy at or above
 // the best ask, a sell at or below the best bid, deals at once at its own
 // price; other orders wait, holding their money or shares, until the price
-// reaches them; prices outside the day's ±10 % band are refused. The first
-// order of a session carries the six-digit trade password (12000 without it,
-// 12002 when it is wrong).
+// reaches them; prices outside the day's ±10 % band are refused, and so is
+// every order in a stock whose trading is suspended. Shares bought today are
+// sold from the next day on. The first order of a session carries the
+// six-digit trade password (12000 without it, 12002 when it is wrong).
 void registerDemoMarket(StubServer& server, DemoService& service);
 // The message centre: system and activity pages, the unread count, read marks.
 void registerDemoMessages(StubServer& server, DemoService& service);
 // The remote notification that announces system message n (1 the newest), its
 // record as JSON text, as the push service delivers it.
 kit::Json demoMessagePush(int n);
-// Today's orders every account starts the day with, one in each status 0 to
-// 9 at times of today's session, and the deals of those dealt.
-kit::Json demoTodayOrders();
-kit::Json demoTodayDeals();
-// The remote notification that announces a deal of today's order: the n-th
-// of those dealt (taken round), its record as JSON text.
+// The orders a showcase account placed on the day of `at` before it was
+// made, one in each status the lists show, with their deals in its holdings
+// and cash (standin/DemoToday.cpp); a forced close-out only when it stands
+// under its close-out line.
+void furnishDemoDay(DemoService::Account& account, long long at, bool underCloseLine);
+// `shares` more of the order change hands at `price`: the cash and the
+// holding move, the order is dealt (in part: 7, whole: 8) and its deal recorded.
+void dealDemoOrder(DemoService::Account& account, kit::Json& order, const kit::Decimal& price, long long shares,
+                   long long at);
+// The remote notification that announces a deal of a showcase account's day:
+// the n-th of its orders dealt (taken round), its record as JSON text.
 kit::Json demoOrderPush(int n);
 
 }  // namespace standin
@@ -48,9 +62,8 @@ namespace standin {
 // market's lock; false, without calling `use`, when the token has no account.
 using DemoOrderBook =
     std::function<bool(const std::string& token, const std::function<void(kit::Json& orders)>& use)>;
-// Cancelling: pending orders kept in the market's book of today's orders (a
-// few put there at a user's first look, one forced by the service), cancels
-// confirmed after a few status queries, and one cancel never confirmed.
+// Cancelling: the pending orders of the day, cancels confirmed after a few
+// status queries, one cancel never confirmed, forced close-outs refused.
 void registerDemoOrders(StubServer& server, DemoService& service, DemoOrderBook orders);
 
 }  // namespace standin

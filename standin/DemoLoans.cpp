@@ -1,16 +1,16 @@
 #include <algorithm>
 #include <chrono>
-#include <map>
+#include <ctime>
 #include <memory>
 #include <mutex>
-#include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
 #include "standin/DemoDesks.h"
+#include "standin/DemoPages.h"
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
 
@@ -18,11 +18,23 @@ namespace standin {
 namespace {
 
 using kit::Decimal;
+using Loan = DemoService::Loan;
 constexpr long long kDayMs = 24LL * 3600 * 1000;
+// A loan raises its money this long after it is lent, then trades.
+constexpr long long kRaisingMs = 5 * 60 * 1000LL;
 
 long long nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The calendar day (in local time, as the cards show dates) of a moment.
+long long localDay(long long ms) {
+    const std::time_t t = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const long long seconds = ms / 1000 + local.tm_gmtoff;
+    return (seconds - (seconds < 0 ? 86399 : 0)) / 86400;
 }
 
 // Monthly rates by multiple within a tier; the upper bound of each tier is the sum
@@ -50,16 +62,6 @@ Decimal tierRate(const Decimal& margin, int multiple) {
 // A loan given up before its money came; no list shows it.
 constexpr int kCancelled = 11;
 
-struct Loan {
-    std::string id;
-    int type = 1;    // 1 recharge-as-you-go, 2 smart add-financing, 3 renewal
-    int status = 0;  // 0 waiting for its money, 1 raising, 2-3, 6-7, 10 trading, 5 renewal applied,
-                     // 8 overdue, 4 repaid early, 9 repaid, kCancelled
-    Decimal margin, borrowMoney, rate, totalFee;
-    int months = 1;
-    long long borrowAt = 0;
-};
-
 Decimal interestOf(const Decimal& borrowed, const Decimal& rate, int months) {
     return (borrowed * rate * Decimal(months)).floor(2);
 }
@@ -70,25 +72,28 @@ Decimal waivedOf(const Decimal& borrowed, const Decimal& rate) { return interest
 Decimal depositInterestOf(const Decimal& borrowed, const Decimal& rate, int months) {
     return interestOf(borrowed, rate, months) - waivedOf(borrowed, rate);
 }
+Decimal feeOf(const Loan& l) {
+    return l.type == 1 ? depositInterestOf(l.borrowMoney, l.rate, l.months) : interestOf(l.borrowMoney, l.rate, l.months);
+}
 
 long long dueOf(const Loan& l) { return l.borrowAt + l.months * 30 * kDayMs; }
+long long daysLeft(const Loan& l, long long now) { return demoDaysLeft(dueOf(l), now); }
 
-// An overdue loan owes a penalty of 0.05% of the sum a day.
-Decimal penaltyOf(const Loan& l) {
+// An overdue loan owes a penalty of 0.05% of the sum for each day past its due date.
+Decimal penaltyOf(const Loan& l, long long now) {
     if (l.status != 8) return Decimal();
-    const long long late = std::max(1LL, (nowMs() - dueOf(l)) / kDayMs);
+    const long long late = std::max(1LL, -daysLeft(l, now));
     return (l.borrowMoney * Decimal::parse("0.0005") * Decimal(late)).floor(2);
 }
 
-Decimal owedOf(const Loan& l) { return l.borrowMoney + penaltyOf(l); }
+Decimal owedOf(const Loan& l, long long now) { return l.borrowMoney + penaltyOf(l, now); }
 
-kit::Json recordOf(const Loan& l) {
+kit::Json recordOf(const Loan& l, long long now) {
     const long long due = dueOf(l);
-    const long long left = std::max(0LL, (due - nowMs()) / kDayMs);
     return {{"id", l.id},
             {"borrowMoney", l.borrowMoney.toString(2)},
             {"repaymentAt", ""},
-            {"leftRepaymentDays", std::to_string(left)},
+            {"leftRepaymentDays", std::to_string(std::max(0LL, daysLeft(l, now)))},
             {"status", std::to_string(l.status)},
             {"type", std::to_string(l.type)},
             {"interestStartAt", std::to_string(l.borrowAt)},
@@ -96,21 +101,86 @@ kit::Json recordOf(const Loan& l) {
             {"margin", l.margin.toString(2)},
             {"totalFee", l.totalFee.toString(2)},
             {"combinedRate", l.rate.toString()},
-            {"shouldRepaymentMoney", owedOf(l).toString(2)},
+            {"shouldRepaymentMoney", owedOf(l, now).toString(2)},
             {"borrowAt", std::to_string(l.borrowAt)}};
 }
 
 // Repaid, early (4) or on time (9).
 bool finished(const Loan& l) { return l.status == 4 || l.status == 9; }
+bool trading(const Loan& l) {
+    return l.status == 2 || l.status == 3 || l.status == 6 || l.status == 7 || l.status == 10;
+}
+// Lent and not yet repaid, and not in a renewal under review: what may be repaid.
+bool repayable(const Loan& l) { return l.status == 1 || l.status == 8 || trading(l); }
+// A trading loan three days or more before it is due.
+bool renewable(const Loan& l, long long now) { return trading(l) && daysLeft(l, now) >= 3; }
+
+// The showcase's loans, one in each state a card shows: trading, renewal
+// applied for, overdue, raising, waiting for its money; then repaid ones for
+// the history, a few pages' worth.
+std::vector<Loan> showcaseLoans(long long now, int firstId) {
+    struct Seed {
+        int status, months, daysAgo;
+        const char *margin, *borrowed;
+    };
+    const Seed seeds[] = {{3, 3, 20, "10000", "30000"}, {5, 1, 28, "5000", "20000"},
+                          {8, 1, 33, "5000", "10000"},  {1, 1, 0, "2000", "8000"},
+                          {0, 2, 0, "2000", "6000"},    {2, 1, 26, "4000", "12000"},
+                          {6, 1, 28, "3000", "9000"},   {4, 1, 40, "2000", "4000"},
+                          {kCancelled, 1, 5, "2000", "6000"}};
+    std::vector<Loan> loans;
+    int id = firstId;
+    for (const auto& seed : seeds) {
+        Loan l;
+        l.id = std::to_string(id++);
+        l.status = seed.status;
+        l.months = seed.months;
+        l.borrowAt = now - seed.daysAgo * kDayMs;
+        l.margin = Decimal::parse(seed.margin);
+        l.borrowMoney = Decimal::parse(seed.borrowed);
+        l.rate = Decimal::parse("0.015");
+        l.totalFee = feeOf(l);
+        loans.push_back(l);
+    }
+    const char* const sums[] = {"8000", "20000", "12000", "50000", "6000", "30000", "16000"};
+    for (int i = 0; i < 14; ++i) {
+        Loan l;
+        l.id = std::to_string(id++);
+        l.type = 1 + i % 3;
+        l.status = i % 3 == 1 ? 4 : 9;
+        l.months = 1 + i % 3;
+        l.borrowAt = now - (40 + 35 * i) * kDayMs;
+        l.borrowMoney = Decimal::parse(sums[i % 7]);
+        l.margin = (l.borrowMoney * Decimal::parse("0.25")).floor(2);
+        l.rate = Decimal::parse("0.015");
+        l.totalFee = feeOf(l);
+        loans.push_back(l);
+    }
+    return loans;
+}
+
+// The next loan number of an account: after the highest it holds.
+std::string nextId(const DemoService::Account& a) {
+    long long highest = 1000;
+    for (const auto& l : a.loans) highest = std::max(highest, kit::integerValue(l.id));
+    return std::to_string(highest + 1);
+}
+
+Loan* find(DemoService::Account& a, const std::string& id) {
+    for (auto& l : a.loans)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+
+void adjust(DemoService::Account& a, const Decimal& available) {
+    a.availableMoney = (Decimal::parse(a.availableMoney) + available).toString(2);
+}
 
 struct Desk {
     Desk(StubServer& s, DemoService& d) : server(s), service(d) {}
     StubServer& server;
     DemoService& service;
     std::mutex mutex;
-    std::map<std::string, std::vector<Loan>> loans;  // by token
-    std::set<std::string> furnished;                  // showcase accounts given their loans
-    long long next = 1000;
 
     static StubReply refuse(const std::string& message, long long code = 0) {
         kit::Json r = DemoService::reply(false, message);
@@ -121,194 +191,140 @@ struct Desk {
         return StubReply::json(DemoService::reply(true, message, std::move(data)));
     }
     bool signedIn(const LoggedRequest& r) const { return service.hasAccount(r.header("api_token")); }
-    // The sums lent are the desk's own; only the cash moves on the account.
-    void adjust(const std::string& token, const Decimal& available) {
-        auto a = service.account(token);
-        a.availableMoney = (Decimal::parse(a.availableMoney) + available).toString(2);
+    // The loans and the cash they move go back to the account together and
+    // are kept in the same write.
+    void keep(const DemoService::Account& a) {
         service.addAccount(a);
-    }
-    Decimal spendable(const std::string& token) const { return DemoService::spendable(service.account(token)); }
-    Loan* find(const std::string& token, const std::string& id) {
-        for (auto& l : loans[token])
-            if (l.id == id) return &l;
-        return nullptr;
+        service.users().persist();
     }
 
-    // A loan waiting for its money runs once a recharge tied to it has
-    // brought margin and interest (in whole yuan, as the payment screen asks
-    // for them): the interest is taken, the loan is lent.
-    void fund(const std::string& token) {
-        const auto user = service.users().userWithToken(token);
-        if (!user) return;
-        for (auto& l : loans[token]) {
-            if (l.status != 0) continue;
-            for (const auto& c : user->recharges) {
-                if (c.loanId != l.id || c.status != 1 || Decimal::parse(c.amount) < (l.margin + l.totalFee).floor(0))
-                    continue;
-                l.status = 1;
-                l.borrowAt = nowMs();
-                adjust(token, l.borrowMoney - l.totalFee);
-                break;
+    // The loans brought up to the moment: a showcase account is given its
+    // loans at the first look; a loan raising money trades once it is raised;
+    // one still lent after its due date is overdue.
+    void settle(const std::string& token) {
+        if (!service.hasAccount(token)) return;
+        auto a = service.account(token);
+        const long long now = nowMs();
+        bool changed = false;
+        if (service.showcase() && !a.showcaseLoans) {
+            const int first = static_cast<int>(kit::integerValue(nextId(a)));
+            for (auto& l : showcaseLoans(now, first)) a.loans.push_back(std::move(l));
+            a.showcaseLoans = true;
+            changed = true;
+        }
+        for (auto& l : a.loans) {
+            if (l.status == 1 && now - l.borrowAt >= kRaisingMs) {
+                l.status = 3;
+                changed = true;
+            }
+            if ((trading(l) || l.status == 5) && daysLeft(l, now) < 0) {
+                l.status = 8;
+                changed = true;
             }
         }
+        if (changed) keep(a);
     }
 
     kit::Json summary(const std::string& token) {
-        fund(token);
+        settle(token);
+        const long long now = nowMs();
         // A loan still waiting for its money is listed but has lent nothing yet.
         Decimal borrowed, margins;
         kit::Json rows = kit::Json::array();
-        for (const auto& l : loans[token]) {
+        for (const auto& l : service.account(token).loans) {
             if (finished(l) || l.status == kCancelled) continue;
-            if (l.status != 0) {
+            if (DemoService::lends(l)) {
                 borrowed += l.borrowMoney;
                 margins += l.margin;
             }
-            rows.push_back(recordOf(l));
+            rows.push_back(recordOf(l, now));
         }
         return {{"renewApplyAheadDays", "3"},           {"totalBorrowMoney", borrowed.toString(2)},
                 {"totalLoanCount", std::to_string(rows.size())}, {"totalMargin", margins.toString(2)},
                 {"hasLoan", !rows.empty()},             {"loans", rows}};
     }
 
-    // Each loan answers on its own paths once it exists.
-    void routeLoan(const std::string& token, const std::string& id) {
-        server.route("GET", "loans/" + id, [this, token, id](const LoggedRequest&) {
-            std::lock_guard lock(mutex);
-            fund(token);
-            Loan* l = find(token, id);
-            return l ? ok(recordOf(*l)) : refuse("没有这笔配资");
-        });
-        server.route("PUT", "loans/" + id, [this, token, id](const LoggedRequest&) {
-            std::lock_guard lock(mutex);
-            Loan* l = find(token, id);
-            if (!l || l->status != 0) return refuse("这笔配资不能取消");
+    // The paths of one loan: "loans/<id>" and what lies under it, for the
+    // loan of that number the request's user holds.
+    StubReply loanPath(const LoggedRequest& r) {
+        std::string rest = r.path.substr(r.path.find("loans/") + 6);
+        const auto slash = rest.find('/');
+        const std::string id = rest.substr(0, slash);
+        const std::string what = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+        if (what == "protocol_id") return agreement(id);
+        if (!signedIn(r)) return refuse("请先登录");
+        const std::string token = r.header("api_token");
+        settle(token);
+        auto a = service.account(token);
+        Loan* l = find(a, id);
+        if (!l) return refuse("没有这笔配资");
+        const long long now = nowMs();
+        if (what.empty() && r.method == "GET") return ok(recordOf(*l, now));
+        if (what.empty() && r.method == "PUT") {
+            if (l->status != 0) return refuse("这笔配资不能取消");
             l->status = kCancelled;
+            keep(a);
             return ok(nullptr, "已取消");
-        });
-        server.route("GET", "loans/" + id + "/repayment", [this, token, id](const LoggedRequest&) {
-            std::lock_guard lock(mutex);
-            Loan* l = find(token, id);
-            if (!l) return refuse("没有这笔配资");
-            const bool repaid = l->status == 4 || l->status == 9;
-            return ok({{"waitRepaymentMoney", repaid ? "0.00" : owedOf(*l).toString(2)},
+        }
+        if (what == "repayment" && r.method == "GET") {
+            const bool repaid = finished(*l);
+            return ok({{"waitRepaymentMoney", repaid ? "0.00" : owedOf(*l, now).toString(2)},
                        {"borrowMoney", l->borrowMoney.toString(2)},
                        {"actualRepaymentMoney", repaid ? l->borrowMoney.toString(2) : "0.00"},
-                       {"accumulatedPenaltyInterest", penaltyOf(*l).toString(2)}});
-        });
-        server.route("PUT", "loans/" + id + "/repayment", [this, token, id](const LoggedRequest&) {
-            std::lock_guard lock(mutex);
-            Loan* l = find(token, id);
-            if (!l || !lent(*l)) return refuse("这笔配资不能还款");
-            const Decimal owed = owedOf(*l);
-            const Decimal available = spendable(token);
+                       {"accumulatedPenaltyInterest", penaltyOf(*l, now).toString(2)}});
+        }
+        if (what == "repayment" && r.method == "PUT") {
+            if (!repayable(*l)) return refuse("这笔配资不能还款");
+            const Decimal owed = owedOf(*l, now);
+            const Decimal available = DemoService::spendable(a);
             if (available < owed) {
-                kit::Json r = DemoService::reply(false, "可用余额不足");
-                r["code"] = 30009;
-                r["data"] = {{"tip", "可用余额不足~本次还款需" + owed.toString(2) + "元~请充值后再还款"},
-                             {"needRechargeMoney", (owed - available).toString(2)}};
-                return StubReply::json(r);
+                kit::Json reply = DemoService::reply(false, "可用余额不足");
+                reply["code"] = 30009;
+                reply["data"] = {{"tip", "可用余额不足~本次还款需" + owed.toString(2) + "元~请充值后再还款"},
+                                 {"needRechargeMoney", (owed - available).toString(2)}};
+                return StubReply::json(reply);
             }
-            adjust(token, -owed);
             l->status = l->status == 8 ? 9 : 4;
+            adjust(a, -owed);
+            keep(a);
             return ok(nullptr, "还款成功");
-        });
-        server.route("GET", "loans/" + id + "/renew_loan", [this, token, id](const LoggedRequest&) {
-            std::lock_guard lock(mutex);
-            Loan* l = find(token, id);
-            if (!l || !renewable(*l)) return refuse("这笔配资不能续借");
-            return ok({{"availableMoney", spendable(token).toString(2)},
+        }
+        if (what == "renew_loan" && r.method == "GET") {
+            if (!renewable(*l, now)) return refuse("这笔配资不能续借");
+            return ok({{"availableMoney", DemoService::spendable(a).toString(2)},
                        {"interest", (l->borrowMoney * l->rate).floor(2).toString(2)},
                        {"months", "1,2,3"}});
-        });
-        server.route("POST", "loans/" + id + "/renew_loan", [this, token, id](const LoggedRequest& r) {
-            std::lock_guard lock(mutex);
-            Loan* l = find(token, id);
-            if (!l || !renewable(*l)) return refuse("续约请提前3天以上进行申请");
+        }
+        if (what == "renew_loan" && r.method == "POST") {
+            if (!renewable(*l, now)) return refuse("续约请提前3天以上进行申请");
             const int months = static_cast<int>(std::clamp(kit::integerValue(r.param("deadline")), 1LL, 12LL));
             const Decimal interest = interestOf(l->borrowMoney, l->rate, months);
-            const Decimal available = spendable(token);
+            const Decimal available = DemoService::spendable(a);
             if (available < interest) {
                 kit::Json reply = DemoService::reply(false, "可用余额不足");
                 reply["code"] = 30004;
                 reply["data"] = {{"diffMoney", (interest - available).toString(2)}};
                 return StubReply::json(reply);
             }
-            adjust(token, -interest);
             l->status = 5;
             l->months += months;
             l->totalFee += interest;
+            adjust(a, -interest);
+            keep(a);
             return ok({{"tips", {"续借申请已提交，利息" + interest.toString(2) + "元已从可用余额中扣除",
                                  "续借期限" + std::to_string(months) + "个月，到期日顺延",
                                  "审核通过后将以短信通知您"}}},
                       "续借申请已提交");
-        });
-    }
-
-    // Lent and not yet repaid: trading or overdue.
-    static bool lent(const Loan& l) {
-        return l.status == 1 || l.status == 2 || l.status == 3 || l.status == 6 || l.status == 7 || l.status == 8 ||
-               l.status == 10;
-    }
-    // A trading loan three days or more before it is due.
-    static bool renewable(const Loan& l) {
-        const bool trading = l.status == 2 || l.status == 3 || l.status == 6 || l.status == 7 || l.status == 10;
-        return trading && (dueOf(l) - nowMs()) / kDayMs >= 3;
-    }
-
-    // A showcase account's loans, one in each state a card shows: trading,
-    // renewal applied for, overdue, raising, and waiting for its money.
-    void furnish(const std::string& token) {
-        struct Seed {
-            int status, months, daysAgo;
-            const char *margin, *borrowed;
-        };
-        const Seed seeds[] = {{3, 3, 20, "10000", "30000"}, {5, 1, 28, "5000", "20000"},
-                              {8, 1, 33, "5000", "10000"},  {1, 1, 0, "2000", "8000"},
-                              {0, 2, 0, "2000", "6000"},    {2, 1, 26, "4000", "12000"},
-                              {6, 1, 28, "3000", "9000"},   {4, 1, 40, "2000", "4000"},
-                              {kCancelled, 1, 5, "2000", "6000"}};
-        for (const auto& seed : seeds) {
-            Loan l;
-            l.id = std::to_string(++next);
-            l.status = seed.status;
-            l.months = seed.months;
-            l.borrowAt = nowMs() - seed.daysAgo * kDayMs;
-            l.margin = Decimal::parse(seed.margin);
-            l.borrowMoney = Decimal::parse(seed.borrowed);
-            l.rate = Decimal::parse("0.015");
-            l.totalFee = l.type == 1 ? depositInterestOf(l.borrowMoney, l.rate, l.months)
-                                     : interestOf(l.borrowMoney, l.rate, l.months);
-            loans[token].push_back(l);
-            routeLoan(token, l.id);
         }
-        furnishHistory(token);
+        return StubReply::notFound();
     }
 
-    // Finished loans for the history, repaid on time (9) or early (4), a few pages' worth.
-    void furnishHistory(const std::string& token) {
-        const char* const sums[] = {"8000", "20000", "12000", "50000", "6000", "30000", "16000"};
-        for (int i = 0; i < 14; ++i) {
-            Loan l;
-            l.id = std::to_string(++next);
-            l.type = 1 + i % 3;
-            l.status = i % 3 == 1 ? 4 : 9;
-            l.months = 1 + i % 3;
-            l.borrowAt = nowMs() - (40 + 35 * i) * kDayMs;
-            l.borrowMoney = Decimal::parse(sums[i % 7]);
-            l.margin = (l.borrowMoney * Decimal::parse("0.25")).floor(2);
-            l.rate = Decimal::parse("0.015");
-            l.totalFee = l.type == 1 ? depositInterestOf(l.borrowMoney, l.rate, l.months)
-                                     : interestOf(l.borrowMoney, l.rate, l.months);
-            loans[token].push_back(l);
-            routeLoan(token, l.id);
-        }
-    }
-
-    // What the user holds; a showcase account is given its loans at its first look.
-    kit::Json book(const std::string& token) {
-        if (service.showcase() && furnished.insert(token).second) furnish(token);
-        return summary(token);
+    // The agreement of a loan some user holds (the web page carries no token).
+    StubReply agreement(const std::string& id) {
+        for (const auto& a : service.accounts())
+            for (const auto& l : a.loans)
+                if (l.id == id) return demoLoanAgreement(id);
+        return StubReply::notFound();
     }
 
     StubReply terms(const LoggedRequest& r, bool smart) {
@@ -327,9 +343,11 @@ struct Desk {
     StubReply create(const LoggedRequest& r, bool smart) {
         if (!signedIn(r)) return refuse("请先登录");
         const std::string token = r.header("api_token");
+        settle(token);
+        auto a = service.account(token);
         Loan l;
-        l.id = std::to_string(++next);
-        l.months = std::max(1LL, kit::integerValue(r.param("deadline")));
+        l.id = nextId(a);
+        l.months = static_cast<int>(std::max(1LL, kit::integerValue(r.param("deadline"))));
         l.borrowAt = nowMs();
         if (smart) {
             l.type = 2;
@@ -344,22 +362,22 @@ struct Desk {
             l.borrowMoney = l.margin * Decimal(lever);
             l.rate = tierRate(l.margin, lever);
         }
-        l.totalFee = smart ? interestOf(l.borrowMoney, l.rate, l.months)
-                           : depositInterestOf(l.borrowMoney, l.rate, l.months);
-        if (smart) adjust(token, l.borrowMoney - l.totalFee);
+        l.totalFee = feeOf(l);
+        // Added financing lends at once; a loan on a deposit waits for the recharge of its margin.
+        if (smart) adjust(a, l.borrowMoney - l.totalFee);
         kit::Json loan = {{"id", l.id},
                           {"deadLine", std::to_string(l.months)},
                           {"margin", l.margin.toString(2)},
                           {"totalFee", l.totalFee.toString(2)},
                           {"loanMoney", l.borrowMoney.toString(2)},
                           {"loanTime", std::to_string(l.borrowAt)}};
-        loans[token].push_back(l);
-        routeLoan(token, l.id);
+        a.loans.push_back(l);
+        keep(a);
         return ok({{"loan", loan}, {"maxLoanMonths", "3"}}, smart ? "增配成功" : "");
     }
 
     StubReply interest(const LoggedRequest& r) {
-        const int months = std::max(1LL, kit::integerValue(r.queryValue("deadline")));
+        const int months = static_cast<int>(std::max(1LL, kit::integerValue(r.queryValue("deadline"))));
         if (r.queryValue("type") == "2") {
             // Added financing has no free month.
             const Decimal borrowed = Decimal::parse(r.queryValue("borrowMoney"));
@@ -376,6 +394,17 @@ struct Desk {
 
 }  // namespace
 
+long long demoDaysLeft(long long due, long long now) { return localDay(due) - localDay(now); }
+
+bool fundDemoLoan(DemoService::Account& a, const std::string& loanId, const Decimal& arrived, long long at) {
+    Loan* l = loanId.empty() ? nullptr : find(a, loanId);
+    if (!l || l->status != 0 || arrived < (l->margin + l->totalFee).floor(0)) return false;
+    l->status = 1;
+    l->borrowAt = at;
+    adjust(a, l->borrowMoney - l->totalFee);
+    return true;
+}
+
 DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service) {
     auto desk = std::make_shared<Desk>(server, service);
     // An answer under the desk's lock; `signedIn` ones refuse a request without a known token.
@@ -390,19 +419,29 @@ DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service) {
             return desk->signedIn(r) ? answer(r, r.header("api_token")) : Desk::refuse("请先登录");
         });
     };
+    service.setLoanSettler([weak = std::weak_ptr<Desk>(desk)](const std::string& token) {
+        if (auto d = weak.lock()) {
+            std::lock_guard lock(d->mutex);
+            d->settle(token);
+        }
+    });
     server.route("GET", "loans/recharge_loan", locked([desk](const LoggedRequest& r) { return desk->terms(r, false); }));
     server.route("GET", "loans/smart_loan", locked([desk](const LoggedRequest& r) { return desk->terms(r, true); }));
     server.route("POST", "loans/recharge_loan", locked([desk](const LoggedRequest& r) { return desk->create(r, false); }));
     server.route("POST", "loans/smart_loan", locked([desk](const LoggedRequest& r) { return desk->create(r, true); }));
     for (const char* path : {"loans/1/interest", "loans/2/interest"})
         server.route("GET", path, [desk](const LoggedRequest& r) { return desk->interest(r); });
+    for (const char* method : {"GET", "PUT", "POST"})
+        server.routePrefix(method, "loans/", locked([desk](const LoggedRequest& r) { return desk->loanPath(r); }));
     server.route("GET", "loans", signedIn([desk](const LoggedRequest&, const std::string& token) {
-        return Desk::ok(desk->book(token));
+        return Desk::ok(desk->summary(token));
     }));
     server.route("GET", "loans/olds", signedIn([desk](const LoggedRequest&, const std::string& token) {
+        desk->settle(token);
+        const long long now = nowMs();
         kit::Json rows = kit::Json::array();
-        for (const auto& l : desk->loans[token])
-            if (finished(l)) rows.push_back(recordOf(l));
+        for (const auto& l : desk->service.account(token).loans)
+            if (finished(l)) rows.push_back(recordOf(l, now));
         return Desk::ok({{"loans", rows}});
     }));
     server.route("GET", "warnInfo", signedIn([desk](const LoggedRequest&, const std::string& token) {
@@ -413,19 +452,19 @@ DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service) {
     // The public overview grows with every loan the desk has lent.
     server.route("GET", "loanOverview", locked([desk](const LoggedRequest&) {
         Decimal lent = Decimal::parse("386520000");
-        for (const auto& [token, list] : desk->loans)
-            for (const auto& l : list) lent += l.borrowMoney;
-        return Desk::ok({{"loanUserAmount", std::to_string(12860 + desk->loans.size())},
-                         {"totalLoanMoney", lent.toString(2)}});
+        long long borrowers = 12860;
+        for (const auto& a : desk->service.accounts()) {
+            if (!a.loans.empty()) ++borrowers;
+            for (const auto& l : a.loans) lent += l.borrowMoney;
+        }
+        return Desk::ok({{"loanUserAmount", std::to_string(borrowers)}, {"totalLoanMoney", lent.toString(2)}});
     }));
     server.route("GET", "recentLoans", locked([desk](const LoggedRequest&) {
         kit::Json rows = kit::Json::array();
-        for (const auto& [token, list] : desk->loans) {
-            const std::string nick = desk->service.account(token).nick;
-            for (const auto& l : list)
-                rows.push_back({{"nick", nick.empty() ? "新用户" : nick.substr(0, 3) + "**"},
+        for (const auto& a : desk->service.accounts())
+            for (const auto& l : a.loans)
+                rows.push_back({{"nick", a.nick.empty() ? "新用户" : a.nick.substr(0, 3) + "**"},
                                 {"borrowMoney", l.borrowMoney.toString(2)}, {"image_id", ""}});
-        }
         const std::pair<const char*, const char*> others[] = {
             {"张**", "20000.00"}, {"李**", "150000.00"}, {"王**", "8000.00"},   {"赵**", "56000.00"},
             {"陈**", "30000.00"}, {"刘**", "12000.00"},  {"杨**", "240000.00"}, {"黄**", "6000.00"},
@@ -436,7 +475,7 @@ DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service) {
     }));
     return [desk](const std::string& token) {
         std::lock_guard lock(desk->mutex);
-        return desk->book(token);
+        return desk->summary(token);
     };
 }
 

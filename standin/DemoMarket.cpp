@@ -1,4 +1,4 @@
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,36 +18,28 @@ namespace {
 
 using kit::Decimal;
 
-constexpr long long kHourMs = 3600 * 1000LL;
-constexpr long long kDayMs = 24 * kHourMs;
-
-// Midnight of today in the exchange's time zone (UTC+8).
-long long startOfDay(long long at) { return (at + 8 * kHourMs) / kDayMs * kDayMs - 8 * kHourMs; }
-
 const Decimal kTick = Decimal::parse("0.01");
 
 // Order states as the order lists read them.
 constexpr const char* kWaiting = "2";
 constexpr const char* kDealt = "8";
 
+// Waiting for its price: placed (0 to 2) or dealt in part (7).
+bool waiting(const kit::Json& order) {
+    const std::string status = order.value("status", "");
+    return status == "0" || status == "1" || status == kWaiting || status == "7";
+}
+
 StubReply refuse(const std::string& message) { return StubReply::json(DemoService::reply(false, message)); }
 
 std::string exchangeOf(const std::string& code) { return code[0] == '6' ? "上海A股" : "深圳A股"; }
-
-// The orders and deals the day started with, per user; the user's own live on the account.
-struct Seeded {
-    kit::Json orders = demoTodayOrders();
-    kit::Json deals = demoTodayDeals();
-};
 
 struct Market {
     explicit Market(DemoService& d) : service(d) {}
     DemoService& service;
     // Recursive: the figures the market answers with settle the market first.
     std::recursive_mutex mutex;
-    std::map<std::string, Seeded> seeded;  // by token
-    std::set<std::string> unlocked;        // tokens whose trade password was given
-    long long next = 5000;
+    std::set<std::string> unlocked;  // tokens whose trade password was given
 
     std::string nameOf(const std::string& code) const {
         for (const auto& row : service.stockList())
@@ -75,7 +67,7 @@ struct Market {
         const Decimal profit = value - h.cost;
         const Decimal perShare = h.shares ? h.cost.divide(Decimal(h.shares), 2) : Decimal();
         const Decimal ratio = h.cost.isZero() ? Decimal() : profit.divide(h.cost, 4);
-        const std::string free = std::to_string(h.shares - DemoService::sharesOnSale(a, h.code));
+        const std::string free = std::to_string(service.sellable(a, h));
         return {{"stockCode", h.code},
                 {"stockName", h.name},
                 {"shares", std::to_string(h.shares)},
@@ -88,57 +80,13 @@ struct Market {
                 {"profitRatio", ratio.toString(4)},
                 {"accumulatedProfitMoney", profit.toString(2)},
                 {"profitCostPerShare", perShare.toString(2)},
-                {"closeTrading", false}};
+                {"closeTrading", demoSuspended(h.code)}};
     }
     kit::Json positions(const std::string& token) const {
         const auto a = service.account(token);
         kit::Json rows = kit::Json::array();
         for (const auto& h : a.holdings) rows.push_back(positionOf(a, h));
         return rows;
-    }
-
-    // Shares change hands at `price`: the cash and the holding move, the order
-    // is dealt and its deal recorded.
-    static void fill(DemoService::Account& a, kit::Json& order, const Decimal& price, long long at) {
-        const std::string code = order["stockCode"];
-        const long long shares = kit::integerValue(order["entrustShares"]);
-        const Decimal money = price * Decimal(shares);
-        const bool buying = order["type"] == "1";
-        auto it = a.holdings.begin();
-        while (it != a.holdings.end() && it->code != code) ++it;
-        if (buying) {
-            if (it == a.holdings.end())
-                it = a.holdings.insert(a.holdings.end(), {code, order["stockName"].get<std::string>(), 0, Decimal()});
-            it->shares += shares;
-            it->cost += money;
-            a.availableMoney = (Decimal::parse(a.availableMoney) - money).toString(2);
-        } else if (it != a.holdings.end()) {
-            // What is left keeps its cost per share, to the cent.
-            it->cost = (it->cost * Decimal(it->shares - shares)).divide(Decimal(it->shares), 2, kit::Rounding::HalfUp);
-            it->shares -= shares;
-            if (it->shares <= 0) a.holdings.erase(it);
-            a.availableMoney = (Decimal::parse(a.availableMoney) + money).toString(2);
-        }
-        const std::string when = std::to_string(at);
-        order["status"] = kDealt;
-        order["businessShares"] = std::to_string(shares);
-        order["businessPrice"] = price.toString(2);
-        order["updatedAt"] = when;
-        a.deals.push_back({{"id", "D" + order["id"].get<std::string>()},
-                           {"entrustId", order["id"]},
-                           {"entrutsId", order["id"]},
-                           {"stockCode", code},
-                           {"stockName", order["stockName"]},
-                           {"entrustNo", order["entrustNo"]},
-                           {"entrustPrice", order["entrustPrice"]},
-                           {"type", order["type"]},
-                           {"entrustStatus", kDealt},
-                           {"businessShares", std::to_string(shares)},
-                           {"businessPrice", price.toString(2)},
-                           {"businessMoney", money.toString(2)},
-                           {"exchangeType", exchangeOf(code)},
-                           {"createdAt", when},
-                           {"updatedAt", when}});
     }
 
     // Pending orders the price has reached are dealt at their own price; the
@@ -149,7 +97,7 @@ struct Market {
         if (!service.hasAccount(token)) return false;
         auto a = service.account(token);
         bool changed = false;
-        const long long today = startOfDay(service.marketTime());
+        const long long today = DemoService::dayStart(service.marketTime());
         for (kit::Json* list : {&a.orders, &a.deals}) {
             kit::Json kept = kit::Json::array();
             for (auto& row : *list)
@@ -158,12 +106,13 @@ struct Market {
             *list = std::move(kept);
         }
         for (auto& o : a.orders) {
-            if (o["status"] != kWaiting) continue;
-            const std::string code = o["stockCode"];
+            const std::string code = o.value("stockCode", "");
+            if (!waiting(o) || demoSuspended(code)) continue;
             const Decimal limit = Decimal::parse(o["entrustPrice"].get<std::string>());
             const bool buying = o["type"] == "1";
             if (buying ? limit >= bestAsk(code) : limit <= bestBid(code)) {
-                fill(a, o, limit, service.marketTime());
+                const long long rest = kit::integerValue(o["entrustShares"]) - kit::integerValue(o["businessShares"]);
+                dealDemoOrder(a, o, limit, rest, service.marketTime());
                 changed = true;
             }
         }
@@ -208,6 +157,7 @@ struct Market {
         const long long shares = kit::integerValue(r.param("entrustShares"));
         const Decimal price = Decimal::parse(r.param("entrustPrice"));
         if (name.empty()) return refuse("请输入正确的股票代码");
+        if (demoSuspended(code)) return refuse(name + "停牌中，暂停交易");
         if (shares < 100 || shares % 100) return refuse("委托数量须为100股的整数倍");
         if (price <= Decimal() || price.floor(2) != price) return refuse("请输入正确的委托价格");
         const Decimal up = demoLimitUp(code), down = demoLimitDown(code);
@@ -217,12 +167,15 @@ struct Market {
         auto a = service.account(token);
         if (buying && DemoService::spendable(a) < price * Decimal(shares)) return refuse("可用资金不足");
         if (!buying) {
-            long long held = 0;
+            long long free = 0;
             for (const auto& h : a.holdings)
-                if (h.code == code) held = h.shares;
-            if (held - DemoService::sharesOnSale(a, code) < shares) return refuse("可卖数量不足");
+                if (h.code == code) free = service.sellable(a, h);
+            if (free < shares) return refuse("可卖数量不足");
         }
-        const std::string id = std::to_string(++next);
+        // Numbered after the account's own, so a number is never given twice.
+        long long highest = 5000;
+        for (const auto& o : a.orders) highest = std::max(highest, kit::integerValue(o.value("id", kit::Json())));
+        const std::string id = std::to_string(highest + 1);
         const long long at = service.marketTime();
         kit::Json order = {{"id", id},
                            {"stockCode", code},
@@ -238,23 +191,12 @@ struct Market {
                            {"isForced", false},
                            {"createdAt", std::to_string(at)},
                            {"updatedAt", std::to_string(at)}};
-        if (buying ? price >= bestAsk(code) : price <= bestBid(code)) fill(a, order, price, at);
         a.orders.push_back(order);
+        if (buying ? price >= bestAsk(code) : price <= bestBid(code)) dealDemoOrder(a, a.orders.back(), price, shares, at);
+        order = a.orders.back();
         service.addAccount(a);
         return StubReply::json(DemoService::reply(true, order["status"] == kDealt ? "委托成功，已成交" : "委托已提交",
                                                   {{"id", id}}));
-    }
-
-    // The day's orders: those it started with, then the user's own.
-    kit::Json todaysOrders(const std::string& token) {
-        kit::Json rows = seeded[token].orders;
-        for (const auto& o : service.account(token).orders) rows.push_back(o);
-        return rows;
-    }
-    kit::Json todaysDeals(const std::string& token) {
-        kit::Json rows = seeded[token].deals;
-        for (const auto& d : service.account(token).deals) rows.push_back(d);
-        return rows;
     }
 };
 
@@ -262,8 +204,9 @@ struct Market {
 
 void registerDemoMarket(StubServer& server, DemoService& service) {
     auto market = std::make_shared<Market>(service);
+    // What the price has dealt is kept at once, whichever screen's figures saw it.
     service.setMarketSettler([weak = std::weak_ptr<Market>(market)](const std::string& token) {
-        if (auto m = weak.lock()) m->settle(token);
+        if (auto m = weak.lock(); m && m->settle(token)) m->service.users().persist();
     });
     // Kept with the user: the holdings and the day's own orders survive a restart.
     auto keep = [&service] { service.users().persist(); };
@@ -308,10 +251,10 @@ void registerDemoMarket(StubServer& server, DemoService& service) {
         return kit::Json();
     }));
     server.route("GET", "entrustsToday", signedIn([market](const std::string& token, const LoggedRequest&) {
-        return market->todaysOrders(token);
+        return market->service.account(token).orders;
     }));
     server.route("GET", "detailsToday", signedIn([market](const std::string& token, const LoggedRequest&) {
-        return market->todaysDeals(token);
+        return market->service.account(token).deals;
     }));
     for (const bool buying : {true, false})
         server.route("POST", buying ? "entrust/createBuy" : "entrust/createSell", [market, keep, buying](const LoggedRequest& r) {
@@ -319,28 +262,24 @@ void registerDemoMarket(StubServer& server, DemoService& service) {
             keep();
             return reply;
         });
-    // The cancel desk sees the whole day's list; what it changes in the user's
-    // own orders goes back to the account (a cancelled order holds nothing).
+    // The cancel desk changes the day's orders; a cancelled order holds nothing.
     registerDemoOrders(server, service, [market, keep](const std::string& token,
                                                        const std::function<void(kit::Json&)>& use) {
+        bool changed = false;
         {
             std::lock_guard lock(market->mutex);
             if (!market->service.hasAccount(token)) return false;
-            market->settle(token);
+            changed = market->settle(token);
             auto a = market->service.account(token);
-            std::set<std::string> own;
-            for (const auto& o : a.orders) own.insert(o.value("id", ""));
-            kit::Json all = market->todaysOrders(token);
-            use(all);
-            kit::Json seeds = kit::Json::array(), mine = kit::Json::array();
-            for (auto& o : all) (own.count(o.value("id", "")) ? mine : seeds).push_back(std::move(o));
-            market->seeded[token].orders = std::move(seeds);
-            if (mine != a.orders) {
-                a.orders = std::move(mine);
+            kit::Json orders = a.orders;
+            use(orders);
+            if (orders != a.orders) {
+                a.orders = std::move(orders);
                 market->service.addAccount(a);
+                changed = true;
             }
         }
-        keep();
+        if (changed) keep();
         return true;
     });
 }

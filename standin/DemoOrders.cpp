@@ -1,8 +1,6 @@
-#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 
 #include "kit/foundation/Values.h"
@@ -13,15 +11,11 @@ namespace standin {
 namespace {
 
 // Order states as the order lists read them.
-constexpr const char* kPending = "2";
 constexpr const char* kCancelling = "3";
 constexpr const char* kCancelled = "5";
 // Status queries a cancel takes before the exchange confirms it.
 constexpr int kQueriesToConfirm = 2;
 
-// The day's orders carry no forced one: a close-out sell is put beside them
-// at a user's first look.
-constexpr const char* kForcedNo = "E4011";
 // The exchange keeps this order's cancel "撤单中" for good.
 constexpr const char* kNeverConfirmed = "E4003";
 
@@ -36,30 +30,9 @@ struct Desk {
     DemoService& service;
     DemoOrderBook book;
     std::mutex mutex;  // taken before the market's
-    std::set<std::string> seeded;                    // tokens
-    std::map<std::string, int> queriesLeft;          // by token + order id
+    std::map<std::string, int> queriesLeft;  // by token + order id
 
-    std::string nameOf(const std::string& code) const {
-        for (const auto& row : service.stockList())
-            if (row.value("c", "") == code) return row.value("n", "");
-        return "";
-    }
-
-    // The user's orders with the forced one put in at the first look.
-    bool withOrders(const std::string& token, const std::function<void(kit::Json&)>& use) {
-        return book(token, [&](kit::Json& orders) {
-            if (seeded.insert(token).second) {
-                using namespace std::chrono;
-                const auto at = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-                orders.push_back({{"id", "4011"}, {"stockCode", "600030"}, {"stockName", nameOf("600030")},
-                                  {"entrustNo", kForcedNo}, {"entrustPrice", "21.36"}, {"type", "2"},
-                                  {"status", kPending}, {"entrustShares", "800"}, {"businessShares", "0"},
-                                  {"businessPrice", ""}, {"exchangeType", "上海A股"}, {"isForced", true},
-                                  {"createdAt", std::to_string(at)}, {"updatedAt", std::to_string(at)}});
-            }
-            use(orders);
-        });
-    }
+    bool withOrders(const std::string& token, const std::function<void(kit::Json&)>& use) { return book(token, use); }
 
     StubReply list(const std::string& token) {
         kit::Json rows = kit::Json::array();

@@ -170,9 +170,8 @@ void registerDemoPages(StubServer& server) {
     });
 }
 
-void registerLoanProtocolPage(StubServer& server, const std::string& loanId) {
-    server.route("GET", "loans/" + loanId + "/protocol_id",
-                 html("委托操盘协议", protocolBody({{"配资编号", loanId}})));
+StubReply demoLoanAgreement(const std::string& loanId) {
+    return html("委托操盘协议", protocolBody({{"配资编号", loanId}}));
 }
 
 std::string demoPageTitle(const std::string& path) {

@@ -10,9 +10,9 @@ namespace standin {
 // a call-in link whose script answers ground.getArgs with a "copy" call.
 void registerDemoPages(StubServer& server);
 
-// The agreement of one loan, "loans/<id>/protocol_id" (ids are the service's,
-// so whoever creates a loan registers its page).
-void registerLoanProtocolPage(StubServer& server, const std::string& loanId);
+// The agreement of one loan, the page of "loans/<id>/protocol_id" (the
+// financing desk answers that path for the loans it holds).
+StubReply demoLoanAgreement(const std::string& loanId);
 
 // The title of a page the demo serves ("" when none), for tests and tools.
 std::string demoPageTitle(const std::string& path);

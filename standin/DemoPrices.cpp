@@ -43,7 +43,10 @@ Decimal demoLimitDown(const std::string& code) {
     return (demoPreviousClose(code) * Decimal::parse("0.9")).rounded(2, kit::Rounding::HalfUp);
 }
 
+bool demoSuspended(const std::string& code) { return code == "600837" || code == "000725"; }
+
 Decimal demoPrice(const std::string& code, long long atMs, long long looks) {
+    if (demoSuspended(code)) return demoPreviousClose(code);
     // Two slow waves of the stock's own periods and phases: up to about 3 % either way.
     const std::uint64_t h = hashOf(code + "/wave");
     const double step = static_cast<double>(atMs / kDemoPriceStepMs);

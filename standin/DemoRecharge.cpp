@@ -11,6 +11,7 @@
 
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
+#include "standin/DemoDesks.h"
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
 
@@ -75,10 +76,12 @@ kit::Json DemoUsers::rechargeData(const User& u) const {
 }
 
 kit::Json DemoUsers::recordOf(const Recharge& c) const {
+    // What arrived: half of one that went through in part, the whole of any other.
+    const std::string money = c.status == 4 ? credited(c).toString(2) : c.amount;
     return {{"tradeType", 1},
             {"tradeStatus", c.status},
             {"confirmStatus", 0},
-            {"money", c.amount},
+            {"money", money},
             {"createdAt", c.createdAt},
             {"bankName", c.bankName},
             {"bankCardTailNumber", c.cardTail},
@@ -188,8 +191,10 @@ void DemoUsers::settle(User& u, Recharge& c) {
     } else {
         c.status = 1;
     }
+    // The money and the loan it was for move in one write.
     DemoService::Account a = service_.account(u.token);
     a.availableMoney = (kit::Decimal::parse(a.availableMoney) + credited(c)).toString(2);
+    if (c.status == 1) fundDemoLoan(a, c.loanId, credited(c), nowMillis());
     service_.addAccount(a);
 }
 

@@ -1,7 +1,6 @@
 #include "standin/DemoService.h"
 
 #include <chrono>
-#include <tuple>
 #include <utility>
 
 #include "kit/foundation/Bundle.h"
@@ -24,11 +23,6 @@ DemoService::DemoService(StubServer& server, std::string stateFile) : server_(se
     users_ = std::make_shared<DemoUsers>(*this, server_, std::move(stateFile));
     registerDemoPages(server_);
     DemoLoanBook book = registerDemoLoans(server_, *this);
-    setLoanTotals([book](const std::string& token) {
-        const kit::Json held = book(token);
-        return std::make_pair(Decimal::parse(held.value("totalBorrowMoney", "0")),
-                              Decimal::parse(held.value("totalMargin", "0")));
-    });
     registerDemoMarket(server_, *this);
     registerDemoMessages(server_, *this);
     registerDemoWallet(server_, *this);
@@ -72,6 +66,13 @@ void DemoService::addAccount(Account account) {
     accounts_[token] = std::move(account);
 }
 
+std::vector<DemoService::Account> DemoService::accounts() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Account> all;
+    for (const auto& [token, a] : accounts_) all.push_back(a);
+    return all;
+}
+
 bool DemoService::hasAccount(const std::string& token) const {
     std::lock_guard lock(mutex_);
     return accounts_.count(token) > 0;
@@ -91,16 +92,6 @@ void DemoService::setShowcase(bool on) {
 bool DemoService::showcase() const {
     std::lock_guard lock(mutex_);
     return showcase_;
-}
-
-void DemoService::furnish(Account& a) {
-    a.availableMoney = "12860.50";
-    a.frozenMoney = "0.00";
-    // Bought over the last weeks, a little under today's prices on the whole.
-    a.holdings = {{"600036", "招商银行", 1000, Decimal::parse("33850.00")},
-                  {"601318", "中国平安", 600, Decimal::parse("27540.00")},
-                  {"000333", "美的集团", 300, Decimal::parse("17523.00")},
-                  {"600000", "浦发银行", 2000, Decimal::parse("18720.00")}};
 }
 
 void DemoService::setMarketTime(long long ms) {
@@ -136,17 +127,25 @@ void DemoService::setMarketSettler(std::function<void(const std::string&)> settl
     settle_ = std::move(settle);
 }
 
-void DemoService::setLoanTotals(std::function<std::pair<Decimal, Decimal>(const std::string&)> totals) {
+void DemoService::setLoanSettler(std::function<void(const std::string&)> settle) {
     std::lock_guard lock(mutex_);
-    loanTotals_ = std::move(totals);
+    settleLoans_ = std::move(settle);
 }
+
+long long DemoService::dayStart(long long at) {
+    constexpr long long kHourMs = 3600 * 1000LL, kDayMs = 24 * kHourMs;
+    return (at + 8 * kHourMs) / kDayMs * kDayMs - 8 * kHourMs;
+}
+
+bool DemoService::lends(const Loan& l) { return l.status != 0 && l.status != 4 && l.status != 9 && l.status != 11; }
 
 namespace {
 
-// What a pending order still holds: the money of a buy, the shares of a sell.
+// What a pending order still holds, waiting (0 to 2, 7 dealt in part) or being
+// cancelled (3, 4): the money of a buy, the shares of a sell.
 bool holds(const kit::Json& order) {
     const std::string status = order.value("status", "");
-    return status == "2" || status == "3" || status == "7";
+    return status == "0" || status == "1" || status == "2" || status == "3" || status == "4" || status == "7";
 }
 
 long long sharesLeft(const kit::Json& order) {
@@ -173,15 +172,29 @@ long long DemoService::sharesOnSale(const Account& a, const std::string& code) {
     return shares;
 }
 
+long long DemoService::boughtOn(const Account& a, const std::string& code, long long start) {
+    long long shares = 0;
+    for (const auto& d : a.deals)
+        if (d.value("type", "") == "1" && d.value("stockCode", "") == code &&
+            kit::integerValue(d.value("createdAt", kit::Json())) >= start)
+            shares += kit::integerValue(d.value("businessShares", kit::Json()));
+    return shares;
+}
+
+long long DemoService::sellable(const Account& a, const Holding& h) const {
+    const long long free = h.shares - sharesOnSale(a, h.code) - boughtOn(a, h.code, dayStart(marketTime()));
+    return free > 0 ? free : 0;
+}
+
 DemoService::Figures DemoService::figures(const std::string& token) const {
     // The desks are asked without this lock: they take their own, then this one.
-    std::function<void(const std::string&)> settle;
-    std::function<std::pair<Decimal, Decimal>(const std::string&)> loanTotals;
+    std::function<void(const std::string&)> settle, settleLoans;
     {
         std::lock_guard lock(mutex_);
         settle = settle_;
-        loanTotals = loanTotals_;
+        settleLoans = settleLoans_;
     }
+    if (settleLoans) settleLoans(token);
     if (settle) settle(token);
     const Account a = account(token);
     Figures f;
@@ -196,12 +209,19 @@ DemoService::Figures DemoService::figures(const std::string& token) const {
     f.stockValue += Decimal::parse(a.stockValue);
     f.profit += Decimal::parse(a.profitMoney);
     f.profitRate = f.cost.isZero() ? Decimal::parse(a.profitRate) : f.profit.divide(f.cost, 4);
-    if (loanTotals) std::tie(f.borrowed, f.margin) = loanTotals(token);
+    for (const auto& l : a.loans) {
+        if (!lends(l)) continue;
+        f.borrowed += l.borrowMoney;
+        f.margin += l.margin;
+    }
     f.borrowed += Decimal::parse(a.borrowMoney);
     f.total = f.available + f.frozen + f.stockValue;
     f.warnLine = (f.borrowed * Decimal::parse("0.7")).floor(2);
     f.closeLine = (f.borrowed * Decimal::parse("0.6")).floor(2);
     const Decimal funds = f.available + f.stockValue;
+    const Decimal beyond = funds - f.borrowed - f.margin;
+    f.withdrawable = beyond.isNegative() ? Decimal() : beyond < f.available ? beyond : f.available;
+    if (f.withdrawable.isNegative()) f.withdrawable = Decimal();
     f.status = a.userAccountStatus;
     if (f.status == "0" && !f.borrowed.isZero()) f.status = funds < f.closeLine ? "2" : funds < f.warnLine ? "1" : "0";
     return f;

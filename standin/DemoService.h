@@ -32,10 +32,20 @@ public:
         kit::Decimal cost;
     };
 
+    // One loan, as the financing desk keeps it.
+    struct Loan {
+        std::string id;
+        int type = 1;    // 1 on a deposit, 2 added financing, 3 renewal
+        int status = 0;  // 0 waiting for its money, 1 raising, 2-3, 6-7, 10 trading, 5 renewal applied,
+                         // 8 overdue, 4 repaid early, 9 repaid, 11 cancelled before its money came
+        kit::Decimal margin, borrowMoney, rate, totalFee;
+        int months = 1;
+        long long borrowAt = 0;  // milliseconds since 1970
+    };
+
     // What the service keeps of a user's money. Every figure a screen shows
     // is derived from it (see Figures): the cash, the money in withdrawal
-    // review, the holdings and the day's own orders here, the loans at the
-    // financing desk.
+    // review, the holdings, the day's orders and deals, and the loans.
     struct Account {
         std::string token;
         std::string cell;
@@ -45,8 +55,10 @@ public:
         std::string availableMoney = "0.00";  // cash, less what withdrawals in review hold
         std::string frozenMoney = "0.00";     // held by withdrawals in review
         std::vector<Holding> holdings;
-        kit::Json orders = kit::Json::array();  // the user's own orders of the day, as listed
+        kit::Json orders = kit::Json::array();  // the orders of the day, as listed
         kit::Json deals = kit::Json::array();   // and their deals
+        std::vector<Loan> loans;                // oldest first
+        bool showcaseLoans = false;             // the showcase's loans were given
         // Holdings, profit and loans kept elsewhere, added to what the desks
         // hold (screen tests state them; the service's own accounts leave them at 0).
         std::string stockValue = "0.00";
@@ -56,10 +68,10 @@ public:
     };
 
     // An account's figures at one moment, from one state: the holdings priced
-    // by the one market, the loans as the financing desk lists them, the cash
-    // less what pending buy orders hold.
+    // by the one market, the loans lent, the cash less what pending buy orders
+    // hold.
     struct Figures {
-        kit::Decimal available;   // free to spend or withdraw
+        kit::Decimal available;   // free to spend
         kit::Decimal frozen;      // withdrawals in review and pending buy orders
         kit::Decimal stockValue;  // holdings at the last price
         kit::Decimal cost;        // paid for the holdings
@@ -68,6 +80,9 @@ public:
         kit::Decimal borrowed;    // lent and not yet repaid
         kit::Decimal margin;      // the margin of those loans
         kit::Decimal total;       // available + frozen + stockValue
+        // What may be withdrawn: the available money beyond the loans and their
+        // margin, which the funds (available + stockValue) carry first.
+        kit::Decimal withdrawable;
         kit::Decimal warnLine, closeLine;  // 70 % and 60 % of borrowed
         std::string status;       // "0", "1" under the warning line, "2" under the close-out line
     };
@@ -88,13 +103,22 @@ public:
     bool hasAccount(const std::string& token) const;
     Account account(const std::string& token) const;
 
-    // Showcase: a new account comes with a wallet that has made a profit and
-    // with loans in several states, so a person trying the window sees
-    // believable screens. Off by default: tests start from nothing.
+    // Every account, at one moment (the desks' totals over all users).
+    std::vector<Account> accounts() const;
+
+    // Showcase: a new account comes with a wallet that has made a profit, the
+    // day's orders and loans in several states, so a person trying the window
+    // sees believable screens. Off by default: tests start from nothing.
     void setShowcase(bool on);
     bool showcase() const;
-    // The showcase wallet on an account (its token, number and nickname stay).
-    static void furnish(Account& account);
+    // The showcase wallet on an account and the day it has traded up to `at`
+    // (its token, number and nickname stay; the number chooses its standing).
+    // The loans come at the financing desk's first look (showcaseLoans).
+    static void furnish(Account& account, long long at);
+    // The shares the showcase held before the day, for that number.
+    static std::vector<Holding> showcaseShares(const std::string& cell);
+    // Lent and not repaid: what the sums borrowed and the margin count.
+    static bool lends(const Loan& loan);
 
     Figures figures(const std::string& token) const;
     // The cash free to spend: the account's, less what its pending buy orders
@@ -103,6 +127,10 @@ public:
     static kit::Decimal reservedByOrders(const Account& account);
     // Shares of a holding that its pending sell orders hold.
     static long long sharesOnSale(const Account& account, const std::string& code);
+    // Shares of it bought on the day that starts at dayStart: not to be sold before the next day.
+    static long long boughtOn(const Account& account, const std::string& code, long long dayStart);
+    // Shares of a holding that may be sold now: neither on sale nor bought today.
+    long long sellable(const Account& account, const Holding& holding) const;
     // The moment the market prices (milliseconds since 1970); 0, the default,
     // follows the clock. Tests hold it still.
     void setMarketTime(long long ms);
@@ -110,10 +138,13 @@ public:
     kit::Decimal price(const std::string& code) const;
     // A look at the stock's order book, which moves its price a cent.
     void look(const std::string& code);
-    // The desks' parts of the figures: the market settles pending orders the
-    // price has reached, the financing desk names the sums lent and their margin.
+    // Midnight of the market's day (UTC+8) that `at` falls in.
+    static long long dayStart(long long at);
+    // What the desks bring up to date before the figures are read: the market
+    // settles pending orders the price has reached, the financing desk moves
+    // its loans on.
     void setMarketSettler(std::function<void(const std::string& token)> settle);
-    void setLoanTotals(std::function<std::pair<kit::Decimal, kit::Decimal>(const std::string& token)> totals);
+    void setLoanSettler(std::function<void(const std::string& token)> settle);
 
     // Handlers (also callable directly).
     StubReply info(const LoggedRequest& request);
@@ -137,7 +168,7 @@ private:
     long long marketTime_ = 0;
     std::map<std::string, long long> looks_;  // at each stock's book
     std::function<void(const std::string&)> settle_;
-    std::function<std::pair<kit::Decimal, kit::Decimal>(const std::string&)> loanTotals_;
+    std::function<void(const std::string&)> settleLoans_;
     std::shared_ptr<DemoUsers> users_;
 };
 

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 namespace standin {
 
@@ -65,8 +67,18 @@ bool writeStateFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-void setStateFileAside(const std::string& path) {
-    if (::rename(path.c_str(), (path + ".corrupt").c_str()) != 0) ::unlink(path.c_str());
+void setStateFileAside(const std::string& path, const char* suffix) {
+    if (::rename(path.c_str(), (path + suffix).c_str()) != 0) ::unlink(path.c_str());
+}
+
+void clearStateLeftovers(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string prefix = fs::path(path).filename().string() + ".tmp-";
+    std::error_code ec;
+    std::vector<fs::path> cut;
+    for (const auto& entry : fs::directory_iterator(folderOf(path), ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) cut.push_back(entry.path());
+    for (const auto& file : cut) fs::remove(file, ec);
 }
 
 }  // namespace standin

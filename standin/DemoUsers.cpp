@@ -8,7 +8,6 @@
 #include "kit/foundation/Values.h"
 #include "standin/DemoService.h"
 #include "standin/DemoStore.h"
-#include "standin/DemoWarning.h"
 
 namespace standin {
 
@@ -240,12 +239,9 @@ std::string DemoUsers::newInviteCode() {
 void DemoUsers::syncAccount(const User& u) {
     const bool known = service_.hasAccount(u.token);
     DemoService::Account a = known ? service_.account(u.token) : DemoService::Account{};
-    if (!known && service_.showcase()) {
-        DemoService::furnish(a);
-        placeDemoStanding(a, u.cell);
-    }
     a.token = u.token;
     a.cell = u.cell;
+    if (!known && service_.showcase()) DemoService::furnish(a, service_.marketTime());
     a.nick = u.nick;
     service_.addAccount(a);
 }
@@ -504,7 +500,8 @@ namespace {
 
 // 2: holdings, the day's own orders and withdrawals kept; stock value, profit
 // and sums borrowed no longer kept, as they follow from the holdings and loans.
-constexpr int kStateVersion = 2;
+// 3: the loans kept with the cash they move.
+constexpr int kStateVersion = 3;
 
 std::string textIn(const kit::Json& j, const char* key) {
     auto it = j.find(key);
@@ -581,6 +578,34 @@ std::vector<DemoService::Holding> holdingsFromJson(const kit::Json& rows) {
     return holdings;
 }
 
+kit::Json loanToJson(const DemoService::Loan& l) {
+    return {{"id", l.id},
+            {"type", l.type},
+            {"status", l.status},
+            {"margin", l.margin.toString(2)},
+            {"borrowMoney", l.borrowMoney.toString(2)},
+            {"rate", l.rate.toString()},
+            {"totalFee", l.totalFee.toString(2)},
+            {"months", l.months},
+            {"borrowAt", l.borrowAt}};
+}
+
+std::optional<DemoService::Loan> loanFromJson(const kit::Json& j) {
+    if (!j.is_object()) return std::nullopt;
+    DemoService::Loan l;
+    l.id = textIn(j, "id");
+    l.type = static_cast<int>(kit::integerValue(j.value("type", kit::Json(1))));
+    l.status = static_cast<int>(kit::integerValue(j.value("status", kit::Json())));
+    l.margin = kit::Decimal::parse(textIn(j, "margin"));
+    l.borrowMoney = kit::Decimal::parse(textIn(j, "borrowMoney"));
+    l.rate = kit::Decimal::parse(textIn(j, "rate"));
+    l.totalFee = kit::Decimal::parse(textIn(j, "totalFee"));
+    l.months = static_cast<int>(std::max(1LL, kit::integerValue(j.value("months", kit::Json(1)))));
+    l.borrowAt = kit::integerValue(j.value("borrowAt", kit::Json()));
+    if (l.id.empty()) return std::nullopt;
+    return l;
+}
+
 kit::Json arrayIn(const kit::Json& j, const char* key) {
     auto it = j.find(key);
     return it != j.end() && it->is_array() ? *it : kit::Json::array();
@@ -590,6 +615,8 @@ kit::Json arrayIn(const kit::Json& j, const char* key) {
 
 void DemoUsers::load() {
     if (stateFile_.empty()) return;
+    // What a write cut short left beside the file holds nothing the file does not.
+    clearStateLeftovers(stateFile_);
     const auto bytes = readStateFile(stateFile_);
     if (!bytes) return;
     const kit::Json state = kit::Json::parse(*bytes, nullptr, false);
@@ -597,14 +624,26 @@ void DemoUsers::load() {
         setStateFileAside(stateFile_);
         return;
     }
-    counter_ = static_cast<unsigned long long>(std::max(0LL, kit::integerValue(state.value("counter", kit::Json()))));
     const long long version = kit::integerValue(state.value("version", kit::Json(1)));
+    // A later version holds what this one cannot keep: it is not written over.
+    if (version > kStateVersion) {
+        setStateFileAside(stateFile_, ".newer");
+        return;
+    }
+    counter_ = static_cast<unsigned long long>(std::max(0LL, kit::integerValue(state.value("counter", kit::Json()))));
+    bool skipped = false;
     for (const auto& j : state["users"]) {
-        if (!j.is_object()) continue;
+        if (!j.is_object()) {
+            skipped = true;
+            continue;
+        }
         User u;
         u.cell = textIn(j, "cell");
         u.token = textIn(j, "token");
-        if (!isMobileNumber(u.cell) || u.token.empty() || users_.count(u.cell) || tokens_.count(u.token)) continue;
+        if (!isMobileNumber(u.cell) || u.token.empty() || users_.count(u.cell) || tokens_.count(u.token)) {
+            skipped = true;
+            continue;
+        }
         u.nick = textIn(j, "nick");
         u.name = textIn(j, "name");
         u.inviteCode = textIn(j, "inviteCode");
@@ -623,10 +662,8 @@ void DemoUsers::load() {
         const kit::Json money = j.value("money", kit::Json::object());
         // A file of the first version kept a showcase wallet's stock value
         // without its shares: such a wallet gets the showcase's shares.
-        if (version < 2 && money.is_object() && !kit::Decimal::parse(textIn(money, "stockValue")).isZero()) {
-            DemoService::furnish(a);
-            placeDemoStanding(a, u.cell);
-        }
+        if (version < 2 && money.is_object() && !kit::Decimal::parse(textIn(money, "stockValue")).isZero())
+            a.holdings = DemoService::showcaseShares(u.cell);
         a.token = u.token;
         a.cell = u.cell;
         a.nick = u.nick;
@@ -637,10 +674,20 @@ void DemoUsers::load() {
             a.orders = arrayIn(j, "orders");
             a.deals = arrayIn(j, "deals");
         }
+        // Before the third version the showcase's loans were given again at every start.
+        if (version >= 3) {
+            for (const auto& l : arrayIn(j, "loans"))
+                if (auto loan = loanFromJson(l)) a.loans.push_back(std::move(*loan));
+            a.showcaseLoans = j.value("showcaseLoans", kit::Json(false)) == true;
+        }
         service_.addAccount(a);
         tokens_[u.token] = u.cell;
         users_[u.cell] = std::move(u);
     }
+    // The next write leaves out the entries that could not be read: the file
+    // as it was is kept aside first.
+    if (skipped && !writeStateFile(stateFile_ + ".corrupt", *bytes))
+        std::fprintf(stderr, "marvolt demo: cannot keep %s.corrupt\n", stateFile_.c_str());
 }
 
 void DemoUsers::save() {
@@ -654,6 +701,8 @@ void DemoUsers::save() {
         for (const auto& c : u.recharges) recharges.push_back(rechargeToJson(c));
         kit::Json withdrawals = kit::Json::array();
         for (const auto& w : u.withdrawals) withdrawals.push_back(withdrawalToJson(w));
+        kit::Json loans = kit::Json::array();
+        for (const auto& l : a.loans) loans.push_back(loanToJson(l));
         users.push_back({{"cell", u.cell},
                          {"token", u.token},
                          {"nick", u.nick},
@@ -671,7 +720,9 @@ void DemoUsers::save() {
                          {"money", std::move(money)},
                          {"holdings", holdingsToJson(a.holdings)},
                          {"orders", a.orders},
-                         {"deals", a.deals}});
+                         {"deals", a.deals},
+                         {"loans", std::move(loans)},
+                         {"showcaseLoans", a.showcaseLoans}});
     }
     const kit::Json state = {{"version", kStateVersion}, {"counter", counter_}, {"users", std::move(users)}};
     if (!writeStateFile(stateFile_, state.dump(1)))

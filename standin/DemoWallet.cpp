@@ -113,9 +113,8 @@ struct WalletDesk {
         if (!user) return refuse("请先登录");
         const auto f = service.figures(user->token);
         const DemoBank* bank = demoBank(user->bankCode);
-        const std::string available = f.available.toString(2);
-        return ok("", {{"availableMoney", available},
-                       {"canWithdraw", available},
+        return ok("", {{"availableMoney", f.available.toString(2)},
+                       {"canWithdraw", f.withdrawable.toString(2)},
                        {"freeWithdrawMoney", freeQuota(f.margin, user->withdrawals).toString(2)},
                        {"perDay", kDemoPerDay},
                        {"perTrade", kDemoPerTrade},
@@ -139,7 +138,7 @@ struct WalletDesk {
         if (amount > Decimal::parse(kDemoPerTrade)) return refuse(std::string("单笔提现不超过") + kDemoPerTrade + "元");
         // Asked before the user is locked: the figures ask the other desks.
         const auto f = service.figures(user->token);
-        if (amount > f.available) return refuse("可提现金额不足");
+        if (amount > f.withdrawable) return refuse("可提现金额不足");
         service.users().update(user->token, [&](DemoUsers::User& u) {
             Withdrawal w;
             const Decimal quota = freeQuota(f.margin, u.withdrawals);
@@ -290,9 +289,10 @@ std::string seedDemoPartner(DemoService& service, const std::string& cell, const
     const auto added = service.users().user(cell);
     if (!added) return {};
     auto account = service.account(added->token);
-    DemoService::furnish(account);
-    account.availableMoney = "26860.50";
-    // What the withdrawals still in review below hold: 2000.00 approved, 1200.00 pending.
+    DemoService::furnish(account, service.marketTime());
+    // More cash than the showcase's, less what the withdrawals still in review
+    // below hold: 2000.00 approved, 1200.00 pending.
+    account.availableMoney = (Decimal::parse(account.availableMoney) + Decimal(14000)).toString(2);
     account.frozenMoney = "3200.00";
     service.addAccount(account);
     const std::pair<const char*, int> withdrawals[] = {{"1500.00", 2}, {"300.03", 3}, {"620.04", 4},

@@ -8,12 +8,14 @@ namespace standin {
 class DemoService;
 
 // Withdrawals, the wallet records and the partner programme of the demo
-// service. A withdrawal needs the trade password and is reviewed as the
-// records are looked at: pending, approved, then paid. Its cents choose a
-// failure so that every review status can be seen: .03 refused in review,
-// .04 collection failed, .05 payment failed, .06 transfer failed; the money
-// of a failed withdrawal goes back to the wallet. Withdrawals are kept with
-// the user (standin/DemoUsers.h).
+// service. A withdrawal needs the trade password, is at most the money that
+// may be withdrawn (the available money beyond the loans and their margin,
+// DemoService::Figures::withdrawable) and is reviewed as the records are
+// looked at: pending, approved, then paid. Its cents choose a failure so that
+// every review status can be seen: .03 refused in review, .04 collection
+// failed, .05 payment failed, .06 transfer failed; the money of a failed
+// withdrawal goes back to the wallet. Withdrawals are kept with the user
+// (standin/DemoUsers.h).
 //
 // The fee is that of the fee help: 0.3 % of the part of the amount above the
 // fee-free quota, cut to the cent; the quota is twice the margin of the loans

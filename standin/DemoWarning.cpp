@@ -1,5 +1,3 @@
-#include "standin/DemoWarning.h"
-
 #include <utility>
 
 #include "kit/foundation/Decimal.h"
@@ -21,11 +19,6 @@ constexpr long long kDueSoonDays = 7;
 const Decimal kPenalty = Decimal::parse("1.015");
 // A suspended stock is covered at 30 % of its value.
 const Decimal kSuspendedCover = Decimal::parse("0.3");
-
-bool endsWith(const std::string& text, const char* tail) {
-    const std::string t(tail);
-    return text.size() >= t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
-}
 
 struct Figures {
     Decimal funds, warnLine, closeLine;
@@ -60,39 +53,23 @@ Decimal debtOf(const kit::Json& loans) {
     return (owed * kPenalty).floor(2);
 }
 
-// The stocks an account past its close-out line holds that trading has stopped.
-kit::Json suspendedStocks(const std::string& status) {
-    struct Held {
-        const char *code, *name, *shares;
-    };
-    const Held held[] = {{"600837", "海通证券", "2000"}, {"000725", "京东方A", "5000"}};
+// The suspended stocks an account past its close-out line holds: each is
+// covered at 30 % of its value at the price it stopped at.
+kit::Json suspendedStocks(const DemoService::Account& account, const std::string& status) {
     kit::Json rows = kit::Json::array();
     if (status != "2") return rows;
-    for (const auto& h : held) {
-        // Stopped at the previous close.
-        const Decimal price = demoPreviousClose(h.code);
-        const Decimal cover = (Decimal::parse(h.shares) * price * kSuspendedCover).ceil(2);
-        rows.push_back({{"stockCode", h.code},      {"stockName", h.name},   {"shares", h.shares},
-                        {"price", price.toString(2)}, {"planCashDeposit", cover.toString(2)},
-                        {"frozenCashDeposit", "0.00"}, {"completed", "0"}});
+    for (const auto& h : account.holdings) {
+        if (!demoSuspended(h.code)) continue;
+        const Decimal price = demoPrice(h.code, 0);
+        const Decimal cover = (Decimal(h.shares) * price * kSuspendedCover).ceil(2);
+        rows.push_back({{"stockCode", h.code},       {"stockName", h.name},
+                        {"shares", std::to_string(h.shares)}, {"price", price.toString(2)},
+                        {"planCashDeposit", cover.toString(2)}, {"frozenCashDeposit", "0.00"}, {"completed", "0"}});
     }
     return rows;
 }
 
 }  // namespace
-
-void placeDemoStanding(DemoService::Account& account, const std::string& cell) {
-    // Fewer of the showcase's shares, bought dearer: the funds fall under the line.
-    if (endsWith(cell, "0001")) {
-        account.holdings = {{"600036", "招商银行", 500, Decimal::parse("19650.00")},
-                            {"601318", "中国平安", 300, Decimal::parse("15870.00")},
-                            {"000333", "美的集团", 200, Decimal::parse("14380.00")}};
-    } else if (endsWith(cell, "0002")) {
-        account.holdings = {{"600036", "招商银行", 400, Decimal::parse("17120.00")},
-                            {"601318", "中国平安", 200, Decimal::parse("11350.00")},
-                            {"000333", "美的集团", 150, Decimal::parse("12240.00")}};
-    }
-}
 
 void registerDemoWarning(StubServer& server, DemoService& service, DemoLoanBook book) {
     auto signedIn = [&service](auto answer) {
@@ -111,7 +88,7 @@ void registerDemoWarning(StubServer& server, DemoService& service, DemoLoanBook 
     }));
     server.route("GET", "safeMoney2Supplement", signedIn([&service, book](const std::string& token) {
         const Figures f = figuresOf(service, book, token);
-        const kit::Json stocks = suspendedStocks(service.figures(token).status);
+        const kit::Json stocks = suspendedStocks(service.account(token), service.figures(token).status);
         Decimal stockCover;
         for (const auto& s : stocks) stockCover += Decimal::parse(s["planCashDeposit"].get<std::string>());
         const Decimal underLine = f.closeLine > f.funds ? (f.closeLine - f.funds).ceil(0) : Decimal();

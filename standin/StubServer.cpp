@@ -429,8 +429,10 @@ struct StubServer::Impl {
         Route route;
         {
             std::lock_guard<std::mutex> lock(routeMutex);
-            auto it = routes.find({log.method, normalise(log.path)});
+            const std::string path = normalise(log.path);
+            auto it = routes.find({log.method, path});
             if (it != routes.end()) route = it->second;
+            else if (auto under = longestPrefix(log.method, path)) route.handler = *under;
             else if (fallback) route.handler = fallback;
             else route.reply = StubReply::notFound();
         }
@@ -494,7 +496,20 @@ struct StubServer::Impl {
 
     mutable std::mutex routeMutex;
     std::map<std::pair<std::string, std::string>, Route> routes;
+    std::map<std::pair<std::string, std::string>, Handler> prefixRoutes;
     Handler fallback;
+
+    // The handler of the longest prefix route of `method` that `path` starts with (routeMutex held).
+    const Handler* longestPrefix(const std::string& method, const std::string& path) const {
+        const Handler* found = nullptr;
+        std::size_t longest = 0;
+        for (const auto& [key, handler] : prefixRoutes)
+            if (key.first == method && path.rfind(key.second, 0) == 0 && key.second.size() >= longest) {
+                found = &handler;
+                longest = key.second.size();
+            }
+        return found;
+    }
 
     std::mutex handlerMutex;
 
@@ -525,6 +540,11 @@ void StubServer::route(const std::string& method, const std::string& path, Handl
     impl_->routes[{method, normalise(path)}] = Impl::Route{std::nullopt, std::move(handler)};
 }
 
+void StubServer::routePrefix(const std::string& method, const std::string& prefix, Handler handler) {
+    std::lock_guard<std::mutex> lock(impl_->routeMutex);
+    impl_->prefixRoutes[{method, normalise(prefix)}] = std::move(handler);
+}
+
 void StubServer::removeRoute(const std::string& method, const std::string& path) {
     std::lock_guard<std::mutex> lock(impl_->routeMutex);
     impl_->routes.erase({method, normalise(path)});
@@ -538,6 +558,7 @@ void StubServer::setFallback(Handler handler) {
 void StubServer::clearRoutes() {
     std::lock_guard<std::mutex> lock(impl_->routeMutex);
     impl_->routes.clear();
+    impl_->prefixRoutes.clear();
     impl_->fallback = nullptr;
 }
 

@@ -74,8 +74,9 @@ struct StubReply {
 
 // An HTTP server on 127.0.0.1 with a port of its own, on threads of its own,
 // from construction to destruction. Routes match the method and the decoded
-// path (without query); an unmatched request gets a 404 JSON reply unless a
-// fallback handler is set. Every request is logged, matched or not.
+// path (without query), then prefix routes; an unmatched request gets a 404
+// JSON reply unless a fallback handler is set. Every request is logged,
+// matched or not.
 //
 // Handlers run on server threads, one at a time (the server serialises them),
 // so a stateful service needs no locking of its own against other requests.
@@ -98,6 +99,9 @@ public:
     // "/a/b" and "a/b" name the same path. A later route replaces an earlier one.
     void route(const std::string& method, const std::string& path, StubReply reply);
     void route(const std::string& method, const std::string& path, Handler handler);
+    // Answers every path under `prefix` ("loans/") that no route of its own
+    // matches; of two prefixes that match, the longer answers.
+    void routePrefix(const std::string& method, const std::string& prefix, Handler handler);
     void removeRoute(const std::string& method, const std::string& path);
     // Answers whatever no route matched.
     void setFallback(Handler handler);

@@ -6,7 +6,7 @@
 #include "kit/driver/Tour.h"
 
 // Gives the demo service the showcase account with that token, standing as
-// the phone number makes it (see standin/DemoWarning.h); empty when the tour
+// the phone number makes it (see standin/DemoShowcase.cpp); empty when the tour
 // runs against another service.
 using WarningTourAccount = std::function<void(const std::string& token, const std::string& cell)>;
 

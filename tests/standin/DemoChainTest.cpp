@@ -194,18 +194,19 @@ namespace {
 class DemoShowcase : public demotest::DemoFixture {};
 
 // Trying the window, a new user sees a wallet of shares that have made a
-// profit; tests and a user already known start from what they hold.
+// profit and the orders of its day; tests and a user already known start from
+// what they hold.
 TEST_F(DemoShowcase, ANewUserComesWithAProfitableWallet) {
     struct Case {
         bool showcase;
         const char* cell;
-        std::size_t holdings;
-        const char* available;
+        std::size_t holdings;  // four bought before, one more today
+        std::size_t orders;
     };
     const Case cases[] = {
-        {false, "13800000001", 0, "0.00"},
-        {true, "13800000005", 4, "12860.50"},
-        {true, "13800000001", 0, "0.00"},  // known before: untouched
+        {false, "13800000001", 0, 0},
+        {true, "13800000005", 5, 10},
+        {true, "13800000001", 0, 0},  // known before: untouched
     };
     demo->setMarketTime(1797000000000LL);
     for (const auto& c : cases) {
@@ -217,9 +218,11 @@ TEST_F(DemoShowcase, ANewUserComesWithAProfitableWallet) {
         users().addUser(u);
         const auto a = demo->account(u.token);
         EXPECT_EQ(a.holdings.size(), c.holdings);
-        EXPECT_EQ(a.availableMoney, c.available);
-        EXPECT_EQ(demo->figures(u.token).profit.isNegative(), false);
-        EXPECT_EQ(demo->figures(u.token).profit.isZero(), c.holdings == 0);
+        EXPECT_EQ(a.orders.size(), c.orders);
+        const auto f = demo->figures(u.token);
+        EXPECT_EQ(f.profit.isNegative(), false);
+        EXPECT_EQ(f.profit.isZero(), c.holdings == 0);
+        EXPECT_EQ(f.withdrawable.isZero(), c.holdings == 0);
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +37,14 @@ protected:
         a.token = "tok";
         a.nick = "小明";
         a.availableMoney = "50000.00";
+        demo.addAccount(a);
+    }
+    // The account made as the window makes one for that number, with its day up to noon.
+    void furnish(const std::string& cell) {
+        standin::DemoService::Account a = demo.account("tok");
+        a.cell = cell;
+        standin::DemoService::furnish(a, kNoon);
+        demo.setMarketTime(kNoon);
         demo.addAccount(a);
     }
     kit::Json ask(const std::string& method, const std::string& path, kit::Json params = kit::Json::object()) {
@@ -165,6 +176,86 @@ TEST_F(DemoDesks, LoansAreRenewedRepaidAndCancelledOnlyWhereTheirStatusAllows) {
     EXPECT_EQ(ask("POST", "loans/" + ids["2"] + "/renew_loan", {{"deadline", "1"}})["code"], 30004);
 }
 
+// Each loan's agreement is served, to the web page without a token.
+TEST_F(DemoDesks, EveryLoanHasItsAgreement) {
+    demo.setShowcase(true);
+    const kit::Json list = ask("GET", "loans");
+    ASSERT_FALSE(list["data"]["loans"].empty());
+    auto page = [&](const std::string& id) {
+        kit::HttpResponse got;
+        client.send({"GET", server.url("loans/" + id + "/protocol_id"), {}, kit::Json::object()},
+                    [&](const kit::HttpResponse& r) { got = r; });
+        EXPECT_TRUE(loop.runUntilIdle());
+        return got;
+    };
+    for (const auto& l : list["data"]["loans"]) {
+        const std::string id = l["id"];
+        const kit::HttpResponse got = page(id);
+        EXPECT_EQ(got.status, 200) << id;
+        EXPECT_NE(got.body.find("委托操盘协议"), std::string::npos) << id;
+        EXPECT_NE(got.body.find(id), std::string::npos) << id;
+    }
+    EXPECT_EQ(page("9999").status, 404);
+}
+
+// The days left are those of the calendar: the card's "剩余" agrees with its date.
+TEST(DemoLoanDays, AreCountedByTheCalendar) {
+    auto at = [](int day, int hour, int minute) {  // December 2025, Shanghai time (the tests' zone)
+        std::tm t{};
+        t.tm_year = 125;
+        t.tm_mon = 11;
+        t.tm_mday = day;
+        t.tm_hour = hour;
+        t.tm_min = minute;
+        t.tm_isdst = -1;
+        return static_cast<long long>(std::mktime(&t)) * 1000;
+    };
+    struct Case {
+        long long due, now, days;
+    };
+    const Case cases[] = {
+        {at(17, 1, 0), at(15, 23, 0), 2},    // 26 hours, two dates ahead
+        {at(17, 23, 0), at(15, 1, 0), 2},    // 70 hours
+        {at(16, 0, 1), at(15, 23, 59), 1},   // two minutes, tomorrow
+        {at(15, 23, 0), at(15, 1, 0), 0},    // today
+        {at(14, 12, 0), at(15, 9, 0), -1},   // yesterday: overdue
+    };
+    for (const auto& c : cases) EXPECT_EQ(standin::demoDaysLeft(c.due, c.now), c.days) << c.due << " " << c.now;
+}
+
+// A loan raising money trades five minutes after it was lent; one still lent after its due date is overdue.
+TEST_F(DemoDesks, ALoanMovesOnWithTime) {
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const long long now = duration_cast<milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    constexpr long long kMinute = 60'000, kDay = 24 * 60 * kMinute;
+    struct Case {
+        int status;
+        long long lentAgo;
+        int months;
+        const char* becomes;
+    };
+    const Case cases[] = {
+        {1, 4 * kMinute, 1, "1"},   {1, 6 * kMinute, 1, "3"},   {3, 20 * kDay, 1, "3"},  {3, 33 * kDay, 1, "8"},
+        {5, 33 * kDay, 1, "8"},     {0, 40 * kDay, 1, "0"},     {9, 40 * kDay, 1, "9"},  {2, 33 * kDay, 2, "2"},
+    };
+    auto a = demo.account("tok");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        standin::DemoService::Loan l;
+        l.id = std::to_string(2001 + i);
+        l.status = cases[i].status;
+        l.months = cases[i].months;
+        l.borrowAt = now - cases[i].lentAgo;
+        l.borrowMoney = Decimal(10000);
+        a.loans.push_back(l);
+    }
+    demo.addAccount(a);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ask("GET", "loans/" + std::to_string(2001 + i))["data"]["status"], cases[i].becomes);
+    }
+}
+
 TEST_F(DemoDesks, ASmartLoanLendsAtOnceAndIsRepaidFromTheBalance) {
     const kit::Json made = ask("POST", "loans/smart_loan", {{"borrowMoney", "10000"}, {"deadline", "1"}});
     ASSERT_EQ(made["success"], true) << made.dump();
@@ -176,9 +267,13 @@ TEST_F(DemoDesks, ASmartLoanLendsAtOnceAndIsRepaidFromTheBalance) {
     EXPECT_EQ(ask("GET", "loans/olds?status=4,9&page=1")["data"]["loans"].size(), 1u);
 }
 
-// 浦发银行 closed yesterday at 9.60: today's band is 8.64 to 10.56.
+// 浦发银行 closed yesterday at 9.60: today's band is 8.64 to 10.56. The
+// account held 1000 of it before today; what it buys today it sells tomorrow.
 TEST_F(DemoDesks, AnOrderDealsOnlyAcrossTheBookAndWithinTheDaysBand) {
     demo.setMarketTime(kNoon);
+    auto held = demo.account("tok");
+    held.holdings = {{"600000", "浦发银行", 1000, Decimal::parse("9600.00")}};
+    demo.addAccount(held);
     const kit::Json book = ask("GET", "timelyInfo/timelyOrderForm?stockCode=600000")["data"];
     const Decimal askPrice = Decimal::parse(book["sellPankou"][0]["price"].get<std::string>());
     const Decimal bidPrice = Decimal::parse(book["buyPankou"][0]["price"].get<std::string>());
@@ -207,7 +302,8 @@ TEST_F(DemoDesks, AnOrderDealsOnlyAcrossTheBookAndWithinTheDaysBand) {
         {"a buy under the ask waits", true, bidPrice, "100", "2", Decimal()},
         {"a sell at the bid deals at once", false, bidPrice, "100", "8", bidPrice},
         {"a sell over the bid waits", false, askPrice, "100", "2", Decimal()},
-        {"a sell of shares held by a waiting sell", false, bidPrice, "400", "", Decimal()},
+        // 1400 held: 500 bought today, 100 held by the waiting sell.
+        {"a sell of more than was held before today and is not on sale", false, bidPrice, "900", "", Decimal()},
         {"a buy over the day's band", true, Decimal::parse("10.57"), "100", "", Decimal()},
         {"a buy at one yuan", true, Decimal::parse("1.00"), "100", "", Decimal()},
         {"a sell under the day's band", false, Decimal::parse("8.63"), "100", "", Decimal()},
@@ -224,6 +320,8 @@ TEST_F(DemoDesks, AnOrderDealsOnlyAcrossTheBookAndWithinTheDaysBand) {
             EXPECT_EQ(reply["success"], false);
             if (c.price > Decimal::parse("10.56") || c.price < Decimal::parse("8.64")) {
                 EXPECT_EQ(reply["message"], "委托价格超出今日涨跌幅限制，浦发银行今日可委托价格为8.64至10.56元");
+            } else if (!c.buying) {
+                EXPECT_EQ(reply["message"], "可卖数量不足");
             }
             continue;
         }
@@ -241,23 +339,44 @@ TEST_F(DemoDesks, AnOrderDealsOnlyAcrossTheBookAndWithinTheDaysBand) {
     // band's bottom; one buy of 100 and one sell of 100 wait.
     const Decimal spent = askPrice * Decimal(200) + (askPrice + Decimal::parse("0.05")) * Decimal(300) +
                           Decimal::parse("1056") - bidPrice * Decimal(100) - Decimal::parse("864");
-    const Decimal held = bidPrice * Decimal(100);
+    const Decimal frozen = bidPrice * Decimal(100);
     EXPECT_EQ(demo.account("tok").availableMoney, (Decimal(50000) - spent).toString(2));
     const kit::Json asset = ask("GET", "userIndex")["data"]["asset"];
-    EXPECT_EQ(asset["availableMoney"], (Decimal(50000) - spent - held).toString(2));
-    EXPECT_EQ(asset["frozenMoney"], held.toString(2));
+    EXPECT_EQ(asset["availableMoney"], (Decimal(50000) - spent - frozen).toString(2));
+    EXPECT_EQ(asset["frozenMoney"], frozen.toString(2));
     const kit::Json holding = ask("GET", "holding")["data"][0];
-    EXPECT_EQ(holding["shares"], "400");
-    EXPECT_EQ(holding["availableShares"], "300");
+    EXPECT_EQ(holding["shares"], "1400");
+    EXPECT_EQ(holding["availableShares"], "700");  // less the 600 bought today and the 100 on sale
 
     // As the price wanders, the waiting buy deals at its own price once the ask comes down to it.
     long long at = kNoon;
     while (at < kNoon + 6 * 3600 * 1000LL && demo.price("600000") + Decimal::parse("0.01") > bidPrice)
         demo.setMarketTime(at += standin::kDemoPriceStepMs);
     ASSERT_LE(demo.price("600000") + Decimal::parse("0.01"), bidPrice) << "the price never came down";
-    EXPECT_EQ(ask("GET", "holding")["data"][0]["shares"], "500");
+    EXPECT_EQ(ask("GET", "holding")["data"][0]["shares"], "1500");
+    EXPECT_EQ(ask("GET", "holding")["data"][0]["availableShares"], "700");
     EXPECT_EQ(ask("GET", "userIndex")["data"]["asset"]["frozenMoney"], "0.00");
-    EXPECT_EQ(demo.account("tok").availableMoney, (Decimal(50000) - spent - held).toString(2));
+    EXPECT_EQ(demo.account("tok").availableMoney, (Decimal(50000) - spent - frozen).toString(2));
+    // The next day everything held may be sold: what was bought is settled, the waiting sell has lapsed.
+    demo.setMarketTime(kNoon + 24 * 3600 * 1000LL);
+    EXPECT_EQ(ask("GET", "holding")["data"][0]["availableShares"], "1500");
+}
+
+// Trading in a suspended stock has stopped: it stays at its previous close and takes no order.
+TEST_F(DemoDesks, ASuspendedStockTakesNoOrder) {
+    demo.setMarketTime(kNoon);
+    for (const char* code : {"600837", "000725"}) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(standin::demoSuspended(code));
+        EXPECT_EQ(standin::demoPrice(code, kNoon), standin::demoPreviousClose(code));
+        EXPECT_EQ(standin::demoPrice(code, kNoon + 3600 * 1000LL, 1), standin::demoPreviousClose(code));
+        const kit::Json reply = ask("POST", "entrust/createBuy",
+                                    {{"stockCode", code}, {"entrustShares", "100"}, {"tradePassword", "123456"},
+                                     {"entrustPrice", standin::demoLimitUp(code).toString(2)}});
+        EXPECT_EQ(reply["success"], false);
+        EXPECT_NE(reply["message"].get<std::string>().find("停牌"), std::string::npos);
+    }
+    EXPECT_FALSE(standin::demoSuspended("600036"));
 }
 
 TEST_F(DemoDesks, MessagesPageByAndKeepReadMarks) {
@@ -293,9 +412,10 @@ TEST_F(DemoDesks, AMessagePushCarriesItsRecordAsText) {
     EXPECT_EQ(record["content"], listed["content"]);
 }
 
-// The day starts with an order in every status, the dealt ones with their
-// deals, all at times of today's session; a pushed order is one of them.
-TEST_F(DemoDesks, TodayStartsWithAnOrderInEveryStatusAndTheirDeals) {
+// A showcase account's day has an order in every status, the dealt ones with
+// their deals, all at times of the day's session; a pushed order is one of them.
+TEST_F(DemoDesks, AShowcaseDayHasAnOrderInEveryStatusAndTheirDeals) {
+    furnish("13812345678");
     const kit::Json orders = ask("GET", "entrustsToday", {{"page", 0}})["data"];
     const kit::Json deals = ask("GET", "detailsToday", {{"page", 0}})["data"];
     std::vector<std::string> statuses, dealt;
@@ -304,6 +424,7 @@ TEST_F(DemoDesks, TodayStartsWithAnOrderInEveryStatusAndTheirDeals) {
         if (o["businessShares"] != "0") dealt.push_back(o["id"]);
         const long long at = kit::integerValue(o["createdAt"]);
         EXPECT_GE((at + 8 * 3600000LL) % 86400000LL / 60000, 9 * 60 + 30) << o.dump();
+        EXPECT_LE(at, kNoon) << o.dump();
     }
     EXPECT_EQ(statuses, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     std::vector<std::string> dealOrders;
@@ -313,6 +434,7 @@ TEST_F(DemoDesks, TodayStartsWithAnOrderInEveryStatusAndTheirDeals) {
                   Decimal::parse(d["businessMoney"].get<std::string>()));
     }
     EXPECT_EQ(dealOrders, dealt);
+    EXPECT_EQ(dealt, (std::vector<std::string>{"4008", "4009"}));
 
     // A push tells of an order dealt, never of one waiting or cancelled.
     for (int n : {0, 1, 2, 7, -1}) {
@@ -327,6 +449,7 @@ TEST_F(DemoDesks, TodayStartsWithAnOrderInEveryStatusAndTheirDeals) {
 // The cancel desk: pending orders, cancels confirmed after a few status
 // queries, one never confirmed, forced orders refused.
 TEST_F(DemoDesks, PendingOrdersCarryWhatTheCancelListShows) {
+    furnish("13812345678");
     const kit::Json list = ask("GET", "callBackPage");
     ASSERT_EQ(list["success"], true);
     ASSERT_GE(list["data"].size(), 3u);
@@ -337,26 +460,35 @@ TEST_F(DemoDesks, PendingOrdersCarryWhatTheCancelListShows) {
 }
 
 TEST_F(DemoDesks, ACancelIsConfirmedAfterAFewQueriesAndLeavesTheList) {
+    furnish("13812345678");
     const kit::Json order = pendingOrder("E4001");
     ASSERT_TRUE(order.is_object());
     auto done = [&] { return ask("POST", "entrust/queryWithDrawStatus", {{"id", order["id"]}})["data"]; };
     EXPECT_EQ(done(), false);  // nothing asked yet
+    const Decimal frozen = Decimal::parse(ask("GET", "userIndex")["data"]["asset"]["frozenMoney"].get<std::string>());
     ASSERT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E4001"}})["success"], true);
     EXPECT_EQ(done(), false);
     EXPECT_EQ(done(), true);
     EXPECT_EQ(done(), true);
     EXPECT_TRUE(pendingOrder("E4001").is_null());
+    // A cancelled buy holds its money no longer.
+    const Decimal held = Decimal::parse(order["entrustPrice"].get<std::string>()) *
+                         Decimal::parse(order["entrustShares"].get<std::string>());
+    EXPECT_EQ(Decimal::parse(ask("GET", "userIndex")["data"]["asset"]["frozenMoney"].get<std::string>()), frozen - held);
     EXPECT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E4001"}})["success"], false);
 }
 
 TEST_F(DemoDesks, OneCancelIsNeverConfirmed) {
+    furnish("13812345678");
     const kit::Json order = pendingOrder("E4003");
     auto done = [&] { return ask("POST", "entrust/queryWithDrawStatus", {{"id", order["id"]}})["data"]; };
     ASSERT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E4003"}})["success"], true);
     for (int i = 0; i < 25; ++i) ASSERT_EQ(done(), false);
 }
 
+// The account under its close-out line has a forced close-out waiting.
 TEST_F(DemoDesks, RefusedCancels) {
+    furnish("13800000002");
     const struct {
         const char* no;
         const char* message;

@@ -1,6 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -34,6 +37,27 @@ inline std::string cardNumber(const std::string& body) {
 
 inline const std::string kIdentity = identityNumber("11010519900307123");
 inline const std::string kCard = cardNumber("622202100112345678");
+
+// A fresh folder of its own, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        char pattern[] = "/tmp/marvolt-standin-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (!made) throw std::runtime_error("no temporary folder");
+        path_ = made;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // A demo service whose handlers are called directly, as the server would.
 class DemoFixture : public ::testing::Test {
@@ -106,6 +130,21 @@ protected:
 
     std::unique_ptr<standin::StubServer> server;
     std::unique_ptr<standin::DemoService> demo;
+};
+
+struct FolderBase {
+    TempFolder folder;
+};
+
+// A demo service whose users live in a file of a fresh folder (unless not
+// `kept`); restart() makes the service again from that file, as a relaunch does.
+class DemoFileFixture : protected FolderBase, public DemoFixture {
+protected:
+    explicit DemoFileFixture(bool kept = true)
+        : DemoFixture(kept ? folder.path() + "/standin-users.json" : std::string()) {}
+    ~DemoFileFixture() override { demo.reset(); }
+    std::string path() const { return folder.path() + "/standin-users.json"; }
+    void restart() { make(path()); }
 };
 
 }  // namespace demotest

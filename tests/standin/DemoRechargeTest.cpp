@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DemoFixture.h"
+#include "kit/foundation/Decimal.h"
 
 namespace {
 
@@ -55,16 +56,30 @@ TEST_F(DemoRecharge, AnOrderIsPendingTwiceThenSettlesByItsLastYuan) {
     }
 }
 
-// Only an order that went through in part names the money that arrived.
-TEST_F(DemoRecharge, APartlyPaidOrderSaysHowMuchArrived) {
-    const std::pair<const char*, kit::Json> cases[] = {
-        {"340", "170.00"}, {"1040.5", "520.25"}, {"300", kit::Json()}, {"344", kit::Json()}, {"300.40", kit::Json()}};
-    for (const auto& [amount, money] : cases) {
-        SCOPED_TRACE(amount);
-        const std::string id = recharge(amount);
+// The result, the balance and the record say what arrived: half of an order
+// that went through in part; only such an order's result names the money. A
+// failed order's record names the amount asked for.
+TEST_F(DemoRecharge, ResultBalanceAndRecordSayWhatArrived) {
+    struct Case {
+        const char* amount;
+        kit::Json result;  // the settled status's money
+        const char* recorded;
+        const char* risen;
+    };
+    const Case cases[] = {{"340", "170.00", "170.00", "170.00"},
+                          {"1040.5", "520.25", "520.25", "520.25"},
+                          {"300", kit::Json(), "300.00", "300.00"},
+                          {"344", kit::Json(), "344.00", "0.00"},
+                          {"300.40", kit::Json(), "300.40", "300.40"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        const kit::Decimal before = kit::Decimal::parse(balance());
+        const std::string id = recharge(c.amount);
         polls(id, 2);
         const kit::Json settled = call("GET", "trade/query_order_status", {{"orderId", id}})["data"];
-        EXPECT_EQ(settled.contains("money") ? settled["money"] : kit::Json(), money);
+        EXPECT_EQ(settled.contains("money") ? settled["money"] : kit::Json(), c.result);
+        EXPECT_EQ(call("GET", "walletRecords", {{"page", 1}})["data"]["data"][0]["money"], c.recorded);
+        EXPECT_EQ((kit::Decimal::parse(balance()) - before).toString(2), c.risen);
     }
 }
 

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "DemoFixture.h"
 #include "kit/foundation/RunLoop.h"
@@ -18,34 +20,15 @@ using demotest::DemoFixture;
 using demotest::kCard;
 using demotest::kIdentity;
 
-// A service whose users live in a file of a fresh folder.
-class DemoState : public DemoFixture {
+class DemoState : public demotest::DemoFileFixture {
 protected:
-    DemoState() : DemoFixture(makeFolder() + "/standin-users.json") {
-        dir_ = std::filesystem::path(users().stateFile()).parent_path();
-    }
-    ~DemoState() override {
-        demo.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string path() const { return dir_ + "/standin-users.json"; }
-    void restart() { make(path()); }
-    std::string fileText() const {
-        std::ifstream in(path());
+    std::string fileText() const { return fileText(path()); }
+    static std::string fileText(const std::string& file) {
+        std::ifstream in(file);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-
-private:
-    static std::string makeFolder() {
-        char pattern[] = "/tmp/marvolt-standin-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) throw std::runtime_error("no temporary folder");
-        return made;
-    }
-    std::string dir_;
 };
 
 TEST_F(DemoState, ASignedUpUserIsStillKnownAfterARestart) {
@@ -128,15 +111,18 @@ TEST_F(DemoState, ACorruptFileStartsEmptyAndIsKeptAside) {
     EXPECT_TRUE(users().userWithToken("token-1"));
 }
 
-TEST_F(DemoState, OddEntriesOfAGoodFileAreSkipped) {
+// The entries that cannot be read are left out, and the file as it was is
+// kept aside before the next write leaves them out for good.
+TEST_F(DemoState, OddEntriesOfAGoodFileAreSkippedAndTheFileIsKeptAside) {
     demo.reset();
-    std::ofstream(path()) << R"({"version": 1, "users": [
+    const std::string original = R"({"version": 1, "users": [
         {"cell": "13800000001", "token": "token-1", "nick": "阿强", "money": {"availableMoney": "12.50"}},
         {"cell": "13800000001", "token": "token-9"},
         {"cell": "bad", "token": "token-2"},
         {"cell": "13800000003"},
         42
     ]})";
+    std::ofstream(path()) << original;
     restart();
     EXPECT_TRUE(users().userWithToken("token-1"));
     for (const char* gone : {"token-9", "token-2"}) EXPECT_FALSE(users().userWithToken(gone)) << gone;
@@ -144,6 +130,124 @@ TEST_F(DemoState, OddEntriesOfAGoodFileAreSkipped) {
     const kit::Json entry = call("GET", "trade/recharge");
     EXPECT_EQ(entry["next_step"], 3);
     EXPECT_EQ(entry["data"]["amount"], "12.50");
+    call("POST", "user/set_nick", {{"nick", "阿明"}});
+    EXPECT_EQ(fileText(path() + ".corrupt"), original);
+    EXPECT_EQ(fileText().find("token-2"), std::string::npos);
+}
+
+// A file another version wrote with more than this one knows is set aside
+// whole, never written over with what this version keeps of it.
+TEST_F(DemoState, AFileOfANewerVersionIsNotWrittenOver) {
+    demo.reset();
+    const std::string newer = R"({"version": 99, "users": [
+        {"cell": "13800000001", "token": "token-1", "money": {"availableMoney": "12.50"}, "margins": [1, 2]}
+    ]})";
+    std::ofstream(path()) << newer;
+    restart();
+    EXPECT_FALSE(users().userWithToken("token-1"));
+    EXPECT_EQ(fileText(path() + ".newer"), newer);
+    addUser(2, "13800000002");
+    restart();
+    EXPECT_TRUE(users().user("13800000002"));
+    EXPECT_EQ(fileText(path() + ".newer"), newer);
+}
+
+// A write cut short by a kill leaves a temporary file beside the state file:
+// the next start clears it and nothing else.
+TEST_F(DemoState, WhatACutWriteLeftIsClearedAtStart) {
+    addUser(2);
+    demo.reset();
+    const std::string folder = std::filesystem::path(path()).parent_path();
+    std::ofstream(path() + ".tmp-Ab3xYz") << "{\"users\": [";
+    std::ofstream(folder + "/defaults.json") << "{}";
+    restart();
+    EXPECT_TRUE(users().userWithToken("token-1"));
+    EXPECT_FALSE(std::filesystem::exists(path() + ".tmp-Ab3xYz"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/defaults.json"));
+}
+
+// Every step of a loan is in the file with the cash it moved, in one write:
+// a restart at any moment finds them agreeing.
+TEST_F(DemoState, EachStepOfALoanIsWrittenWithTheCashItMoves) {
+    kit::RunLoop loop{std::make_shared<kit::SystemClock>()};
+    kit::HttpClient client{loop};
+    auto ask = [&](const std::string& method, const std::string& path, kit::Json params = kit::Json::object()) {
+        kit::Json got;
+        client.send({method, server->url(path), {{"api_token", "token-1"}}, std::move(params)},
+                    [&](const kit::HttpResponse& r) { got = r.json; });
+        EXPECT_TRUE(loop.runUntilIdle());
+        EXPECT_EQ(got["success"], true) << method << " " << path << ": " << got.dump();
+        return got;
+    };
+    demo->setShowcase(true);
+    addUser(5);
+    std::string deposit, smart, trading;
+    auto loanIn = [&](const char* status) {
+        const kit::Json list = ask("GET", "loans");
+        for (const auto& l : list["data"]["loans"])
+            if (l["status"] == status) return l["id"].get<std::string>();
+        return std::string();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"the showcase's loans given", [&] { trading = loanIn("3"); }},
+        {"added financing lent",
+         [&] { smart = ask("POST", "loans/smart_loan", {{"borrowMoney", "4000"}, {"deadline", "1"}})["data"]["loan"]["id"]; }},
+        {"a loan on a deposit made",
+         [&] {
+             deposit = ask("POST", "loans/recharge_loan", {{"principal", "2000"}, {"lever", "3"}, {"deadline", "1"}})
+                           ["data"]["loan"]["id"];
+         }},
+        {"its recharge arrived and lent it",
+         [&] {
+             const kit::Json placed = call("POST", "trade/recharge", {{"amount", "2000"}, {"loanId", deposit}});
+             call("POST", "trade/verify_recharge", {{"code", "246810"}, {"orderId", placed["data"]["order_id"]}});
+             for (int i = 0; i < 3; ++i) call("GET", "trade/query_order_status", {{"orderId", placed["data"]["order_id"]}});
+         }},
+        {"a renewal", [&] { ask("POST", "loans/" + trading + "/renew_loan", {{"deadline", "2"}}); }},
+        {"a repayment", [&] { ask("PUT", "loans/" + smart + "/repayment"); }},
+        {"a waiting loan cancelled", [&] { ask("PUT", "loans/" + loanIn("0")); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const auto live = demo->account("token-1");
+        const kit::Json kept = kit::Json::parse(fileText())["users"][0];
+        EXPECT_EQ(kept["money"]["availableMoney"], live.availableMoney);
+        ASSERT_EQ(kept["loans"].size(), live.loans.size());
+        for (std::size_t i = 0; i < live.loans.size(); ++i) {
+            EXPECT_EQ(kept["loans"][i]["id"], live.loans[i].id);
+            EXPECT_EQ(kept["loans"][i]["status"], live.loans[i].status);
+            EXPECT_EQ(kept["loans"][i]["months"], live.loans[i].months);
+        }
+    }
+    EXPECT_EQ(ask("GET", "loans/" + deposit)["data"]["status"], "1");
+    EXPECT_EQ(ask("GET", "loans/" + smart)["data"]["status"], "4");
+}
+
+// A file of the second version kept no loans: its accounts get the showcase's
+// loans at the first look, as they did at every start, and then keep them.
+TEST_F(DemoState, AccountsOfTheSecondVersionGetTheShowcasesLoansOnce) {
+    demo.reset();
+    std::ofstream(path()) << R"({"version": 2, "users": [
+        {"cell": "13800000005", "token": "token-1", "money": {"availableMoney": "500.00"}, "holdings": [],
+         "orders": [], "deals": []}
+    ]})";
+    restart();
+    demo->setShowcase(true);
+    const auto first = demo->figures("token-1");
+    EXPECT_EQ(first.borrowed, kit::Decimal(89000));
+    std::vector<std::string> ids;
+    for (const auto& l : demo->account("token-1").loans) ids.push_back(l.id);
+    restart();
+    demo->setShowcase(true);
+    EXPECT_EQ(demo->figures("token-1").borrowed, kit::Decimal(89000));
+    std::vector<std::string> again;
+    for (const auto& l : demo->account("token-1").loans) again.push_back(l.id);
+    EXPECT_EQ(again, ids);
 }
 
 // What the user did with the money is the user's: the holdings, the day's

@@ -7,7 +7,6 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "standin/DemoService.h"
-#include "standin/DemoWarning.h"
 #include "standin/StubServer.h"
 
 namespace {
@@ -32,10 +31,9 @@ protected:
     }
     void addAccount(const std::string& cell) {
         standin::DemoService::Account a;
-        standin::DemoService::furnish(a);
-        standin::placeDemoStanding(a, cell);
         a.token = "tok";
         a.cell = cell;
+        standin::DemoService::furnish(a, demo.marketTime());
         demo.addAccount(a);
     }
     kit::Json ask(const std::string& path) {
@@ -84,7 +82,8 @@ TEST_F(DemoWarning, TheWarningListsLoansDueSoon) {
     EXPECT_EQ(statuses, "5826");
 }
 
-// Past the close-out line: the shortfall in whole yuan, two suspended stocks at 30 %, the overdue loan with 1.5 %.
+// Past the close-out line: the shortfall in whole yuan, its suspended holdings
+// at 30 % of their value, the overdue loan with 1.5 %.
 TEST_F(DemoWarning, TheMarginToAddSumsTheThreeReasons) {
     addAccount("13800000002");
     const kit::Json data = ask("safeMoney2Supplement")["data"];
@@ -92,12 +91,24 @@ TEST_F(DemoWarning, TheMarginToAddSumsTheThreeReasons) {
     const kit::Json asset = ask("userIndex")["data"]["asset"];
     EXPECT_EQ(amount(data["asset"]), amount(asset["availableMoney"]) + amount(asset["stockValue"]));
     const Decimal shortfall = (Decimal(53400) - amount(data["asset"])).ceil(0);
+    // The suspended stocks are those the positions hold, marked so.
+    kit::Json suspended = kit::Json::array();
+    const kit::Json fry = ask("fryPage");
+    for (const auto& p : fry["data"]["stocks"])
+        if (p["closeTrading"] == true) suspended.push_back({p["stockCode"], p["shares"], p["currentPrice"]});
+    kit::Json listed = kit::Json::array();
+    for (const auto& s : data["closeList"]) listed.push_back({s["stockCode"], s["shares"], s["price"]});
+    EXPECT_EQ(listed, suspended);
     ASSERT_EQ(data["closeList"].size(), 2u);
-    EXPECT_EQ(data["closeList"][0]["planCashDeposit"], "6312.00");
-    EXPECT_EQ(data["closeList"][1]["planCashDeposit"], "5790.00");
-    EXPECT_EQ(amount(data["planCashDeposit"]), shortfall + Decimal(12102));
+    EXPECT_EQ(data["closeList"][0]["stockName"], "海通证券");
+    EXPECT_EQ(data["closeList"][0]["shares"], "1000");
+    EXPECT_EQ(data["closeList"][0]["planCashDeposit"], "3156.00");  // 1000 at 10.52
+    EXPECT_EQ(data["closeList"][1]["stockName"], "京东方A");
+    EXPECT_EQ(data["closeList"][1]["shares"], "1500");
+    EXPECT_EQ(data["closeList"][1]["planCashDeposit"], "1737.00");  // 1500 at 3.86
+    EXPECT_EQ(amount(data["planCashDeposit"]), shortfall + Decimal(4893));
     EXPECT_EQ(data["debtMoney"], "10150.00");
-    EXPECT_EQ(amount(data["totalSafeMoney"]), shortfall + Decimal(12102) + Decimal(10150));
+    EXPECT_EQ(amount(data["totalSafeMoney"]), shortfall + Decimal(4893) + Decimal(10150));
 }
 
 TEST_F(DemoWarning, AnAccountAboveItsLinesOwesNothing) {

@@ -114,6 +114,38 @@ TEST(StubServer, UnmatchedIsA404JsonReplyAndStillLogged) {
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
+// A route of its own beats a prefix, and the longer of two prefixes answers.
+TEST(StubServer, APrefixRouteAnswersWhatNoRouteOfItsOwnMatches) {
+    kit::RunLoop loop(std::make_shared<kit::SystemClock>());
+    kit::HttpClient client(loop);
+    StubServer server;
+    server.route("GET", "loans/olds", StubReply::json({{"by", "route"}}));
+    server.routePrefix("GET", "loans/", [](const LoggedRequest&) { return StubReply::json({{"by", "loans/"}}); });
+    server.routePrefix("GET", "loans/7/", [](const LoggedRequest&) { return StubReply::json({{"by", "loans/7/"}}); });
+    const struct {
+        const char* method;
+        const char* path;
+        const char* by;  // empty: unmatched
+    } cases[] = {{"GET", "loans/olds", "route"},      {"GET", "loans/1001", "loans/"},
+                 {"GET", "loans/7/repayment", "loans/7/"}, {"GET", "loans", ""},
+                 {"PUT", "loans/1001", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        long status = 0;
+        kit::Json got;
+        client.send({c.method, server.url(c.path), {}, kit::Json::object()}, [&](const kit::HttpResponse& r) {
+            status = r.status;
+            got = r.json;
+        });
+        EXPECT_TRUE(loop.runUntilIdle());
+        if (*c.by) {
+            EXPECT_EQ(got.value("by", ""), c.by);
+        } else {
+            EXPECT_EQ(status, 404);
+        }
+    }
+}
+
 TEST(StubServer, DroppedConnectionSendsNoByte) {
     StubServer server;
     server.route("GET", "/drop", StubReply::dropped());
