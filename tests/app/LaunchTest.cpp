@@ -244,7 +244,7 @@ TEST(LaunchPayloadTest, LaunchPayloadIsRoutedOverTheFirstScreen) {
         SCOPED_TRACE(guide ? "over the guide" : "over the shell");
         AppWorld world(AppWorldOptions{.skipGuide = !guide});
         world.launch({{"remoteNotification", {{"pageId", 2}, {"data", {{"title", "到账提醒"}}}}}});
-        world.driver().advance(1);
+        world.settle();
         auto root = world.window().rootViewController();
         if (guide) EXPECT_TRUE(std::dynamic_pointer_cast<MVGuideController>(root));
         else EXPECT_TRUE(std::dynamic_pointer_cast<kit::SideMenuController>(root));

@@ -30,6 +30,9 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         world->launch();
+        // The home's requests fail on this bare service; their notice lies over
+        // the menu's first row until it has faded.
+        settle(3);
     }
     std::shared_ptr<kit::SideMenuController> side() const {
         return std::dynamic_pointer_cast<kit::SideMenuController>(world->window().rootViewController());
@@ -39,7 +42,7 @@ protected:
     }
     void openMenu() {
         world->driver().tap("#home_left");
-        world->driver().advance(1);
+        settle();
         ASSERT_TRUE(side()->isLeftMenuVisible());
     }
 };
@@ -69,7 +72,7 @@ TEST_F(ShellTest, HomeLeftOpensTheMenuAndATapOnTheContentClosesIt) {
     auto catcher = side()->contentTapView();
     ASSERT_TRUE(catcher);
     world->driver().tapView(*catcher);
-    world->driver().advance(1);
+    settle();
     EXPECT_FALSE(side()->isLeftMenuVisible());
 }
 
@@ -144,7 +147,7 @@ TEST_F(ShellTest, PressingARowDarkensItWithoutSelectingIt) {
     table->cancelRowTouch();
     EXPECT_EQ(cell->contentView()->backgroundColor(), hex("313030"));
     world->driver().tap("首页");
-    world->driver().advance(1);
+    settle();
     EXPECT_FALSE(menu()->tableView()->indexPathForSelectedRow());
 }
 
@@ -175,16 +178,16 @@ TEST_F(ShellTest, RowsBySignedInState) {
         else world->defaults().remove("user");
         // Past the notice the last home's requests raised on this bare service:
         // it lies over the first row.
-        world->driver().advance(3);
+        settle(3);
         // A deeper stack first, so a switch visibly returns to a fresh root.
         auto oldContent = std::dynamic_pointer_cast<kit::NavigationController>(side()->contentViewController());
         auto oldRoot = oldContent->viewControllers().front();
         oldContent->pushViewController(std::make_shared<kit::ViewController>(), false);
         side()->presentLeftMenuViewController(true);
-        world->driver().advance(1);
+        settle();
 
         world->driver().tap(c.row);
-        world->driver().advance(1);
+        settle();
         auto content = std::dynamic_pointer_cast<kit::NavigationController>(side()->contentViewController());
         auto presented = world->window().rootViewController()->presentedViewController();
         if (c.gate) {
@@ -208,7 +211,7 @@ TEST_F(ShellTest, RowsBySignedInState) {
             // Back to a clean state for the next case.
             side()->hideMenuViewController(false);
             content->popToRootViewControllerAnimated(false);
-            world->driver().advance(1);
+            settle();
         }
     }
 }
@@ -216,7 +219,7 @@ TEST_F(ShellTest, RowsBySignedInState) {
 // Swipe-back does nothing at the root of the content stack.
 TEST_F(ShellTest, EdgeSwipeAtTheRootLeavesHome) {
     world->driver().drag({2, 300}, {300, 300}, 12);
-    world->driver().advance(1);
+    settle();
     world->driver().expectScreen("MVHomeViewController");
     auto content = std::dynamic_pointer_cast<kit::NavigationController>(side()->contentViewController());
     EXPECT_EQ(content->viewControllers().size(), 1u);

@@ -22,12 +22,20 @@ using S = ZTHTTPClient::Success;
 using F = ZTHTTPClient::Failure;
 
 // A short whole-request time-out for the fixture's life, so a table of
-// stalled requests waits a fraction of a second rather than fifteen.
-constexpr double kShortTimeout = 0.3;
+// stalled requests waits a second rather than fifteen. Shorter, a burst of
+// twenty-odd requests may not all reach the service in time on a busy
+// machine: the transfer thread opens a connection for each.
+constexpr double kShortTimeout = 1.0;
 
 struct Call {
     const char* name;
     std::function<void(S, F)> send;
+};
+
+struct StallKind {
+    const char* name;
+    StubReply reply;
+    bool answersLate;  // the service still answers, after the time-out
 };
 
 std::vector<Call> userCalls() {
@@ -120,21 +128,23 @@ protected:
     // ends in its failure handler once, as timed out, with the user told, no
     // indicator left up, and the request sent once. A reply the service sends
     // after the time-out reaches nobody.
-    void checkStalled(const std::vector<Call>& calls, const StubReply& stall) {
+    void checkStalled(const std::vector<Call>& calls, const StallKind& stall) {
         server.clearLog();
         server.clearRoutes();
-        server.setFallback([stall](const standin::LoggedRequest&) { return stall; });
+        server.setFallback([reply = stall.reply](const standin::LoggedRequest&) { return reply; });
         MVWaitingIndicator::reset();
         Service::hideAlertView();
         std::vector<RoadCalls> seen(calls.size());
         for (std::size_t i = 0; i < calls.size(); ++i) calls[i].send(seen[i].success(), seen[i].failure());
         settle(0);
-        // Waits past the late replies on a request of its own, off the road and its time-out.
-        server.route("GET", "later", StubReply::json({{"success", true}}).after(2 * kShortTimeout));
-        kit::HttpRequest later("GET", server.url("later"));
-        later.timeout = 10 * kShortTimeout;
-        kit::HttpClient::main().send(later, [](const kit::HttpResponse&) {});
-        settle(0);
+        if (stall.answersLate) {
+            // Waits past the late replies on a request of its own, off the road and its time-out.
+            server.route("GET", "later", StubReply::json({{"success", true}}).after(2 * kShortTimeout));
+            kit::HttpRequest later("GET", server.url("later"));
+            later.timeout = 10 * kShortTimeout;
+            kit::HttpClient::main().send(later, [](const kit::HttpResponse&) {});
+            settle(0);
+        }
 
         for (std::size_t i = 0; i < calls.size(); ++i) {
             SCOPED_TRACE(calls[i].name);
@@ -142,42 +152,38 @@ protected:
             EXPECT_EQ(seen[i].failures, 1);
             EXPECT_EQ(seen[i].error.code, kit::HttpError::timedOut);
         }
-        EXPECT_EQ(server.requestCount(), calls.size() + 1);
+        EXPECT_EQ(server.requestCount(), calls.size() + (stall.answersLate ? 1 : 0));
         EXPECT_FALSE(MVWaitingIndicator::isVisible());
         EXPECT_EQ(noticeText(), "加载失败");
     }
 };
 
-struct StallKind {
-    const char* name;
-    StubReply reply;
-};
-
 std::vector<StallKind> stallKinds() {
     return {
-        {"never answered", StubReply::json({{"success", true}, {"data", {{"late", 1}}}}).after(1.5 * kShortTimeout)},
-        {"a body that never ends", StubReply::endless()},
+        {"never answered", StubReply::json({{"success", true}, {"data", {{"late", 1}}}}).after(1.5 * kShortTimeout),
+         true},
+        {"a body that never ends", StubReply::endless(), false},
     };
 }
 
 TEST_F(RoadTimeoutTest, UserRoadsEndInTheFailureOnce) {
     for (const auto& kind : stallKinds()) {
         SCOPED_TRACE(kind.name);
-        checkStalled(userCalls(), kind.reply);
+        checkStalled(userCalls(), kind);
     }
 }
 
 TEST_F(RoadTimeoutTest, TradeAndMoneyRoadsEndInTheFailureOnce) {
     for (const auto& kind : stallKinds()) {
         SCOPED_TRACE(kind.name);
-        checkStalled(tradeCalls(), kind.reply);
+        checkStalled(tradeCalls(), kind);
     }
 }
 
 TEST_F(RoadTimeoutTest, HomeMessageAndLoanRoadsEndInTheFailureOnce) {
     for (const auto& kind : stallKinds()) {
         SCOPED_TRACE(kind.name);
-        checkStalled(homeAndLoanCalls(), kind.reply);
+        checkStalled(homeAndLoanCalls(), kind);
     }
 }
 

@@ -59,7 +59,7 @@ TEST_F(RoutingTest, PageIdAndDataKindsTable) {
             if (!page.pageId.is_null()) payload["pageId"] = page.pageId;
             driver.push(payload);
             ++delivered;
-            driver.advance(1);
+            settle();
             EXPECT_EQ(kit::PushClient::shared().receivedPayloads().size(), delivered);
             if (page.opens == Opens::Nothing) {
                 EXPECT_FALSE(presented());
@@ -85,7 +85,7 @@ TEST_F(RoutingTest, PageIdAndDataKindsTable) {
             }
             // The screen's own close button dismisses the stack.
             driver.tap("#common_close_gray");
-            driver.advance(1);
+            settle();
             EXPECT_FALSE(presented());
             driver.expectScreen("MVHomeViewController");
         }
@@ -95,7 +95,7 @@ TEST_F(RoutingTest, PageIdAndDataKindsTable) {
 TEST_F(RoutingTest, PayloadsThatAreNotObjectsOpenNothing) {
     for (const kit::Json& payload : {kit::Json(), kit::Json::array({2}), kit::Json("pageId=2"), kit::Json(2)}) {
         world->driver().push(payload);
-        world->driver().advance(1);
+        settle();
         EXPECT_FALSE(presented());
     }
 }
@@ -109,23 +109,23 @@ TEST_F(RoutingTest, PresentsFromTheTopmostPresentedScreen) {
     driver.settle();
 
     driver.push({{"pageId", 2}, {"data", {{"title", "第一条"}}}});
-    driver.advance(1);
+    settle();
     auto first = std::dynamic_pointer_cast<kit::NavigationController>(gate->presentedViewController());
     ASSERT_TRUE(first);
     driver.expect("第一条");
 
     driver.push({{"pageId", 3}, {"data", {{"stockName", "平安银行"}}}});
-    driver.advance(1);
+    settle();
     ASSERT_TRUE(first->presentedViewController());
     driver.expectScreen("MVDealDetailController");
     driver.expect("平安银行");
 
     // Closing walks back down the stacks, one at a time.
     driver.tap("#common_close_gray");
-    driver.advance(1);
+    settle();
     driver.expectScreen("MVMessageDetailController");
     driver.tap("#common_close_gray");
-    driver.advance(1);
+    settle();
     EXPECT_EQ(gate->presentedViewController(), nullptr);
     EXPECT_EQ(world->window().rootViewController()->presentedViewController(), gate);
 }
@@ -134,7 +134,7 @@ TEST_F(RoutingTest, PresentsFromTheTopmostPresentedScreen) {
 TEST_F(RoutingTest, RebuildingTheShellDismissesRoutedScreens) {
     auto& driver = world->driver();
     driver.push({{"pageId", 2}, {"data", {{"title", "T"}}}});
-    driver.advance(1);
+    settle();
     auto oldRoot = world->window().rootViewController();
     ASSERT_TRUE(oldRoot->presentedViewController());
     world->app()->setupSideMenuController();

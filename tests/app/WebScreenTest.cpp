@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 
 #include "app/ZTColor_hexValue.h"
@@ -103,7 +104,8 @@ TEST_F(WebScreen, PageFrameTitleAndIndicator) {
 }
 
 TEST_F(WebScreen, BackWorksWhileThePageIsStillLoading) {
-    server.route("GET", "/slow.html", StubReply::html("<p>慢</p>").after(1));
+    std::promise<void> loaded;
+    server.route("GET", "/slow.html", StubReply::html("<p>慢</p>").heldUntil(loaded.get_future().share()));
     auto screen = std::make_shared<MVWebController>(MVWebModel::modelWithTitle("帮助", server.url("slow.html")));
     nav->pushViewController(screen, false);
     ASSERT_TRUE(kit::ProgressHUD::isVisible());
@@ -114,6 +116,7 @@ TEST_F(WebScreen, BackWorksWhileThePageIsStillLoading) {
     loop.advance(1);
     EXPECT_EQ(nav->topViewController(), home);
     EXPECT_FALSE(kit::ProgressHUD::isVisible());
+    loaded.set_value();
     settle();  // the late reply finds the screen gone
     EXPECT_EQ(nav->topViewController(), home);
 }

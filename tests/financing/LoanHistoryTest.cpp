@@ -2,6 +2,7 @@
 // placeholder and the way to a loan's detail.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,14 +150,22 @@ TEST_F(LoanHistoryTest, AFailedRefreshKeepsTheRows) {
 TEST_F(LoanHistoryTest, ALateReplyOfAnOlderRefreshIsDropped) {
     serve(history({loan("7", "9")}));
     open();
+    std::promise<void> firstAnswered;
     int asked = 0;
-    world->server.route("GET", "loans/olds", [&asked](const LoggedRequest&) {
-        return ++asked == 1 ? StubReply::json(history({loan("1", "9"), loan("2", "9"), loan("3", "9")})).after(0.5)
+    world->server.route("GET", "loans/olds", [&asked, held = firstAnswered.get_future().share()](const LoggedRequest&) {
+        return ++asked == 1 ? StubReply::json(history({loan("1", "9"), loan("2", "9"), loan("3", "9")})).heldUntil(held)
                             : StubReply::json(history({loan("4", "4")}));
     });
+    const std::size_t before = requestsTo("GET", "loans/olds");
     screen->refreshData();
-    settle(0);  // the first is asked, its answer on its way
+    // The first is asked, its answer held.
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "loans/olds") == before + 1; }));
     screen->refreshData();
+    ASSERT_TRUE(answerUntil([&] {
+        const auto& rows = screen->historyRecordArray();
+        return rows.size() == 1 && rows[0].id == "4";
+    }));
+    firstAnswered.set_value();
     settle(2);
     ASSERT_EQ(screen->historyRecordArray().size(), 1u);
     EXPECT_EQ(screen->historyRecordArray()[0].id, "4");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,8 +115,9 @@ TEST_F(PayPrincipalTest, TheTotalIsExactAndTheWaiverShowsWhenThereIsOne) {
 
 TEST_F(PayPrincipalTest, AChosenPeriodIsQuotedAndALateQuoteOfTheOldOneIsDropped) {
     // The first period's quote is slow; the twelve months' comes first.
-    world->server.route("GET", "loans/1/interest", [](const LoggedRequest& r) {
-        return r.queryValue("deadline") == "1" ? StubReply::json(quote("10.00")).after(0.3)
+    std::promise<void> monthQuoted;
+    world->server.route("GET", "loans/1/interest", [held = monthQuoted.get_future().share()](const LoggedRequest& r) {
+        return r.queryValue("deadline") == "1" ? StubReply::json(quote("10.00")).heldUntil(held)
                                                : StubReply::json(quote("120.00"));
     });
     pay = std::make_shared<MVPayPrincipalController>();
@@ -124,12 +127,18 @@ TEST_F(PayPrincipalTest, AChosenPeriodIsQuotedAndALateQuoteOfTheOldOneIsDropped)
     nav()->pushViewController(pay, false);  // the slow quote still on its way
     world->driver().tap("#capital_period");
     world->driver().tap("12个月(360天)");
+    ASSERT_TRUE(answerUntil([&] { return detail(1) == "120.00  元"; }));
+    monthQuoted.set_value();
     settle();
     EXPECT_EQ(top<MVPayPrincipalController>(), pay);
     EXPECT_EQ(pay->period(), "12个月(360天)");
     EXPECT_EQ(pay->selectedIndex(), 2);
     EXPECT_EQ(detail(0), "12个月(360天)");
-    EXPECT_EQ(quotes().back().queryValue("deadline"), "12");
+    // Sorted: quotes in flight together reach the service in no fixed order.
+    std::vector<std::string> deadlines;
+    for (const auto& q : quotes()) deadlines.push_back(q.queryValue("deadline"));
+    std::sort(deadlines.begin(), deadlines.end());
+    EXPECT_EQ(deadlines, (std::vector<std::string>{"1", "12"}));
     EXPECT_EQ(detail(1), "120.00  元");
     EXPECT_EQ(detail(3), "2,120.00元");
 }

@@ -2,6 +2,8 @@
 // confirmation's period, quote, tick and the loan it makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,6 +265,13 @@ protected:
     }
     std::string interest() const { return fees->interestCell()->detailTextLabel()->text(); }
     std::vector<LoggedRequest> quotes() const { return world->server.requestsTo("GET", "loans/2/interest"); }
+    // Sorted: quotes in flight together reach the service in no fixed order.
+    std::vector<std::string> deadlinesQuoted() const {
+        std::vector<std::string> out;
+        for (const auto& q : quotes()) out.push_back(q.queryValue("deadline"));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     void choose(const std::string& period) {
         world->driver().tap("#capital_period");
         settle();
@@ -326,8 +335,9 @@ TEST_F(SmartFeesTest, InterestReadsAsAnAmountOrStaysEmpty) {
 
 // The month's quote is slow; the six months' comes first and stays.
 TEST_F(SmartFeesTest, ALateQuoteForAnotherPeriodIsDropped) {
-    world->server.route("GET", "loans/2/interest", [](const LoggedRequest& r) {
-        return r.queryValue("deadline") == "1" ? StubReply::json(quote("25.00")).after(0.3)
+    std::promise<void> monthQuoted;
+    world->server.route("GET", "loans/2/interest", [held = monthQuoted.get_future().share()](const LoggedRequest& r) {
+        return r.queryValue("deadline") == "1" ? StubReply::json(quote("25.00")).heldUntil(held)
                                                : StubReply::json(quote("450.00"));
     });
     fees = std::make_shared<MVInterestController>();
@@ -336,10 +346,12 @@ TEST_F(SmartFeesTest, ALateQuoteForAnotherPeriodIsDropped) {
     nav()->pushViewController(fees, false);
     world->driver().tap("#capital_period");
     world->driver().tap("6个月(180天)");
+    ASSERT_TRUE(answerUntil([&] { return interest() == "450.00  元"; }));
+    monthQuoted.set_value();
     settle();
     EXPECT_EQ(top<MVInterestController>(), fees);
     EXPECT_EQ(fees->selectedIndex(), 2);
-    EXPECT_EQ(quotes().back().queryValue("deadline"), "6");
+    EXPECT_EQ(deadlinesQuoted(), (std::vector<std::string>{"1", "6"}));
     EXPECT_EQ(interest(), "450.00  元");
     confirm();
     const auto made = world->server.requestsTo("POST", "loans/smart_loan");

@@ -1,5 +1,6 @@
 #include "AppWorld.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -128,10 +129,22 @@ void AppWorld::passLoginGate(const std::string& cell) {
 
 void AppWorld::settle(double seconds) {
     constexpr double kRealSecondsAtMost = 20;
-    if (!loop.runUntilIdle(kRealSecondsAtMost)) ADD_FAILURE() << "settle: requests still in flight";
+    auto answer = [this] {
+        if (!loop.runUntilIdle(kRealSecondsAtMost)) ADD_FAILURE() << "settle: requests still in flight";
+    };
+    answer();
     if (seconds <= 0) return;
-    loop.advance(seconds);
-    if (!loop.runUntilIdle(kRealSecondsAtMost)) ADD_FAILURE() << "settle: requests still in flight";
+    // From one deadline to the next, answering what each sent before the clock
+    // moves on: a reply lands at the instant its request went out, however long
+    // the transfer thread takes, so what it starts (a notice, a retry) is timed
+    // the same on every run.
+    const double end = loop.now() + seconds;
+    for (;;) {
+        const double next = std::min(loop.nextDeadline(), end);
+        loop.advance(next - loop.now());
+        answer();
+        if (next >= end) return;
+    }
 }
 
 bool AppWorld::answerUntil(const std::function<bool()>& done) {

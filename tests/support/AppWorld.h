@@ -62,8 +62,9 @@ public:
     void passLoginGate(const std::string& cell);
 
     // The one way a test lets time pass: answers every request in flight,
-    // moves the clock `seconds` on (what falls due runs, in order), then
-    // answers what that sent. settle(0) only answers.
+    // then moves the clock `seconds` on, running what falls due in order and
+    // answering what each of those sent before the clock moves past it, as if
+    // every reply came at once. settle(0) only answers.
     void settle(double seconds = 1);
     // Answers what arrives, without moving the clock, until `done` holds (true)
     // or 20 real seconds pass (false): for a test that keeps one reply back

@@ -372,7 +372,7 @@ TEST_F(OrderPushTest, EachPushShowsOnlyItsOwnOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         world->driver().push({{"pageId", 3}, {"data", c.data}});
-        world->driver().advance(1);
+        settle();
         ASSERT_TRUE(topDetail());
         EXPECT_EQ(topDetail()->title(), "委托详情");
         EXPECT_EQ(values(), c.shown);
@@ -380,7 +380,7 @@ TEST_F(OrderPushTest, EachPushShowsOnlyItsOwnOrder) {
     // Each closes on its own, down to the screen under the first.
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         world->driver().tap("#common_close_gray");
-        world->driver().advance(1);
+        settle();
     }
     EXPECT_FALSE(world->window().rootViewController()->presentedViewController());
     world->driver().expectScreen("MVHomeViewController");

@@ -25,10 +25,14 @@ using standin::StubServer;
 // runUntilIdle() waits for the worker to hand each reply back.
 class HttpClientTest : public ::testing::Test {
 protected:
+    // Only against a hang: reading and judging the largest bodies takes
+    // seconds under the sanitizers and several times that on a busy machine.
+    static constexpr double kReplyAtMost = 120;
+
     HttpResponse fetch(HttpRequest request) {
         std::optional<HttpResponse> out;
         EXPECT_TRUE(client.send(std::move(request), [&](const HttpResponse& r) { out = r; }));
-        EXPECT_TRUE(loop.runUntilIdle());
+        EXPECT_TRUE(loop.runUntilIdle(kReplyAtMost));
         EXPECT_TRUE(out.has_value()) << "no completion";
         return out.value_or(HttpResponse{});
     }
