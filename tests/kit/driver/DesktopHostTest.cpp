@@ -14,6 +14,7 @@
 #include "kit/ui/EscapeKey.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TableView.h"
 
 namespace {
 
@@ -120,14 +121,12 @@ TEST(DesktopHost, DragAndWheelScroll) {
 // As a finger's drag does, the wheel begins a drag over a list shorter than
 // its view (the screens end editing there), and the list settles back.
 TEST(DesktopHost, TheWheelIsADragOverShortContentToo) {
-    struct Drags : kit::ScrollViewDelegate {
+    struct Drags : kit::TableViewDelegate {
         int began = 0;
         void scrollViewWillBeginDragging(kit::ScrollView&) override { ++began; }
     };
     HostWorld w;
-    auto list = std::make_shared<kit::ScrollView>(kit::Rect{0, 0, 375, 400});
-    list->setContentSize({375, 200});
-    list->setAlwaysBounceVertical(true);  // as every table
+    auto list = std::make_shared<kit::TableView>(kit::Rect{0, 0, 375, 400}, kit::TableViewStyle::Plain);
     auto drags = std::make_shared<Drags>();
     list->setDelegate(drags);
     w.screen->view()->addSubview(list);
