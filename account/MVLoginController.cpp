@@ -22,6 +22,7 @@ void MVLoginController::viewDidLoad() {
     checkCellFooterView_ = AccountForm::makeFooter(kit::weakOf(this), std::string("登录"), false);
     smsCell_ = AccountForm::makeCodeCell(kit::weakOf(this));
     smsCell_->inputTextField()->setDelegate(kit::weakOf(this));
+    smsCell_->inputTextField()->setMaxLength(kCodeLength);
 
     loginTableView_ = AccountForm::makeTable(*this);
     table_ = kit::StaticTable::attach(
