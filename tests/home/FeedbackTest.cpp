@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "home/MVMoreViewController.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/services/AudioInput.h"
 #include "kit/services/FeedbackService.h"
 #include "kit/services/FeedbackViewController.h"
@@ -84,6 +85,25 @@ TEST_F(FeedbackTest, ATextIsSentAndAcknowledged) {
     EXPECT_EQ(conversation()[2].text, kit::FeedbackService::kAcknowledgement);
     world->driver().expect("提现太慢");
     world->driver().tap("发送");  // nothing typed: nothing sent
+    EXPECT_EQ(conversation().size(), 3u);
+}
+
+// A paste of any length leaves as much as the service takes, and that is sent whole.
+TEST_F(FeedbackTest, ALongPasteIsCutToWhatTheServiceTakes) {
+    open();
+    std::string lines;
+    while (lines.size() + 3 <= (1u << 20)) lines += "12\n";
+    kit::Pasteboard::general().setString(lines);
+    world->driver().tap("#feedbackText");
+    world->driver().key("paste");
+    std::string kept;
+    while (kept.size() < kit::FeedbackService::kMaxTextLength) kept += "12";
+    world->driver().tap("发送");
+    settle();
+    ASSERT_EQ(conversation().size(), 3u);
+    EXPECT_EQ(conversation()[1].text, kept);
+    // Past that the service takes nothing.
+    EXPECT_FALSE(kit::FeedbackService::shared().sendText(kept + "1"));
     EXPECT_EQ(conversation().size(), 3u);
 }
 
