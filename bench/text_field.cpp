@@ -1,6 +1,6 @@
 // Placing the caret in, and drawing, a text field that holds one long line
 // (a paste into a field without a length). Goals: the first click after the
-// text changed measures the line once (linear: under 0.5 s for 1 MB); every
+// text changed measures the line once, in time linear in its length; every
 // later click and every frame costs microseconds, whatever the line's length.
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -28,9 +28,10 @@ TextField::~TextField() = default;
 
 void TextField::setText(std::string text) {
     text_ = std::move(text);
+    length_ = textinput::length(text_);
     forgetLine();
     markedLength_ = 0;
-    caret_ = anchor_ = textinput::length(text_);
+    caret_ = anchor_ = length_;
     updateSideViews();
     setNeedsDisplay();
 }
@@ -84,21 +85,21 @@ void TextField::reloadInputViews() {
 }
 
 TextRange TextField::selectedRange() const {
-    const std::size_t len = textinput::length(text_);
+    const std::size_t len = length_;
     const std::size_t a = std::min(anchor_, len), c = std::min(caret_, len);
     return {std::min(a, c), a > c ? a - c : c - a};
 }
 
 void TextField::setSelectedRange(TextRange range) {
     if (markedLength_) unmarkText();
-    const std::size_t len = textinput::length(text_);
+    const std::size_t len = length_;
     anchor_ = std::min(range.location, len);
     caret_ = std::min(range.end(), len);
     setNeedsDisplay();
 }
 
 void TextField::moveCaret(std::size_t to) {
-    caret_ = anchor_ = std::min(to, textinput::length(text_));
+    caret_ = anchor_ = std::min(to, length_);
     setNeedsDisplay();
 }
 
@@ -239,7 +240,7 @@ void TextField::sendChange() {
 
 std::size_t TextField::roomFor(TextRange range) const {
     if (maxLength_ == kNoMaxLength) return kNoMaxLength;
-    const std::size_t len = textinput::length(text_);
+    const std::size_t len = length_;
     const std::size_t replaced = std::min(range.end(), len) - std::min(range.location, len);
     const std::size_t kept = len - replaced;
     return maxLength_ > kept ? maxLength_ - kept : 0;
@@ -254,12 +255,13 @@ bool TextField::userEdit(TextRange range, const std::string& replacement, bool c
         if (fitted.empty()) return false;
     }
     if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, range, fitted)) return false;
-    const std::size_t len = textinput::length(text_);
+    const std::size_t len = length_;
     const std::size_t start = std::min(range.location, len);
     const std::size_t end = std::min(range.end(), len);
     text_ = textinput::substring(text_, 0, start) + fitted + textinput::substring(text_, end);
-    forgetLine();
     const std::size_t added = textinput::length(fitted);
+    length_ = start + added + (len - end);
+    forgetLine();
     markedStart_ = start;
     markedLength_ = composing ? added : 0;
     caret_ = anchor_ = start + added;
@@ -322,7 +324,7 @@ void TextField::deleteForward() {
     if (hasMarkedText()) unmarkText();
     const TextRange sel = selectedRange();
     if (sel.length) userEdit(sel, "", false);
-    else if (sel.location < textinput::length(text_)) userEdit({sel.location, 1}, "", false);
+    else if (sel.location < length_) userEdit({sel.location, 1}, "", false);
 }
 
 bool TextField::paste() {
@@ -341,7 +343,7 @@ bool TextField::paste() {
 bool TextField::performEditCommand(EditCommand command) {
     if (hasMarkedText()) unmarkText();
     const TextRange sel = selectedRange();
-    const std::size_t len = textinput::length(text_);
+    const std::size_t len = length_;
     switch (command) {
         case EditCommand::MoveLeft:
             moveCaret(sel.length ? sel.location : (sel.location > 0 ? sel.location - 1 : 0));
@@ -397,6 +399,7 @@ void TextField::clearByUser() {
     auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock(); d && !d->textFieldShouldClear(*this)) return;
     text_.clear();
+    length_ = 0;
     forgetLine();
     markedLength_ = 0;
     caret_ = anchor_ = 0;
@@ -420,10 +423,11 @@ void TextField::didBecomeFirstResponder() {
     editing_ = true;
     if (clearsOnBeginEditing_) {
         text_.clear();
+        length_ = 0;
         forgetLine();
         markedLength_ = 0;
     }
-    caret_ = anchor_ = textinput::length(text_);
+    caret_ = anchor_ = length_;
     updateSideViews();
     if (auto d = delegate_.lock()) d->textFieldDidBeginEditing(*this);
     sendActions(ControlEventEditingDidBegin);
@@ -504,7 +508,7 @@ std::size_t TextField::indexAtX(double px) const {
 std::string TextField::displayText() const {
     if (!secure_) return text_;
     std::string dots;
-    for (std::size_t i = 0, n = textinput::length(text_); i < n; ++i) dots += kSecureDot;
+    for (std::size_t i = 0, n = length_; i < n; ++i) dots += kSecureDot;
     return dots;
 }
 

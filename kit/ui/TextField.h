@@ -202,6 +202,8 @@ private:
     std::size_t indexAtX(double x) const;
 
     std::string text_;
+    // Code points of text_, kept with it: a click or a frame does not count them.
+    std::size_t length_ = 0;
     // Code points; the selection runs between the anchor and the caret.
     std::size_t caret_ = 0;
     std::size_t anchor_ = 0;
