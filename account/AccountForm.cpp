@@ -5,6 +5,7 @@
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTHTTPClient.h"
+#include "kit/foundation/Text.h"
 #include "kit/foundation/Values.h"
 
 namespace AccountForm {
@@ -59,6 +60,11 @@ std::string cellOf(const kit::Json& requestData) { return kit::textOfValue(kit::
 void clampText(kit::TextField& field, int maxLength) {
     if (kit::utf8Length(field.text()) > static_cast<std::size_t>(maxLength))
         field.setText(kit::utf8Prefix(field.text(), static_cast<std::size_t>(maxLength)));
+}
+
+void takeIdentityNumber(kit::TextField& field, int length) {
+    field.setMaxLength(static_cast<std::size_t>(length));
+    field.setCharacterFilter([](std::string_view ch) { return !kit::trimBlanks(ch).empty(); });
 }
 
 void clampComposedText(kit::TextField& field, int maxLength) {

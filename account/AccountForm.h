@@ -47,6 +47,10 @@ std::string cellOf(const kit::Json& requestData);
 
 // Cuts the field's text to at most maxLength characters.
 void clampText(kit::TextField& field, int maxLength);
+// An identity-number field: at most `length` characters, and blanks are left
+// out of what is typed or pasted, as the number pads of the phone and card
+// fields leave them out.
+void takeIdentityNumber(kit::TextField& field, int length);
 // The same for a name typed with an input method: while simplified Chinese is
 // being composed nothing is cut, so that a word is not broken off mid-way.
 void clampComposedText(kit::TextField& field, int maxLength);

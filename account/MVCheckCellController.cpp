@@ -37,6 +37,7 @@ void MVCheckCellController::viewDidLoad() {
     const auto& field = inputWithImgCell_->inputTextField();
     field->setKeyboardType(kit::KeyboardType::NumberPad);
     field->setAccessibilityIdentifier("phoneField");
+    field->setMaxLength(kPhoneLength);
     field->setDelegate(kit::weakOf(this));
 
     checkCellTableView_ = AccountForm::makeTable(*this);

@@ -41,6 +41,7 @@ void MVCreatAccountController::viewDidLoad() {
                                                  .identifier = "nameField",
                                                  .rightAligned = true});
     nameField_->setDelegate(kit::weakOf(this));
+    nameField_->setMaxLength(kLongestName);
 
     identityCell_ = row(1, "creat_account_idcard", "身份证");
     IDField_ = StepForm::addField(*identityCell_, {.frame = {120, 0, 186, StepForm::kRowHeight},
@@ -50,6 +51,7 @@ void MVCreatAccountController::viewDidLoad() {
                                                    .identifier = "IDField",
                                                    .rightAligned = true});
     IDField_->setDelegate(kit::weakOf(this));
+    AccountForm::takeIdentityNumber(*IDField_, kIdentityLength);
 
     setupFooterView();
     setupHeaderView();

@@ -19,6 +19,8 @@ class MVCreatAccountController : public MVBaseTableViewController,
                                  public CompletionStepOwner {
 public:
     static constexpr int kNameLength = 10;
+    // The longest name the name rule takes; the input method composes up to it.
+    static constexpr int kLongestName = 20;
     static constexpr int kIdentityLength = 18;
 
     MVCreatAccountController();

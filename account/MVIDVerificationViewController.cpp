@@ -39,6 +39,7 @@ void MVIDVerificationViewController::viewDidLoad() {
                                                    .placeholder = "请输入实名认证时的证件号码",
                                                    .identifier = "IDField"});
     IDField_->setDelegate(kit::weakOf(this));
+    AccountForm::takeIdentityNumber(*IDField_, kIdentityLength);
 
     setupFooterView();
     const double rowHeight = scaleHeight(StepForm::kRowHeight);

@@ -23,6 +23,7 @@ void MVLoginController::viewDidLoad() {
     setDefaultButton(checkCellFooterView_->nextStepBtn());
     smsCell_ = AccountForm::makeCodeCell(kit::weakOf(this));
     smsCell_->inputTextField()->setDelegate(kit::weakOf(this));
+    smsCell_->inputTextField()->setMaxLength(kCodeLength);
 
     loginTableView_ = AccountForm::makeTable(*this);
     table_ = kit::StaticTable::attach(

@@ -45,6 +45,7 @@ void MVModifyNicknameController::viewDidLoad() {
     nameField_->setPlaceholder("请输入新昵称");
     nameField_->setPlaceholderColor(Palette::rowText());
     nameField_->setAccessibilityIdentifier("nameField");
+    nameField_->setMaxLength(kLongestNick);
     nameField_->setDelegate(kit::weakOf(this));
     nameCell_->contentView()->addSubview(nameField_);
 

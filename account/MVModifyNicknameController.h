@@ -23,6 +23,8 @@ public:
 class MVModifyNicknameController : public MVBaseTableViewController, public kit::TextFieldDelegate {
 public:
     static constexpr int kNickLength = 10;
+    // The longest nickname the check lets through; the input method composes up to it.
+    static constexpr int kLongestNick = 20;
     // Longer only when preset: typing cannot get there.
     static constexpr std::size_t kTooLong = 21;
 

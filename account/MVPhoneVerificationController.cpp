@@ -51,6 +51,7 @@ void MVPhoneVerificationController::viewDidLoad() {
                                                        .placeholder = "请输入短信验证码",
                                                        .identifier = "codeField"});
     accessCodeField_->setDelegate(kit::weakOf(this));
+    accessCodeField_->setMaxLength(kCodeLength);
 
     // A hairline along the foot of the phone row's section.
     auto phoneFooter = std::make_shared<kit::View>(scaleFrame6({0, 0, 750, 42}));

@@ -21,6 +21,7 @@ void MVRegisterController::viewDidLoad() {
     createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"));
 
     smsCell_ = AccountForm::makeCodeCell(kit::weakOf(this));
+    smsCell_->inputTextField()->setMaxLength(kCodeLength);
     inputCell_ = makeInviteCell();
     registerHeaderView_ = MVRegisterHeaderView::registerHeaderView();
     registerHeaderView_->cellLabel()->setAttributedText(
@@ -61,6 +62,7 @@ std::shared_ptr<MVInputCell> MVRegisterController::makeInviteCell() {
     field->setPlaceholderColor(Palette::hint());
     field->setFont(Fonts::input());
     field->setAccessibilityIdentifier("inviteField");
+    field->setMaxLength(kInviteCodeLength);
     field->setDelegate(kit::weakOf(this));
     cell->imageView()->setImage(kit::Image::named("share_code"));
     return cell;

@@ -26,6 +26,8 @@ class MVRegisterController : public ZTBaseController,
                              public MVSmsCellDelegate {
 public:
     static constexpr int kCodeLength = 6;
+    // Longer than any invitation code the service gives out.
+    static constexpr int kInviteCodeLength = 32;
     static constexpr double kDebounceSeconds = 0.5;
     static constexpr const char* kAgreementTitle = "软件许可使用协议";
     static constexpr const char* kAgreementPath = "mobile/software_permission_agreement.html";

@@ -24,6 +24,7 @@ void MVRegisterFinishController::viewDidLoad() {
     inputWithImageCell_ = std::make_shared<MVInputWithImgCell>();
     inputWithImageCell_->setInputWithImgCellModel({"register_nick", "请输入昵称"});
     inputWithImageCell_->inputTextField()->setAccessibilityIdentifier("nickField");
+    inputWithImageCell_->inputTextField()->setMaxLength(kNickLength);
     inputWithImageCell_->inputTextField()->setDelegate(kit::weakOf(this));
 
     registerFinishTableView_ = AccountForm::makeTable(*this);

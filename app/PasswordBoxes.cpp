@@ -7,6 +7,8 @@
 
 PasswordBoxes::PasswordBoxes() : field_(std::make_shared<kit::TextField>(kit::Rect(0, 0, 0, 0))) {
     field_->setKeyboardType(kit::KeyboardType::NumberPad);
+    // Six digits, with room for a blank or line break after each in a spaced paste.
+    field_->setMaxLength(2 * kLength);
     field_->setSecureTextEntry(true);
     field_->setHidden(true);
 }

@@ -91,6 +91,7 @@ void MVSpeedCapitalController::setupTableView() {
     marginCell_->detailTextLabel()->setText("元");
     const double W = scaleScreenWidth();
     amountField_ = FinancingRoad::amountField({W * 0.35, 0, W * 0.65 - scaleWidth6(76), rowHeight}, "最低2000");
+    amountField_->setMaxLength(kMaxDigits);
     amountField_->setText("2000");
     amountField_->setDelegate(kit::weakOf(this));
     amountField_->addAction(kit::ControlEventEditingChanged, [this](kit::Control&) { textFieldDidChange(); });

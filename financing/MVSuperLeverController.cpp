@@ -64,6 +64,7 @@ void MVSuperLeverController::setupTableView() {
     amountCell_->detailTextLabel()->setText("元");
     amountCell_->imageView()->setImage(kit::Image::named("rmb_yellow"));
     amountField_ = FinancingRoad::amountField(scaleFrame({160, 7.5, 126, 42}), "请输入增配金额");
+    amountField_->setMaxLength(kMaxDigits);
     amountField_->setDelegate(kit::weakOf(this));
     amountField_->addAction(kit::ControlEventEditingChanged, [this](kit::Control&) { textFieldDidChange(); });
     amountCell_->contentView()->addSubview(amountField_);

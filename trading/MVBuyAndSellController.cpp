@@ -121,12 +121,14 @@ void MVBuyAndSellController::setupCells() {
     priceField_ = priceCell_->textField();
     styleField(*priceField_, isBuyType_ ? "请输入买入价" : "请输入卖出价", kit::KeyboardType::DecimalPad);
     priceField_->setAccessibilityIdentifier("priceField");
+    priceField_->setMaxLength(OrderForm::kPriceLength);
     priceCell_->rightLabel()->setTextColor(Palette::lightText());
 
     countCell_ = inputRow("buy_price");
     countField_ = countCell_->textField();
     styleField(*countField_, isBuyType_ ? "请输入买入数量" : "请输入卖出数量", kit::KeyboardType::NumberPad);
     countField_->setAccessibilityIdentifier("countField");
+    countField_->setMaxLength(OrderForm::kQuantityLength);
     setScaleFrame6(countField_, {105, 50, 330, 40});
 
     for (const auto& field : {stockField_, priceField_, countField_}) {
@@ -276,7 +278,7 @@ bool MVBuyAndSellController::shouldChangeCharactersInRange(kit::TextField& field
                                                            const std::string& replacement) {
     if (&field == stockField_.get()) return false;
     if (replacement.empty()) return true;
-    if (&field == priceField_.get()) return OrderForm::priceEditAllowed(field.text(), range.location, replacement);
+    if (&field == priceField_.get()) return OrderForm::priceEditAllowed(field.text(), range, replacement);
     return OrderForm::quantityEditAllowed(replacement);
 }
 

@@ -77,6 +77,7 @@ void MVSelectStockController::setupSearchHeader() {
     stockField_->setPlaceholderColor(Palette::hint());
     stockField_->setKeyboardType(kit::KeyboardType::NamePhonePad);
     stockField_->setAccessibilityIdentifier("stockField");
+    stockField_->setMaxLength(kComposingLength);
     keyboard_ = std::make_shared<AFFNumericKeyboard>(kit::Rect(0, 200, W, AFFNumericKeyboard::kHeight));
     keyboard_->setDelegate(kit::weakOf(this));
     stockField_->setInputView(keyboard_);

@@ -30,6 +30,8 @@ public:
     static constexpr const char* kHistoryKey = "historyRecordArr";
     // The field keeps at most this many characters.
     static constexpr std::size_t kCodeLength = 6;
+    // Room for what an input method composes before the text is cut back to kCodeLength.
+    static constexpr std::size_t kComposingLength = 20;
 
     MVSelectStockController();
 

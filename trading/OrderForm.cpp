@@ -14,9 +14,11 @@ bool allDigits(const std::string& s) { return std::all_of(s.begin(), s.end(), is
 
 }  // namespace
 
-bool priceEditAllowed(const std::string& text, std::size_t location, const std::string& typed) {
-    std::string candidate = text;
-    candidate.insert(kit::utf8Offset(candidate, location), typed);
+bool priceEditAllowed(const std::string& text, kit::TextRange range, const std::string& typed) {
+    // The selection goes: what is judged is what the field would hold.
+    const std::size_t from = kit::utf8Offset(text, range.location);
+    const std::size_t to = kit::utf8Offset(text, range.end());
+    const std::string candidate = text.substr(0, from) + typed + text.substr(to);
     if (!std::all_of(candidate.begin(), candidate.end(), [](char c) { return isDigit(c) || c == '.'; }))
         return false;
     const auto dot = candidate.find('.');
@@ -38,7 +40,7 @@ std::optional<kit::Decimal> validPrice(const std::string& text) {
     if (whole.empty() && cents.empty()) return std::nullopt;
     if (!allDigits(whole) || !allDigits(cents) || cents.size() > 2) return std::nullopt;
     // Prices beyond any stock's are typing slips, and stay clear of overflow.
-    if (whole.size() > 9) return std::nullopt;
+    if (whole.size() > kPriceWholeDigits) return std::nullopt;
     const kit::Decimal price = kit::Decimal::parse(text);
     if (price <= kit::Decimal()) return std::nullopt;
     return price;

@@ -5,6 +5,7 @@
 
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Json.h"
+#include "kit/ui/AttributedString.h"
 
 // The arithmetic and the rules of the order form, apart from its views.
 // Money is exact: the usable amount and the price are decimals.
@@ -12,12 +13,17 @@ namespace OrderForm {
 
 // The quantity field keeps at most this many characters.
 inline constexpr std::size_t kQuantityLength = 8;
+// Whole digits of the largest price the form takes.
+inline constexpr std::size_t kPriceWholeDigits = 9;
+// The price field holds at most the largest price: its whole digits, "." and two decimals.
+inline constexpr std::size_t kPriceLength = kPriceWholeDigits + 3;
 // Shares come in lots of this many.
 inline constexpr long long kLot = 100;
 
-// Whether typing `typed` at `location` (code points) of the price text may
-// stand: digits and one "." only, at most two decimals.
-bool priceEditAllowed(const std::string& text, std::size_t location, const std::string& typed);
+// Whether replacing `range` (code points) of the price text by `typed` may
+// stand, judged on the text that results: digits and one "." only, at most
+// two decimals.
+bool priceEditAllowed(const std::string& text, kit::TextRange range, const std::string& typed);
 // Whether typing `typed` into the quantity may stand: digits only.
 bool quantityEditAllowed(const std::string& typed);
 // The quantity text cut to kQuantityLength characters.

@@ -1,6 +1,9 @@
 #include "wallet/CitySearch.h"
 
+#include <algorithm>
+
 #include "kit/foundation/Bundle.h"
+#include "kit/foundation/Values.h"
 
 namespace {
 
@@ -46,6 +49,8 @@ CitySearch::CitySearch(const kit::Json& sections) {
         for (std::size_t i = 0; i < cities->size(); ++i)
             if ((*cities)[i].is_object()) entries_.push_back({searchTexts((*cities)[i]), s, i});
     }
+    for (const Entry& e : entries_)
+        for (const std::string& t : e.texts) longest_ = std::max(longest_, kit::utf8Length(t));
 }
 
 CitySearch CitySearch::shipped() {

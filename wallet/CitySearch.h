@@ -27,6 +27,8 @@ public:
     static std::vector<std::string> indexTitles(const kit::Json& sections);
     // Whether one city dictionary is found by `text`.
     static bool matches(const kit::Json& city, std::string_view text);
+    // Characters of the longest text a city is searched by: a longer search finds nothing.
+    std::size_t longestText() const { return longest_; }
 
 private:
     struct Entry {
@@ -39,4 +41,5 @@ private:
     kit::Json all_ = kit::Json::array();
     std::vector<std::string> titles_;
     std::vector<Entry> entries_;  // in list order
+    std::size_t longest_ = 0;
 };

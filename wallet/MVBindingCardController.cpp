@@ -191,6 +191,7 @@ void MVBindingCardController::buildRows() {
 
 void MVBindingCardController::observe(const std::shared_ptr<MVTextField>& field, int maxLength) {
     // A typed character past the limit is dropped; the card number is not grouped.
+    field->setMaxLength(static_cast<std::size_t>(maxLength));
     textChanges_.emplace_back(this, kit::TextFieldTextDidChangeNotification, field.get(),
                               [field = std::weak_ptr<MVTextField>(field), maxLength](const kit::Notification&) {
                                   if (auto f = field.lock()) AccountForm::clampText(*f, maxLength);

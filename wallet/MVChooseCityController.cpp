@@ -51,6 +51,7 @@ void MVChooseCityController::viewDidLoad() {
                                    [this](const kit::Notification&) { searchTextDidChange(); });
 
     loadData();
+    searchBar_->setMaxLength(search_.longestText());
     buildHotCityGrid();
 }
 

@@ -64,6 +64,7 @@ void MVConformPaymentController::viewDidLoad() {
     accessCodeField_->setPlaceholder("请输入收到的短信验证码");
     accessCodeField_->setPlaceholderColor(Palette::hint());
     accessCodeField_->setAccessibilityIdentifier("accessCodeField");
+    accessCodeField_->setMaxLength(kCodeLength);
     codeCell_->contentView()->addSubview(accessCodeField_);
 
     const double height = scaleHeight(kRowHeight);

@@ -230,6 +230,7 @@ void MVEnchashmentController::getWithdrawInfoWithRequest() {
 void MVEnchashmentController::showWithdrawInfo() {
     MVWithdrawModel info = withdrawModel_.value_or(MVWithdrawModel{});
     setAmount(*availableCell_->detailTextLabel(), info.canWithdraw);
+    amountField_->setMaxLength(info.amountLength());
 
     const std::string quota = orZero(info.freeWithdrawMoney);
     const std::string note =

@@ -192,6 +192,7 @@ void MVRechargeController::reloadData() {
     if (hasEnsuranceCash_)
         if (auto owed = RechargeAmount::owed(amount_)) ::setAmount(detail, RechargeAmount::orderText(*owed));
     limitsLabel_->setText(RechargeAmount::limitsText(model));
+    if (amountField_) amountField_->setMaxLength(RechargeAmount::fieldLength(model));
     balanceCell_->detailTextLabel()->setText("");
     ::setAmount(*balanceCell_->detailTextLabel(), model.amount);
     tableView_->reloadData();

@@ -31,6 +31,10 @@ std::optional<std::string> MVWithdrawModel::cappedText(const std::string& amount
     return std::nullopt;
 }
 
+std::size_t MVWithdrawModel::amountLength() const {
+    return std::max(read(canWithdraw), Decimal(0)).toString(2).size();
+}
+
 MVWithdrawModel::AmountCheck MVWithdrawModel::checkAmount(const std::string& amount) const {
     if (!kit::matches("[0-9]+(\\.[0-9]{1,2})?", amount) || read(amount).isZero()) return AmountCheck::Malformed;
     if (read(amount) > read(canWithdraw)) return AmountCheck::OverLimit;

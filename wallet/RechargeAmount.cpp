@@ -1,5 +1,7 @@
 #include "wallet/RechargeAmount.h"
 
+#include <algorithm>
+
 #include "app/Service.h"
 #include "kit/foundation/Values.h"
 
@@ -16,7 +18,7 @@ std::string trimmed(const std::string& text) {
 bool isPlainNumber(const std::string& text, int maxDecimals) {
     std::size_t i = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == 0 || i > 12) return false;
+    if (i == 0 || i > kMaxWholeDigits) return false;
     if (i == text.size()) return true;
     if (text[i] != '.') return false;
     const std::size_t decimals = text.size() - i - 1;
@@ -54,6 +56,13 @@ std::string limitNotice(const kit::Decimal& value, const MVRechargeModel& model)
     if (value < kit::Decimal::parse(model.minRechargeLimit))
         return "单笔充值不少于" + wholeYuan(model.minRechargeLimit) + "元";
     return {};
+}
+
+std::size_t fieldLength(const MVRechargeModel& model) {
+    constexpr std::size_t kCents = 3;  // "." and two decimals
+    const kit::Decimal limit = kit::Decimal::parse(model.maxLimitPerTime).floor(0);
+    if (!(limit > kit::Decimal(0))) return kMaxWholeDigits + kCents;
+    return std::min(limit.toString(0).size(), kMaxWholeDigits) + kCents;
 }
 
 std::string limitsText(const MVRechargeModel& model) {

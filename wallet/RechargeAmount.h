@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,9 @@
 // The amount a recharge orders, as an exact decimal: what is shown, checked
 // against the limits and sent is one and the same value.
 namespace RechargeAmount {
+
+// Whole digits a typed amount may have.
+inline constexpr std::size_t kMaxWholeDigits = 12;
 
 // A typed amount: digits with at most two decimals, above zero ("12abc",
 // "1.234" and "0" are none). Blanks around it are ignored.
@@ -21,6 +25,10 @@ std::string orderText(const kit::Decimal& value);
 // The notice refusing `value` by the per-recharge limits, or "" when it passes
 // (a value equal to a limit passes).
 std::string limitNotice(const kit::Decimal& value, const MVRechargeModel& model);
+// The most characters the amount field holds: those of the largest amount one
+// recharge may be, written with its cents (the per-recharge limit, or while
+// no limit is known the largest amount that may be typed).
+std::size_t fieldLength(const MVRechargeModel& model);
 // "单笔充值不小于…元，不多于…元，单日上限…元", each limit in whole yuan, 万 above ten thousand.
 std::string limitsText(const MVRechargeModel& model);
 

@@ -1,12 +1,18 @@
 #include "kit/render/DesktopHost.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/foundation/Pasteboard.h"
@@ -47,12 +53,124 @@ std::string scaleNote(double asked, const WindowFit& fit, Size usable) {
 
 }  // namespace
 
+// --- quitting on a signal ------------------------------------------------------------
+
+namespace {
+
+// Where a quit signal writes its number; the watch reads it. A pipe, since a
+// signal handler may do little more than write.
+int g_quitSignalWrite = -1;
+
+extern "C" void onQuitSignal(int sig) {
+    const auto n = static_cast<unsigned char>(sig);
+    if (g_quitSignalWrite >= 0) {
+        const ssize_t written = ::write(g_quitSignalWrite, &n, 1);
+        (void)written;
+    }
+}
+
+// Waits for `fd` to become readable at most `ms` milliseconds (-1: for ever), across interruptions.
+bool readable(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    for (;;) {
+        const int r = ::poll(&p, 1, ms);
+        if (r >= 0) return r > 0;
+        if (errno != EINTR) return false;
+    }
+}
+
+struct Pipe {
+    int read = -1, write = -1;
+    Pipe() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) == 0) {
+            read = fds[0];
+            write = fds[1];
+        }
+    }
+    ~Pipe() {
+        if (read >= 0) ::close(read);
+        if (write >= 0) ::close(write);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    bool ok() const { return read >= 0 && write >= 0; }
+};
+
+}  // namespace
+
+// SDL would only turn the signal into a quit event at its next look at the
+// queue, which a frame that never ends never takes. The watch thread puts the
+// quit in the queue at once, wakes the loop, and ends the process itself when
+// the loop has not taken it up within the grace time.
+struct DesktopHost::QuitWatch {
+    Pipe signals;
+    Pipe taken;
+    struct sigaction oldTerm {};
+    struct sigaction oldInt {};
+    std::thread thread;
+
+    QuitWatch(RunLoop& loop, double grace) {
+        if (!signals.ok() || !taken.ok()) return;
+        g_quitSignalWrite = signals.write;
+        struct sigaction sa {};
+        sa.sa_handler = onQuitSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &sa, &oldTerm);
+        sigaction(SIGINT, &sa, &oldInt);
+        const int ms = static_cast<int>(std::ceil(std::max(0.0, grace) * 1000));
+        thread = std::thread([this, &loop, ms] { watch(loop, ms); });
+    }
+    ~QuitWatch() {
+        if (!thread.joinable()) return;
+        sigaction(SIGTERM, &oldTerm, nullptr);
+        sigaction(SIGINT, &oldInt, nullptr);
+        g_quitSignalWrite = -1;
+        takeUp();
+        thread.join();
+    }
+    QuitWatch(const QuitWatch&) = delete;
+    QuitWatch& operator=(const QuitWatch&) = delete;
+
+    // The run ends: the watch has nothing more to do.
+    void takeUp() {
+        const char c = 1;
+        const ssize_t written = ::write(taken.write, &c, 1);
+        (void)written;
+    }
+
+    void watch(RunLoop& loop, int graceMs) {
+        pollfd fds[2] = {{signals.read, POLLIN, 0}, {taken.read, POLLIN, 0}};
+        for (;;) {
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (fds[1].revents) return;
+            if (!fds[0].revents) continue;
+            unsigned char sig = 0;
+            if (::read(signals.read, &sig, 1) != 1) continue;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            loop.postFromAnyThread([] {});  // wakes a loop that sleeps on its own
+            if (readable(taken.read, graceMs)) return;
+            // The run is stuck in something that does not end.
+            ::signal(sig, SIG_DFL);
+            ::raise(sig);
+            ::_exit(128 + sig);
+        }
+    }
+};
+
 DesktopHost::DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options options)
     : window_(std::move(window)), loop_(&loop), options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
     if (!(options_.scale > 0)) options_.scale = 0;
 }
 
 DesktopHost::~DesktopHost() {
+    quitWatch_.reset();
     if (sdl_->videoUp) Pasteboard::general().setMirror({});
     if (textInputOn_) SDL_StopTextInput();
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
@@ -63,6 +181,8 @@ bool DesktopHost::open() {
     if (sdl_->window) return true;
     // Frames are drawn in memory and copied: a GPU context would only slow the start.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Quit signals are ours to watch (QuitWatch), not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("no video device: ") + SDL_GetError();
         return false;
@@ -115,8 +235,14 @@ bool DesktopHost::open() {
     // Text input follows the first responder (updateTextInput).
     SDL_StopTextInput();
     textInputOn_ = false;
+    quitWatch_ = std::make_unique<QuitWatch>(*loop_, options_.quitGraceSeconds);
     redraw();
     return true;
+}
+
+void DesktopHost::close() {
+    if (!closed_ && quitWatch_) quitWatch_->takeUp();
+    closed_ = true;
 }
 
 std::uint32_t DesktopHost::windowId() const { return sdl_->window ? SDL_GetWindowID(sdl_->window) : 0; }
@@ -191,9 +317,9 @@ void DesktopHost::wheel(Point p, double dx, double dy) {
     for (auto v = hit; v; v = v->superview()) {
         auto sv = std::dynamic_pointer_cast<ScrollView>(v);
         if (!sv || !sv->isScrollEnabled()) continue;
-        const Point min = sv->minContentOffset(), max = sv->maxContentOffset();
-        const bool vertical = dy != 0 && max.y > min.y;
-        const bool horizontal = dx != 0 && max.x > min.x;
+        // The scroll view a finger's drag that way would move, short content included.
+        const bool vertical = dy != 0 && sv->canScrollVertically();
+        const bool horizontal = dx != 0 && sv->canScrollHorizontally();
         if (!vertical && !horizontal) continue;
         wheeled_ = sv;
         sv->wheelBy({horizontal ? delta.x : 0, vertical ? delta.y : 0});
@@ -241,10 +367,10 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     t.timestamp = loop_->now();
     switch (e.type) {
     case SDL_QUIT:
-        closed_ = true;
+        close();
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) close();
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) drawnGeneration_ = ~0ull;
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
                  e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)

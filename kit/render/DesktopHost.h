@@ -32,6 +32,9 @@ class ScrollView;
 // that fits it (or the one asked for, when that fits), may be resized (the phone's screen keeps its aspect, centred,
 // letterboxed), and draws at the display's own pixel density, so text stays
 // sharp on high-density screens.
+// While it is open, SIGTERM and SIGINT ask the run to end as the window's close
+// button does; a request the run has not taken up within quitGraceSeconds (a
+// frame that does not end) ends the process by the signal's own action.
 class DesktopHost {
 public:
     struct Options {
@@ -40,6 +43,8 @@ public:
         bool visible = true;  // false: a hidden window (tests)
         // F1 to F12 (1 to 12), for the demo's own shortcuts.
         std::function<void(int)> functionKey;
+        // How long a quit signal waits for the run to take it up.
+        double quitGraceSeconds = 2;
     };
 
     DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options options);
@@ -63,7 +68,7 @@ public:
     // deadline, handles what arrived, runs due tasks, redraws if needed.
     // False once the window is closed.
     bool step(double maxWaitSeconds);
-    void stop() { closed_ = true; }
+    void stop() { close(); }
 
     // Translates one SDL event (public for tests).
     void handleEvent(const SDL_Event& event);
@@ -88,6 +93,8 @@ public:
     static constexpr double kWheelStep = 40;
 
 private:
+    struct QuitWatch;
+    void close();
     Point toPoint(int x, int y) const;
     // Reads the window's size and density again (after a resize or a move to another display).
     void updateGeometry();
@@ -112,6 +119,7 @@ private:
     Point mouse_;
     std::weak_ptr<ScrollView> wheeled_;
     std::function<void()> frameObserver_;
+    std::unique_ptr<QuitWatch> quitWatch_;
 };
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #include "kit/services/FeedbackService.h"
 
 #include "kit/foundation/Text.h"
+#include "kit/foundation/Values.h"
 #include "kit/services/FeedbackViewController.h"
 #include "kit/ui/NavigationController.h"
 
@@ -18,7 +19,7 @@ std::shared_ptr<ViewController> FeedbackService::conversationController() {
 }
 
 bool FeedbackService::sendText(const std::string& text) {
-    if (trimBlanksAndNewlines(text).empty()) return false;
+    if (trimBlanksAndNewlines(text).empty() || utf8Length(text) > kMaxTextLength) return false;
     messages_.push_back({.kind = FeedbackMessage::Kind::Text, .fromUser = true, .text = text});
     acknowledge();
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class FeedbackService {
 public:
     static constexpr const char* kAcknowledgement = "已收到您的反馈，我们会尽快处理，感谢支持！";
     static constexpr const char* kWelcome = "您好，有什么问题或建议请告诉我们。";
+    // The longest text message the service takes, in characters (code points).
+    static constexpr std::size_t kMaxTextLength = 500;
 
     static FeedbackService& shared();
     void setAppKey(std::string key) { appKey_ = std::move(key); }
@@ -36,7 +39,7 @@ public:
 
     // The conversation so far (the welcome line first).
     const std::vector<FeedbackMessage>& messages() const { return messages_; }
-    // Blank text is not sent. True when something was sent.
+    // Blank text, and text longer than kMaxTextLength, is not sent. True when something was sent.
     bool sendText(const std::string& text);
     bool sendVoice(VoiceNote note);
 

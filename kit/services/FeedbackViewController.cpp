@@ -66,6 +66,7 @@ void FeedbackViewController::viewDidLoad() {
     textField_->setBorderStyle(TextBorderStyle::RoundedRect);
     textField_->setFont(bubbleFont());
     textField_->setAccessibilityIdentifier("feedbackText");
+    textField_->setMaxLength(FeedbackService::kMaxTextLength);
     bottom->addSubview(textField_);
 
     sendButton_ = std::make_shared<Button>(Rect(W - 70, 8, 62, 36));

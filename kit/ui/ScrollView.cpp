@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/Window.h"
+
 namespace kit {
 
 namespace {
@@ -127,10 +130,17 @@ void ScrollView::removeScrollObserver(const ScrollViewDelegate* observer) {
 
 Point ScrollView::minContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
 
+EdgeInsets ScrollView::adjustedContentInset() const {
+    EdgeInsets in = contentInset_;
+    in.bottom = std::max(in.bottom, keyboardOverlap_);
+    return in;
+}
+
 Point ScrollView::maxContentOffset() const {
     const Size b = bounds().size;
+    const double bottom = adjustedContentInset().bottom;
     return {std::max(contentSize_.width + contentInset_.right - b.width, -contentInset_.left),
-            std::max(contentSize_.height + contentInset_.bottom - b.height, -contentInset_.top)};
+            std::max(contentSize_.height + bottom - b.height, -contentInset_.top)};
 }
 
 Point ScrollView::clampOffset(Point p) const {
@@ -146,7 +156,7 @@ bool ScrollView::canScrollX() const {
 
 bool ScrollView::canScrollY() const {
     if (!scrollEnabled_) return false;
-    const bool overflow = contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().height();
+    const bool overflow = contentSize_.height + contentInset_.top + adjustedContentInset().bottom > bounds().height();
     return overflow || (bounces_ && alwaysBounceVertical_);
 }
 
@@ -159,6 +169,61 @@ void ScrollView::scrollRectToVisible(Rect rect, bool animated) {
     if (rect.minY() < o.y) o.y = rect.minY();
     o = clampOffset(o);
     if (o != contentOffset()) setContentOffset(o, animated);
+}
+
+// --- the keyboard ----------------------------------------------------------------
+
+void ScrollView::didMoveToWindow() {
+    View::didMoveToWindow();
+    if (!window()) {
+        keyboard_.reset();
+        keyboardOverlap_ = 0;
+        return;
+    }
+    keyboard_ = Observation(this, KeyboardWillChangeFrameNotification, nullptr,
+                            [this](const Notification& note) { keyboardWillChangeFrame(note); });
+}
+
+Rect ScrollView::revealRect(const View& view) const {
+    // The row (or whatever this view holds directly) that holds the field,
+    // when it fits; else the field itself.
+    const View* child = &view;
+    while (child->superview() && child->superview().get() != this) child = child->superview().get();
+    const double room = bounds().height() - contentInset_.top - adjustedContentInset().bottom;
+    if (child->superview().get() == this && child->frame().height() <= room) return child->frame();
+    return convertRectFrom(view.bounds(), &view);
+}
+
+void ScrollView::keyboardWillChangeFrame(const Notification& note) {
+    if (pagingEnabled_ || !window()) return;
+    const Rect screen = window()->bounds();
+    const KeyboardMove move = keyboardMoveOf(note, Rect(0, screen.height(), screen.width(), 0));
+    const Rect here = convertRectTo(bounds(), nullptr);
+    const double covered =
+        move.endFrame.y() < screen.height() ? std::clamp(here.maxY() - move.endFrame.y(), 0.0, here.height()) : 0.0;
+    if (covered != keyboardOverlap_) {
+        keyboardOverlap_ = covered;
+        setNeedsLayout();
+    }
+
+    Point o = contentOffset();
+    auto responder = View::firstResponder();
+    bool inside = false;
+    for (auto v = responder ? responder->superview() : nullptr; v && !inside; v = v->superview())
+        inside = v.get() == this;
+    if (covered > 0 && inside) {
+        const Rect r = revealRect(*responder);
+        const double bottom = o.y + bounds().height() - adjustedContentInset().bottom;
+        if (r.maxY() > bottom) o.y += r.maxY() - bottom;
+        if (r.minY() < o.y + contentInset_.top) o.y = r.minY() - contentInset_.top;
+        o.y = std::clamp(o.y, minContentOffset().y, maxContentOffset().y);
+    } else if (isDecelerating() || isScrollAnimating()) {
+        return;
+    } else {
+        // The space goes with the keyboard: back inside what the insets allow now.
+        o.y = std::min(o.y, maxContentOffset().y);
+    }
+    if (o != contentOffset() && !isDragging()) setContentOffset(o, move.duration > 0);
 }
 
 // --- drags ---------------------------------------------------------------------

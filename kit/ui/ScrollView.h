@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/View.h"
@@ -26,6 +27,10 @@ public:
 // The content offset is the bounds origin. A drag moves it with the finger;
 // on release it settles: onto a page when paging, back inside the content when
 // it was pulled past an edge, else it stays where the finger left it.
+// While the keyboard covers its lower part, the covered part counts as inset
+// (so everything can be scrolled above the keyboard) and a first responder
+// inside is scrolled into the space left; when the keyboard goes, so does the
+// inset. Pagers keep their pages.
 class ScrollView : public View {
 public:
     ScrollView();
@@ -40,6 +45,10 @@ public:
     void setContentOffset(Point p, bool animated = false);
     EdgeInsets contentInset() const { return contentInset_; }
     void setContentInset(EdgeInsets insets);
+    // The content inset with the keyboard's cover: the bottom is the larger of the two.
+    EdgeInsets adjustedContentInset() const;
+    // How much of the view the keyboard covers from below (0 when it is down).
+    double keyboardOverlap() const { return keyboardOverlap_; }
 
     bool isPagingEnabled() const { return pagingEnabled_; }
     void setPagingEnabled(bool p) { pagingEnabled_ = p; }
@@ -73,6 +82,9 @@ public:
     // Settling after a release (page, bounce-back).
     bool isDecelerating() const { return decelerating_; }
     bool isScrollAnimating() const { return anim_.active; }
+    // Whether a drag that way moves the content (overflowing, or bouncing always).
+    bool canScrollHorizontally() const { return canScrollX(); }
+    bool canScrollVertically() const { return canScrollY(); }
 
     // Smallest and largest offsets inside the content and its insets.
     Point minContentOffset() const;
@@ -108,6 +120,7 @@ public:
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
 
     void setBounds(Rect b) override;
+    void didMoveToWindow() override;
     std::string className() const override { return "ScrollView"; }
     std::string debugState() const override;
 
@@ -144,6 +157,9 @@ private:
     void finishAnim(bool reached);
     void cancelTick();
     void endWheel();
+    void keyboardWillChangeFrame(const Notification& note);
+    // The part of `view` (a descendant) to show above the keyboard, in content coordinates.
+    Rect revealRect(const View& view) const;
 
     Size contentSize_;
     EdgeInsets contentInset_;
@@ -169,6 +185,8 @@ private:
     bool touchStoppedScrolling_ = false;
     bool wheeling_ = false;
     TaskId wheelRest_ = 0;
+    double keyboardOverlap_ = 0;
+    Observation keyboard_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

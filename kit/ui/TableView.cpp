@@ -531,8 +531,9 @@ void TableView::placeFixedViews() {
         if (backgroundView_->frame() != b) backgroundView_->setFrame(b);
     }
     if (indexBar_) {
-        const Rect f{b.maxX() - kIndexBarWidth, b.minY() + contentInset().top, kIndexBarWidth,
-                     std::max(0.0, b.height() - contentInset().top - contentInset().bottom)};
+        const EdgeInsets in = adjustedContentInset();
+        const Rect f{b.maxX() - kIndexBarWidth, b.minY() + in.top, kIndexBarWidth,
+                     std::max(0.0, b.height() - in.top - in.bottom)};
         if (indexBar_->frame() != f) indexBar_->setFrame(f);
         if (subviews().back() != indexBar_) bringSubviewToFront(indexBar_.get());
     }
@@ -694,7 +695,7 @@ void TableView::scrollToRowAtIndexPath(IndexPath ip, TableViewScrollPosition pos
     if (!dataLoaded_) computeGeometry();
     if (!validIndexPath(ip)) return;
     const Rect r = rectForRowAtIndexPath(ip);
-    const EdgeInsets in = contentInset();
+    const EdgeInsets in = adjustedContentInset();
     const double h = bounds().height();
     const double visibleH = h - in.top - in.bottom;
     const Point o = contentOffset();

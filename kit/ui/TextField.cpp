@@ -7,6 +7,7 @@
 #include "kit/foundation/Pasteboard.h"
 #include "kit/ui/GraphicsContext.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/TextLayout.h"
 
 namespace kit {
 
@@ -27,8 +28,10 @@ TextField::~TextField() = default;
 
 void TextField::setText(std::string text) {
     text_ = std::move(text);
+    length_ = textinput::length(text_);
+    forgetLine();
     markedLength_ = 0;
-    caret_ = anchor_ = textinput::length(text_);
+    caret_ = anchor_ = length_;
     updateSideViews();
     setNeedsDisplay();
 }
@@ -47,6 +50,7 @@ void TextField::setAttributedPlaceholder(AttributedString p) {
 
 void TextField::setFont(Font f) {
     font_ = std::move(f);
+    forgetLine();
     setNeedsDisplay();
 }
 
@@ -72,6 +76,7 @@ void TextField::setBorderStyle(TextBorderStyle s) {
 
 void TextField::setSecureTextEntry(bool s) {
     secure_ = s;
+    forgetLine();
     setNeedsDisplay();
 }
 
@@ -80,21 +85,21 @@ void TextField::reloadInputViews() {
 }
 
 TextRange TextField::selectedRange() const {
-    const std::size_t len = textinput::length(text_);
+    const std::size_t len = length_;
     const std::size_t a = std::min(anchor_, len), c = std::min(caret_, len);
     return {std::min(a, c), a > c ? a - c : c - a};
 }
 
 void TextField::setSelectedRange(TextRange range) {
     if (markedLength_) unmarkText();
-    const std::size_t len = textinput::length(text_);
+    const std::size_t len = length_;
     anchor_ = std::min(range.location, len);
     caret_ = std::min(range.end(), len);
     setNeedsDisplay();
 }
 
 void TextField::moveCaret(std::size_t to) {
-    caret_ = anchor_ = std::min(to, textinput::length(text_));
+    caret_ = anchor_ = std::min(to, length_);
     setNeedsDisplay();
 }
 
@@ -196,8 +201,7 @@ Rect TextField::editingRectForBounds(Rect b) const { return textRectForBounds(b)
 Rect TextField::placeholderRectForBounds(Rect b) const { return textRectForBounds(b); }
 
 Size TextField::sizeThatFits(Size) const {
-    const std::string shown = text_.empty() ? placeholder_ : displayText();
-    double w = font_.widthOfText(shown);
+    double w = text_.empty() ? font_.widthOfText(placeholder_) : line().width();
     if (leftView_ && viewShown(leftViewMode_)) w += leftView_->frame().width();
     if (rightView_ && viewShown(rightViewMode_)) w += rightView_->frame().width();
     return {std::ceil(w), std::ceil(font_.lineHeight())};
@@ -234,14 +238,30 @@ void TextField::sendChange() {
     NotificationCenter::defaultCenter().post(TextFieldTextDidChangeNotification, static_cast<const View*>(this));
 }
 
+std::size_t TextField::roomFor(TextRange range) const {
+    if (maxLength_ == kNoMaxLength) return kNoMaxLength;
+    const std::size_t len = length_;
+    const std::size_t replaced = std::min(range.end(), len) - std::min(range.location, len);
+    const std::size_t kept = len - replaced;
+    return maxLength_ > kept ? maxLength_ - kept : 0;
+}
+
 bool TextField::userEdit(TextRange range, const std::string& replacement, bool composing) {
     auto keep = weak_from_this().lock();
-    if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, range, replacement)) return false;
-    const std::size_t len = textinput::length(text_);
+    // What does not fit is cut before anyone sees it; nothing fitting, nothing happens.
+    std::string fitted = replacement;
+    if (const std::size_t room = roomFor(range); room != kNoMaxLength && textinput::length(fitted) > room) {
+        fitted = textinput::substring(fitted, 0, room);
+        if (fitted.empty()) return false;
+    }
+    if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, range, fitted)) return false;
+    const std::size_t len = length_;
     const std::size_t start = std::min(range.location, len);
     const std::size_t end = std::min(range.end(), len);
-    text_ = textinput::substring(text_, 0, start) + replacement + textinput::substring(text_, end);
-    const std::size_t added = textinput::length(replacement);
+    text_ = textinput::substring(text_, 0, start) + fitted + textinput::substring(text_, end);
+    const std::size_t added = textinput::length(fitted);
+    length_ = start + added + (len - end);
+    forgetLine();
     markedStart_ = start;
     markedLength_ = composing ? added : 0;
     caret_ = anchor_ = start + added;
@@ -253,27 +273,39 @@ std::string TextField::textBesides(TextRange range) const {
     return textinput::substring(text_, 0, range.location) + textinput::substring(text_, range.end());
 }
 
+std::string TextField::typable(std::string_view text, bool hasDecimalPoint, std::size_t limit) const {
+    std::string out;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size() && count < limit;) {
+        const std::size_t j = textinput::nextCodePoint(text, i);
+        const std::string_view ch = text.substr(i, j - i);
+        i = j;
+        // No on-screen pad restricts a desktop keyboard: the type decides here.
+        if (ch == "\t" || !textinput::acceptsCharacter(keyboardType_, ch, hasDecimalPoint)) continue;
+        if (characterFilter_ && !characterFilter_(ch)) continue;
+        hasDecimalPoint = hasDecimalPoint || ch == ".";
+        out.append(ch);
+        ++count;
+    }
+    return out;
+}
+
 void TextField::insertText(const std::string& text) {
     if (hasMarkedText()) unmarkText();
-    std::string accepted;
-    // What stays of the text besides what is typed (the selection is replaced).
-    const TextRange sel = selectedRange();
-    std::string soFar = textBesides(sel);
-    for (const std::string& ch : textinput::codePoints(text)) {
-        if (ch == "\n" || ch == "\r") {
-            if (!accepted.empty()) userEdit(selectedRange(), accepted, false);
-            accepted.clear();
-            soFar = committedText();
-            insertReturn();
-            continue;
-        }
-        // No on-screen pad restricts a desktop keyboard: the type decides here.
-        if (!textinput::acceptsCharacter(keyboardType_, ch, soFar)) continue;
-        accepted += ch;
-        soFar += ch;
+    // Line breaks press return between the runs of text around them.
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t to = text.find_first_of("\r\n", from);
+        if (to == std::string::npos) to = text.size();
+        // What stays of the text besides what is typed (the selection is replaced).
+        const TextRange sel = selectedRange();
+        const bool hasPoint = textBesides(sel).find('.') != std::string::npos;
+        const std::string accepted = typable(std::string_view(text).substr(from, to - from), hasPoint, roomFor(sel));
+        if (!accepted.empty()) userEdit(sel, accepted, false);
+        if (to == text.size()) break;
+        insertReturn();
+        from = to + 1;
     }
-    if (accepted.empty()) return;
-    userEdit(selectedRange(), accepted, false);
 }
 
 void TextField::deleteBackward() {
@@ -292,7 +324,7 @@ void TextField::deleteForward() {
     if (hasMarkedText()) unmarkText();
     const TextRange sel = selectedRange();
     if (sel.length) userEdit(sel, "", false);
-    else if (sel.location < textinput::length(text_)) userEdit({sel.location, 1}, "", false);
+    else if (sel.location < length_) userEdit({sel.location, 1}, "", false);
 }
 
 bool TextField::paste() {
@@ -300,14 +332,10 @@ bool TextField::paste() {
     if (!clip || clip->empty()) return false;
     if (hasMarkedText()) unmarkText();
     const TextRange sel = selectedRange();
-    std::string soFar = textBesides(sel);
-    std::string accepted;
-    for (const std::string& ch : textinput::codePoints(*clip)) {
-        // One line: a pasted line break never acts as the return key.
-        if (ch == "\t" || !textinput::acceptsCharacter(keyboardType_, ch, soFar)) continue;
-        accepted += ch;
-        soFar += ch;
-    }
+    // One line: a pasted line break never acts as the return key. What would
+    // not fit is not even gathered.
+    const bool hasPoint = textBesides(sel).find('.') != std::string::npos;
+    const std::string accepted = typable(*clip, hasPoint, roomFor(sel));
     if (accepted.empty()) return false;
     return userEdit(sel, accepted, false);
 }
@@ -315,7 +343,7 @@ bool TextField::paste() {
 bool TextField::performEditCommand(EditCommand command) {
     if (hasMarkedText()) unmarkText();
     const TextRange sel = selectedRange();
-    const std::size_t len = textinput::length(text_);
+    const std::size_t len = length_;
     switch (command) {
         case EditCommand::MoveLeft:
             moveCaret(sel.length ? sel.location : (sel.location > 0 ? sel.location - 1 : 0));
@@ -371,6 +399,8 @@ void TextField::clearByUser() {
     auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock(); d && !d->textFieldShouldClear(*this)) return;
     text_.clear();
+    length_ = 0;
+    forgetLine();
     markedLength_ = 0;
     caret_ = anchor_ = 0;
     sendChange();
@@ -393,9 +423,11 @@ void TextField::didBecomeFirstResponder() {
     editing_ = true;
     if (clearsOnBeginEditing_) {
         text_.clear();
+        length_ = 0;
+        forgetLine();
         markedLength_ = 0;
     }
-    caret_ = anchor_ = textinput::length(text_);
+    caret_ = anchor_ = length_;
     updateSideViews();
     if (auto d = delegate_.lock()) d->textFieldDidBeginEditing(*this);
     sendActions(ControlEventEditingDidBegin);
@@ -436,15 +468,20 @@ void TextField::endTracking(const Touch& t) {
     if (!wasEditing && !becomeFirstResponder()) return;
     // A click places the caret. The click that begins editing only does so on
     // the text itself: beside it, the caret stays at the end, where focus put it.
-    const std::string shown = displayText();
-    const double w = font_.widthOfText(shown);
-    const double x = textOriginX(editingRectForBounds(bounds()), shown, w);
+    const double w = line().width();
+    const double x = textOriginX(editingRectForBounds(bounds()));
     if (wasEditing || (p.x >= x && p.x <= x + w)) moveCaret(indexAtX(p.x));
 }
 
 // --- where the text goes ----------------------------------------------------------------------------
 
-double TextField::textOriginX(Rect r, const std::string& shown, double width) const {
+const LineMetrics& TextField::line() const {
+    if (!line_) line_.emplace(displayText(), font_);
+    return *line_;
+}
+
+double TextField::textOriginX(Rect r) const {
+    const double width = line().width();
     // While editing the caret gets its own room after the last glyph, never over it.
     const double caretRoom = editing_ ? kCaretWidth : 0;
     if (width + caretRoom <= r.width()) {
@@ -456,27 +493,14 @@ double TextField::textOriginX(Rect r, const std::string& shown, double width) co
     }
     if (!editing_) return alignment_ == TextAlignment::Right ? r.maxX() - width : r.x();
     // Wider than the field: the end shows, unless the caret lies further left.
-    const double toCaret =
-        font_.widthOfText(textinput::substring(shown, 0, std::min(caret_, textinput::length(shown))));
+    const double toCaret = line().offset(caret_);
     const double x = r.maxX() - caretRoom - width;
     return x + toCaret < r.x() ? r.x() - toCaret : x;
 }
 
 std::size_t TextField::indexAtX(double px) const {
-    const std::string shown = displayText();
     const Rect r = editing_ ? editingRectForBounds(bounds()) : textRectForBounds(bounds());
-    const double x = textOriginX(r, shown, font_.widthOfText(shown));
-    const std::size_t n = textinput::length(shown);
-    std::size_t best = 0;
-    double bestDistance = std::abs(x - px);
-    for (std::size_t i = 1; i <= n; ++i) {
-        const double d = std::abs(x + font_.widthOfText(textinput::substring(shown, 0, i)) - px);
-        if (d < bestDistance) {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return line().indexNearest(px - textOriginX(r));
 }
 
 // --- inspection ------------------------------------------------------------------------------------
@@ -484,7 +508,7 @@ std::size_t TextField::indexAtX(double px) const {
 std::string TextField::displayText() const {
     if (!secure_) return text_;
     std::string dots;
-    for (std::size_t i = 0, n = textinput::length(text_); i < n; ++i) dots += kSecureDot;
+    for (std::size_t i = 0, n = length_; i < n; ++i) dots += kSecureDot;
     return dots;
 }
 
@@ -531,19 +555,30 @@ void TextField::draw(GraphicsContext& ctx, Rect rect) {
         if (alignment_ == TextAlignment::Center) caretX = r.midX();
         if (alignment_ == TextAlignment::Right) caretX = r.maxX() - kCaretWidth;
     } else {
-        const std::string shown = displayText();
-        const double w = font_.widthOfText(shown);
-        const double x = textOriginX(r, shown, w);
-        auto offset = [&](std::size_t i) { return font_.widthOfText(textinput::substring(shown, 0, i)); };
+        const LineMetrics& m = line();
+        const double x = textOriginX(r);
         if (editing_ && sel.length) {
-            const double from = x + offset(sel.location), to = x + offset(sel.end());
+            const double from = x + m.offset(sel.location), to = x + m.offset(sel.end());
             ctx.fillRect({from, y, to - from, lh}, Color::rgb(179, 215, 255));
         }
-        AttributedString s(shown, font_, textColor_);
-        if (auto m = markedTextRange()) s.setUnderline(true, *m);
-        // Drawn from its own origin: the caret and a click measure from the same place.
-        ctx.drawText(s, Rect(x, y, w + 4, lh), font_, textColor_, TextAlignment::Left, 1);
-        caretX = x + offset(sel.location);
+        // Only what shows is laid out, from where the caret measures it: a
+        // long line costs no more to draw than the field is wide.
+        const TextRange shows = m.rangeBetween(r.x() - x, r.maxX() - x);
+        const std::string dots = secure_ ? displayText() : std::string();
+        const std::string& shown = secure_ ? dots : text_;
+        const std::size_t from = m.byteOffset(shows.location);
+        AttributedString s(shown.substr(from, m.byteOffset(shows.end()) - from), font_, textColor_);
+        if (auto marked = markedTextRange()) {
+            const std::size_t a = std::max(marked->location, shows.location);
+            const std::size_t b = std::min(marked->end(), shows.end());
+            if (a < b) s.setUnderline(true, {a - shows.location, b - a});
+        }
+        TextStyle st;
+        st.font = font_;
+        st.color = textColor_;
+        const TextLayout piece(s, st);
+        ctx.drawText(piece, {x + m.offset(shows.location), y}, textColor_);
+        caretX = x + m.offset(sel.location);
     }
     if (editing_ && isFirstResponder() && !sel.length)
         ctx.fillRect({std::clamp(caretX, r.x(), r.maxX() - kCaretWidth), y, kCaretWidth, lh},

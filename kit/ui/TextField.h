@@ -1,11 +1,15 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "kit/ui/AttributedString.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/Font.h"
+#include "kit/ui/LineMetrics.h"
 #include "kit/ui/TextInput.h"
 
 namespace kit {
@@ -43,6 +47,8 @@ public:
 // typing replaces the selection (or goes in at the caret), the editing
 // commands move the caret, delete forward, select all and use the general
 // pasteboard. Focus and setting the text by code put the caret at the end.
+// Placing the caret and drawing cost no more than the line's length once,
+// whatever its length; a click then finds its place by a binary search.
 class TextField : public Control, public KeyInput {
 public:
     TextField();
@@ -71,6 +77,16 @@ public:
     void setBorderStyle(TextBorderStyle s);
     bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
     void setClearsOnBeginEditing(bool c) { clearsOnBeginEditing_ = c; }
+    // The most code points the user's edits leave in the field (typing,
+    // pastes and composing): a replacement is cut to the room left, and one
+    // with no room is refused. Text set by code is not cut. None by default.
+    static constexpr std::size_t kNoMaxLength = std::string::npos;
+    std::size_t maxLength() const { return maxLength_; }
+    void setMaxLength(std::size_t n) { maxLength_ = n; }
+    // Characters the field leaves out of typing and pastes besides those its
+    // keyboard type cannot type (false = left out); null takes them all.
+    using CharacterFilter = std::function<bool(std::string_view ch)>;
+    void setCharacterFilter(CharacterFilter accepts) { characterFilter_ = std::move(accepts); }
 
     // --- keyboard ----------------------------------------------------------------------
     KeyboardType keyboardType() const override { return keyboardType_; }
@@ -123,8 +139,9 @@ public:
     void insertReturn() override;
     // The caret keys, forward deletion, select all, copy, cut and paste. Copy
     // and cut take nothing from a secure field. A paste is one edit: what the
-    // keyboard type cannot type and line breaks are left out, the rest asked
-    // of the delegate as one replacement, then one change notification.
+    // keyboard type cannot type and line breaks are left out, the rest cut to
+    // the room left and asked of the delegate as one replacement, then one
+    // change notification.
     bool performEditCommand(EditCommand command) override;
     bool hasText() const override { return !text_.empty(); }
     void setMarkedText(const std::string& text) override;
@@ -169,14 +186,24 @@ private:
     void moveCaret(std::size_t to);
     // The text with `range` left out: what a typed or pasted replacement of it is checked against.
     std::string textBesides(TextRange range) const;
+    // What of `text` the keyboard type and the filter let in, one pass;
+    // `hasDecimalPoint`: whether the text it joins holds one. Stops at `limit` code points.
+    std::string typable(std::string_view text, bool hasDecimalPoint, std::size_t limit) const;
+    // Code points a replacement of `range` may bring before the field is full.
+    std::size_t roomFor(TextRange range) const;
+    // Where the caret may stand in the shown text (measured once per text).
+    const LineMetrics& line() const;
+    void forgetLine() { line_.reset(); }
     // Where the shown text starts in `r` (the text or editing rect): the
     // alignment, room for the caret after the last glyph while editing, and
     // the caret kept in view when the text is wider than the field.
-    double textOriginX(Rect r, const std::string& shown, double width) const;
+    double textOriginX(Rect r) const;
     // The caret position nearest to x (bounds coordinates).
     std::size_t indexAtX(double x) const;
 
     std::string text_;
+    // Code points of text_, kept with it: a click or a frame does not count them.
+    std::size_t length_ = 0;
     // Code points; the selection runs between the anchor and the caret.
     std::size_t caret_ = 0;
     std::size_t anchor_ = 0;
@@ -190,6 +217,9 @@ private:
     TextAlignment alignment_ = TextAlignment::Left;
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
     bool clearsOnBeginEditing_ = false;
+    std::size_t maxLength_ = kNoMaxLength;
+    CharacterFilter characterFilter_;
+    mutable std::optional<LineMetrics> line_;
     KeyboardType keyboardType_ = KeyboardType::Default;
     bool secure_ = false;
     std::shared_ptr<View> inputView_;

@@ -14,14 +14,15 @@ std::size_t seqLength(unsigned char c) {
     return 1;
 }
 
-std::size_t nextBoundary(std::string_view s, std::size_t i) {
+}  // namespace
+
+std::size_t nextCodePoint(std::string_view s, std::size_t i) {
     std::size_t n = seqLength(static_cast<unsigned char>(s[i]));
     std::size_t j = i + 1;
     // Stop early at a byte that is not a continuation byte: broken input stays countable.
     while (j < s.size() && j < i + n && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
     return j;
 }
-}  // namespace
 
 KeyInput* current() {
     auto fr = View::firstResponder();
@@ -91,13 +92,13 @@ bool commit() {
 
 std::size_t length(std::string_view s) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); i = nextBoundary(s, i)) ++n;
+    for (std::size_t i = 0; i < s.size(); i = nextCodePoint(s, i)) ++n;
     return n;
 }
 
 std::size_t byteOffset(std::string_view s, std::size_t index) {
     std::size_t i = 0;
-    for (std::size_t k = 0; k < index && i < s.size(); ++k) i = nextBoundary(s, i);
+    for (std::size_t k = 0; k < index && i < s.size(); ++k) i = nextCodePoint(s, i);
     return i;
 }
 
@@ -111,19 +112,19 @@ std::string substring(std::string_view s, std::size_t start, std::size_t count) 
 std::vector<std::string> codePoints(std::string_view s) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t j = nextBoundary(s, i);
+        const std::size_t j = nextCodePoint(s, i);
         out.emplace_back(s.substr(i, j - i));
         i = j;
     }
     return out;
 }
 
-bool acceptsCharacter(KeyboardType type, std::string_view ch, std::string_view textSoFar) {
+bool acceptsCharacter(KeyboardType type, std::string_view ch, bool textHasDecimalPoint) {
     const bool digit = ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9';
     switch (type) {
         case KeyboardType::NumberPad: return digit;
         case KeyboardType::DecimalPad:
-            return digit || (ch == "." && textSoFar.find('.') == std::string_view::npos);
+            return digit || (ch == "." && !textHasDecimalPoint);
         case KeyboardType::PhonePad: return digit || ch == "+" || ch == "*" || ch == "#";
         case KeyboardType::Default:
         case KeyboardType::NamePhonePad:

@@ -55,12 +55,15 @@ bool commit();
 
 // --- UTF-8 by code points ----------------------------------------------------
 std::size_t length(std::string_view s);
+// Byte offset of the code point after the one starting at byte `i` (a stray byte counts as one).
+std::size_t nextCodePoint(std::string_view s, std::size_t i);
 // Byte offset of code point `index` (the end when past it).
 std::size_t byteOffset(std::string_view s, std::size_t index);
 std::string substring(std::string_view s, std::size_t start, std::size_t count = std::string::npos);
 std::vector<std::string> codePoints(std::string_view s);
-// Whether `ch` (one code point) may be typed on that keyboard, given the text so far.
-bool acceptsCharacter(KeyboardType type, std::string_view ch, std::string_view textSoFar);
+// Whether `ch` (one code point) may be typed on that keyboard, given whether
+// the text it joins already holds a decimal point.
+bool acceptsCharacter(KeyboardType type, std::string_view ch, bool textHasDecimalPoint);
 
 }  // namespace textinput
 

@@ -27,6 +27,8 @@ namespace kit {
 
 namespace {
 
+std::uint64_t g_laidOutBytes = 0;
+
 guint16 channel(double v) { return guint16(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
 
 bool truncates(LineBreakMode m) {
@@ -87,9 +89,12 @@ TextLayout::~TextLayout() {
     if (layout_) g_object_unref(layout_);
 }
 
+std::uint64_t TextLayout::laidOutBytes() { return g_laidOutBytes; }
+
 void TextLayout::build(const AttributedString& text) {
     layout_ = pango_layout_new(context());
     const std::string& s = text.string();
+    g_laidOutBytes += s.size();
     pango_layout_set_text(layout_, s.c_str(), int(s.size()));
     pango_layout_set_font_description(layout_, style_.font.description());
 
@@ -200,13 +205,22 @@ std::string cacheKey(const AttributedString& text, const TextStyle& st, Size max
 }  // namespace
 
 Size TextLayout::measure(const AttributedString& text, const TextStyle& style, Size maxSize) {
+    // Bounded by its keys' bytes as well as their number: the keys hold the texts.
+    constexpr std::size_t kMaxEntries = 8192;
+    constexpr std::size_t kMaxBytes = std::size_t(4) << 20;
     static std::unordered_map<std::string, Size> cache;
+    static std::size_t cachedBytes = 0;
     std::string key = cacheKey(text, style, maxSize);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     TextLayout l(text, style, maxSize.width, maxSize.height);
     Size s = l.size();
-    if (cache.size() > 8192) cache.clear();
+    if (key.size() > kMaxBytes / 16) return s;  // a text that long is seldom measured twice
+    if (cache.size() >= kMaxEntries || cachedBytes + key.size() > kMaxBytes) {
+        cache.clear();
+        cachedBytes = 0;
+    }
+    cachedBytes += key.size();
     cache.emplace(std::move(key), s);
     return s;
 }

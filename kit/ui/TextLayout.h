@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,9 @@ public:
 
     // The process-wide pango context used for measuring (72 dpi: 1 point = 1 unit).
     static PangoContext* context();
+    // Bytes of text laid out so far in this process: what measuring and
+    // drawing text cost, for tests that bound that work.
+    static std::uint64_t laidOutBytes();
 
 private:
     void build(const AttributedString& text);

@@ -8,6 +8,7 @@
 #include "account/MVUserModel.h"
 #include "AccountFixture.h"
 #include "app/MVIconCell.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/ui/NavigationController.h"
 #include "wallet/MVBindingCardController.h"
 #include "wallet/MVRechargeController.h"
@@ -74,6 +75,16 @@ TEST_F(RealNameTest, FieldsAreCutToTheirLengths) {
     EXPECT_EQ(screen->nameField()->text(), "欧阳一二三四五六七八");
     driver->tap("#IDField");
     driver->type("11010519900307123X9");
+    EXPECT_EQ(screen->IDField()->text(), kIdentity);
+}
+
+// Blanks are left out of a pasted number, as the phone and card fields leave
+// them, before it is cut to eighteen characters.
+TEST_F(RealNameTest, APastedNumberLosesItsBlanksBeforeItIsCut) {
+    open();
+    driver->tap("#IDField");
+    kit::Pasteboard::general().setString(std::string("110105 19900307\t123X\xE3\x80\x80" "99"));
+    driver->key("paste");
     EXPECT_EQ(screen->IDField()->text(), kIdentity);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "home/MVMoreViewController.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/services/AudioInput.h"
 #include "kit/services/FeedbackService.h"
 #include "kit/services/FeedbackViewController.h"
@@ -119,6 +120,25 @@ TEST_F(FeedbackTest, EnterSendsTheStatusStaysAboveTheKeyboardAndAClickPutsItAway
     EXPECT_FALSE(kit::Keyboard::shared().isVisible());
     const kit::Rect rested = status->convertRectTo(status->bounds(), nullptr);
     EXPECT_GT(rested.y(), shown.y());  // back down with the typing bar
+}
+
+// A paste of any length leaves as much as the service takes, and that is sent whole.
+TEST_F(FeedbackTest, ALongPasteIsCutToWhatTheServiceTakes) {
+    open();
+    std::string lines;
+    while (lines.size() + 3 <= (1u << 20)) lines += "12\n";
+    kit::Pasteboard::general().setString(lines);
+    world->driver().tap("#feedbackText");
+    world->driver().key("paste");
+    std::string kept;
+    while (kept.size() < kit::FeedbackService::kMaxTextLength) kept += "12";
+    world->driver().tap("发送");
+    settle();
+    ASSERT_EQ(conversation().size(), 3u);
+    EXPECT_EQ(conversation()[1].text, kept);
+    // Past that the service takes nothing.
+    EXPECT_FALSE(kit::FeedbackService::shared().sendText(kept + "1"));
+    EXPECT_EQ(conversation().size(), 3u);
 }
 
 // What is spoken between the two taps becomes one voice note of that length.

@@ -7,7 +7,9 @@
 #include "TradeFixture.h"
 #include "app/Palette.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Pasteboard.h"
 #include "trading/MVSelectStockController.h"
+#include "trading/OrderForm.h"
 
 namespace {
 
@@ -161,6 +163,35 @@ TEST_F(OrderEntryTest, TypingKeepsPricesToCentsAndQuantitiesToEightDigits) {
     EXPECT_EQ(entry->countLabel()->text(), "");  // not yet: the count follows 0.1 s later
     settle(0.1);
     EXPECT_EQ(entry->countLabel()->text(), "         当前可买入810股");
+}
+
+// A paste is judged on what the field would hold (the selection replaced),
+// and what does not fit is cut: 1 MB of "12" lines, or an input method's
+// 20,000 digits, leave a price as long as the largest price and an
+// eight-digit quantity.
+TEST_F(OrderEntryTest, PastesAreJudgedOnWhatTheFieldWouldHoldAndCutToFit) {
+    entry = openEntry(true, position("600000", "浦发银行"));
+    typePrice("12.34");
+    kit::Pasteboard::general().setString(std::string("35.5"));
+    world->driver().key("select-all");
+    world->driver().key("paste");
+    EXPECT_EQ(entry->priceField()->text(), "35.5");
+
+    std::string lines;
+    while (lines.size() + 3 <= (1u << 20)) lines += "12\n";
+    kit::Pasteboard::general().setString(lines);
+    world->driver().key("select-all");
+    world->driver().key("paste");
+    EXPECT_EQ(entry->priceField()->text(), "121212121212");
+    world->driver().tap("#countField");
+    world->driver().key("paste");
+    EXPECT_EQ(entry->countField()->text(), "12121212");
+
+    world->driver().tap("#priceField");
+    world->driver().key("select-all");
+    world->driver().compose(std::string(20000, '7'));
+    world->driver().commit();
+    EXPECT_EQ(entry->priceField()->text(), std::string(OrderForm::kPriceLength, '7'));
 }
 
 TEST_F(OrderEntryTest, QuickQuantitiesAreWholeLotsOfTheBuyableCount) {

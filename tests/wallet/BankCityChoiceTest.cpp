@@ -11,6 +11,7 @@
 #include "app/MVWaitingIndicator.h"
 #include "app/ZTBaseController.h"
 #include "kit/foundation/Bundle.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "support/AppWorld.h"
 #include "wallet/MVBankListCell.h"
@@ -212,6 +213,29 @@ TEST_F(ChoiceTest, TheSearchFindsByNameProvinceAndPinyinAsItIsTyped) {
     EXPECT_EQ(sectionsOf(cities->shownSections()), everything);
     EXPECT_EQ(cities->tableView()->sectionIndexTitles().size(), everything.size());
     EXPECT_EQ(cities->tableView()->tableHeaderView(), grid);
+}
+
+// Whatever the search finds can be scrolled above the keyboard, and the
+// room made for it goes with the keyboard.
+TEST_F(ChoiceTest, TheSearchResultsScrollAboveTheKeyboard) {
+    auto cities = openCities();
+    ASSERT_TRUE(cities);
+    driver().tap("#citySearch");
+    driver().type("z");
+    settle(1);
+    const auto table = cities->tableView();
+    ASSERT_GT(table->keyboardOverlap(), 0);
+    table->setContentOffset(table->maxContentOffset());
+    const int section = table->numberOfSections() - 1;
+    ASSERT_GE(section, 0);
+    const kit::IndexPath last(table->numberOfRowsInSection(section) - 1, section);
+    const kit::Rect row = table->convertRectTo(table->rectForRowAtIndexPath(last), nullptr);
+    EXPECT_NEAR(row.maxY(), kit::Keyboard::shared().frame().y(), 1e-6);
+
+    cities->view()->endEditing(true);
+    settle(1);
+    EXPECT_EQ(table->keyboardOverlap(), 0);
+    EXPECT_LE(table->contentOffset().y, table->maxContentOffset().y);
 }
 
 // A shorter popular list than the grid has places gets a button for each.

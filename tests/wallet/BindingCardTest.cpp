@@ -13,6 +13,7 @@
 #include "app/MVWaitingIndicator.h"
 #include "app/ZTBaseController.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "support/AppWorld.h"
@@ -209,6 +210,34 @@ TEST_F(BindingCardTest, ACharacterPastEachFieldsLimitIsDropped) {
         ASSERT_TRUE(field);
         EXPECT_EQ(field->text(), c.kept);
     }
+}
+
+// Each field, once tapped, stands above the keypad: nothing is typed blind.
+TEST_F(BindingCardTest, TheFieldBeingEditedStandsAboveTheKeypad) {
+    struct Step {
+        const char* id;
+        bool keypadUp;  // tapped while the keypad is up (the field shows above it)
+    };
+    for (const Step& step : {Step{"cardNoField", false}, Step{"inputField", false}, Step{"smsField", true},
+                             Step{"inputField", true}, Step{"cardNoField", false}}) {
+        const char* id = step.id;
+        SCOPED_TRACE(id);
+        if (step.keypadUp) driver().tap(std::string("#") + id);
+        else typeInto(id, "");
+        settle(1);
+        auto field = std::dynamic_pointer_cast<kit::TextField>(kit::View::firstResponder());
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->accessibilityIdentifier(), id);
+        const kit::Rect shown = field->convertRectTo(field->bounds(), nullptr);
+        EXPECT_LE(shown.maxY(), kit::Keyboard::shared().frame().y() + 1e-6);
+        EXPECT_GE(shown.minY(), 64 - 1e-6);
+    }
+    // When the keypad goes, so does the room made for it.
+    screen->view()->endEditing(true);
+    settle(1);
+    const auto table = screen->tableView();
+    EXPECT_EQ(table->keyboardOverlap(), 0);
+    EXPECT_LE(table->contentOffset().y, table->maxContentOffset().y);
 }
 
 // --- asking for the code -------------------------------------------------------------------------

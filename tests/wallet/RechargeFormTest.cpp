@@ -5,6 +5,7 @@
 
 #include "RechargeFixture.h"
 #include "app/MVWebController.h"
+#include "kit/foundation/Pasteboard.h"
 #include "wallet/MVConformPaymentController.h"
 
 namespace {
@@ -83,6 +84,22 @@ TEST_F(RechargeFormTest, ATypedAmountIsCheckedExactlyAndSentAsChecked) {
         form->dismissViewControllerAnimated(false);
         settle(3);
     }
+}
+
+// The amount holds the largest amount one recharge may be, with its cents: a
+// paste of any length is cut to that, and the limit is still told.
+TEST_F(RechargeFormTest, ALongPasteIsCutToTheLargestAmount) {
+    presentForm(model("100", "50000", "500000"));
+    std::string lines;
+    while (lines.size() + 3 <= (1u << 20)) lines += "12\n";
+    kit::Pasteboard::general().setString(lines);
+    world->driver().tapId("amountField");
+    world->driver().key("paste");
+    EXPECT_EQ(form->amountField()->text(), "12121212");  // as long as "50000.00"
+    world->driver().tap("快捷充值");
+    settle();
+    EXPECT_EQ(noticeText(), "单笔充值不多于50000元");
+    EXPECT_EQ(requestsTo("POST", "trade/recharge"), 0u);
 }
 
 // A sum owed is recharged whole: rounded up to the yuan, and what is shown is what is sent.

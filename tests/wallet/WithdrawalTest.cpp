@@ -9,6 +9,7 @@
 #include "app/MVWebController.h"
 #include "app/Palette.h"
 #include "app/ZTHTTPClient.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/ui/Screen.h"
 #include "standin/DemoWallet.h"
 #include "wallet/MVEnchashmentController.h"
@@ -161,6 +162,17 @@ TEST_F(WithdrawalTest, TheAmountIsCappedAtWhatMayBeWithdrawn) {
         typeAmount(c.typed);
         EXPECT_EQ(amount(), c.shown);
     }
+}
+
+// A paste of any length is cut to the length of the largest amount, then capped.
+TEST_F(WithdrawalTest, ALongPasteIsCutThenCapped) {
+    openWith(info("5000", "2345.6", "0", "0.003"));
+    std::string lines;
+    while (lines.size() + 3 <= (1u << 20)) lines += "12\n";
+    kit::Pasteboard::general().setString(lines);
+    driver().tap("#amountField");
+    driver().key("paste");
+    EXPECT_EQ(amount(), "2345.60");
 }
 
 TEST_F(WithdrawalTest, TheInformationFillsTheRows) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "kit/ui/EscapeKey.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TableView.h"
 
 namespace {
 
@@ -113,6 +116,34 @@ TEST(DesktopHost, DragAndWheelScroll) {
     SDL_PushEvent(&e);
     w.host->step(0);
     EXPECT_NEAR(sv->contentOffset().y, sv->minContentOffset().y, 1e-6);
+}
+
+// As a finger's drag does, the wheel begins a drag over a list shorter than
+// its view (the screens end editing there), and the list settles back.
+TEST(DesktopHost, TheWheelIsADragOverShortContentToo) {
+    struct Drags : kit::TableViewDelegate {
+        int began = 0;
+        void scrollViewWillBeginDragging(kit::ScrollView&) override { ++began; }
+    };
+    HostWorld w;
+    auto list = std::make_shared<kit::TableView>(kit::Rect{0, 0, 375, 400}, kit::TableViewStyle::Plain);
+    auto drags = std::make_shared<Drags>();
+    list->setDelegate(drags);
+    w.screen->view()->addSubview(list);
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+
+    w.mouse(SDL_MOUSEMOTION, {200, 200});
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = w.host->windowId();
+    e.wheel.y = -1;
+    e.wheel.preciseY = -1;
+    SDL_PushEvent(&e);
+    w.host->step(0);
+    EXPECT_EQ(drags->began, 1);
+    w.loop.advance(1);
+    EXPECT_FALSE(list->isDragging());
+    EXPECT_EQ(list->contentOffset().y, 0);
 }
 
 TEST(DesktopHost, KeysAndCompositionReachTheFirstResponder) {
@@ -303,6 +334,40 @@ TEST(DesktopHost, ClosingTheWindowEndsTheRun) {
     q.type = SDL_QUIT;
     SDL_PushEvent(&q);
     EXPECT_EQ(quit.host->run(), 0);
+}
+
+// A quit signal ends the run as the close button does.
+TEST(DesktopHost, TerminationEndsTheRun) {
+    HostWorld w;
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+    ASSERT_EQ(raise(SIGTERM), 0);
+    // The signal's watch hands the quit over from its own thread.
+    for (int i = 0; i < 400 && w.host->step(0.05); ++i) {
+    }
+    EXPECT_FALSE(w.host->isOpen());
+}
+
+// ...and ends the process when the run is stuck in a frame that does not end.
+TEST(DesktopHostDeathTest, TerminationDuringAStuckFrameEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            drivertest::DriverWorld world;
+            kit::DesktopHost::Options o;
+            o.visible = false;
+            o.quitGraceSeconds = 0.2;
+            kit::DesktopHost host(world.window, world.loop, o);
+            if (!host.open()) std::exit(2);
+            world.loop.post([] {
+                raise(SIGTERM);
+                // Much longer than the grace: the frame ends only if nothing ends the process first.
+                for (int i = 0; i < 3000; ++i) usleep(10000);
+            });
+            host.step(0);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
 }
 
 }  // namespace

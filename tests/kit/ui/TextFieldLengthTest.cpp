@@ -1,0 +1,188 @@
+// How much a field takes and what holding it costs: a paste of any length is
+// cut to the room the field has, and the click after it costs work bounded by
+// what the field holds (once), then nothing more; drawing costs what shows.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/foundation/Pasteboard.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/GraphicsContext.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/TextInput.h"
+#include "kit/ui/TextLayout.h"
+#include "kit/ui/TouchDispatcher.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+using kit::KeyboardType;
+using kit::TextRange;
+
+std::string repeated(const std::string& unit, std::size_t bytes) {
+    std::string out;
+    out.reserve(bytes + unit.size());
+    while (out.size() + unit.size() <= bytes) out += unit;
+    return out;
+}
+
+// Blanks are left out, as an identity-number field leaves them.
+bool notBlank(std::string_view ch) { return ch != " " && ch != "\xE3\x80\x80"; }
+
+class TextFieldLengthTest : public ::testing::Test {
+protected:
+    kit::RunLoop loop{std::make_shared<kit::ManualClock>()};
+    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>(kit::Rect(0, 0, 375, 667));
+    std::shared_ptr<kit::TextField> field = std::make_shared<kit::TextField>(kit::Rect(20, 100, 200, 40));
+
+    void SetUp() override {
+        kit::View::resignCurrentFirstResponder();
+        kit::Keyboard::shared().reset();
+        window->setHidden(false);
+        window->addSubview(field);
+    }
+    void TearDown() override {
+        kit::View::resignCurrentFirstResponder();
+        kit::Keyboard::shared().reset();
+        kit::Pasteboard::general().clear();
+    }
+
+    void paste(const std::string& text) {
+        kit::Pasteboard::general().setString(text);
+        kit::textinput::key("paste");
+    }
+    // The text laid out by `what`, in bytes.
+    template <class F>
+    std::uint64_t workOf(F&& what) {
+        const std::uint64_t before = kit::TextLayout::laidOutBytes();
+        what();
+        return kit::TextLayout::laidOutBytes() - before;
+    }
+    void click(kit::Point p) { kit::TouchDispatcher::tap(*window, p); }
+    // One frame of the field, as the window draws it.
+    void draw() {
+        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 60), &cairo_surface_destroy);
+        std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
+        kit::GraphicsContext ctx(cr.get());
+        field->draw(ctx, field->bounds());
+    }
+};
+
+struct RoomCase {
+    const char* name;
+    KeyboardType type;
+    std::size_t maxLength;
+    bool dropsBlanks;
+    const char* start;
+    TextRange selection;  // selected before the edit
+    enum { Paste, Type, Compose, Backspace } edit;
+    const char* input;
+    const char* text;
+};
+
+TEST_F(TextFieldLengthTest, AnEditIsCutToTheRoomLeft) {
+    const std::vector<RoomCase> cases = {
+        {"a paste fills what is left", KeyboardType::NumberPad, 11, false, "138", {3, 0}, RoomCase::Paste,
+         "0013800138000", "13800138001"},
+        {"over a selection the selection's room counts", KeyboardType::DecimalPad, 12, false, "12.34", {0, 5},
+         RoomCase::Paste, "35.5", "35.5"},
+        {"the filters go first, then the cut", KeyboardType::NumberPad, 6, false, "", {0, 0}, RoomCase::Paste,
+         "1a2 3\n4-5 6 7 8", "123456"},
+        {"a full field takes no keystroke", KeyboardType::NumberPad, 6, false, "123456", {6, 0}, RoomCase::Type,
+         "7", "123456"},
+        {"a keystroke over the selection fits", KeyboardType::NumberPad, 6, false, "123456", {5, 1}, RoomCase::Type,
+         "7", "123457"},
+        {"composing is cut as well", KeyboardType::Default, 4, false, "ab", {2, 0}, RoomCase::Compose, "cdef",
+         "abcd"},
+        {"blanks go before the length is counted", KeyboardType::NumbersAndPunctuation, 18, true, "", {0, 0},
+         RoomCase::Paste, "110105 1949\xE3\x80\x80" "1231 002X", "11010519491231002X"},
+        {"text set by code is kept and may be shortened", KeyboardType::NumberPad, 4, false, "1234567", {7, 0},
+         RoomCase::Backspace, "", "123456"},
+        {"...but takes nothing more", KeyboardType::NumberPad, 4, false, "1234567", {7, 0}, RoomCase::Paste, "8",
+         "1234567"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setKeyboardType(c.type);
+        field->setMaxLength(c.maxLength);
+        field->setCharacterFilter(c.dropsBlanks ? kit::TextField::CharacterFilter(notBlank) : nullptr);
+        field->setText(c.start);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        field->setSelectedRange(c.selection);
+        int changes = 0;
+        kit::Observation changed(this, kit::TextFieldTextDidChangeNotification, field.get(),
+                                 [&changes](const kit::Notification&) { ++changes; });
+        switch (c.edit) {
+            case RoomCase::Paste: paste(c.input); break;
+            case RoomCase::Type: kit::textinput::type(c.input); break;
+            case RoomCase::Compose: kit::textinput::compose(c.input); break;
+            case RoomCase::Backspace: kit::textinput::key("backspace"); break;
+        }
+        EXPECT_EQ(field->text(), c.text);
+        // An edit that brought nothing in changed nothing.
+        EXPECT_EQ(changes, std::string(c.text) == c.start ? 0 : 1);
+        field->resignFirstResponder();
+    }
+}
+
+struct LongPaste {
+    const char* name;
+    KeyboardType type;
+    std::size_t maxLength;
+    std::string clipboard;
+    std::size_t held;  // code points the field holds after the paste
+};
+
+TEST_F(TextFieldLengthTest, TheClickAfterALongPasteCostsWhatTheFieldHoldsOnce) {
+    constexpr std::size_t kMegabyte = 1 << 20;
+    // 1 MB of "12" lines, as a text editor copies them: 699,050 digits once the line breaks go.
+    const std::string lines = repeated("12\n", kMegabyte);
+    const std::size_t none = kit::TextField::kNoMaxLength;
+    const std::vector<LongPaste> cases = {
+        {"digit lines into a price", KeyboardType::DecimalPad, 12, lines, 12},
+        {"digit lines into an amount", KeyboardType::NumberPad, 5, lines, 5},
+        {"digit lines into a feedback text", KeyboardType::Default, 500, lines, 500},
+        {"digit lines into a field without a length", KeyboardType::NumberPad, none, lines, 699050},
+        {"one character a quarter MB long", KeyboardType::Default, none, repeated("1", kMegabyte / 4),
+         kMegabyte / 4},
+        {"wide characters, past what one layout can measure", KeyboardType::Default, none,
+         repeated("\xE4\xB8\xAD", kMegabyte / 2), kMegabyte / 2 / 3},
+        {"control characters", KeyboardType::Default, none, repeated("a\x01\x1b\x7f\t", 64 << 10),
+         (64 << 10) / 5 * 4},
+        {"zero-width characters", KeyboardType::Default, none,
+         repeated("1\xE2\x80\x8B\xE2\x80\x8D\xEF\xBB\xBF", 64 << 10), (64 << 10) / 10 * 4},
+        {"Windows line breaks", KeyboardType::Default, none, repeated("ab\r\n", 64 << 10), (64 << 10) / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setKeyboardType(c.type);
+        field->setMaxLength(c.maxLength);
+        field->setText("");
+        ASSERT_TRUE(field->becomeFirstResponder());
+        paste(c.clipboard);
+        ASSERT_EQ(kit::textinput::length(field->text()), c.held);
+        EXPECT_EQ(field->text().find_first_of("\r\n\t"), std::string::npos);
+
+        // The first click measures the line once; the next ones only search it.
+        const std::uint64_t first = workOf([&] { click({30, 120}); });
+        EXPECT_LE(first, 2 * field->text().size() + 16384);
+        const std::size_t caret = field->selectedRange().location;
+        EXPECT_LE(caret, c.held);
+        // Near the start of the field lies what shows of the line's end.
+        if (c.held > 1000) {
+            EXPECT_GT(caret, c.held - 1000);
+        }
+        EXPECT_EQ(workOf([&] { click({120, 120}); }), 0u);
+        EXPECT_EQ(workOf([&] { kit::textinput::key("home"); }), 0u);
+        // Drawing lays out what shows, not the line.
+        EXPECT_LE(workOf([&] { draw(); }), 4096u);
+        field->resignFirstResponder();
+    }
+}
+
+}  // namespace
