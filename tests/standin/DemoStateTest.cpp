@@ -29,6 +29,18 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+
+    // The service over HTTP, as the client reaches it.
+    kit::Json ask(const std::string& method, const std::string& path, kit::Json params = kit::Json::object()) {
+        kit::Json got;
+        client.send({method, server->url(path), {{"api_token", "token-1"}}, std::move(params)},
+                    [&](const kit::HttpResponse& r) { got = r.json; });
+        EXPECT_TRUE(loop.runUntilIdle());
+        return got;
+    }
+
+    kit::RunLoop loop{std::make_shared<kit::SystemClock>()};
+    kit::HttpClient client{loop};
 };
 
 TEST_F(DemoState, ASignedUpUserIsStillKnownAfterARestart) {
@@ -169,13 +181,8 @@ TEST_F(DemoState, WhatACutWriteLeftIsClearedAtStart) {
 // Every step of a loan is in the file with the cash it moved, in one write:
 // a restart at any moment finds them agreeing.
 TEST_F(DemoState, EachStepOfALoanIsWrittenWithTheCashItMoves) {
-    kit::RunLoop loop{std::make_shared<kit::SystemClock>()};
-    kit::HttpClient client{loop};
     auto ask = [&](const std::string& method, const std::string& path, kit::Json params = kit::Json::object()) {
-        kit::Json got;
-        client.send({method, server->url(path), {{"api_token", "token-1"}}, std::move(params)},
-                    [&](const kit::HttpResponse& r) { got = r.json; });
-        EXPECT_TRUE(loop.runUntilIdle());
+        kit::Json got = DemoState::ask(method, path, std::move(params));
         EXPECT_EQ(got["success"], true) << method << " " << path << ": " << got.dump();
         return got;
     };
@@ -253,15 +260,6 @@ TEST_F(DemoState, AccountsOfTheSecondVersionGetTheShowcasesLoansOnce) {
 // What the user did with the money is the user's: the holdings, the day's
 // orders and the withdrawals come back after a restart with the figures they make.
 TEST_F(DemoState, HoldingsOrdersAndWithdrawalsAreKeptWithTheUser) {
-    kit::RunLoop loop{std::make_shared<kit::SystemClock>()};
-    kit::HttpClient client{loop};
-    auto ask = [&](const std::string& method, const std::string& path, kit::Json params = kit::Json::object()) {
-        kit::Json got;
-        client.send({method, server->url(path), {{"api_token", "token-1"}}, std::move(params)},
-                    [&](const kit::HttpResponse& r) { got = r.json; });
-        EXPECT_TRUE(loop.runUntilIdle());
-        return got;
-    };
     const long long noon = 1797048000000LL;
     addUser(5);
     auto a = demo->account("token-1");
