@@ -4,11 +4,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 #include <vector>
 
 #include "kit/foundation/Pasteboard.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/ui/AlertView.h"
 
 extern char** environ;
@@ -49,6 +51,30 @@ private:
     std::string url_;
 };
 
+void showNotOpened(const std::string& url) {
+    auto alert = std::make_shared<LinkAlert>(url);
+    alert->setDelegate(alert);
+    alert->show();
+}
+
+// xdg-open is there but may find no browser (a bare desktop): it then ends
+// with a failure a moment later. Looked for on the loop's turns, so the link
+// is shown then and no thread outlives the loop.
+void watchOpener(pid_t pid, std::string url, double wait) {
+    RunLoop::main().postDelayed(wait, [pid, url = std::move(url), wait] {
+        int status = 0;
+        pid_t ended = 0;
+        do {
+            ended = ::waitpid(pid, &status, WNOHANG);
+        } while (ended < 0 && errno == EINTR);
+        if (ended == 0) {
+            watchOpener(pid, url, std::min(wait * 2, 2.0));
+        } else if (ended == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            showNotOpened(url);
+        }
+    });
+}
+
 }  // namespace
 
 bool openOnDesktop(const std::string& url, const LinkLauncher& launch) {
@@ -62,9 +88,7 @@ bool openOnDesktop(const std::string& url, const LinkLauncher& launch) {
     }
     if (!isWebPage(url, scheme)) return false;
     if (launch && launch(url)) return true;
-    auto alert = std::make_shared<LinkAlert>(url);
-    alert->setDelegate(alert);
-    alert->show();
+    showNotOpened(url);
     return true;
 }
 
@@ -83,6 +107,10 @@ bool launchWithXdgOpen(const std::string& url) {
     const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return false;
+    if (RunLoop::hasMain()) {
+        watchOpener(pid, url, 0.25);
+        return true;
+    }
     // xdg-open returns once the browser has the page; nothing waits for it here.
     std::thread([pid] {
         int status = 0;

@@ -19,8 +19,9 @@ inline constexpr const char* kCopyLink = "复制链接";
 // The same with xdg-open as the opener.
 bool openOnDesktop(const std::string& url);
 
-// Starts xdg-open with the link as its one argument (no shell); the child is
-// reaped in the background.
+// Starts xdg-open with the link as its one argument (no shell). With a main
+// run loop its end is watched there, and an opener that fails (no browser)
+// shows the link as a failed start does; without one it is reaped in the background.
 bool launchWithXdgOpen(const std::string& url);
 
 }  // namespace kit

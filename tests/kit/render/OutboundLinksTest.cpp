@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/foundation/Pasteboard.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/render/OutboundLinks.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
@@ -95,6 +101,44 @@ TEST(OutboundLinksTest, AMissingOpenerDoesNotStart) {
     const bool started = kit::launchWithXdgOpen("https://apps.example/app/id000000000");
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_FALSE(started);
+}
+
+// An opener that starts but finds no browser ends with a failure: the link is
+// shown then, as when none starts; one that hands the page over shows nothing.
+TEST(OutboundLinksTest, AnOpenerThatFailsShowsTheLinkWhenItEnds) {
+    const std::string page = "https://apps.example/app/id000000000";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("opener-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    ::setenv("PATH", (folder.string() + ":" + saved).c_str(), 1);
+    for (int exitCode : {0, 3}) {
+        SCOPED_TRACE(exitCode);
+        const std::filesystem::path opener = folder / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nexit " << exitCode << "\n";
+        ::chmod(opener.c_str(), 0755);
+        kit::RunLoop loop{std::make_shared<kit::ManualClock>()};
+        auto window = std::make_shared<kit::Window>();
+        window->makeKeyAndVisible();
+        ASSERT_TRUE(kit::openOnDesktop(page));
+        EXPECT_TRUE(kit::AlertView::visibleAlerts().empty());
+        // Until the opener has ended (left for the watch to collect).
+        siginfo_t info{};
+        ASSERT_EQ(::waitid(P_ALL, 0, &info, WEXITED | WNOWAIT), 0);
+        loop.advance(5);
+        const auto alerts = kit::AlertView::visibleAlerts();
+        if (exitCode == 0) {
+            EXPECT_TRUE(alerts.empty());
+        } else {
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_EQ(alerts.front()->title(), kit::kLinkNotOpened);
+            EXPECT_EQ(alerts.front()->message(), page);
+            alerts.front()->dismissWithClickedButtonIndex(0, false);
+        }
+    }
+    ::setenv("PATH", saved.c_str(), 1);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
