@@ -33,7 +33,7 @@ void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropT
     }
     bg->refuseTouchesFor(firstMomentSeconds());
     bg->addSubview(alert.shared_from_this());
-    if (key) key->addSubview(bg);
+    if (key) key->addSubviewAboveKeyboard(bg);
     bgView_ = bg;
     alert.layoutIfNeeded();
     alert.addKeyframeAnimation(kit::KeyframeAnimation::popIn());

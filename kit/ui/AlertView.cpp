@@ -158,7 +158,7 @@ void AlertView::show() {
     auto win = Window::keyWindow();
     if (!win || shown_ || done_) return;
     setFrame(win->bounds());
-    win->addSubview(shared_from_this());
+    win->addSubviewAboveKeyboard(shared_from_this());
     refuseTouchesFor(kFirstMoment);
     shown_ = true;
     registry().push_back(std::static_pointer_cast<AlertView>(shared_from_this()));

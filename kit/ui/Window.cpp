@@ -122,6 +122,14 @@ void Window::attachKeyboardView(std::shared_ptr<View> keyboard) {
     detachKeyboardView();
     keyboard_ = std::move(keyboard);
     if (keyboard_) addSubview(keyboard_);
+    keepKeyboardOnTop();
+}
+
+void Window::addSubviewAboveKeyboard(const std::shared_ptr<View>& v) {
+    if (!v) return;
+    std::erase_if(aboveKeyboard_, [](const std::weak_ptr<View>& w) { return w.expired(); });
+    aboveKeyboard_.push_back(v);
+    addSubview(v);
 }
 
 void Window::detachKeyboardView() {
@@ -132,9 +140,23 @@ void Window::detachKeyboardView() {
 
 void Window::keepKeyboardOnTop() {
     if (reordering_ || !keyboard_ || keyboard_->superview().get() != this) return;
-    if (!subviews().empty() && subviews().back() == keyboard_) return;
+    std::erase_if(aboveKeyboard_, [this](const std::weak_ptr<View>& w) {
+        auto v = w.lock();
+        return !v || v->superview().get() != this;
+    });
+    // Already in order: the keyboard, then what stays above it, last.
+    const auto& views = subviews();
+    const std::size_t above = aboveKeyboard_.size();
+    if (views.size() > above && views[views.size() - above - 1] == keyboard_) {
+        bool ordered = true;
+        for (std::size_t i = 0; i < above && ordered; ++i)
+            ordered = views[views.size() - above + i] == aboveKeyboard_[i].lock();
+        if (ordered) return;
+    }
     reordering_ = true;
     bringSubviewToFront(keyboard_.get());
+    for (const auto& w : aboveKeyboard_)
+        if (auto v = w.lock()) bringSubviewToFront(v.get());
     reordering_ = false;
 }
 

@@ -50,6 +50,9 @@ public:
     void attachKeyboardView(std::shared_ptr<View> keyboard);
     void detachKeyboardView();
     const std::shared_ptr<View>& keyboardView() const { return keyboard_; }
+    // Adds a view that stays above the keyboard (a modal alert, whose buttons
+    // the keypad would otherwise cover on a short screen).
+    void addSubviewAboveKeyboard(const std::shared_ptr<View>& v);
 
     // --- touches ---------------------------------------------------------------------------
     // A touch in window coordinates: hit testing, gestures and controls.
@@ -82,6 +85,7 @@ private:
     std::shared_ptr<ViewController> root_;
     std::shared_ptr<View> keyboard_;
     std::vector<const View*> controllerViews_;
+    std::vector<std::weak_ptr<View>> aboveKeyboard_;
     std::unique_ptr<TouchDispatcher> dispatcher_;
     bool visible_ = false;
     bool reordering_ = false;

@@ -14,7 +14,9 @@
 #include "app/ModalPresenter.h"
 #include "app/ZTColor_hexValue.h"
 #include "kit/ui/EscapeKey.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/ReturnKey.h"
+#include "kit/ui/TextField.h"
 
 namespace {
 
@@ -307,6 +309,38 @@ TEST_F(AlertModalTest, EnterConfirmsTheOpenAlert) {
         EXPECT_EQ(ran, c.ran);
         loop.advance(0.4);
         EXPECT_EQ(bg->superview(), nullptr);
+    }
+}
+
+// On a short screen the keypad reaches over where an alert's buttons sit: the
+// alert stays above it, so a click on a button presses it, whichever came first.
+TEST_F(AlertModalTest, AnAlertStaysAboveTheKeypadOnAShortScreen) {
+    for (bool keypadFirst : {true, false}) {
+        SCOPED_TRACE(keypadFirst ? "keypad, then alert" : "alert, then keypad");
+        useScreen(320, 480);
+        auto field = std::make_shared<kit::TextField>(kit::Rect(15, 130, 290, 40));
+        field->setKeyboardType(kit::KeyboardType::NumberPad);
+        window->subviews().front()->addSubview(field);
+        if (keypadFirst) {
+            ASSERT_TRUE(field->becomeFirstResponder());
+        }
+        int rightRuns = 0;
+        auto alert = MVInfoAlertView::infoAlertView();
+        alert->setInfoModel(infoModel());
+        alert->setRightHandler([&] { ++rightRuns; });
+        alert->show();
+        if (!keypadFirst) {
+            ASSERT_TRUE(field->becomeFirstResponder());
+        }
+        loop.advance(0.4);
+        ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+        const kit::Rect button = alert->rightBtn()->convertRectTo(alert->rightBtn()->bounds(), nullptr);
+        ASSERT_GT(button.maxY(), kit::Keyboard::shared().frame().y());  // the keypad's place
+        tap(alert->rightBtn());
+        EXPECT_EQ(rightRuns, 1);
+        EXPECT_EQ(field->text(), "");
+        loop.advance(0.4);
+        field->resignFirstResponder();
     }
 }
 
