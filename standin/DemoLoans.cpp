@@ -203,6 +203,7 @@ struct Desk {
     // one still lent after its due date is overdue.
     void settle(const std::string& token) {
         if (!service.hasAccount(token)) return;
+        service.users().settleDueRecharges(token);
         auto a = service.account(token);
         const long long now = nowMs();
         bool changed = false;

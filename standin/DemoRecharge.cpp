@@ -20,6 +20,8 @@ namespace standin {
 namespace {
 
 constexpr int kPollsBeforeSettling = 3;
+// A recharge paid for settles by itself this long after, asked or not.
+constexpr long long kSettlesAfterMs = 60 * 1000LL;
 
 StubReply refuse(const std::string& message) { return StubReply::json(DemoService::reply(false, message)); }
 
@@ -157,6 +159,7 @@ StubReply DemoUsers::verifyRecharge(const LoggedRequest& r) {
     c->confirmed = true;
     c->status = 3;
     c->polls = 0;
+    c->confirmedAt = nowMillis();
     save();
     return StubReply::json(DemoService::reply(true, "支付已提交", {{"order_id", orderId}}));
 }
@@ -177,6 +180,25 @@ StubReply DemoUsers::orderStatus(const LoggedRequest& r) {
         return StubReply::json(DemoService::reply(true, "", data));
     }
     return refuse("订单不存在");
+}
+
+void DemoUsers::settleDueRecharges(const std::string& token) {
+    std::lock_guard lock(mutex_);
+    const auto cell = tokens_.find(token);
+    if (cell == tokens_.end()) return;
+    const auto u = users_.find(cell->second);
+    if (u != users_.end() && settleDue(u->second)) save();
+}
+
+bool DemoUsers::settleDue(User& u) {
+    const long long now = nowMillis();
+    bool settled = false;
+    for (auto& c : u.recharges) {
+        if (!c.confirmed || c.status != 3 || !c.confirmedAt || now - c.confirmedAt < kSettlesAfterMs) continue;
+        settle(u, c);
+        settled = true;
+    }
+    return settled;
 }
 
 void DemoUsers::settle(User& u, Recharge& c) {

@@ -194,6 +194,7 @@ DemoService::Figures DemoService::figures(const std::string& token) const {
         settle = settle_;
         settleLoans = settleLoans_;
     }
+    users_->settleDueRecharges(token);
     if (settleLoans) settleLoans(token);
     if (settle) settle(token);
     const Account a = account(token);

@@ -460,8 +460,9 @@ StubReply DemoUsers::canUpdatePassword(const LoggedRequest& r) {
 
 StubReply DemoUsers::walletRecords(const LoggedRequest& r) {
     std::lock_guard lock(mutex_);
-    const User* u = signedIn(r);
+    User* u = signedIn(r);
     if (!u) return refuse("请先登录");
+    if (settleDue(*u)) save();
     const long long page = std::max(1LL, kit::integerValue(r.queryValue("page")));
     // Newest first; orders never confirmed are no wallet movement.
     std::vector<const Recharge*> moved;
@@ -512,7 +513,8 @@ kit::Json rechargeToJson(const DemoUsers::Recharge& c) {
     return {{"orderId", c.orderId},         {"amount", c.amount},   {"loanId", c.loanId},
             {"bankName", c.bankName},       {"cardTail", c.cardTail}, {"failReason", c.failReason},
             {"createdAt", c.createdAt},     {"needsPassword", c.needsPassword},
-            {"confirmed", c.confirmed},     {"status", c.status},   {"polls", c.polls}};
+            {"confirmed", c.confirmed},     {"status", c.status},   {"polls", c.polls},
+            {"confirmedAt", c.confirmedAt}};
 }
 
 DemoUsers::Recharge rechargeFromJson(const kit::Json& j) {
@@ -528,6 +530,7 @@ DemoUsers::Recharge rechargeFromJson(const kit::Json& j) {
     c.confirmed = kit::boolValue(j.value("confirmed", kit::Json()));
     c.status = static_cast<int>(kit::integerValue(j.value("status", kit::Json(3))));
     c.polls = static_cast<int>(kit::integerValue(j.value("polls", kit::Json())));
+    c.confirmedAt = kit::integerValue(j.value("confirmedAt", kit::Json()));
     return c;
 }
 

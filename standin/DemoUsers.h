@@ -42,6 +42,7 @@ public:
         bool confirmed = false;
         int status = 3;
         int polls = 0;  // status queries since confirmation
+        long long confirmedAt = 0;  // milliseconds; 0 for one that settles only when asked
     };
 
     // One withdrawal: the amount asked for, the fee taken for the part above
@@ -97,6 +98,9 @@ public:
     bool update(const std::string& token, const std::function<void(User&)>& change);
     // Writes the state file again (after the accounts changed elsewhere).
     void persist();
+    // Settles the user's recharges paid for a while ago, as a bank would
+    // whether or not anyone asks for their status. Takes this object's lock.
+    void settleDueRecharges(const std::string& token);
     std::optional<User> user(const std::string& cell) const;
     std::optional<User> userWithToken(const std::string& token) const;
     // The code last sent to that number for signing in (tests); empty when none is pending.
@@ -172,6 +176,7 @@ private:
     // A successful reply naming the user's next missing step.
     static StubReply withNextStep(const User& u, const std::string& message, kit::Json data = nullptr);
     void settle(User& u, Recharge& recharge);
+    bool settleDue(User& u);
 
     // The state file (called with the lock held).
     void load();

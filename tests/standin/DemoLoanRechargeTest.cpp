@@ -83,4 +83,48 @@ TEST_F(DemoLoanRecharge, AFundedLoanLendsItsMoneyAndTakesItsInterest) {
     EXPECT_EQ(ask("PUT", "loans/" + id)["success"], false);
 }
 
+// A recharge paid for and left on its progress screen settles by itself a
+// minute on, as a bank's does: the loan it was for gets its money, the balance
+// and the record say it arrived. Before that minute, and for a recharge never
+// paid for, nothing moves.
+TEST_F(DemoLoanRecharge, APaidRechargeSettlesByItselfAMinuteOn) {
+    struct Case {
+        const char* what;
+        bool paid;
+        long long agoMs;  // since the payment
+        const char* loan;
+        const char* record;  // tradeStatus
+    };
+    const Case cases[] = {
+        {"paid a minute ago", true, 61'000, "1", "1"},
+        {"paid just now", true, 1'000, "0", "3"},
+        {"never paid for", false, 61'000, "0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = newLoan();
+        const kit::Json placed = call("POST", "trade/recharge", {{"amount", "2000"}, {"loanId", id}});
+        const kit::Json orderId = placed["data"]["order_id"];
+        if (c.paid) {
+            ASSERT_EQ(call("POST", "trade/verify_recharge", {{"code", "246810"}, {"orderId", orderId}})["success"],
+                      true);
+        }
+        ASSERT_TRUE(users().update("token-1", [&](standin::DemoUsers::User& u) {
+            auto& r = u.recharges.back();
+            if (r.confirmedAt) r.confirmedAt -= c.agoMs;
+            r.createdAt -= c.agoMs;
+        }));
+        const std::string before = ask("GET", "userIndex")["data"]["asset"]["availableMoney"].dump();
+        EXPECT_EQ(status(id), c.loan);
+        const kit::Json rows = call("GET", "walletRecords", {{"page", 1}})["data"]["data"];
+        if (*c.record) {
+            ASSERT_FALSE(rows.empty());
+            EXPECT_EQ(kit::textOfValue(rows[0]["tradeStatus"]), c.record);
+        }
+        // Looked at again, nothing moves twice.
+        EXPECT_EQ(ask("GET", "userIndex")["data"]["asset"]["availableMoney"].dump(), before);
+        if (std::string(c.loan) == "0") ask("PUT", "loans/" + id);
+    }
+}
+
 }  // namespace
