@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -240,7 +241,7 @@ TEST_F(ChoiceTest, TheSearchResultsScrollAboveTheKeyboard) {
 
 // A shorter popular list than the grid has places gets a button for each.
 TEST(ChooseCityGrid, AShortPopularListFillsOnlyItsPlaces) {
-    const auto dir = std::filesystem::temp_directory_path() / "marvolt-hot-cities";
+    const auto dir = std::filesystem::temp_directory_path() / ("marvolt-hot-cities-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     kit::Json hot = kit::Json::array();
     for (const char* name : {"北京市", "上海市", "广州市"})
