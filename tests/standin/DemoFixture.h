@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "kit/foundation/Json.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Values.h"
+#include "kit/net/HttpClient.h"
 #include "standin/DemoService.h"
 #include "standin/DemoUsers.h"
 #include "standin/StubServer.h"
@@ -130,6 +132,22 @@ protected:
 
     std::unique_ptr<standin::StubServer> server;
     std::unique_ptr<standin::DemoService> demo;
+};
+
+// The service over loopback, as the client reaches it, for the routes the
+// direct calls do not have.
+struct Loopback {
+    kit::RunLoop loop{std::make_shared<kit::SystemClock>()};
+    kit::HttpClient client{loop};
+
+    kit::Json ask(const standin::StubServer& server, const std::string& method, const std::string& path,
+                  kit::Json params = kit::Json::object(), const std::string& token = "token-1") {
+        kit::Json got;
+        client.send({method, server.url(path), {{"api_token", token}}, std::move(params)},
+                    [&](const kit::HttpResponse& r) { got = r.json; });
+        EXPECT_TRUE(loop.runUntilIdle());
+        return got;
+    }
 };
 
 struct FolderBase {

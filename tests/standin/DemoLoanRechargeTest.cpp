@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "DemoFixture.h"
-#include "kit/foundation/RunLoop.h"
-#include "kit/net/HttpClient.h"
 
 namespace {
 
@@ -14,17 +12,12 @@ namespace {
 // loopback and the recharge road directly.
 class DemoLoanRecharge : public demotest::DemoFixture {
 protected:
-    kit::RunLoop loop{std::make_shared<kit::SystemClock>()};
-    kit::HttpClient client{loop};
+    demotest::Loopback http;
 
     void SetUp() override { addUser(5); }
 
     kit::Json ask(const std::string& method, const std::string& path, kit::Json params = kit::Json::object()) {
-        kit::Json got;
-        client.send({method, server->url(path), {{"api_token", "token-1"}}, std::move(params)},
-                    [&](const kit::HttpResponse& r) { got = r.json; });
-        EXPECT_TRUE(loop.runUntilIdle());
-        return got;
+        return http.ask(*server, method, path, std::move(params));
     }
     std::string newLoan() {
         const kit::Json made =

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "DemoFixture.h"
-#include "kit/foundation/RunLoop.h"
-#include "kit/net/HttpClient.h"
 
 namespace {
 
@@ -30,17 +28,11 @@ protected:
         return s.str();
     }
 
-    // The service over HTTP, as the client reaches it.
     kit::Json ask(const std::string& method, const std::string& path, kit::Json params = kit::Json::object()) {
-        kit::Json got;
-        client.send({method, server->url(path), {{"api_token", "token-1"}}, std::move(params)},
-                    [&](const kit::HttpResponse& r) { got = r.json; });
-        EXPECT_TRUE(loop.runUntilIdle());
-        return got;
+        return http.ask(*server, method, path, std::move(params));
     }
 
-    kit::RunLoop loop{std::make_shared<kit::SystemClock>()};
-    kit::HttpClient client{loop};
+    demotest::Loopback http;
 };
 
 TEST_F(DemoState, ASignedUpUserIsStillKnownAfterARestart) {
