@@ -15,6 +15,11 @@ std::vector<const TouchPause*>& pauses() {
     return live;
 }
 
+std::uint64_t& pausesBegun() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
 bool refused(const View& hit) {
     for (const View* v = &hit; v; v = v->superviewPointer())
         if (v->refusesTouches()) return true;
@@ -32,8 +37,11 @@ bool winning(const GestureRecognizer& g) {
 
 TouchPause::TouchPause() {
     if (RunLoop::hasMain()) loop_ = RunLoop::main().lifeToken();
+    ++pausesBegun();
     hold();
 }
+
+std::uint64_t TouchPause::begun() { return pausesBegun(); }
 
 TouchPause::~TouchPause() { letGo(); }
 
@@ -91,6 +99,10 @@ void TouchDispatcher::send(Point p, TouchPhase phase) {
 void TouchDispatcher::dispatch(const Touch& touch) {
     Touch t = touch;
     if (t.timestamp == 0) t.timestamp = Animator::now();
+    // Screens began to slide since this touch came down: it ends here.
+    if (tracking_ && (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Ended) &&
+        (TouchPause::active() || TouchPause::begun() != pausesAtBegin_))
+        t.phase = TouchPhase::Cancelled;
     last_ = t.windowLocation;
     lastTime_ = t.timestamp;
     switch (t.phase) {
@@ -103,6 +115,7 @@ void TouchDispatcher::dispatch(const Touch& touch) {
                 finish();
             }
             if (TouchPause::active()) return;
+            pausesAtBegin_ = TouchPause::begun();
             view_ = hitAt(t.windowLocation);
             if (view_ && refused(*view_)) view_.reset();
             if (!view_) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     TouchPause(const TouchPause&) = delete;
     TouchPause& operator=(const TouchPause&) = delete;
     static bool active();
+    // Pauses made so far: a touch under way when one began is cancelled.
+    static std::uint64_t begun();
 
 private:
     void hold();
@@ -41,7 +44,9 @@ private:
 //   tap recogniser keep their taps, while a tap on a plain row is recognised
 //   by the table's recogniser and its touchesCancelled swallows the selection.
 // - a touch that begins while a TouchPause lives, or on a view that refuses
-//   touches (View::refuseTouchesFor) or inside one, goes to nobody;
+//   touches (View::refuseTouchesFor) or inside one, goes to nobody; one under
+//   way when a pause begins is cancelled at its next move or its end, so a
+//   button held while its screen starts to slide is not pressed;
 // View's default touches* pass the touch up to the superview (responder chain).
 class TouchDispatcher {
 public:
@@ -81,6 +86,7 @@ private:
     std::shared_ptr<GestureRecognizer> winner_;
     Point last_;
     double lastTime_ = 0;
+    std::uint64_t pausesAtBegin_ = 0;
 };
 
 }  // namespace kit

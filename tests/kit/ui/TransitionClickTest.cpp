@@ -76,6 +76,33 @@ TEST_F(TransitionClickTest, AClickWhileScreensSlideReachesNobody) {
     }
 }
 
+// A button held down when its screen starts to slide away (the success of
+// what it sent came meanwhile) is not pressed when it is let go, during the
+// slide or after it.
+TEST_F(TransitionClickTest, AButtonHeldWhenScreensStartToSlideIsNotPressed) {
+    for (bool releaseAfter : {false, true}) {
+        SCOPED_TRACE(releaseAfter ? "let go after the slide" : "let go during the slide");
+        int under = 0, over = 0;
+        auto bottom = screen("U", under);
+        nav->setViewControllers({bottom}, false);
+        auto top = screen("O", over);
+        kit::Touch t;
+        t.windowLocation = {187, 330};
+        t.phase = kit::TouchPhase::Began;
+        window->sendTouch(t);
+        nav->pushViewController(top, true);
+        loop.advance(releaseAfter ? NavigationController::kTransitionDuration + 0.1
+                                  : NavigationController::kTransitionDuration / 2);
+        t.phase = kit::TouchPhase::Ended;
+        window->sendTouch(t);
+        EXPECT_EQ(under, 0);
+        EXPECT_EQ(over, 0);
+        loop.advance(NavigationController::kTransitionDuration);
+        click();
+        EXPECT_EQ(over, 1);  // a new click presses what is there
+    }
+}
+
 // Nothing inside a refusing view, nor its recognisers, nor what lies beneath
 // it, hears a touch during its moment; afterwards they do.
 TEST_F(TransitionClickTest, AViewRefusingTouchesSwallowsThemForItsMoment) {
