@@ -9,8 +9,6 @@
 
 #include "DemoFixture.h"
 #include "kit/foundation/Decimal.h"
-#include "kit/foundation/RunLoop.h"
-#include "kit/net/HttpClient.h"
 #include "standin/DemoDesks.h"
 #include "standin/DemoPrices.h"
 
@@ -41,8 +39,7 @@ protected:
     explicit DemoConsistency(bool kept = false) : DemoFileFixture(kept) {}
 
     static constexpr long long kNoon = 1797048000000LL;
-    kit::RunLoop loop{std::make_shared<kit::SystemClock>()};
-    kit::HttpClient client{loop};
+    demotest::Loopback http;
     long long at = kNoon;
     std::map<std::string, int> looks;  // at each stock's book, which moves its price
 
@@ -54,10 +51,7 @@ protected:
     // The reply, which must be a success unless `mayFail`.
     kit::Json ask(const std::string& method, const std::string& path, kit::Json params = kit::Json::object(),
                   bool mayFail = false) {
-        kit::Json got;
-        client.send({method, server->url(path), {{"api_token", "token-1"}}, std::move(params)},
-                    [&](const kit::HttpResponse& r) { got = r.json; });
-        EXPECT_TRUE(loop.runUntilIdle());
+        const kit::Json got = http.ask(*server, method, path, std::move(params));
         if (!mayFail) {
             EXPECT_EQ(got["success"], true) << method << " " << path << ": " << got.dump();
         }
