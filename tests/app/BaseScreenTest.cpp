@@ -168,7 +168,7 @@ TEST_F(BaseScreens, ShowBackButtonAndSwipeFlag) {
     root->setShowBackButton(true);
     auto item = root->navigationItem()->leftBarButtonItem();
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->customView()->frame().size, kit::Size(25, 25));
+    EXPECT_EQ(item->customView()->frame().size, (kit::Size{25, 25}));
 
     auto gesture = nav->interactivePopGestureRecognizer();
     EXPECT_TRUE(root->isNeedGesture());

@@ -137,9 +137,9 @@ TEST_F(Categories, ClearSpaceAndWrapAndMeasuring) {
 TEST_F(Categories, SolidAndStretchableImages) {
     kit::Color red = ZTColor_hexValue::colorWithHexString("FF4747");
     auto dot = initWithColor(red);
-    EXPECT_EQ(dot->size(), kit::Size(1, 1));
+    EXPECT_EQ(dot->size(), (kit::Size{1, 1}));
     auto block = imageViewColor(red, {40, 20});
-    EXPECT_EQ(block->size(), kit::Size(40, 20));
+    EXPECT_EQ(block->size(), (kit::Size{40, 20}));
     EXPECT_EQ(block->colorAt({39, 19}), red);
     auto stretched = resizedImage("common_back_gray");
     EXPECT_TRUE(stretched->isResizable());
@@ -153,7 +153,7 @@ TEST_F(Categories, CropOrientationEllipseAndBlur) {
     auto square = imageViewColor(kit::Color::white(), {320, 320});
     EXPECT_EQ(fixOrientation(square), square);
     auto cut = crop(square);
-    EXPECT_EQ(cut->size(), kit::Size(320, 246));
+    EXPECT_EQ(cut->size(), (kit::Size{320, 246}));
 
     EXPECT_EQ(blurBoxSize(1.5), 49);
     EXPECT_EQ(blurBoxSize(-1), 49);
@@ -165,12 +165,12 @@ TEST_F(Categories, CropOrientationEllipseAndBlur) {
     ctx.context().fillRect({0, 0, 10, 4}, kit::Color::black());
     ctx.context().fillRect({10, 0, 10, 4}, kit::Color::white());
     auto blurred = blurryImage(ctx.makeImage(), 0.05);  // box 3
-    EXPECT_EQ(blurred->size(), kit::Size(20, 4));
+    EXPECT_EQ(blurred->size(), (kit::Size{20, 4}));
     EXPECT_NEAR(blurred->colorAt({9, 1}).r, 1.0 / 3, 0.02);
     EXPECT_NEAR(blurred->colorAt({0, 1}).r, 0, 0.01);
 
     auto ring = getEllipseImageWithImage(square);
-    EXPECT_EQ(ring->size(), kit::Size(320, 320));
+    EXPECT_EQ(ring->size(), (kit::Size{320, 320}));
     EXPECT_TRUE(ring->colorAt({1, 1}).isClear());                        // outside the ellipse
     EXPECT_EQ(ring->colorAt({160, 160}), kit::Color::white());           // the picture inside
     kit::Color navy = ZTColor_hexValue::colorWithHexString("2f3853");

@@ -61,7 +61,7 @@ TEST(GuideLayoutTest, PicturesAndAreasPerScreen) {
                   (std::vector<std::string>{"guide1" + s, "guide2" + s, "guide3" + s, "guide4" + s}));
         const auto& pager = guide->guideSView();
         expectRect(pager->frame(), {0, 0, W, H});
-        EXPECT_EQ(pager->contentSize(), kit::Size(4 * W, H));
+        EXPECT_EQ(pager->contentSize(), (kit::Size{4 * W, H}));
         EXPECT_TRUE(pager->isPagingEnabled());
         EXPECT_FALSE(pager->bounces());
         EXPECT_FALSE(pager->showsHorizontalScrollIndicator());

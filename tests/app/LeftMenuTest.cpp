@@ -53,7 +53,7 @@ TEST_F(ShellTest, ShellSettings) {
     EXPECT_EQ(s->backgroundColor(), hex("313030"));
     EXPECT_TRUE(s->contentViewShadowEnabled());
     EXPECT_EQ(s->contentViewShadowColor(), kit::Color::black());
-    EXPECT_EQ(s->contentViewShadowOffset(), kit::Size(0, 0));
+    EXPECT_EQ(s->contentViewShadowOffset(), (kit::Size{0, 0}));
     EXPECT_DOUBLE_EQ(s->contentViewShadowOpacity(), 0.6);
     EXPECT_DOUBLE_EQ(s->contentViewShadowRadius(), 12);
     EXPECT_DOUBLE_EQ(s->contentViewScale(), 0.82);

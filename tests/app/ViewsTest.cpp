@@ -43,7 +43,7 @@ TEST_F(Views, YellowButtonStyles) {
         SCOPED_TRACE(s.style);
         EXPECT_EQ(button.isUserInteractionEnabled(), s.touches);
         EXPECT_EQ(button.backgroundImage(kit::ControlStateNormal)->colorAt({0, 0}), hex(s.normal));
-        EXPECT_EQ(button.backgroundImage(kit::ControlStateNormal)->size(), kit::Size(1, 1));
+        EXPECT_EQ(button.backgroundImage(kit::ControlStateNormal)->size(), (kit::Size{1, 1}));
         EXPECT_EQ(button.titleColor(kit::ControlStateNormal), hex("F3F3F3"));
         if (s.highlighted) {
             EXPECT_EQ(button.backgroundImage(kit::ControlStateHighlighted)->colorAt({0, 0}), hex(s.highlighted));

@@ -89,7 +89,7 @@ TEST_F(LoanHistoryTest, EachStateHasItsWordsAndUnknownOnesNone) {
 
 // A row that is reused shows nothing of the loan it showed before.
 TEST_F(LoanHistoryTest, EmptyFieldsShowEmptyEvenInAReusedRow) {
-    serve(history({loan("7", "9")}));
+    serve(history(kit::Json::array({loan("7", "9")})));
     open();
     auto shown = row(0);
     kit::Json bare = {{"id", "8"}, {"borrowMoney", ""}, {"status", "12"}, {"borrowAt", nullptr}};
@@ -111,7 +111,7 @@ TEST_F(LoanHistoryTest, ARefreshReplacesTheRowsAndAnEmptyPageShowsThePlaceholder
     };
     const Step steps[] = {
         {history(kit::Json::array()), 0, true},
-        {history({loan("9", "4")}), 1, false},
+        {history(kit::Json::array({loan("9", "4")})), 1, false},
         {{{"success", true}, {"data", nullptr}}, 0, true},
         {{{"success", true}, {"data", {{"loans", "none"}}}}, 0, true},
         {history({loan("9", "4"), nullptr, 5}), 3, false},
@@ -148,13 +148,13 @@ TEST_F(LoanHistoryTest, AFailedRefreshKeepsTheRows) {
 
 // Of two refreshes in flight, the older one's late reply is not shown.
 TEST_F(LoanHistoryTest, ALateReplyOfAnOlderRefreshIsDropped) {
-    serve(history({loan("7", "9")}));
+    serve(history(kit::Json::array({loan("7", "9")})));
     open();
     std::promise<void> firstAnswered;
     int asked = 0;
     world->server.route("GET", "loans/olds", [&asked, held = firstAnswered.get_future().share()](const LoggedRequest&) {
         return ++asked == 1 ? StubReply::json(history({loan("1", "9"), loan("2", "9"), loan("3", "9")})).heldUntil(held)
-                            : StubReply::json(history({loan("4", "4")}));
+                            : StubReply::json(history(kit::Json::array({loan("4", "4")})));
     });
     const std::size_t before = requestsTo("GET", "loans/olds");
     screen->refreshData();

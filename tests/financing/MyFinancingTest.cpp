@@ -199,7 +199,7 @@ TEST_F(MyFinancingTest, NoLoansShowsThePlaceholder) {
     world->driver().expect(KDNoDataView::kText);
     world->driver().expect("当前配资项目(0)");
 
-    world->server.route("GET", "loans", StubReply::json(loansReply({loan("1", "3")})));
+    world->server.route("GET", "loans", StubReply::json(loansReply(kit::Json::array({loan("1", "3")}))));
     kit::NotificationCenter::defaultCenter().post(MVStockCapitalController::kReloadNotification);
     settle(0);
     EXPECT_FALSE(screen->noDataView()->superview());
@@ -249,7 +249,7 @@ TEST_F(MyFinancingTest, AFailedPullKeepsTheCards) {
 }
 
 TEST_F(MyFinancingTest, OfflineTheStoredListIsShown) {
-    defaults().set("LoansPage", loansReply({loan("7", "8")}, "20000", "5000"));
+    defaults().set("LoansPage", loansReply(kit::Json::array({loan("7", "8")}), "20000", "5000"));
     defaults().set("networkStatus", false);
     open();
     settle();

@@ -116,8 +116,8 @@ TEST_F(CommissionsTest, PagingAdvancesOnlyOnRecords) {
         const char* notice;
     };
     const Step steps[] = {
-        {reply({commission("B")}, nullptr), "2", 3, 2, ""},
-        {reply({commission("A")}, "3"), "3", 4, 3, ""},
+        {reply(kit::Json::array({commission("B")}), nullptr), "2", 3, 2, ""},
+        {reply(kit::Json::array({commission("A")}), "3"), "3", 4, 3, ""},
         {reply(kit::Json::array(), 4, "99"), "4", 4, 3, "已加载全部"},
         {reply(kit::Json::array(), 4), "4", 4, 3, "已加载全部"},
     };
@@ -138,7 +138,7 @@ TEST_F(CommissionsTest, PagingAdvancesOnlyOnRecords) {
 }
 
 TEST_F(CommissionsTest, ARefusedRefreshKeepsTheList) {
-    serve(reply({commission("A")}, 1));
+    serve(reply(kit::Json::array({commission("A")}), 1));
     open();
     world->server.route("GET", "commissions", StubReply::json({{"success", false}, {"message", "系统繁忙"}}));
     driver().pullDown();
@@ -151,7 +151,7 @@ TEST_F(CommissionsTest, ARefusedRefreshKeepsTheList) {
 
 // Offline only the first page is there: it stands for the list, and load-more does nothing.
 TEST_F(CommissionsTest, OfflineTheStoredFirstPageIsShownAndNothingMoreLoads) {
-    serve(reply({commission("A")}, 1));
+    serve(reply(kit::Json::array({commission("A")}), 1));
     open();
     serve(reply({commission("B"), commission("B")}, 2, "77"));
     driver().pullUp();

@@ -78,12 +78,12 @@ TEST_F(ImageFixture, NamedPrefersTheScaleVariantAndReportsPoints) {
     writePng(dir.path + "/icon@2x.png", 20, 20, {0, 0, 1, 1});
     writePng(dir.path + "/plain.png", 12, 8, {0, 1, 0, 1});
     auto icon = Image::named("icon");
-    EXPECT_EQ(icon->size(), kit::Size(10, 10));
+    EXPECT_EQ(icon->size(), (kit::Size{10, 10}));
     EXPECT_EQ(icon->scale(), 2);
-    EXPECT_EQ(icon->colorAt({5, 5}), Color(0, 0, 1, 1));
+    EXPECT_EQ(icon->colorAt({5, 5}), (Color{0, 0, 1, 1}));
     EXPECT_EQ(Image::named("icon.png"), icon) << "cached, with or without the extension";
     auto plain = Image::named("plain");
-    EXPECT_EQ(plain->size(), kit::Size(12, 8));
+    EXPECT_EQ(plain->size(), (kit::Size{12, 8}));
     EXPECT_FALSE(plain->isPlaceholder());
 }
 
@@ -91,7 +91,7 @@ TEST_F(ImageFixture, MissingNamesArePlaceholdersAndListed) {
     auto img = Image::named("no_such_icon_here");
     EXPECT_TRUE(img->isPlaceholder());
     EXPECT_EQ(img->surface(), nullptr);
-    EXPECT_EQ(img->size(), kit::Size(Image::kPlaceholderSize, Image::kPlaceholderSize));
+    EXPECT_EQ(img->size(), (kit::Size{Image::kPlaceholderSize, Image::kPlaceholderSize}));
     auto names = Image::missingNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "no_such_icon_here"), 1);
     Image::named("no_such_icon_here");
@@ -107,25 +107,25 @@ TEST_F(ImageFixture, FromFileReadsPngAndJpegByContent) {
     }
     auto jpg = Image::fromFile(dir.path + "/activity.jpg");
     ASSERT_TRUE(jpg);
-    EXPECT_EQ(jpg->size(), kit::Size(16, 12));
+    EXPECT_EQ(jpg->size(), (kit::Size{16, 12}));
     Color c = jpg->colorAt({8, 6});
     EXPECT_NEAR(c.r, 200 / 255.0, 0.05);
     EXPECT_NEAR(c.g, 40 / 255.0, 0.05);
     auto png = Image::fromFile(dir.path + "/really_png.jpg");
     ASSERT_TRUE(png);
-    EXPECT_EQ(png->colorAt({1, 1}), Color(0, 1, 0, 1));
+    EXPECT_EQ(png->colorAt({1, 1}), (Color{0, 1, 0, 1}));
     EXPECT_EQ(Image::fromFile(dir.path + "/broken.jpg"), nullptr);
     EXPECT_EQ(Image::fromFile(dir.path + "/absent.png"), nullptr);
 }
 
 TEST(ImageSolid, SolidColourAtScreenScale) {
     auto img = Image::solidColor({1, 0, 0, 0.5}, {3, 2});
-    EXPECT_EQ(img->size(), kit::Size(3, 2));
+    EXPECT_EQ(img->size(), (kit::Size{3, 2}));
     EXPECT_EQ(img->scale(), kit::Screen::scale());
     Color c = img->colorAt({1, 1});
     EXPECT_NEAR(c.a, 0.5, 0.01);
     EXPECT_NEAR(c.r, 1, 0.01);
-    EXPECT_EQ(Image::solidColor(Color::white(), {0, 0})->size(), kit::Size(1, 1));
+    EXPECT_EQ(Image::solidColor(Color::white(), {0, 0})->size(), (kit::Size{1, 1}));
     auto stretch = Image::solidColor(Color::white(), {10, 10})->stretchable(4, 3);
     EXPECT_TRUE(stretch->isResizable());
     EXPECT_EQ(stretch->capInsets().left, 4);

@@ -175,7 +175,7 @@ TEST_F(PaintFixture, ImageContextStretchableAndCustomDraw) {
     ic.context().fillRect(Rect(0, 0, 10, 10), kBlue);
     ic.context().fillRect(Rect(2, 2, 6, 6), kRed);
     auto img = ic.makeImage();
-    EXPECT_EQ(img->size(), kit::Size(10, 10));
+    EXPECT_EQ(img->size(), (kit::Size{10, 10}));
     EXPECT_TRUE(near(img->colorAt({5, 5}), kRed));
     auto iv = std::make_shared<kit::ImageView>(Rect(0, 0, 100, 40));
     iv->setImage(img->resizable({2, 2, 2, 2}));

@@ -152,7 +152,7 @@ TEST(ButtonLayout, ImageThenTitleCentredAsAGroup) {
     b.layoutIfNeeded();
     Rect img = b.imageView()->frame();
     Rect title = b.titleLabel()->frame();
-    EXPECT_EQ(img.size, kit::Size(20, 20));
+    EXPECT_EQ(img.size, (kit::Size{20, 20}));
     EXPECT_NEAR(img.maxX(), title.minX(), 1e-9);
     EXPECT_NEAR((img.minX() + title.maxX()) / 2, 100, 1e-9);
     EXPECT_NEAR(img.midY(), 25, 1e-9);

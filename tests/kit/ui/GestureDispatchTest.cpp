@@ -136,7 +136,7 @@ TEST_F(GestureFixture, PanBeginsAfterMovementAndCancelsTheButton) {
     EXPECT_EQ(cancels, 1);
     clock->set(clock->now() + 0.1);
     d.touchMoved({200, 60});
-    EXPECT_EQ(translation, Point(-60, 0));
+    EXPECT_EQ(translation, (Point{-60, 0}));
     EXPECT_NEAR(pan->velocityInView(nullptr).x, -400, 1e-6);
     d.touchEnded({200, 60});
     EXPECT_EQ(states.back(), GestureState::Ended);

@@ -42,7 +42,7 @@ TEST(TextMeasure, WidthGrowsWithTextAndSize) {
     const double one = f.widthOfText("国");
     EXPECT_NEAR(f.widthOfText("国国国国"), 4 * one, 0.5);
     EXPECT_GT(Font("HiraKakuProN-W3", 30).widthOfText("国"), 1.8 * one);
-    EXPECT_EQ(f.sizeOfText(""), Size(0, 0));
+    EXPECT_EQ(f.sizeOfText(""), (Size{0, 0}));
 }
 
 TEST(TextMeasure, WrappedHeightGrowsWithTextAndLineSpacing) {
@@ -147,7 +147,7 @@ TEST(LabelBehaviour, TextRectHookGivesTheTextBox) {
     l.setFrame(Rect(0, 0, 200, 100));
     l.setText("融资融券");
     Rect r = l.textRect(l.bounds(), 1);
-    EXPECT_EQ(r.origin, kit::Point(0, 0));
+    EXPECT_EQ(r.origin, (kit::Point{0, 0}));
     EXPECT_LT(r.height(), 40);
     EXPECT_GT(r.width(), 20);
     EXPECT_LE(r.width(), 200);

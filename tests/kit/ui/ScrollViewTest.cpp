@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ScrollViewTest, DragMovesOffsetAndStopsWhereReleased) {
     sv->scrollBy({0, 300});
-    EXPECT_EQ(sv->contentOffset(), Point(0, 300));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 300}));
     EXPECT_EQ(rec->log, (std::vector<std::string>{"willBeginDragging", "didEndDragging"}));
     EXPECT_GT(rec->didScroll, 0);
     EXPECT_FALSE(sv->isDragging());
@@ -56,7 +56,7 @@ TEST_F(ScrollViewTest, DragMovesOffsetAndStopsWhereReleased) {
 TEST_F(ScrollViewTest, AWheelingIsOneDragThatEndsWhenTheWheelRests) {
     // The screens that end editing when their list is dragged hear the wheel too.
     for (int i = 0; i < 3; ++i) sv->wheelBy({0, 40});
-    EXPECT_EQ(sv->contentOffset(), Point(0, 120));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 120}));
     EXPECT_TRUE(sv->isDragging());
     EXPECT_EQ(rec->log, std::vector<std::string>{"willBeginDragging"});
     loop.advance(ScrollView::kWheelRestSeconds / 2);
@@ -64,40 +64,40 @@ TEST_F(ScrollViewTest, AWheelingIsOneDragThatEndsWhenTheWheelRests) {
     loop.advance(ScrollView::kWheelRestSeconds + 0.01);
     EXPECT_FALSE(sv->isDragging());
     EXPECT_EQ(rec->log, (std::vector<std::string>{"willBeginDragging", "didEndDragging"}));
-    EXPECT_EQ(sv->contentOffset(), Point(0, 160));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 160}));
 
     // The start is a wall; past the end a bouncing view gives a little, then settles back.
     rec->log.clear();
     for (int i = 0; i < 10; ++i) sv->wheelBy({0, -40});
-    EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 0}));
     sv->setContentOffset({0, 2000 - 480});
     for (int i = 0; i < 10; ++i) sv->wheelBy({0, 40});
-    EXPECT_EQ(sv->contentOffset(), Point(0, 2000 - 480 + ScrollView::kWheelPastEnd));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 2000 - 480 + ScrollView::kWheelPastEnd}));
     loop.advance(1);
-    EXPECT_EQ(sv->contentOffset(), Point(0, 2000 - 480));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 2000 - 480}));
     sv->setBounces(false);
     for (int i = 0; i < 10; ++i) sv->wheelBy({0, 40});
-    EXPECT_EQ(sv->contentOffset(), Point(0, 2000 - 480));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 2000 - 480}));
     loop.advance(1);
 }
 
 TEST_F(ScrollViewTest, WithoutBouncingTheOffsetStaysInsideTheContent) {
     sv->setBounces(false);
     sv->scrollBy({0, -100});
-    EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 0}));
     sv->scrollBy({0, 5000});
-    EXPECT_EQ(sv->contentOffset(), Point(0, 2000 - 480));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 2000 - 480}));
 }
 
 TEST_F(ScrollViewTest, PulledPastTheTopItBouncesBackOverTheClock) {
     sv->scrollBy({0, -120});
-    EXPECT_EQ(sv->contentOffset(), Point(0, -120));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, -120}));
     EXPECT_TRUE(sv->isDecelerating());
     loop.advance(0.1);
     EXPECT_LT(sv->contentOffset().y, 0);
     EXPECT_GT(sv->contentOffset().y, -120);
     loop.advance(0.2);
-    EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 0}));
     EXPECT_EQ(rec->log, (std::vector<std::string>{"willBeginDragging", "didEndDragging(decelerate)",
                                                   "willBeginDecelerating", "didEndDecelerating"}));
 }
@@ -109,7 +109,7 @@ TEST_F(ScrollViewTest, InsetChangedAtReleaseHoldsTheContentThere) {
     };
     sv->scrollBy({0, -100});
     loop.advance(0.5);
-    EXPECT_EQ(sv->contentOffset(), Point(0, -54));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, -54}));
 }
 
 TEST_F(ScrollViewTest, ObserversHearDragsAfterTheDelegateUntilRemoved) {
@@ -126,13 +126,13 @@ TEST_F(ScrollViewTest, ObserversHearDragsAfterTheDelegateUntilRemoved) {
 
 TEST_F(ScrollViewTest, AnimatedOffsetScrollsFrameByFrameThenReportsOnce) {
     sv->setContentOffset({0, 400}, true);
-    EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 0}));
     loop.advance(0.125);
     EXPECT_GT(sv->contentOffset().y, 100);
     EXPECT_LT(sv->contentOffset().y, 300);
     EXPECT_TRUE(rec->log.empty());
     loop.advance(0.2);
-    EXPECT_EQ(sv->contentOffset(), Point(0, 400));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 400}));
     EXPECT_EQ(rec->log, std::vector<std::string>{"didEndScrollingAnimation"});
     EXPECT_GE(rec->didScroll, 10);
 }
@@ -142,7 +142,7 @@ TEST_F(ScrollViewTest, ANewOffsetReplacesARunningAnimationSilently) {
     loop.advance(0.1);
     sv->setContentOffset({0, 50}, false);
     loop.advance(1);
-    EXPECT_EQ(sv->contentOffset(), Point(0, 50));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 50}));
     EXPECT_TRUE(rec->log.empty());
 }
 
@@ -165,8 +165,8 @@ TEST_P(PagingTest, SettlesOnAPage) {
     const auto c = GetParam();
     pager->scrollBy({c.dragX, 0}, {c.velocityX, 0});
     loop.advance(0.5);
-    EXPECT_EQ(pager->contentOffset(), Point(320 * c.page, 0));
-    EXPECT_EQ(rec->log.back(), pager->contentOffset() == Point(320 + c.dragX, 0) ? "didEndDragging"
+    EXPECT_EQ(pager->contentOffset(), (Point{320 * c.page, 0}));
+    EXPECT_EQ(rec->log.back(), pager->contentOffset() == (Point{320 + c.dragX, 0}) ? "didEndDragging"
                                                                                  : "didEndDecelerating");
 }
 
@@ -195,12 +195,12 @@ TEST(ScrollViewTouches, AFingerDragScrollsAndInnerViewsHandOverTheOtherDirection
     // Vertical: the inner list scrolls, the pager stays.
     kit::TouchDispatcher::drag(*window, {160, 400}, {160, 100});
     EXPECT_NEAR(list->contentOffset().y, 300, 11);
-    EXPECT_EQ(pager->contentOffset(), Point(0, 0));
+    EXPECT_EQ(pager->contentOffset(), (Point{0, 0}));
 
     // Horizontal: the list cannot, so the pager takes the drag and pages.
     kit::TouchDispatcher::drag(*window, {300, 200}, {40, 200});
     loop.advance(0.5);
-    EXPECT_EQ(pager->contentOffset(), Point(320, 0));
+    EXPECT_EQ(pager->contentOffset(), (Point{320, 0}));
     EXPECT_FALSE(pager->isDragging());
     EXPECT_FALSE(pager->isTracking());
 }
@@ -224,7 +224,7 @@ TEST(ScrollViewTouches, DragStateIsVisibleToListenersWhileTheFingerMoves) {
     EXPECT_TRUE(watch->dragging.front());
     loop.advance(0.5);
     EXPECT_FALSE(watch->dragging.back());
-    EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 0}));
 }
 
 TEST(ScrollViewTouches, ScrollDisabledIgnoresDrags) {
@@ -237,7 +237,7 @@ TEST(ScrollViewTouches, ScrollDisabledIgnoresDrags) {
     window->addSubview(sv);
     kit::TouchDispatcher::drag(*window, {160, 400}, {160, 100});
     sv->scrollBy({0, 100});
-    EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+    EXPECT_EQ(sv->contentOffset(), (Point{0, 0}));
 }
 
 }  // namespace

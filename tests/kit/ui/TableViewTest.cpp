@@ -142,7 +142,7 @@ TEST_F(TableViewTest, ReloadAfterTheRowsShrinkKeepsOnlyRowsThatExist) {
     src->rows = {5};
     table->reloadData();
     EXPECT_EQ(table->contentSize().height, 5 * 44);
-    EXPECT_EQ(table->contentOffset(), Point(0, 0));
+    EXPECT_EQ(table->contentOffset(), (Point{0, 0}));
     auto visible = table->indexPathsForVisibleRows();
     ASSERT_EQ(visible.size(), 5u);
     EXPECT_EQ(visible.back(), IndexPath(4, 0));
@@ -305,7 +305,7 @@ TEST_F(TableViewTest, SelectingByCodeTellsNoOneAndCanScrollTheRowToTheMiddle) {
     table->selectRowAtIndexPath(IndexPath(100, 0), true, kit::TableViewScrollPosition::Middle);
     loop.advance(0.3);
     const double expected = 100 * 44 + 22 - 220;
-    EXPECT_EQ(table->contentOffset(), Point(0, expected));
+    EXPECT_EQ(table->contentOffset(), (Point{0, expected}));
     auto cell = table->cellForRowAtIndexPath(IndexPath(100, 0));
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->isSelected());

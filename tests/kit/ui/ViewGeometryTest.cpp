@@ -27,7 +27,7 @@ void expectRect(Rect r, double x, double y, double w, double h) {
 
 TEST(ViewGeometry, FrameSetsCenterAndBoundsSize) {
     auto v = View::make(Rect(10, 20, 100, 50));
-    EXPECT_EQ(v->center(), Point(60, 45));
+    EXPECT_EQ(v->center(), (Point{60, 45}));
     EXPECT_EQ(v->bounds(), Rect(0, 0, 100, 50));
     v->setCenter({0, 0});
     expectRect(v->frame(), -50, -25, 100, 50);
@@ -53,7 +53,7 @@ TEST(ViewGeometry, ScaleTransformScalesFrameAroundAnchor) {
         }
         v->setTransform(AffineTransform::scale(2, 2));
         expectRect(v->frame(), c.expected.x(), c.expected.y(), c.expected.width(), c.expected.height());
-        EXPECT_EQ(v->bounds().size, Size(100, 50));
+        EXPECT_EQ(v->bounds().size, (Size{100, 50}));
     }
 }
 
@@ -61,7 +61,7 @@ TEST(ViewGeometry, SetFrameUnderScaleKeepsVisualFrame) {
     auto v = View::make(Rect(0, 0, 10, 10));
     v->setTransform(AffineTransform::scale(2, 2));
     v->setFrame(Rect(0, 0, 40, 20));
-    EXPECT_EQ(v->bounds().size, Size(20, 10));
+    EXPECT_EQ(v->bounds().size, (Size{20, 10}));
     expectRect(v->frame(), 0, 0, 40, 20);
 }
 
@@ -71,10 +71,10 @@ TEST(ViewGeometry, ConvertPointsThroughOffsetsAndTransforms) {
     auto b = View::make(Rect(5, 5, 50, 50));
     root->addSubview(a);
     a->addSubview(b);
-    EXPECT_EQ(b->convertPointTo({1, 1}, nullptr), Point(16, 26));
-    EXPECT_EQ(b->convertPointFrom({16, 26}, nullptr), Point(1, 1));
+    EXPECT_EQ(b->convertPointTo({1, 1}, nullptr), (Point{16, 26}));
+    EXPECT_EQ(b->convertPointFrom({16, 26}, nullptr), (Point{1, 1}));
     a->setBounds({0, 30, 100, 100});  // scrolled down 30
-    EXPECT_EQ(b->convertPointTo({0, 0}, root.get()), Point(15, -5));
+    EXPECT_EQ(b->convertPointTo({0, 0}, root.get()), (Point{15, -5}));
     a->setTransform(AffineTransform::scale(2, 2));  // around a's centre (60, 70)
     Point p = b->convertPointTo({0, 0}, nullptr);
     EXPECT_NEAR(p.x, 60 + 2 * (5 - 50), 1e-9);
