@@ -6,6 +6,7 @@
 #include "financing/MVUsePeriodController.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
+#include "kit/foundation/WholeNumber.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Screen.h"
@@ -110,13 +111,8 @@ std::shared_ptr<MVTextField> amountField(kit::Rect frame, const std::string& pla
     field->setPlaceholder(placeholder);
     field->setPlaceholderColor(Palette::hint());
     field->setAccessibilityIdentifier("amountField");
+    field->setEditRule(kit::wholeNumberEdit);
     return field;
-}
-
-bool isDigits(const std::string& text) {
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 
 std::string wholeYuan(const std::string& digits) { return kit::Decimal::parse(digits).toString(0); }

@@ -50,11 +50,11 @@ void hideKeyboardOnTap(kit::TableView& table, std::function<void()> hide);
 // belongs to the screen that owns parent.
 std::shared_ptr<MVNextButton> addNextButton(kit::View& parent, const std::string& title,
                                             std::function<void()> action);
-// The amount entry of a form: digits on the number pad, right-aligned, light on dark.
+// The amount entry of a form: whole yuan on the number pad, right-aligned,
+// light on dark. A point typed or pasted with zeros after it is no fraction
+// ("5000.00" is 5000); any other fraction is refused.
 std::shared_ptr<MVTextField> amountField(kit::Rect frame, const std::string& placeholder);
-// Only digits 0-9 (the empty text too): what an amount field takes.
-bool isDigits(const std::string& text);
-// A checked amount of whole yuan as it is sent: "005000" goes as "5000".
+// A checked amount of whole yuan as it is sent: "005000" and "5000.00" go as "5000".
 std::string wholeYuan(const std::string& digits);
 // Pushes the web page over `from`.
 void openPage(kit::ViewController& from, const std::string& title, const std::string& url);

@@ -192,11 +192,6 @@ void MVSpeedCapitalController::btnDidClick(int tag) {
 
 // --- the margin -----------------------------------------------------------------------------
 
-bool MVSpeedCapitalController::shouldChangeCharactersInRange(kit::TextField&, kit::TextRange,
-                                                             const std::string& replacement) {
-    return FinancingRoad::isDigits(replacement);
-}
-
 void MVSpeedCapitalController::textFieldDidChange() {
     const std::string& text = amountField_->text();
     if (text.size() > kMaxDigits) amountField_->setText(text.substr(0, kMaxDigits));

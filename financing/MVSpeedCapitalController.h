@@ -52,9 +52,6 @@ public:
     void btnDidClick(int tag);
     void getSpeedDataWithRequest();
 
-    bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
-                                       const std::string& replacement) override;
-
     int selectedLever() const { return selectedLever_; }
     const std::vector<MVNewRechargeLoanLeversModel>& leverInfoArray() const { return leverInfoArray_; }
     const MVNewRechargeLoanModel& nnewRechargeLoanModel() const { return nnewRechargeLoanModel_; }

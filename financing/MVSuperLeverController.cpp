@@ -155,11 +155,6 @@ void MVSuperLeverController::nextBtnClick() {
 
 // --- the amount --------------------------------------------------------------------------
 
-bool MVSuperLeverController::shouldChangeCharactersInRange(kit::TextField&, kit::TextRange,
-                                                           const std::string& replacement) {
-    return FinancingRoad::isDigits(replacement);
-}
-
 void MVSuperLeverController::textFieldDidChange() {
     const std::string& text = amountField_->text();
     if (text.size() > kMaxDigits) amountField_->setText(text.substr(0, kMaxDigits));

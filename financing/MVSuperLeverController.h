@@ -44,9 +44,6 @@ public:
     void refreshViewData();
     void nextBtnClick();
 
-    bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
-                                       const std::string& replacement) override;
-
     const MVNewSmartLoanModel& nnewSmartLoanModel() const { return nnewSmartLoanModel_; }
     const std::shared_ptr<MVTextField>& amountField() const { return amountField_; }
     const std::shared_ptr<kit::Label>& rateLabel() const { return rateLabel_; }

@@ -11,6 +11,7 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
+#include "kit/foundation/WholeNumber.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
@@ -129,6 +130,7 @@ void MVBuyAndSellController::setupCells() {
     styleField(*countField_, isBuyType_ ? "请输入买入数量" : "请输入卖出数量", kit::KeyboardType::NumberPad);
     countField_->setAccessibilityIdentifier("countField");
     countField_->setMaxLength(OrderForm::kQuantityLength);
+    countField_->setEditRule(kit::wholeNumberEdit);
     setScaleFrame6(countField_, {105, 50, 330, 40});
 
     for (const auto& field : {stockField_, priceField_, countField_}) {
@@ -279,7 +281,8 @@ bool MVBuyAndSellController::shouldChangeCharactersInRange(kit::TextField& field
     if (&field == stockField_.get()) return false;
     if (replacement.empty()) return true;
     if (&field == priceField_.get()) return OrderForm::priceEditAllowed(field.text(), range, replacement);
-    return OrderForm::quantityEditAllowed(replacement);
+    // The quantity's rule has judged it.
+    return true;
 }
 
 void MVBuyAndSellController::fieldDidChange(kit::TextField& field) {

@@ -77,7 +77,7 @@ void MVSelectStockController::setupSearchHeader() {
     stockField_->setPlaceholderColor(Palette::hint());
     stockField_->setKeyboardType(kit::KeyboardType::NamePhonePad);
     stockField_->setAccessibilityIdentifier("stockField");
-    stockField_->setMaxLength(kComposingLength);
+    stockField_->setMaxLength(kCodeLength);
     keyboard_ = std::make_shared<AFFNumericKeyboard>(kit::Rect(0, 200, W, AFFNumericKeyboard::kHeight));
     keyboard_->setDelegate(kit::weakOf(this));
     stockField_->setInputView(keyboard_);

@@ -28,10 +28,9 @@ class MVSelectStockController : public ZTBaseController,
                                 public AFFNumericKeyboardDelegate {
 public:
     static constexpr const char* kHistoryKey = "historyRecordArr";
-    // The field keeps at most this many characters.
+    // The field keeps at most this many characters; an input method composes
+    // as long a spelling as it needs, cut to this when it is committed.
     static constexpr std::size_t kCodeLength = 6;
-    // Room for what an input method composes before the text is cut back to kCodeLength.
-    static constexpr std::size_t kComposingLength = 20;
 
     MVSelectStockController();
 

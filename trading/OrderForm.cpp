@@ -4,6 +4,7 @@
 
 #include "app/Service.h"
 #include "kit/foundation/Values.h"
+#include "kit/foundation/WholeNumber.h"
 
 namespace OrderForm {
 namespace {
@@ -26,8 +27,6 @@ bool priceEditAllowed(const std::string& text, kit::TextRange range, const std::
     if (candidate.find('.', dot + 1) != std::string::npos) return false;
     return candidate.size() - dot - 1 <= 2;
 }
-
-bool quantityEditAllowed(const std::string& typed) { return allDigits(typed); }
 
 std::string clampQuantity(const std::string& text) {
     return kit::utf8Length(text) > kQuantityLength ? kit::utf8Prefix(text, kQuantityLength) : text;
@@ -73,7 +72,9 @@ std::optional<std::string> checkOrder(bool buying, const std::string& stockCode,
     if (Service::whetherAnEmptyString(price) || !validPrice(price))
         return buying ? "请输入买入价格" : "请输入卖出价格";
     if (Service::whetherAnEmptyString(quantity)) return buying ? "请输入买入数量" : "请输入卖出数量";
-    const long long shares = allDigits(quantity) ? kit::integerValue(quantity) : 0;
+    // "500." and "500.00", as the field keeps them while they are typed, are 500.
+    const auto whole = kit::wholeNumberText(quantity);
+    const long long shares = whole ? kit::integerValue(*whole) : 0;
     if (shares < kLot || !Service::isMultipleOfOneHundred(shares))
         return buying ? "买入数量须为100的整数倍" : "卖出数量须为100的整数倍";
     if (shares > totalCount) return "超过交易数量上限";

@@ -24,8 +24,6 @@ inline constexpr long long kLot = 100;
 // stand, judged on the text that results: digits and one "." only, at most
 // two decimals.
 bool priceEditAllowed(const std::string& text, kit::TextRange range, const std::string& typed);
-// Whether typing `typed` into the quantity may stand: digits only.
-bool quantityEditAllowed(const std::string& typed);
 // The quantity text cut to kQuantityLength characters.
 std::string clampQuantity(const std::string& text);
 

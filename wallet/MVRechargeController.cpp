@@ -135,7 +135,9 @@ void MVRechargeController::buildAmountCell() {
     amountCell_->detailTextLabel()->setTextColor(Palette::messageText());
     if (!hasEnsuranceCash_) {
         amountField_ = std::make_shared<MVTextField>(scaleFrame({160, 10, 146, 42}));
-        amountField_->setKeyboardType(kit::KeyboardType::NumberPad);
+        // The amount is checked with its cents: a point typed on a desktop
+        // keyboard stays where it was typed, never dropped to join the digits.
+        amountField_->setKeyboardType(kit::KeyboardType::DecimalPad);
         amountField_->setFont(Fonts::grid(32));
         amountField_->setTextAlignment(kit::TextAlignment::Right);
         amountField_->setTextColor(Palette::hint());

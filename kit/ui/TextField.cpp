@@ -246,11 +246,14 @@ std::size_t TextField::roomFor(TextRange range) const {
     return maxLength_ > kept ? maxLength_ - kept : 0;
 }
 
-bool TextField::userEdit(TextRange range, const std::string& replacement, bool composing) {
+bool TextField::userEdit(TextRange range, const std::string& replacement, EditKind kind) {
+    if (editRule_ && kind != EditKind::Marking) return ruledEdit(range, replacement, kind == EditKind::Pasted);
     auto keep = weak_from_this().lock();
-    // What does not fit is cut before anyone sees it; nothing fitting, nothing happens.
+    // What does not fit is cut before anyone sees it; nothing fitting, nothing
+    // happens. A composition is bounded only when it is committed.
     std::string fitted = replacement;
-    if (const std::size_t room = roomFor(range); room != kNoMaxLength && textinput::length(fitted) > room) {
+    if (const std::size_t room = roomFor(range);
+        kind != EditKind::Marking && room != kNoMaxLength && textinput::length(fitted) > room) {
         fitted = textinput::substring(fitted, 0, room);
         if (fitted.empty()) return false;
     }
@@ -263,8 +266,26 @@ bool TextField::userEdit(TextRange range, const std::string& replacement, bool c
     length_ = start + added + (len - end);
     forgetLine();
     markedStart_ = start;
-    markedLength_ = composing ? added : 0;
+    markedLength_ = kind == EditKind::Marking ? added : 0;
     caret_ = anchor_ = start + added;
+    sendChange();
+    return true;
+}
+
+bool TextField::ruledEdit(TextRange range, std::string_view replacement, bool finished) {
+    auto keep = weak_from_this().lock();
+    const std::size_t start = std::min(range.location, length_);
+    const std::size_t end = std::min(range.end(), length_);
+    std::optional<std::string> kept = editRule_(TextEdit{text_, start, end - start, replacement, finished});
+    if (!kept || *kept == text_) return false;
+    const std::size_t keptLength = textinput::length(*kept);
+    if (maxLength_ != kNoMaxLength && keptLength > maxLength_ && keptLength > length_) return false;
+    if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, {0, length_}, *kept)) return false;
+    text_ = std::move(*kept);
+    length_ = keptLength;
+    forgetLine();
+    markedLength_ = 0;
+    caret_ = anchor_ = std::min(start + textinput::length(replacement), length_);
     sendChange();
     return true;
 }
@@ -273,16 +294,22 @@ std::string TextField::textBesides(TextRange range) const {
     return textinput::substring(text_, 0, range.location) + textinput::substring(text_, range.end());
 }
 
-std::string TextField::typable(std::string_view text, bool hasDecimalPoint, std::size_t limit) const {
+std::optional<std::string> TextField::typable(std::string_view text, bool hasDecimalPoint, std::size_t limit) const {
     std::string out;
     std::size_t count = 0;
+    bool pointLeftOut = false;
     for (std::size_t i = 0; i < text.size() && count < limit;) {
         const std::size_t j = textinput::nextCodePoint(text, i);
         const std::string_view ch = text.substr(i, j - i);
         i = j;
         // No on-screen pad restricts a desktop keyboard: the type decides here.
-        if (ch == "\t" || !textinput::acceptsCharacter(keyboardType_, ch, hasDecimalPoint)) continue;
-        if (characterFilter_ && !characterFilter_(ch)) continue;
+        if (ch == "\t" || !textinput::acceptsCharacter(keyboardType_, ch, hasDecimalPoint) ||
+            (characterFilter_ && !characterFilter_(ch))) {
+            pointLeftOut = pointLeftOut || ch == ".";
+            continue;
+        }
+        // "5000.00" is never 500000, nor "1.2.3" 1.23.
+        if (pointLeftOut) return std::nullopt;
         hasDecimalPoint = hasDecimalPoint || ch == ".";
         out.append(ch);
         ++count;
@@ -299,9 +326,14 @@ void TextField::insertText(const std::string& text) {
         if (to == std::string::npos) to = text.size();
         // What stays of the text besides what is typed (the selection is replaced).
         const TextRange sel = selectedRange();
-        const bool hasPoint = textBesides(sel).find('.') != std::string::npos;
-        const std::string accepted = typable(std::string_view(text).substr(from, to - from), hasPoint, roomFor(sel));
-        if (!accepted.empty()) userEdit(sel, accepted, false);
+        const std::string_view run = std::string_view(text).substr(from, to - from);
+        if (editRule_) {
+            if (!run.empty()) ruledEdit(sel, run, false);
+        } else {
+            const bool hasPoint = textBesides(sel).find('.') != std::string::npos;
+            const auto accepted = typable(run, hasPoint, roomFor(sel));
+            if (accepted && !accepted->empty()) userEdit(sel, *accepted, EditKind::Typed);
+        }
         if (to == text.size()) break;
         insertReturn();
         from = to + 1;
@@ -316,15 +348,15 @@ void TextField::deleteBackward() {
         return;
     }
     const TextRange sel = selectedRange();
-    if (sel.length) userEdit(sel, "", false);
-    else if (sel.location > 0) userEdit({sel.location - 1, 1}, "", false);
+    if (sel.length) userEdit(sel, "", EditKind::Typed);
+    else if (sel.location > 0) userEdit({sel.location - 1, 1}, "", EditKind::Typed);
 }
 
 void TextField::deleteForward() {
     if (hasMarkedText()) unmarkText();
     const TextRange sel = selectedRange();
-    if (sel.length) userEdit(sel, "", false);
-    else if (sel.location < length_) userEdit({sel.location, 1}, "", false);
+    if (sel.length) userEdit(sel, "", EditKind::Typed);
+    else if (sel.location < length_) userEdit({sel.location, 1}, "", EditKind::Typed);
 }
 
 bool TextField::paste() {
@@ -332,12 +364,13 @@ bool TextField::paste() {
     if (!clip || clip->empty()) return false;
     if (hasMarkedText()) unmarkText();
     const TextRange sel = selectedRange();
+    if (editRule_) return ruledEdit(sel, *clip, true);
     // One line: a pasted line break never acts as the return key. What would
     // not fit is not even gathered.
     const bool hasPoint = textBesides(sel).find('.') != std::string::npos;
-    const std::string accepted = typable(*clip, hasPoint, roomFor(sel));
-    if (accepted.empty()) return false;
-    return userEdit(sel, accepted, false);
+    const auto accepted = typable(*clip, hasPoint, roomFor(sel));
+    if (!accepted || accepted->empty()) return false;
+    return userEdit(sel, *accepted, EditKind::Pasted);
 }
 
 bool TextField::performEditCommand(EditCommand command) {
@@ -361,7 +394,7 @@ bool TextField::performEditCommand(EditCommand command) {
         case EditCommand::Cut:
             if (secure_ || !sel.length) return false;
             Pasteboard::general().setString(textinput::substring(text_, sel.location, sel.length));
-            if (command == EditCommand::Cut) userEdit(sel, "", false);
+            if (command == EditCommand::Cut) userEdit(sel, "", EditKind::Typed);
             return true;
         case EditCommand::Paste: return paste();
     }
@@ -385,12 +418,37 @@ void TextField::insertReturn() {
 void TextField::setMarkedText(const std::string& text) {
     const TextRange range = markedTextRange().value_or(selectedRange());
     if (text.empty() && !markedLength_) return;
-    userEdit(range, text, !text.empty());
+    userEdit(range, text, EditKind::Marking);
 }
 
 void TextField::unmarkText() {
     if (!markedLength_) return;
+    const TextRange marked{markedStart_, markedLength_};
+    const std::size_t room = roomFor(marked);
+    if (!editRule_ && (room == kNoMaxLength || markedLength_ <= room)) {
+        markedLength_ = 0;
+        sendChange();
+        return;
+    }
+    // What is committed meets the length and the rule as typed text does:
+    // cut to the room left (as a paste is), or judged.
+    auto keep = weak_from_this().lock();
+    std::string committed = markedText();
+    text_ = textBesides(marked);
+    length_ -= markedLength_;
     markedLength_ = 0;
+    forgetLine();
+    caret_ = anchor_ = markedStart_;
+    if (editRule_) {
+        // Refused, the composition is gone all the same.
+        if (!ruledEdit({markedStart_, 0}, committed, false)) sendChange();
+        return;
+    }
+    committed = textinput::substring(committed, 0, room);
+    const std::size_t added = textinput::length(committed);
+    text_ = textinput::substring(text_, 0, markedStart_) + committed + textinput::substring(text_, markedStart_);
+    length_ += added;
+    caret_ = anchor_ = markedStart_ + added;
     sendChange();
 }
 
@@ -437,8 +495,10 @@ void TextField::didBecomeFirstResponder() {
 
 void TextField::didResignFirstResponder() {
     auto keep = weak_from_this().lock();
-    // Leaving the field commits what was being composed.
+    // Leaving the field commits what was being composed, and a value typed
+    // ("5000.00") is left as the rule keeps a finished one ("5000").
     if (markedLength_) unmarkText();
+    if (editRule_) ruledEdit({length_, 0}, "", true);
     editing_ = false;
     updateSideViews();
     if (auto d = delegate_.lock()) d->textFieldDidEndEditing(*this);

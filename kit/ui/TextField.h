@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/foundation/WholeNumber.h"  // TextEdit
 #include "kit/ui/AttributedString.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/Font.h"
@@ -78,15 +79,29 @@ public:
     bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
     void setClearsOnBeginEditing(bool c) { clearsOnBeginEditing_ = c; }
     // The most code points the user's edits leave in the field (typing,
-    // pastes and composing): a replacement is cut to the room left, and one
-    // with no room is refused. Text set by code is not cut. None by default.
+    // pastes and what an input method commits): a replacement is cut to the
+    // room left, and one with no room is refused. What is still being
+    // composed is not bounded: it is cut when committed. Text set by code is
+    // not cut. None by default.
     static constexpr std::size_t kNoMaxLength = std::string::npos;
     std::size_t maxLength() const { return maxLength_; }
     void setMaxLength(std::size_t n) { maxLength_ = n; }
     // Characters the field leaves out of typing and pastes besides those its
-    // keyboard type cannot type (false = left out); null takes them all.
+    // keyboard type cannot type (false = left out); null takes them all. A
+    // point left out is never bridged: a typed run or paste that brings
+    // anything after a point it cannot take is refused, since the digits on
+    // either side would join into another number.
     using CharacterFilter = std::function<bool(std::string_view ch)>;
     void setCharacterFilter(CharacterFilter accepts) { characterFilter_ = std::move(accepts); }
+    // For a field holding one value (an amount): the rule is given every edit
+    // of the user's as it came (typed, pasted, deleted, committed; nothing left
+    // out yet) and, finished, the text when editing ends, and answers the text
+    // to keep or none to refuse the edit (the field unchanged, nothing sent).
+    // It takes the place of the keyboard type and the filter; the delegate is
+    // asked about the kept text as the whole text's replacement. A kept text
+    // longer than the length is refused, never cut: a number cut is another.
+    using EditRule = std::function<std::optional<std::string>(const TextEdit& edit)>;
+    void setEditRule(EditRule rule) { editRule_ = std::move(rule); }
 
     // --- keyboard ----------------------------------------------------------------------
     KeyboardType keyboardType() const override { return keyboardType_; }
@@ -177,8 +192,12 @@ public:
 
 private:
     bool viewShown(TextFieldViewMode mode) const;
-    // Replaces `range` with `replacement` after asking the delegate; then the events.
-    bool userEdit(TextRange range, const std::string& replacement, bool composing);
+    // Replaces `range` with `replacement` after asking the delegate; then the
+    // events. Marking replaces the marked text, unbounded and unjudged.
+    enum class EditKind { Typed, Pasted, Marking };
+    bool userEdit(TextRange range, const std::string& replacement, EditKind kind);
+    // An edit judged by the rule (finished: a paste or the end of editing).
+    bool ruledEdit(TextRange range, std::string_view replacement, bool finished);
     void sendChange();
     std::string displayText() const;
     void updateSideViews();
@@ -187,8 +206,9 @@ private:
     // The text with `range` left out: what a typed or pasted replacement of it is checked against.
     std::string textBesides(TextRange range) const;
     // What of `text` the keyboard type and the filter let in, one pass;
-    // `hasDecimalPoint`: whether the text it joins holds one. Stops at `limit` code points.
-    std::string typable(std::string_view text, bool hasDecimalPoint, std::size_t limit) const;
+    // `hasDecimalPoint`: whether the text it joins holds one. Stops at `limit`
+    // code points. None when something would follow a point left out.
+    std::optional<std::string> typable(std::string_view text, bool hasDecimalPoint, std::size_t limit) const;
     // Code points a replacement of `range` may bring before the field is full.
     std::size_t roomFor(TextRange range) const;
     // Where the caret may stand in the shown text (measured once per text).
@@ -219,6 +239,7 @@ private:
     bool clearsOnBeginEditing_ = false;
     std::size_t maxLength_ = kNoMaxLength;
     CharacterFilter characterFilter_;
+    EditRule editRule_;
     mutable std::optional<LineMetrics> line_;
     KeyboardType keyboardType_ = KeyboardType::Default;
     bool secure_ = false;

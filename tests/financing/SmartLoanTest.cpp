@@ -18,6 +18,7 @@
 #include "financing/MVInterestController.h"
 #include "financing/MVSuperLeverController.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Pasteboard.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(SmartFormTest, TheAmountTakesSevenDigitsAndNothingElse) {
         const char* typed;
         const char* kept;
     };
-    const Case cases[] = {{"12345678", "1234567"}, {"3000abc", "3000"}, {"2,000.5", "20005"}, {"-3000", "3000"}};
+    const Case cases[] = {{"12345678", "1234567"}, {"3000abc", "3000"}, {"2,000.5", "2000"}, {"-3000", "3000"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         typeAmount(c.typed);
@@ -137,6 +138,58 @@ TEST_F(SmartFormTest, ChecksRunInOrderWithTheirNotices) {
         } else {
             EXPECT_TRUE(notices().empty());
             EXPECT_TRUE(top<MVInterestController>());
+        }
+        nav()->popToViewController(list, false);
+        settle(3);
+    }
+}
+
+// An amount with its cents is that many yuan, never its digits joined across
+// the point: "30.00" is 30, below the minimum, not 3000; "5000.00" is 5000 in
+// the lines and on the fee screen.
+TEST_F(SmartFormTest, AnAmountWithZeroCentsIsThatManyYuan) {
+    struct Case {
+        bool paste;
+        const char* input;
+        const char* shown;  // while the field is being edited
+        const char* warn;   // the warning line of 10,000 borrowed plus the amount
+        const char* left;   // once the field is left: what the checks read and the fee screen gets
+        const char* notice;  // "": on to the fees
+    };
+    const Case cases[] = {
+        {false, "30.00", "30.00", "7,021.00元", "30", "增配金额不能低于2,000.00元，请重新输入"},
+        {true, "30.00", "30", "7,021.00元", "30", "增配金额不能低于2,000.00元，请重新输入"},
+        {false, "5000.00", "5000.00", "10,500.00元", "5000", ""},
+        {true, "5000.00", "5000", "10,500.00元", "5000", ""},
+        {false, "5000.5", "5000.", "10,500.00元", "5000", ""},
+        {true, "5000.5", "2000", "8,400.00元", "2000", ""},  // refused: the field as it was
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.paste ? "pasted " : "typed ") + c.input);
+        open(smartTerms("50000", "2000"), "10000");
+        world->driver().tap("#amountField");
+        world->driver().key("select-all");
+        if (c.paste) {
+            kit::Pasteboard::general().setString(std::string(c.input));
+            world->driver().key("paste");
+        } else {
+            world->driver().type(c.input);
+        }
+        settle(MVSuperLeverController::kRelabelDelay);
+        EXPECT_EQ(form->amountField()->text(), c.shown);
+        EXPECT_EQ(form->warnLabel()->text(), c.warn);
+        world->driver().tap("月利率");  // puts the keyboard away
+        settle(MVSuperLeverController::kRelabelDelay);
+        EXPECT_EQ(form->amountField()->text(), c.left);
+        EXPECT_EQ(form->warnLabel()->text(), c.warn);
+        next();
+        if (*c.notice) {
+            EXPECT_EQ(noticeText(), c.notice);
+            EXPECT_EQ(nav()->topViewController(), form);
+        } else {
+            auto fees = top<MVInterestController>();
+            ASSERT_TRUE(fees);
+            EXPECT_EQ(fees->amount(), c.left);
         }
         nav()->popToViewController(list, false);
         settle(3);

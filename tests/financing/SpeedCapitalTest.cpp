@@ -8,6 +8,7 @@
 #include "app/MVWebController.h"
 #include "financing/MVPayPrincipalController.h"
 #include "financing/MVSpeedCapitalController.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -133,13 +134,67 @@ TEST_F(SpeedCapitalTest, TheMarginTakesSevenDigitsAndNothingElse) {
     const Case cases[] = {
         {"12345678", "1234567"},
         {"2000abc", "2000"},
-        {"2,000.5", "20005"},
+        {"2,000.5", "2000"},  // the fraction's digit refused, the point gone once the field is left
         {"-3000", "3000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         typeMargin(c.typed);
         EXPECT_EQ(form->amountField()->text(), c.kept);
+    }
+}
+
+// A margin typed or pasted with its cents is that many yuan, never its digits
+// joined across the point: "5000.00" at 1配4 borrows 20,000.00, not
+// 2,000,000.00. Typed, the point and zeros stand until the field is left; a
+// paste is made whole at once; a fraction is refused. What the form then
+// hands on and asks the fee for is the number shown.
+TEST_F(SpeedCapitalTest, AMarginWithZeroCentsIsThatManyYuan) {
+    struct Case {
+        bool paste;
+        const char* input;
+        const char* shown;     // while the field is being edited
+        const char* borrowed;  // at 1配4
+        const char* left;      // once the field is left
+    };
+    const Case cases[] = {
+        {false, "5000.00", "5000.00", "20,000.00元", "5000"},
+        {true, "5000.00", "5000", "20,000.00元", "5000"},
+        {false, "5000.", "5000.", "20,000.00元", "5000"},
+        {true, " 5000.00\n", "5000", "20,000.00元", "5000"},
+        {false, "2500.5", "2500.", "10,000.00元", "2500"},
+        {true, "2500.5", "2000", "8,000.00元", "2000"},  // refused: the field as it was
+        {true, "1.2.3", "2000", "8,000.00元", "2000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.paste ? "pasted " : "typed ") + c.input);
+        world->server.clearLog();
+        open();
+        world->driver().tap("#amountField");
+        world->driver().key("select-all");
+        if (c.paste) {
+            kit::Pasteboard::general().setString(std::string(c.input));
+            world->driver().key("paste");
+        } else {
+            world->driver().type(c.input);
+        }
+        settle(MVSpeedCapitalController::kRefilterDelay);
+        EXPECT_EQ(form->amountField()->text(), c.shown);
+        EXPECT_EQ(form->amountLabel()->text(), c.borrowed);
+        world->driver().tap("配资借款金额");  // puts the keyboard away
+        settle(MVSpeedCapitalController::kRefilterDelay);
+        EXPECT_EQ(form->amountField()->text(), c.left);
+        EXPECT_EQ(form->amountLabel()->text(), c.borrowed);
+        next();
+        auto pay = top<MVPayPrincipalController>();
+        ASSERT_TRUE(pay);
+        EXPECT_EQ(pay->amount(), c.left);
+        settle();
+        const auto quotes = world->server.requestsTo("GET", "loans/1/interest");
+        ASSERT_FALSE(quotes.empty());
+        EXPECT_EQ(quotes.back().queryValue("principal"), c.left);
+        nav()->popToViewController(list, false);
+        settle();
     }
 }
 

@@ -167,8 +167,8 @@ TEST_F(OrderEntryTest, TypingKeepsPricesToCentsAndQuantitiesToEightDigits) {
 
 // A paste is judged on what the field would hold (the selection replaced),
 // and what does not fit is cut: 1 MB of "12" lines, or an input method's
-// 20,000 digits, leave a price as long as the largest price and an
-// eight-digit quantity.
+// 20,000 digits, leave a price as long as the largest price. The quantity
+// is one number: lines of digits are none, and it is left as it was.
 TEST_F(OrderEntryTest, PastesAreJudgedOnWhatTheFieldWouldHoldAndCutToFit) {
     entry = openEntry(true, position("600000", "浦发银行"));
     typePrice("12.34");
@@ -184,14 +184,59 @@ TEST_F(OrderEntryTest, PastesAreJudgedOnWhatTheFieldWouldHoldAndCutToFit) {
     world->driver().key("paste");
     EXPECT_EQ(entry->priceField()->text(), "121212121212");
     world->driver().tap("#countField");
+    world->driver().type("300");
     world->driver().key("paste");
-    EXPECT_EQ(entry->countField()->text(), "12121212");
+    EXPECT_EQ(entry->countField()->text(), "300");
 
     world->driver().tap("#priceField");
     world->driver().key("select-all");
     world->driver().compose(std::string(20000, '7'));
     world->driver().commit();
     EXPECT_EQ(entry->priceField()->text(), std::string(OrderForm::kPriceLength, '7'));
+}
+
+// The quantity is the number typed, never its digits joined across the
+// point: "500.00" is 500 shares, kept as typed until the field is left, or
+// made whole at once when pasted; a fraction is refused.
+TEST_F(OrderEntryTest, AQuantityWithZeroCentsIsThatManyShares) {
+    entry = openEntry(true, position("600000", "浦发银行"));
+    typePrice("10.00");
+    struct Case {
+        bool paste;
+        const char* input;
+        const char* shown;
+        const char* left;  // once the price is tapped
+    };
+    const Case cases[] = {
+        {false, "500.00", "500.00", "500"}, {true, "500.00", "500", "500"}, {false, "300.5", "300.", "300"},
+        {true, "300.5", "", ""},            {true, "1.2.3", "", ""},        {false, "1.2.3", "1.", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.paste ? "pasted " : "typed ") + c.input);
+        world->driver().tap("#countField");
+        world->driver().key("select-all");
+        world->driver().backspace();
+        if (c.paste) {
+            kit::Pasteboard::general().setString(std::string(c.input));
+            world->driver().key("paste");
+        } else {
+            world->driver().type(c.input);
+        }
+        EXPECT_EQ(entry->countField()->text(), c.shown);
+        world->driver().tap("#priceField");
+        EXPECT_EQ(entry->countField()->text(), c.left);
+    }
+    // Ordered with the caret still in the quantity: the shares it reads as.
+    world->driver().tap("#countField");
+    world->driver().key("select-all");
+    world->driver().type("500.00");
+    settle(0.1);
+    world->driver().tap("#nextBtn");
+    settle();
+    const auto sent = world->server.requestsTo("POST", "entrust/createBuy");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("entrustShares"), "500");
+    EXPECT_EQ(sent[0].param("entrustPrice"), "10.00");
 }
 
 TEST_F(OrderEntryTest, QuickQuantitiesAreWholeLotsOfTheBuyableCount) {

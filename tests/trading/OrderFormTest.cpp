@@ -35,10 +35,7 @@ TEST(OrderFormTest, PriceEditsKeepAtMostTwoDecimals) {
     }
 }
 
-TEST(OrderFormTest, QuantityIsDigitsCutToEight) {
-    EXPECT_TRUE(OrderForm::quantityEditAllowed("1200"));
-    EXPECT_FALSE(OrderForm::quantityEditAllowed("1e3"));
-    EXPECT_FALSE(OrderForm::quantityEditAllowed("-1"));
+TEST(OrderFormTest, QuantityIsCutToEight) {
     EXPECT_EQ(OrderForm::clampQuantity("123456789"), "12345678");
     EXPECT_EQ(OrderForm::clampQuantity("12345678"), "12345678");
 }
@@ -111,8 +108,12 @@ TEST(OrderFormTest, ChecksInOrderWithTheirMessages) {
         {"zero", "600000", "9.99", "0", 1000, "买入数量须为100的整数倍", "卖出数量须为100的整数倍"},
         {"letters after digits", "600000", "9.99", "100abc", 1000, "买入数量须为100的整数倍",
          "卖出数量须为100的整数倍"},
+        {"a fraction", "600000", "9.99", "100.5", 1000, "买入数量须为100的整数倍", "卖出数量须为100的整数倍"},
         {"above the limit", "600000", "9.99", "1100", 1050, "超过交易数量上限", "超过交易数量上限"},
         {"at the limit", "600000", "9.99", "1000", 1000, nullptr, nullptr},
+        // As the field keeps it while it is typed.
+        {"zeros after the point", "600000", "9.99", "1000.00", 1000, nullptr, nullptr},
+        {"a point with nothing after it", "600000", "9.99", "1000.", 1000, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

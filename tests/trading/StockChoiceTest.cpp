@@ -261,14 +261,27 @@ TEST_F(StockChoiceTest, TheSystemKeyboardFindsNamesAndPinyin) {
     }
 }
 
+// A spelling of any length can be composed; what is committed is cut to the
+// field's six characters.
 TEST_F(StockChoiceTest, ComposingTextIsCutOnlyOnceCommitted) {
     open();
     world->driver().tap("#key10");
     settle();
-    world->driver().compose("zhaoshangyinhang");
-    EXPECT_EQ(screen->stockField()->text(), "zhaoshangyinhang");
-    world->driver().commit();
-    EXPECT_EQ(kit::utf8Length(screen->stockField()->text()), 6u);
+    const std::string spelling = "zhongguogongshangyinhang";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{spelling}, "zhongg"},
+        {{spelling, "中国工商银行"}, "中国工商银行"},
+    };
+    for (const auto& [compositions, committed] : cases) {
+        SCOPED_TRACE(compositions.back());
+        for (const auto& composition : compositions) {
+            world->driver().compose(composition);
+            EXPECT_EQ(screen->stockField()->text(), composition);
+        }
+        world->driver().commit();
+        EXPECT_EQ(screen->stockField()->text(), committed);
+        while (!screen->stockField()->text().empty()) world->driver().backspace();
+    }
 }
 
 // Choosing hands the stock over, remembers it once and goes back.

@@ -100,7 +100,7 @@ protected:
     // The form with the service's own recharge data.
     void presentDemoForm() { present(std::make_shared<MVRechargeController>()); }
 
-    // The amount as a paste puts it (the number pad alone types digits only).
+    // The amount as an input method commits it: any text reaches the checks.
     void typeAmount(const std::string& text) {
         world->driver().tapId("amountField");
         if (!text.empty()) {

@@ -86,6 +86,19 @@ TEST_F(RechargeFormTest, ATypedAmountIsCheckedExactlyAndSentAsChecked) {
     }
 }
 
+// A point typed on the desktop keyboard stays where it was typed: "150.50" is
+// ordered as 150.5, never as 15050.
+TEST_F(RechargeFormTest, ATypedPointStaysWhereItWasTyped) {
+    presentForm(model("100", "50000", "500000"));
+    world->driver().tapId("amountField");
+    world->driver().type("150.50");
+    EXPECT_EQ(form->amountField()->text(), "150.50");
+    world->driver().tap("快捷充值");
+    settle();
+    ASSERT_EQ(requestsTo("POST", "trade/recharge"), 1u);
+    EXPECT_EQ(last("POST", "trade/recharge")->param("amount"), "150.5");
+}
+
 // The amount holds the largest amount one recharge may be, with its cents: a
 // paste of any length is cut to that, and the limit is still told.
 TEST_F(RechargeFormTest, ALongPasteIsCutToTheLargestAmount) {

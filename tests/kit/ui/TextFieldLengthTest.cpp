@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,8 +98,8 @@ TEST_F(TextFieldLengthTest, AnEditIsCutToTheRoomLeft) {
          "7", "123456"},
         {"a keystroke over the selection fits", KeyboardType::NumberPad, 6, false, "123456", {5, 1}, RoomCase::Type,
          "7", "123457"},
-        {"composing is cut as well", KeyboardType::Default, 4, false, "ab", {2, 0}, RoomCase::Compose, "cdef",
-         "abcd"},
+        {"what is being composed is not cut", KeyboardType::Default, 4, false, "ab", {2, 0}, RoomCase::Compose,
+         "cdef", "abcdef"},
         {"blanks go before the length is counted", KeyboardType::NumbersAndPunctuation, 18, true, "", {0, 0},
          RoomCase::Paste, "110105 1949\xE3\x80\x80" "1231 002X", "11010519491231002X"},
         {"text set by code is kept and may be shortened", KeyboardType::NumberPad, 4, false, "1234567", {7, 0},
@@ -126,6 +127,57 @@ TEST_F(TextFieldLengthTest, AnEditIsCutToTheRoomLeft) {
         EXPECT_EQ(field->text(), c.text);
         // An edit that brought nothing in changed nothing.
         EXPECT_EQ(changes, std::string(c.text) == c.start ? 0 : 1);
+        field->resignFirstResponder();
+    }
+}
+
+// A length bounds what is committed, never a spelling still being composed:
+// "zhongguogongshangyinhang" can be finished, and whatever ends the
+// composition cuts what it commits to the room left, as a paste is cut.
+TEST_F(TextFieldLengthTest, ACompositionIsCutOnlyWhenCommitted) {
+    const std::string spelling = "zhongguogongshangyinhang";
+    struct Case {
+        const char* name;
+        const char* start;
+        TextRange selection;
+        std::vector<std::string> compositions;  // in turn, the last one committed
+        std::function<void()> end;
+        const char* text;
+        std::size_t caret;
+    };
+    const auto commit = [] { kit::textinput::commit(); };
+    const std::vector<Case> cases = {
+        {"committed", "", {0, 0}, {spelling}, commit, "zhongg", 6},
+        {"beside text: the room left", "60", {2, 0}, {spelling}, commit, "60zhon", 6},
+        {"in the middle", "6000", {1, 0}, {spelling}, commit, "6zh000", 3},
+        {"over a selection, whose room counts", "600000", {2, 4}, {spelling}, commit, "60zhon", 6},
+        {"characters chosen for the spelling fit", "", {0, 0}, {spelling, "中国工商银行"}, commit, "中国工商银行", 6},
+        {"ended by leaving the field", "", {0, 0}, {spelling}, [this] { field->resignFirstResponder(); }, "zhongg",
+         6},
+        {"ended by a keystroke, which then finds no room", "", {0, 0}, {spelling},
+         [] { kit::textinput::type("1"); }, "zhongg", 6},
+        {"ended by moving the caret", "", {0, 0}, {spelling}, [] { kit::textinput::key("home"); }, "zhongg", 0},
+    };
+    field->setMaxLength(6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(c.start);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        field->setSelectedRange(c.selection);
+        int changes = 0;
+        kit::Observation changed(this, kit::TextFieldTextDidChangeNotification, field.get(),
+                                 [&changes](const kit::Notification&) { ++changes; });
+        for (const auto& composition : c.compositions) kit::textinput::compose(composition);
+        const std::string composed = c.compositions.back();
+        EXPECT_EQ(field->markedText(), composed);
+        const std::string start = c.start;
+        EXPECT_EQ(field->text(), start.substr(0, c.selection.location) + composed + start.substr(c.selection.end()));
+        c.end();
+        EXPECT_EQ(field->text(), c.text);
+        EXPECT_FALSE(field->hasMarkedText());
+        EXPECT_EQ(field->selectedRange(), (TextRange{c.caret, 0}));
+        // Each composition, then the commit.
+        EXPECT_EQ(changes, static_cast<int>(c.compositions.size()) + 1);
         field->resignFirstResponder();
     }
 }

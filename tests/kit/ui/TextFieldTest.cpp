@@ -380,8 +380,11 @@ TEST_F(TextFieldTest, APasteIsOneEditThroughTheFieldsOwnFilters) {
         {"a card number with dashes", kit::KeyboardType::NumberPad, "", false, "6222-0212-3456-7890", true,
          "6222021234567890", "6222021234567890"},
         {"letters on a number pad", kit::KeyboardType::NumberPad, "12", false, "abc", true, "12", ""},
-        {"one decimal point", kit::KeyboardType::DecimalPad, "", false, "12.50.3", true, "12.503", "12.503"},
-        {"a point already in the text", kit::KeyboardType::DecimalPad, "1.5", false, "2.5", true, "1.525", "25"},
+        // A point left out never joins the digits on either side of it.
+        {"a second point", kit::KeyboardType::DecimalPad, "", false, "12.50.3", true, "", ""},
+        {"a point already in the text", kit::KeyboardType::DecimalPad, "1.5", false, "2.5", true, "1.5", ""},
+        {"a point a number pad cannot take", kit::KeyboardType::NumberPad, "", false, "5000.00", true, "", ""},
+        {"a point with nothing after it", kit::KeyboardType::NumberPad, "", false, "5000.", true, "5000", "5000"},
         {"replacing the selection", kit::KeyboardType::DecimalPad, "1.5", true, "2.5", true, "2.5", "2.5"},
         {"a line break never returns", kit::KeyboardType::Default, "", false, "张\n三", true, "张三", "张三"},
         {"refused by the delegate", kit::KeyboardType::NumberPad, "1", false, "23", false, "1", "23"},

@@ -1,0 +1,52 @@
+#include "kit/foundation/WholeNumber.h"
+
+#include "kit/foundation/Text.h"
+#include "kit/foundation/Values.h"
+
+namespace kit {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Bytes of the digits before the point (all of them without one), when `text`
+// is digits, optionally followed by a point and zeros.
+std::optional<std::size_t> wholeDigits(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    if (i == text.size()) return i;
+    if (text[i] != '.') return std::nullopt;
+    for (std::size_t j = i + 1; j < text.size(); ++j)
+        if (text[j] != '0') return std::nullopt;
+    return i;
+}
+
+}  // namespace
+
+std::optional<std::string> wholeNumberText(std::string_view text) {
+    const auto digits = wholeDigits(text);
+    if (!digits) return std::nullopt;
+    // ".00" is nought, as ".5" would be a half.
+    if (*digits == 0 && !text.empty()) return "0";
+    return std::string(text.substr(0, *digits));
+}
+
+std::optional<std::string> wholeNumberEdit(const TextEdit& edit) {
+    const std::size_t from = utf8Offset(edit.text, edit.from);
+    const std::size_t to = from + utf8Offset(edit.text.substr(from), edit.count);
+    const std::string replacement =
+        edit.finished ? trimBlanksAndNewlines(edit.replacement) : std::string(edit.replacement);
+    std::string_view rest = edit.text.substr(to);
+    // What followed a point taken away was its fraction, never digits of the number.
+    const std::size_t point = edit.text.find('.');
+    if (point != std::string_view::npos && point >= from && point < to && replacement.find('.') == std::string::npos)
+        rest = {};
+    std::string proposed;
+    proposed.reserve(from + replacement.size() + rest.size());
+    proposed.append(edit.text.substr(0, from)).append(replacement).append(rest);
+    if (!wholeDigits(proposed)) return std::nullopt;
+    if (edit.finished) return wholeNumberText(proposed);
+    return proposed;
+}
+
+}  // namespace kit

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+// One edit of a field's text: `count` code points from `from` replaced by
+// `replacement`, as it was typed or pasted (nothing left out yet).
+struct TextEdit {
+    std::string_view text;
+    std::size_t from = 0;
+    std::size_t count = 0;
+    std::string_view replacement;
+    // Nothing more is coming: a paste, or the end of editing (nothing replaced).
+    bool finished = false;
+};
+
+// What a field holding one whole number (yuan, shares) keeps after `edit`, or
+// none to refuse it and leave the field as it was. A point followed only by
+// zeros is no fraction. While the number is typed, "5000." and "5000.00" stand
+// as typed and read as 5000, so zeros typed after the point never join the
+// digits before it; a finished text keeps the whole number alone ("5000").
+// Refused: a fraction that is not zero, a second point, anything but ASCII
+// digits and the point. An edit that takes the point away takes what followed
+// it too. Leading zeros stay; blanks and line breaks around a paste go.
+std::optional<std::string> wholeNumberEdit(const TextEdit& edit);
+
+// The whole number a field's text stands for: "5000.00" and "5000." give
+// "5000", "." gives "0", "" gives ""; none when the text is no whole number.
+std::optional<std::string> wholeNumberText(std::string_view text);
+
+}  // namespace kit
