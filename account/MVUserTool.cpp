@@ -158,6 +158,12 @@ void MVUserTool::getWalletRecordsWithParam(const kit::Json& param, Success succe
     MVToolSupport::ungated(M::GET, url, kit::Json(), std::move(success), std::move(andError));
 }
 
+void MVUserTool::readWalletRecords(const kit::Json& page, Success success, Failure andError) {
+    const std::string url = ZTHTTPClient::baseURL() + "walletRecords?page=" + kit::encodedValue(page);
+    MVToolSupport::gated(M::GET, url, kit::Json(), std::move(success), std::move(andError),
+                         MVToolSupport::Indicator::Silent);
+}
+
 void MVUserTool::getCommissionsWithParam(const kit::Json& param, Success success, Failure andError) {
     MVToolSupport::CacheOptions options;
     options.handOnCleaned = true;

@@ -52,6 +52,9 @@ public:
     static void canUpdataPasswordWithParam(const kit::Json& param, Success success, Failure andError);
     // GET walletRecords?page=N: the page travels in the query only. Ungated.
     static void getWalletRecordsWithParam(const kit::Json& param, Success success, Failure andError);
+    // The same page read quietly (what tells whether a withdrawal that got no
+    // reply went through): gated, silent.
+    static void readWalletRecords(const kit::Json& page, Success success, Failure andError);
     // GET commissions {"page"}, cached under "commission"; the cleaned reply is handed on.
     static void getCommissionsWithParam(const kit::Json& param, Success success, Failure andError);
     // GET commissions with no parameters whatever is given, cached under "commission_detail".

@@ -9,7 +9,9 @@
 #include "kit/foundation/RunLoop.h"
 
 struct InFlight::Member {
+    std::string request;
     Settlement settlement;
+    std::function<void()> reload;
 };
 
 struct InFlight::State {
@@ -20,7 +22,10 @@ struct InFlight::State {
     unsigned reading_round = 0;
     bool answered = false;
     std::shared_ptr<const Check> check;
+    // Told instead of reading, for a request nothing read can show.
+    std::string unreadable;
     std::weak_ptr<Member> sender;
+    std::string sentRequest;
     std::vector<std::weak_ptr<Member>> members;
 };
 
@@ -72,24 +77,43 @@ StatePtr stateFor(const std::string& subject) {
     return state;
 }
 
-// Who hears of a verdict: the screen that sent, else the newest still there.
-std::shared_ptr<InFlight::Member> listener(InFlight::State& state) {
+const std::function<void(const kit::Json&)>& handlerOf(const InFlight::Member& member, InFlight::Verdict verdict) {
+    return verdict == InFlight::Verdict::Done ? member.settlement.done : member.settlement.notDone;
+}
+
+// Who hears of a verdict: the screen that sent, else the newest guard still
+// there of the same request that has something to do with it. Another
+// request's guard never does: its handlers would tell of its own request.
+std::shared_ptr<InFlight::Member> listener(InFlight::State& state, InFlight::Verdict verdict) {
     if (auto sender = state.sender.lock()) return sender;
     std::erase_if(state.members, [](const auto& member) { return member.expired(); });
-    return state.members.empty() ? nullptr : state.members.back().lock();
+    for (auto it = state.members.rbegin(); it != state.members.rend(); ++it) {
+        const auto member = it->lock();
+        if (member && member->request == state.sentRequest && handlerOf(*member, verdict)) return member;
+    }
+    return nullptr;
+}
+
+// No one of the request is left: the screens of the subject show it afresh.
+void reloadSubject(InFlight::State& state) {
+    std::vector<std::function<void()>> reloads;
+    for (const auto& weak : state.members)
+        if (const auto member = weak.lock(); member && member->reload) reloads.push_back(member->reload);
+    for (const auto& reload : reloads) reload();
 }
 
 void settle(const StatePtr& state, unsigned round, InFlight::Verdict verdict, const kit::Json& truth) {
     if (round != state->reading_round || state->answered || !state->unknown) return;
     state->answered = true;
     state->unknown = false;
-    const auto member = listener(*state);
-    if (verdict == InFlight::Verdict::Done) {
-        if (member && member->settlement.done) member->settlement.done(truth);
+    const auto member = listener(*state, verdict);
+    if (verdict == InFlight::Verdict::NotDone) Service::showErrorWithMsg(InFlight::kNotDoneNotice);
+    if (!member) {
+        reloadSubject(*state);
         return;
     }
-    Service::showErrorWithMsg(InFlight::kNotDoneNotice);
-    if (member && member->settlement.notDone) member->settlement.notDone(truth);
+    // A copy: the handler may replace the settlement it belongs to.
+    if (const auto handler = handlerOf(*member, verdict)) handler(truth);
 }
 
 // The reading ended without a verdict: the outcome stays unknown.
@@ -131,15 +155,17 @@ void readTruth(const StatePtr& state) {
 
 InFlight::InFlight() : InFlight(std::string()) {}
 
-InFlight::InFlight(const std::string& subject)
+InFlight::InFlight(const std::string& subject, const std::string& request)
     : state_(stateFor(subject)), member_(std::make_shared<Member>()) {
+    member_->request = request;
     state_->members.push_back(member_);
 }
 
 InFlight::~InFlight() = default;
 
-void InFlight::setSubject(const std::string& subject) {
+void InFlight::setSubject(const std::string& subject, const std::string& request) {
     if (!member_) member_ = std::make_shared<Member>();
+    member_->request = request;
     state_ = stateFor(subject);
     state_->members.push_back(member_);
 }
@@ -147,6 +173,11 @@ void InFlight::setSubject(const std::string& subject) {
 void InFlight::settleWith(Settlement settlement) {
     if (!member_) member_ = std::make_shared<Member>();
     member_->settlement = std::move(settlement);
+}
+
+void InFlight::reloadWith(std::function<void()> reload) {
+    if (!member_) member_ = std::make_shared<Member>();
+    member_->reload = std::move(reload);
 }
 
 bool InFlight::busy() const { return state_ && (state_->out > 0 || state_->reading > 0 || state_->unknown); }
@@ -163,7 +194,19 @@ bool InFlight::mayStart() {
 void InFlight::send(const std::function<void()>& start, Check check) {
     if (!state_) setSubject({});
     state_->check = check ? std::make_shared<const Check>(std::move(check)) : nullptr;
+    state_->unreadable.clear();
     state_->sender = member_;
+    state_->sentRequest = member_->request;
+    SendingScope scope({state_, Kind::Sending});
+    if (start) start();
+}
+
+void InFlight::send(const std::function<void()>& start, Unreadable unreadable) {
+    if (!state_) setSubject({});
+    state_->check = nullptr;
+    state_->unreadable = std::move(unreadable.notice);
+    state_->sender = member_;
+    state_->sentRequest = member_->request;
     SendingScope scope({state_, Kind::Sending});
     if (start) start();
 }
@@ -198,7 +241,12 @@ void InFlight::Ticket::release() {
 }
 
 void InFlight::Ticket::outcomeUnknown() {
-    if (kind_ != Kind::Sending || !state_->check || !*state_->check) return;
+    if (kind_ != Kind::Sending) return;
+    if (!state_->unreadable.empty()) {
+        Service::showErrorWithMsg(state_->unreadable);
+        return;
+    }
+    if (!state_->check || !*state_->check) return;
     state_->unknown = true;
     readTruth(state_);
 }

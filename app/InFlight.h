@@ -15,7 +15,9 @@
 // A guard follows what it acts on, not the screen: guards made with the same
 // subject (the loan, the order) share one state while any of them, or a
 // request of theirs, lives. A new screen for the same loan waits for the
-// request an earlier one left out.
+// request an earlier one left out. A guard also names the request it sends
+// (a renewal, a repayment), so that a verdict is only ever heard as the
+// request it is about.
 //
 // A request that left and got no reply (a dropped connection, the time-out,
 // a broken answer) may have been carried out: the road says kUnknownNotice
@@ -48,25 +50,36 @@ public:
     using Check = std::function<void(const Answer& answer)>;
     // What a screen does once the truth about its request is known. Bound
     // weakly by the screen. When the screen that sent is gone, the newest
-    // screen with a guard of the same subject hears of it.
+    // guard of the same subject and request that has a handler for the verdict
+    // hears of it; when there is none, every screen of the subject reloads
+    // (see reloadWith), so no screen takes another request's verdict for its own.
     struct Settlement {
         std::function<void(const kit::Json& truth)> done = {};
         std::function<void(const kit::Json& truth)> notDone = {};
     };
+    // A request whose outcome nothing the service offers can show: a missing
+    // reply is told with `notice` and the control is free again at once.
+    struct Unreadable {
+        std::string notice;
+    };
 
     // A guard of its own.
     InFlight();
-    // A guard of `subject`, shared with every other guard of it.
-    explicit InFlight(const std::string& subject);
+    // A guard of `subject`, shared with every other guard of it, that sends `request`.
+    explicit InFlight(const std::string& subject, const std::string& request = {});
     InFlight(InFlight&&) noexcept = default;
     InFlight& operator=(InFlight&&) noexcept = default;
     InFlight(const InFlight&) = delete;
     InFlight& operator=(const InFlight&) = delete;
     ~InFlight();
 
-    // Joins the guards of `subject` (when the thing acted on becomes known).
-    void setSubject(const std::string& subject);
+    // Joins the guards of `subject` (when the thing acted on becomes known),
+    // as the guard of `request`.
+    void setSubject(const std::string& subject, const std::string& request = {});
     void settleWith(Settlement settlement);
+    // How the screen shows its subject afresh when a request about it is
+    // settled that no guard of that request is left to hear.
+    void reloadWith(std::function<void()> reload);
 
     // A request is out, or an outcome waits for the truth.
     bool busy() const;
@@ -77,6 +90,7 @@ public:
     // guard. `check` reads the truth when a reply never came; without one an
     // unknown outcome is only told.
     void send(const std::function<void()>& start, Check check = {});
+    void send(const std::function<void()>& start, Unreadable unreadable);
     // Runs `start`, whose requests hold the control too but only ask (a gate
     // before the request proper): a missing reply is a plain failure.
     void hold(const std::function<void()>& start);

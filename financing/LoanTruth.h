@@ -11,8 +11,12 @@
 // my financing (the loans now running or waiting) and the loan itself.
 namespace LoanTruth {
 
-// The subject of the guards of everything done to one loan.
+// The subject of the guards of everything done to one loan, and the
+// requests they send: a verdict about one is never heard as another.
 std::string subject(const std::string& loanId);
+inline constexpr const char* kRenewal = "renewal";
+inline constexpr const char* kRepayment = "repayment";
+inline constexpr const char* kCancel = "cancel";
 
 // The loans my financing showed last (the stored list): a new one is not among them.
 std::set<std::string> knownLoans();

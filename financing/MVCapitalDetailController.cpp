@@ -102,11 +102,13 @@ bool MVCapitalDetailController::hasStatus() const { return statusCode(loansModel
 void MVCapitalDetailController::viewDidLoad() {
     ZTBaseController::viewDidLoad();
     openedId_ = loansModel_.id;
-    repaying_.setSubject(LoanTruth::subject(openedId_));
-    cancelling_.setSubject(LoanTruth::subject(openedId_));
+    repaying_.setSubject(LoanTruth::subject(openedId_), LoanTruth::kRepayment);
+    cancelling_.setSubject(LoanTruth::subject(openedId_), LoanTruth::kCancel);
     // A cancel without a reply is settled by my financing: the loan gone is the cancel done.
     cancelling_.settleWith({.done = kit::weakBind(&MVCapitalDetailController::cancelled, this),
                             .notDone = kit::weakBind(&MVCapitalDetailController::refreshLoansInfo, this)});
+    // A renewal or a repayment settled after its own screen went: the loan as it is now.
+    cancelling_.reloadWith(kit::weakBind(&MVCapitalDetailController::refreshLoansInfo, this));
     setTitle("配资详情");
     createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"));
     leftNavBtn()->setAccessibilityIdentifier("common_back_gray");

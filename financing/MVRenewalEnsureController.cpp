@@ -55,11 +55,12 @@ void MVRenewalEnsureController::viewDidLoad() {
     rightNavBtn()->setTitleColor(Palette::hint(), kit::ControlStateNormal);
     setupTableView();
     reloadRows();
-    renewing_.setSubject(LoanTruth::subject(loansModel_.id));
+    renewing_.setSubject(LoanTruth::subject(loansModel_.id), LoanTruth::kRenewal);
     // After a renewal without a reply: a due date moved on is the renewal done;
     // otherwise the terms and the balance are asked again.
     renewing_.settleWith({.done = kit::weakBind(&MVRenewalEnsureController::renewed, this),
                           .notDone = kit::weakBind(&MVRenewalEnsureController::getLoansInfoWithRequest, this)});
+    renewing_.reloadWith(kit::weakBind(&MVRenewalEnsureController::getLoansInfoWithRequest, this));
     getLoansInfoWithRequest();
 }
 

@@ -36,7 +36,8 @@ void MVRepaymentDetailController::viewDidLoad() {
     leftNavBtn()->setAccessibilityIdentifier("common_back_gray");
     setupTableView();
     reloadRows();
-    repaying_.setSubject(LoanTruth::subject(loansModel_.id));
+    repaying_.setSubject(LoanTruth::subject(loansModel_.id), LoanTruth::kRepayment);
+    repaying_.reloadWith(kit::weakBind(&MVRepaymentDetailController::getRepaymentDetailWithRequest, this));
     getRepaymentDetailWithRequest();
 }
 

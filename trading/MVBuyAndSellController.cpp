@@ -473,15 +473,36 @@ void MVBuyAndSellController::placeOrder() {
                         {"entrustShares", std::to_string(shares)},
                         {"entrustPrice", price.toString(2)}};
     if (!password.empty()) params["tradePassword"] = password;
+    // Today's orders just before this one leaves: should its reply be lost, an
+    // order of the same terms among them is never taken for it.
+    OrderTruth::Order order;
+    order.stockCode = fryPageStocksModel_.stockCode;
+    order.buying = isBuyType_;
+    order.price = price;
+    order.shares = shares;
+    ordering_.hold([&] {
+        MVTradeTool::readEntrustsToday(
+            kit::weakBind(this, [params, order](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
+                                                const kit::Json& reply) mutable {
+                order.listedBefore = OrderTruth::listed(kit::valueForKey(reply, "data"));
+                s.sendOrder(params, std::move(order));
+            }),
+            nullptr);
+    });
+}
+
+void MVBuyAndSellController::sendOrder(const kit::Json& params, OrderTruth::Order order) {
+    if (ordering_.busy()) return;
     auto answered = kit::weakBind(this, [](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
                                            const kit::Json& reply) { s.orderAnswered(reply); });
+    const bool buying = order.buying;
+    order.sentAt = kit::wallClockMillis();
     ordering_.send(
         [&] {
-            if (isBuyType_) MVTradeTool::postCreatBuyWithParam(params, answered, nullptr);
+            if (buying) MVTradeTool::postCreatBuyWithParam(params, answered, nullptr);
             else MVTradeTool::postCreatSellWithParam(params, answered, nullptr);
         },
-        OrderTruth::placedCheck(
-            {fryPageStocksModel_.stockCode, isBuyType_, price, shares, kit::wallClockMillis()}));
+        OrderTruth::placedCheck(std::move(order)));
 }
 
 void MVBuyAndSellController::reloadAccount() {

@@ -23,6 +23,7 @@
 #include "trading/MVHandicapModel.h"
 #include "trading/MVHandicapView.h"
 #include "trading/MVSelectStockController.h"
+#include "trading/OrderTruth.h"
 
 // Told after a sell went through, so the list it was chosen from reloads.
 class MVBuyAndSellControllerDelegate {
@@ -131,6 +132,8 @@ private:
     void bookLoaded(const kit::Json& reply);
     void showTradePwdAlert();
     void placeOrder();
+    // Sends the order, today's orders before it having been read.
+    void sendOrder(const kit::Json& params, OrderTruth::Order order);
     void orderAnswered(const kit::Json& reply);
     // An order went: the next one needs no password until the service asks again.
     void passwordTaken();
@@ -174,8 +177,8 @@ private:
     kit::DelayedCall bookPoll_;
     kit::DelayedCall countUpdate_;
     kit::DelayedCall placing_;
-    // The order, from sending until answered, or until today's orders tell
-    // whether one that got no reply was placed.
+    // The order, from reading today's orders before it until answered, or
+    // until today's orders tell whether one that got no reply was placed.
     InFlight ordering_;
     kit::Observation priceSelect_;
 };

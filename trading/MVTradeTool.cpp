@@ -78,7 +78,7 @@ MVToolSupport::CacheOptions fresh() {
 }  // namespace
 
 void MVTradeTool::readEntrustsToday(Success success, Failure andError) {
-    MVToolSupport::cachedGet(MVToolSupport::url("entrustsToday"), {{"page", 1}}, "", std::move(success),
+    MVToolSupport::cachedGet(MVToolSupport::url("entrustsToday"), {{"page", 0}}, "", std::move(success),
                              std::move(andError), fresh());
 }
 
@@ -106,6 +106,10 @@ void MVTradeTool::getStockDetailWithRequestWithParam(const kit::Json& param, Suc
 
 void MVTradeTool::getTradeRechargeWithParam(const kit::Json& param, Success success, Failure andError) {
     MVToolSupport::gated(M::GET, tradeURL("recharge"), param, std::move(success), std::move(andError));
+}
+
+void MVTradeTool::readTradeRecharge(Success success, Failure andError) {
+    MVToolSupport::gated(M::GET, tradeURL("recharge"), nullptr, std::move(success), std::move(andError), I::Silent);
 }
 
 void MVTradeTool::postTradeRechargeWithParam(const kit::Json& param, Success success, Failure andError) {

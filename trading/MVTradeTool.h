@@ -32,6 +32,7 @@ public:
     static void getEntrustsTodayWithParam(const kit::Json& param, Success success, Failure andError);
     // The same two lists read fresh: silent, never from or into the store (what
     // tells whether an order or a cancel that got no reply went through).
+    // Today's orders are read from the page the list shows, the first.
     static void readEntrustsToday(Success success, Failure andError);
     static void readCallBackPage(Success success, Failure andError);
     // GET warnInfo: the warning and close-out lines. Gated.
@@ -43,6 +44,9 @@ public:
 
     // GET trade/recharge: the recharge entry (next_step and the recharge data). Gated.
     static void getTradeRechargeWithParam(const kit::Json& param, Success success, Failure andError);
+    // The same entry read quietly (what tells whether a card binding that got
+    // no reply went through): gated, silent.
+    static void readTradeRecharge(Success success, Failure andError);
     // POST trade/recharge ("amount", "loanId"): creates a recharge order. Ungated.
     static void postTradeRechargeWithParam(const kit::Json& param, Success success, Failure andError);
     // POST trade/verify_recharge ("code", "orderId", "tradePassword"). Forwarded; the

@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 
 #include "app/InFlight.h"
@@ -9,19 +10,30 @@
 // today's orders and the list of orders that can still be cancelled.
 namespace OrderTruth {
 
-// An order as it was sent, and when (milliseconds since 1970).
+// An order as it was sent, when by this machine's clock (milliseconds since
+// 1970), and what today's orders listed just before it left.
 struct Order {
     std::string stockCode;
     bool buying = true;
     kit::Decimal price;
     long long shares = 0;
     long long sentAt = 0;
+    std::set<std::string> listedBefore;
 };
 
+// How much earlier than the send an order's stamp may read: the service may
+// stamp to the whole second, and its clock may run behind this machine's.
+inline constexpr long long kStampSlackMillis = 60'000;
+
+// The orders of a list of today's orders, each by its number.
+std::set<std::string> listed(const kit::Json& todaysOrders);
 // The order of today's orders (a list of records) that is this one: of that
-// stock, side, price and count, placed at or after it was sent; null when none.
+// stock, side, price and count, stamped no earlier than kStampSlackMillis
+// before it was sent, and not listed before it; null when none. An older
+// order of the same terms is never taken for it.
 kit::Json placed(const kit::Json& todaysOrders, const Order& order);
-// Reads today's orders: Done with the order found, else NotDone.
+// Reads today's orders where their list shows them: Done with the order
+// found, else NotDone.
 InFlight::Check placedCheck(Order order);
 
 // A cancel was taken when the cancel list (a list of records) no longer

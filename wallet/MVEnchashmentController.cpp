@@ -216,18 +216,20 @@ void MVEnchashmentController::placeNoteLine() {
 
 // --- data -----------------------------------------------------------------------------
 
-void MVEnchashmentController::getWithdrawInfoWithRequest() {
+void MVEnchashmentController::getWithdrawInfoWithRequest() { loadWithdrawInfo(false); }
+
+void MVEnchashmentController::loadWithdrawInfo(bool keepAmount) {
     MVTradeTool::getShowWithdrawInfoWithParam(
         kit::Json::object(),
-        kit::weakBind(this, [](MVEnchashmentController& screen, const ZTHTTPClient::OperationPtr&,
-                               const kit::Json& reply) {
+        kit::weakBind(this, [keepAmount](MVEnchashmentController& screen, const ZTHTTPClient::OperationPtr&,
+                                         const kit::Json& reply) {
             screen.withdrawModel_ = MVWithdrawModel::fromDict(kit::valueForKey(reply, "data"));
-            screen.showWithdrawInfo();
+            screen.showWithdrawInfo(keepAmount);
         }),
         nullptr);
 }
 
-void MVEnchashmentController::showWithdrawInfo() {
+void MVEnchashmentController::showWithdrawInfo(bool keepAmount) {
     MVWithdrawModel info = withdrawModel_.value_or(MVWithdrawModel{});
     setAmount(*availableCell_->detailTextLabel(), info.canWithdraw);
     amountField_->setMaxLength(info.amountLength());
@@ -244,8 +246,12 @@ void MVEnchashmentController::showWithdrawInfo() {
     const bool hasCard = !kit::isEmptyValue(info.bankName) && !kit::isEmptyValue(info.tail);
     cardCell_->detailTextLabel()->setText(hasCard ? info.bankName + " 尾号" + info.tail : "未绑定");
 
-    // The amount starts afresh with the information it is checked against.
-    amountField_->setText("");
+    // The amount starts afresh with the information it is checked against (a
+    // kept one while it is still within it: never another number), and the
+    // preview follows it.
+    if (!keepAmount || info.cappedText(amountField_->text())) amountField_->setText("");
+    preview_.cancel();
+    textFieldDidChanged();
     tableView()->reloadData();
 }
 
@@ -351,7 +357,11 @@ void MVEnchashmentController::withdrawReplied(const kit::Json& reply) {
         // A fresh prompt with empty boxes.
         tradePwdAlertView_.reset();
         tradePwdAlertView()->showAlertView(true);
+        return;
     }
+    // What may be withdrawn moves with the market: after a refusal the form
+    // shows the figures as they are now.
+    loadWithdrawInfo(true);
 }
 
 void MVEnchashmentController::aboutFees() {

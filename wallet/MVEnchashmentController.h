@@ -73,7 +73,9 @@ public:
 
 private:
     void buildRows();
-    void showWithdrawInfo();
+    // The information asked again; `keepAmount`: the amount stays while it is within it.
+    void loadWithdrawInfo(bool keepAmount);
+    void showWithdrawInfo(bool keepAmount = false);
     void placeNoteLine();
     void withdrawReplied(const kit::Json& reply);
 

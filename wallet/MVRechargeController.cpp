@@ -8,7 +8,6 @@
 #include "app/UILabelAttribute.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTHTTPClient.h"
-#include "kit/foundation/Clock.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
@@ -17,11 +16,8 @@
 #include "kit/ui/Screen.h"
 #include "trading/MVTradeTool.h"
 #include "wallet/MVConformPaymentController.h"
-#include "wallet/MVFundDetailModel.h"
-#include "wallet/MVRechargeResultController.h"
 #include "wallet/RechargeAmount.h"
 #include "wallet/RechargeEnd.h"
-#include "wallet/WalletTruth.h"
 
 namespace {
 
@@ -71,8 +67,6 @@ void MVRechargeController::viewDidLoad() {
     rightNavBtn()->setAccessibilityIdentifier("common_close_gray");
     setupTableView();
     reloadData();
-    // A recharge without a reply that the records show was made: its record.
-    ordering_.settleWith({.done = kit::weakBind(&MVRechargeController::showRecord, this)});
     if (!rechargeModel_) {
         loadsOwnData_ = true;
         getRechargeInfoWithRequest();
@@ -257,17 +251,9 @@ void MVRechargeController::nextBtnClick() {
                                              const kit::Json& reply) { form.orderCreated(reply, amount); }),
                 nullptr);
         },
-        WalletTruth::recorded(WalletTruth::kRecharge, *value, kit::wallClockMillis()));
-}
-
-void MVRechargeController::showRecord(const kit::Json& record) {
-    auto nav = navigationController();
-    if (!nav || nav->topViewController().get() != this) return;
-    auto detail = std::make_shared<MVRechargeResultController>();
-    detail->setIsRechargeType(true);
-    detail->setFromFundDetail(true);
-    detail->setFundDetailModel(std::make_shared<MVFundDetailModel>(MVFundDetailModel::fromDict(record)));
-    nav->pushViewController(detail, true);
+        // An order waiting for its code shows nowhere (the records list only
+        // paid recharges), and nothing is paid without the code.
+        InFlight::Unreadable{kOrderUnknownNotice});
 }
 
 void MVRechargeController::orderCreated(const kit::Json& reply, const std::string& amount) {

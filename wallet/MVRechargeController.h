@@ -19,6 +19,10 @@
 // available balance, and the bank and Alipay transfer pages.
 class MVRechargeController : public ZTBaseController {
 public:
+    // A recharge order that got no reply: it may have been made, but no money
+    // moves before its code, so the form may be sent again.
+    static constexpr const char* kOrderUnknownNotice = "充值结果未知：输入验证码前不会扣款，重新提交可能再生成一笔订单";
+
     MVRechargeController();
 
     // Shared with the confirmation and the progress and detail screens.
@@ -70,16 +74,13 @@ private:
     void openPage(const char* title, const char* path);
     void rechargeInfoLoaded(const kit::Json& reply);
     void orderCreated(const kit::Json& reply, const std::string& amount);
-    // A wallet record, shown as the records show it.
-    void showRecord(const kit::Json& record);
 
     std::shared_ptr<MVRechargeModel> rechargeModel_;
     bool hasEnsuranceCash_ = false;
     std::string amount_;
     std::string loanId_;
     bool fromSpeedCapital_ = false;
-    // The recharge order, from sending until answered or, without a reply,
-    // until the records tell whether it was made.
+    // The recharge order, from sending until answered.
     InFlight ordering_;
     std::weak_ptr<kit::ViewController> chainOrigin_;
 

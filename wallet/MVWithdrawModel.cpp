@@ -22,7 +22,8 @@ MVWithdrawModel::Preview MVWithdrawModel::previewFor(const std::string& amountTe
     // cannot cover comes off the amount.
     const Decimal left = available - amount;
     const Decimal arrival = fee > left ? amount - (fee - left) : amount;
-    return {arrival, fee};
+    // A withdrawable sum above the balance leaves less than the fee: nothing arrives, never a debt.
+    return {std::max(arrival, Decimal(0)), fee};
 }
 
 std::optional<std::string> MVWithdrawModel::cappedText(const std::string& amount) const {

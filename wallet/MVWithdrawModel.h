@@ -19,7 +19,8 @@ public:
     };
     // What arrives of `amount` and the fee: only the part above the fee-free
     // quota is charged, cut to whole cents; the fee is paid from the balance
-    // left beside the amount, and what that cannot cover comes off the amount.
+    // left beside the amount, and what that cannot cover comes off the amount,
+    // down to nothing at most.
     Preview previewFor(const std::string& amount) const;
     // The text the amount field must show instead of `amount` ("%.2f" of
     // canWithdraw), or nothing when the amount is within it.

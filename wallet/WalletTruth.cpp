@@ -2,7 +2,6 @@
 
 #include "account/CompletionChain.h"
 #include "account/MVUserTool.h"
-#include "app/MVToolSupport.h"
 #include "kit/foundation/Values.h"
 #include "trading/MVTradeTool.h"
 
@@ -21,10 +20,9 @@ kit::Json recordSince(const kit::Json& records, int tradeType, const kit::Decima
 
 InFlight::Check recorded(int tradeType, kit::Decimal amount, long long since) {
     return [tradeType, amount, since](const InFlight::Answer& answer) {
-        MVUserTool::getWalletRecordsWithParam(
-            {{"page", 1}},
+        MVUserTool::readWalletRecords(
+            1,
             [tradeType, amount, since, answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-                if (!MVToolSupport::isSuccess(reply)) return;
                 const kit::Json found =
                     recordSince(kit::valueForKey(kit::valueForKey(reply, "data"), "data"), tradeType, amount, since);
                 answer(found.is_null() ? InFlight::Verdict::NotDone : InFlight::Verdict::Done, found);
@@ -50,8 +48,7 @@ InFlight::Check orderTaken(std::string orderId) {
 
 InFlight::Check cardBound() {
     return [](const InFlight::Answer& answer) {
-        MVTradeTool::getTradeRechargeWithParam(
-            nullptr,
+        MVTradeTool::readTradeRecharge(
             [answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
                 const bool lacksCard = CompletionChain::nextStep(reply) == CompletionChain::bankCard;
                 answer(lacksCard ? InFlight::Verdict::NotDone : InFlight::Verdict::Done, reply);

@@ -192,7 +192,8 @@ TEST_F(InFlightTest, TheTruthSettlesAnUnknownOutcome) {
 }
 
 // Guards of one subject share what is out, whichever screen sent it; the
-// verdict goes to the sender, or to the newest guard left when it is gone.
+// verdict goes to the sender, or to the newest guard of its request left
+// when it is gone.
 TEST_F(InFlightTest, AGuardFollowsItsSubjectNotItsScreen) {
     std::promise<void> answer;
     server.route("POST", "act", StubReply::dropped().heldUntil(answer.get_future().share()));
@@ -231,6 +232,86 @@ TEST_F(InFlightTest, AGuardFollowsItsSubjectNotItsScreen) {
     InFlight back("loan:9");
     EXPECT_FALSE(back.busy());
     EXPECT_TRUE(back.mayStart());
+}
+
+// A verdict is heard only as the request it is about. With the screen that
+// sent gone, the newest guard of that request on the subject hears it; with
+// none left, the screens of the subject only reload, and a guard of another
+// request (the cancel beside a renewal) hears nothing.
+TEST_F(InFlightTest, AVerdictIsHeardOnlyAsItsOwnRequest) {
+    struct Case {
+        const char* what;
+        const char* truth;
+        bool anotherOfTheRequest;  // a new screen of the same request is there
+        std::vector<std::string> heardByIt;
+        int reloads;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"done, no screen of the request", "done", false, {}, 2, InFlight::kUnknownNotice},
+        {"not done, no screen of the request", "not done", false, {}, 2, InFlight::kNotDoneNotice},
+        {"done, a new screen of the request", "done", true, {"done"}, 0, InFlight::kUnknownNotice},
+        {"not done, a new screen of the request", "not done", true, {"not done"}, 0, InFlight::kNotDoneNotice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::promise<void> answer;
+        server.route("POST", "act", StubReply::dropped().heldUntil(answer.get_future().share()));
+        server.route("GET", "truth", StubReply::json({{"success", true}, {"data", c.truth}}));
+        RoadCalls calls;
+        auto renewal = std::make_unique<InFlight>("loan:7", "renewal");
+        listen(*renewal);
+        // The detail beneath: a cancel and a repayment of the same loan, the first reloading the screen.
+        InFlight cancel("loan:7", "cancel");
+        InFlight repayment("loan:7", "repayment");
+        std::vector<std::string> cancelHeard, heardByIt;
+        int reloads = 0;
+        cancel.settleWith({.done = [&](const kit::Json&) { cancelHeard.push_back("done"); },
+                           .notDone = [&](const kit::Json&) { cancelHeard.push_back("not done"); }});
+        cancel.reloadWith([&] { ++reloads; });
+        repayment.settleWith({.done = [&](const kit::Json&) { cancelHeard.push_back("repaid"); }});
+        // Another screen of the subject that reloads too.
+        InFlight elsewhere("loan:7", "repayment");
+        elsewhere.reloadWith([&] { ++reloads; });
+        sendAct(*renewal, calls);
+        ASSERT_TRUE(answerUntil([&] { return requestsTo("POST", "act") > 0; }));
+        renewal.reset();
+        std::unique_ptr<InFlight> again;
+        if (c.anotherOfTheRequest) {
+            again = std::make_unique<InFlight>("loan:7", "renewal");
+            again->settleWith({.done = [&](const kit::Json&) { heardByIt.push_back("done"); },
+                               .notDone = [&](const kit::Json&) { heardByIt.push_back("not done"); }});
+        }
+        answer.set_value();
+        settle(0);
+        EXPECT_EQ(noticeText(), c.notice);
+        EXPECT_TRUE(cancelHeard.empty());
+        EXPECT_TRUE(heard.empty());
+        EXPECT_EQ(heardByIt, c.heardByIt);
+        EXPECT_EQ(reloads, c.reloads);
+        EXPECT_FALSE(cancel.busy());
+        settle(3);
+        server.clearLog();
+    }
+}
+
+// A request nothing read can show (an order waiting for its code) is told
+// with its own notice when its reply is lost, reads nothing, and frees the
+// control at once.
+TEST_F(InFlightTest, AnUnreadableOutcomeIsToldAndFreesTheControl) {
+    server.route("POST", "act", StubReply::dropped());
+    InFlight sending;
+    listen(sending);
+    RoadCalls calls;
+    sending.send([&] { MVToolSupport::gated(M::POST, MVToolSupport::url("act"), {}, calls.success(), calls.failure()); },
+                 InFlight::Unreadable{"不知道是否已下单"});
+    EXPECT_TRUE(sending.busy());
+    ASSERT_TRUE(answerUntil([&] { return calls.failures == 1; }));
+    EXPECT_EQ(noticeText(), "不知道是否已下单");
+    EXPECT_FALSE(sending.busy());
+    EXPECT_TRUE(sending.mayStart());
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(requestsTo("GET", "truth"), 0u);
 }
 
 }  // namespace

@@ -312,4 +312,61 @@ TEST_F(UnknownOutcomeTest, ARenewalFollowsTheLoanNotTheScreen) {
     EXPECT_EQ(nav()->viewControllers().at(nav()->viewControllers().size() - 2), again);
 }
 
+// A renewal or a repayment whose reply is lost while the user goes back to
+// the loan's detail: the detail never takes the verdict for one of its own
+// requests (its cancel); it shows the loan as it now stands.
+TEST_F(UnknownOutcomeTest, TheDetailBeneathNeverTakesAnotherRequestsVerdictForItsOwn) {
+    struct Case {
+        const char* what;
+        const char* status;  // of the loan as the detail opens
+        const char* opens;   // the detail's button to the screen that sends
+        const char* method;
+        const char* path;
+        const char* confirm;  // the button of the alert the sending press raises, if any
+        const char* after;    // the loan's status once it went
+        const char* shown;    // the detail's status row then
+    };
+    const Case cases[] = {
+        {"a renewal", "3", "addBtn", "POST", "loans/L7/renew_loan", nullptr, "5", "已申请续借"},
+        {"an overdue loan's repayment", "8", "seePaybackAmount", "PUT", "loans/L7/repayment", "alert.right", "9",
+         "已还款"},
+    };
+    for (const auto& c : cases) {
+        for (const bool went : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (went ? ", went" : ", did not go"));
+            world->server.clearLog();
+            serveLoan(loanRecord(c.status, "20"));
+            auto detail = forLoan<MVCapitalDetailController>(loanRecord(c.status, "20"));
+            push(detail);
+            settle();
+            tapId(c.opens);
+            ASSERT_NE(world->top<kit::ViewController>(), detail);
+
+            std::promise<void> answer;
+            world->server.route(c.method, c.path, StubReply::dropped().heldUntil(answer.get_future().share()));
+            world->driver().tap("#nextBtn");
+            if (c.confirm) {
+                settle(0.5);
+                world->driver().tap(std::string("#") + c.confirm);
+            }
+            ASSERT_TRUE(answerUntil([&] { return requestsTo(c.method, c.path) == 1; }));
+            // Back on the detail while the request is out.
+            nav()->popToViewController(detail, false);
+            world->loop.advance(1);
+
+            kit::Json now = loanRecord(went ? c.after : c.status, "20");
+            if (went) now["plannedRepaymentAt"] = "1505184000000";
+            serveLoan(now);
+            answer.set_value();
+            settle();
+            EXPECT_EQ(world->top<MVCapitalDetailController>(), detail);
+            EXPECT_FALSE(ensureAlert()) << ensureAlert()->titleLabel()->text();
+            world->driver().expectNot("取消订单成功");
+            if (went) world->driver().expect(c.shown);
+            else EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+            closeScreens();
+        }
+    }
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 // prompt at a time.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,11 +127,15 @@ TEST_F(OrderInFlightTest, AnOrderWithoutAReplyWaitsForTodaysOrders) {
     world->server.route("POST", "entrust/createBuy", StubReply::dropped());
     openBuying();
     std::promise<void> read;
+    // Read at once before the order leaves; held when read for its outcome.
     world->server.route("GET", "entrustsToday",
-                        StubReply::json({{"success", true}, {"data", kit::Json::array()}})
-                            .heldUntil(read.get_future().share()));
+                        [held = read.get_future().share(), reads = std::make_shared<std::atomic<int>>(0)](
+                            const standin::LoggedRequest&) {
+                            auto reply = StubReply::json({{"success", true}, {"data", kit::Json::array()}});
+                            return (*reads)++ == 0 ? reply : std::move(reply).heldUntil(held);
+                        });
     press();
-    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "entrustsToday") == 1; }));
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "entrustsToday") == 2; }));
     EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
     press();
     entry->nextBtnClick();

@@ -39,6 +39,11 @@ TEST_F(TradeToolTest, TradingEndpointsAsATable) {
          "detailsToday", "page=0", "", J::Cached, "DetailsToday"},
         {"getEntrustsToday", [](S s, F f) { MVTradeTool::getEntrustsTodayWithParam({{"page", 0}}, s, f); }, "GET",
          "entrustsToday", "page=0", "", J::Cached, "EntrustsToday"},
+        // What tells an order's outcome is read quietly where the list shows it.
+        {"readEntrustsToday", [](S s, F f) { MVTradeTool::readEntrustsToday(s, f); }, "GET", "entrustsToday",
+         "page=0", "", J::GatedSilent},
+        {"readCallBackPage", [](S s, F f) { MVTradeTool::readCallBackPage(s, f); }, "GET", "callBackPage", "", "",
+         J::GatedSilent},
         {"getWarnInfo", [](S s, F f) { MVTradeTool::getWarnInfoWithParam(nullptr, s, f); }, "GET", "warnInfo", "",
          "", J::Gated},
         {"getTimelyInfo", [](S s, F f) { MVTradeTool::getTimelyInfoWithStockCode("600000", s, f); }, "GET",

@@ -5,6 +5,7 @@
 
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,6 @@ namespace {
 
 using standin::StubReply;
 
-const kit::Json kPlaced = {{"success", true}, {"message", "委托成功"}, {"data", {{"id", "9"}}}};
-
 class Holdings : public MVBuyAndSellControllerDelegate {
 public:
     void reloadHoldingData() override { ++reloads; }
@@ -32,6 +31,58 @@ kit::Json todays(const char* id, const char* type, const char* price, const char
             {"type", type},     {"entrustPrice", price},       {"entrustShares", shares},
             {"status", "2"},    {"createdAt", std::to_string(at)}};
 }
+
+// Today's orders as a service that pages them keeps them: newest first,
+// twenty to a page from page 0, stamped to the whole second by a clock five
+// seconds behind this machine's. An order it takes is listed whether or not
+// its reply is lost.
+struct PagingDesk {
+    static constexpr long long kBehindMillis = 5'000;
+    static constexpr std::size_t kPageSize = 20;
+    // The service's stamp `ago` milliseconds before now.
+    static long long stamp(long long ago = 0) { return (kit::wallClockMillis() - kBehindMillis - ago) / 1000 * 1000; }
+
+    std::mutex mutex;
+    kit::Json rows = kit::Json::array();
+    int next = 100;
+    bool takes = true;         // an order sent is taken
+    bool losesReply = true;    // and its reply is lost
+    bool listAnswers = true;   // today's orders are answered
+    bool listGoesQuiet = false;  // and stop being answered once an order has come
+
+    void add(kit::Json row) {
+        std::lock_guard lock(mutex);
+        rows.insert(rows.begin(), std::move(row));
+    }
+    void set(bool PagingDesk::*flag, bool value) {
+        std::lock_guard lock(mutex);
+        this->*flag = value;
+    }
+    static void serve(standin::StubServer& server, const std::shared_ptr<PagingDesk>& desk) {
+        server.route("GET", "entrustsToday", [desk](const standin::LoggedRequest& r) {
+            std::lock_guard lock(desk->mutex);
+            if (!desk->listAnswers) return StubReply::dropped();
+            const std::size_t from = static_cast<std::size_t>(kit::integerValue(r.queryValue("page"))) * kPageSize;
+            kit::Json page = kit::Json::array();
+            for (std::size_t i = from; i < desk->rows.size() && i < from + kPageSize; ++i) page.push_back(desk->rows[i]);
+            return StubReply::json({{"success", true}, {"data", page}});
+        });
+        for (const bool buying : {true, false})
+            server.route("POST", buying ? "entrust/createBuy" : "entrust/createSell",
+                         [desk, buying](const standin::LoggedRequest& r) {
+                             std::lock_guard lock(desk->mutex);
+                             const std::string id = std::to_string(desk->next++);
+                             if (desk->takes)
+                                 desk->rows.insert(desk->rows.begin(),
+                                                   todays(id.c_str(), buying ? "1" : "2",
+                                                          r.formValue("entrustPrice").c_str(),
+                                                          r.formValue("entrustShares").c_str(), stamp()));
+                             if (desk->listGoesQuiet) desk->listAnswers = false;
+                             if (desk->losesReply) return StubReply::dropped();
+                             return StubReply::json({{"success", true}, {"message", "委托成功"}, {"data", {{"id", id}}}});
+                         });
+    }
+};
 
 kit::Json cancellable(const char* id, const char* no) {
     return {{"id", id}, {"entrustNo", no}, {"stockName", "浦发银行"}, {"entrustPrice", "10.50"},
@@ -63,17 +114,17 @@ protected:
         world->loop.advance(MVBuyAndSellController::kPlaceDelay);
         settle(0);
     }
-    // Today's orders: the same order placed a minute before this one (never
-    // this one), another price placed now, and, when `placed`, this order.
-    void serveToday(bool buying, bool placed) {
-        world->server.route("GET", "entrustsToday", [buying, placed](const standin::LoggedRequest&) {
-            const long long now = kit::wallClockMillis();
-            const char* type = buying ? "1" : "2";
-            kit::Json rows = kit::Json::array(
-                {todays("1", type, "10.00", "100", now - 60'000), todays("2", type, "10.01", "100", now)});
-            if (placed) rows.push_back(todays("3", type, "10.00", "100", now));
-            return StubReply::json({{"success", true}, {"data", rows}});
-        });
+    // A paging desk holding, of the same terms as the order, one placed this
+    // morning and one half a minute ago (listed before the press, so never
+    // this one), and another price placed just now.
+    std::shared_ptr<PagingDesk> openDesk(bool buying) {
+        auto desk = std::make_shared<PagingDesk>();
+        const char* type = buying ? "1" : "2";
+        desk->add(todays("1", type, "10.00", "100", PagingDesk::stamp(3 * 3600'000)));
+        desk->add(todays("2", type, "10.00", "100", PagingDesk::stamp(30'000)));
+        desk->add(todays("3", type, "10.01", "100", PagingDesk::stamp()));
+        PagingDesk::serve(world->server, desk);
+        return desk;
     }
     // A notice at the top takes the clicks beneath it until it has gone.
     static constexpr double kNoticeGone = 4;
@@ -86,19 +137,21 @@ protected:
     }
 };
 
+// Against a service that pages today's orders, stamps them to the whole
+// second and runs a few seconds behind: the order is found where the list
+// shows it, and an older order of the same terms is never taken for it.
 TEST_F(UnknownOutcomeTest, AnOrderWithoutAReplyIsSettledByTodaysOrders) {
     for (const bool buying : {true, false}) {
         for (const bool placed : {true, false}) {
             SCOPED_TRACE(std::string(buying ? "buy" : "sell") + (placed ? ", placed" : ", not placed"));
-            const char* path = buying ? "entrust/createBuy" : "entrust/createSell";
-            world->server.route("POST", path, StubReply::dropped());
-            serveToday(buying, placed);
+            auto desk = openDesk(buying);
+            desk->set(&PagingDesk::takes, placed);
             const std::size_t before = orders(buying);
             const int reloadsBefore = holdings->reloads;
             openOrder(buying);
             press();
             ASSERT_EQ(orders(buying), before + 1);
-            EXPECT_GE(requestsTo("GET", "entrustsToday"), 1u);
+            EXPECT_GE(requestsTo("GET", "entrustsToday"), 2u);
             if (placed) {
                 // The success it was: the next step is offered, a buy form starts afresh.
                 world->driver().expect("委托挂单成功");
@@ -110,7 +163,7 @@ TEST_F(UnknownOutcomeTest, AnOrderWithoutAReplyIsSettledByTodaysOrders) {
                 EXPECT_EQ(entry->priceField()->text(), "10.00");
             }
             // The natural retry once the notice has gone (on the success's alert, when it went).
-            world->server.route("POST", path, StubReply::json(kPlaced));
+            desk->set(&PagingDesk::losesReply, false);
             settle(kNoticeGone);
             press();
             EXPECT_EQ(orders(buying), before + (placed ? 1 : 2));
@@ -124,8 +177,9 @@ TEST_F(UnknownOutcomeTest, AnOrderWithoutAReplyIsSettledByTodaysOrders) {
 // Today's orders that do not answer leave the outcome unknown: the button
 // sends nothing and says so, until a reading answers.
 TEST_F(UnknownOutcomeTest, AnOrderStaysUnknownUntilTodaysOrdersAnswer) {
-    world->server.route("POST", "entrust/createBuy", StubReply::dropped());
-    world->server.route("GET", "entrustsToday", StubReply::dropped());
+    auto desk = openDesk(true);
+    desk->set(&PagingDesk::takes, false);
+    desk->set(&PagingDesk::listGoesQuiet, true);
     openOrder(true);
     press();
     EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
@@ -139,14 +193,32 @@ TEST_F(UnknownOutcomeTest, AnOrderStaysUnknownUntilTodaysOrdersAnswer) {
     }
     EXPECT_EQ(orders(true), 1u);
 
-    serveToday(true, false);
+    desk->set(&PagingDesk::listAnswers, true);
+    desk->set(&PagingDesk::listGoesQuiet, false);
     press();
     EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
     EXPECT_EQ(orders(true), 1u);
-    world->server.route("POST", "entrust/createBuy", StubReply::json(kPlaced));
+    desk->set(&PagingDesk::losesReply, false);
     settle(kNoticeGone);
     press();
     EXPECT_EQ(orders(true), 2u);
+}
+
+// Today's orders that cannot be read before the press: the order is not
+// sent (its outcome could not be read if its reply were lost), and says so.
+TEST_F(UnknownOutcomeTest, NoOrderLeavesBeforeTodaysOrdersAreRead) {
+    auto desk = openDesk(true);
+    desk->set(&PagingDesk::listAnswers, false);
+    openOrder(true);
+    press();
+    EXPECT_EQ(orders(true), 0u);
+    EXPECT_EQ(noticeText(), "加载失败");
+    desk->set(&PagingDesk::listAnswers, true);
+    desk->set(&PagingDesk::losesReply, false);
+    settle(kNoticeGone);
+    press();
+    EXPECT_EQ(orders(true), 1u);
+    world->driver().expect("委托挂单成功");
 }
 
 class CancelOutcomeTest : public UnknownOutcomeTest {

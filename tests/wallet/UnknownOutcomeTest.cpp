@@ -1,7 +1,8 @@
 // A wallet request that got no reply: the records, the order's status or the
 // account's next step tell whether it went. Found, it is the success it was
 // and a retry sends nothing; not found, the notice says so and a retry sends
-// again.
+// again. A recharge order, which nothing shows until it is paid, is told as
+// unknown.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +15,8 @@
 #include "RechargeFixture.h"
 #include "app/InFlight.h"
 #include "app/MVTradePwdAlertView.h"
+#include "app/MVWaitingIndicator.h"
+#include "app/ZTHTTPClient.h"
 #include "kit/foundation/Clock.h"
 #include "kit/ui/TextInput.h"
 #include "wallet/MVBindingCardController.h"
@@ -21,6 +24,7 @@
 #include "wallet/MVEnchashmentController.h"
 #include "wallet/MVRechargeResultController.h"
 #include "wallet/MVRechargingController.h"
+#include "wallet/WalletTruth.h"
 
 namespace {
 
@@ -88,21 +92,6 @@ private:
 
 std::vector<Road> UnknownOutcomeTest::roads() {
     return {
-        {"a recharge order", "POST", "trade/recharge",
-         {{"success", true}, {"data", {{"order_id", "R9"}, {"needVerifyPassword", false}}}},
-         [](UnknownOutcomeTest& t) {
-             t.presentDemoForm();
-             t.typeAmount("200");
-             t.remember("nextBtn");
-         },
-         [](UnknownOutcomeTest& t) {
-             t.clickAt("nextBtn");
-             t.settle();
-         },
-         [](UnknownOutcomeTest& t, bool went) {
-             t.world->server.route("GET", "walletRecords", records(1, "200.00", went));
-         },
-         "MVRechargeResultController"},
         {"a recharge confirmation", "POST", "trade/verify_recharge",
          {{"success", true}, {"data", {{"order_id", "R1"}}}},
          [](UnknownOutcomeTest& t) {
@@ -207,6 +196,71 @@ TEST_F(UnknownOutcomeTest, AWalletRequestWithoutAReplyIsSettledByWhatTheServiceH
             EXPECT_EQ(requestsTo(road.method, road.path), went ? 1u : 2u);
             closeScreens();
         }
+    }
+}
+
+// A recharge order whose reply is lost may have been made, but nothing the
+// service offers shows an order waiting for its code, and no money moves
+// before the code: the form says so in its own words, reads nothing, and
+// sends again at the next press, whichever way the reply was lost.
+TEST_F(UnknownOutcomeTest, ARechargeOrderWithoutAReplyIsToldAsUnknownAndMaySendAgain) {
+    struct Case {
+        const char* what;
+        StubReply reply;
+    };
+    const Case cases[] = {
+        {"dropped", StubReply::dropped()},
+        {"server error", StubReply::text("oops", "text/plain", 502)},
+        {"broken body", StubReply::brokenJson()},
+        {"timed out", StubReply::endless()},
+    };
+    ZTHTTPClient::setTimeoutSeconds(0.5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->server.clearLog();
+        world->server.route("POST", "trade/recharge", c.reply);
+        presentDemoForm();
+        typeAmount("200");
+        const auto opened = world->driver().topViewController();
+        world->driver().tap("快捷充值");
+        ASSERT_TRUE(answerUntil([&] { return noticeText() == MVRechargeController::kOrderUnknownNotice; }));
+        settle(0);
+        EXPECT_EQ(requestsTo("POST", "trade/recharge"), 1u);
+        EXPECT_EQ(requestsTo("GET", "walletRecords"), 0u);
+        EXPECT_EQ(world->driver().topViewController(), opened);
+
+        // Started again knowing a second order may be made: it is.
+        world->server.route("POST", "trade/recharge", StubReply::json({{"success", true},
+                                                                      {"data", {{"order_id", "R9"}, {"needVerifyPassword", false}}}}));
+        settle(4);
+        world->driver().tap("快捷充值");
+        settle();
+        EXPECT_EQ(requestsTo("POST", "trade/recharge"), 2u);
+        world->driver().expectScreen("MVConformPaymentController");
+        closeScreens();
+    }
+    ZTHTTPClient::setTimeoutSeconds(0);
+}
+
+// What tells the truth is read as the other readers read: no waiting
+// indicator flashes over the screen.
+TEST_F(UnknownOutcomeTest, TheWalletTruthIsReadWithoutTheWaitingIndicator) {
+    world->server.route("GET", "walletRecords", records(2, "100.00", true));
+    world->server.route("GET", "trade/query_order_status",
+                        StubReply::json({{"success", true}, {"data", {{"trade_status", 3}}}}));
+    const std::pair<const char*, InFlight::Check> checks[] = {
+        {"the records", WalletTruth::recorded(WalletTruth::kWithdrawal, kit::Decimal::parse("100"), 0)},
+        {"the order's status", WalletTruth::orderTaken("R1")},
+        {"the recharge entry", WalletTruth::cardBound()},
+    };
+    for (const auto& [what, check] : checks) {
+        SCOPED_TRACE(what);
+        MVWaitingIndicator::reset();
+        int answers = 0;
+        check([&](InFlight::Verdict, const kit::Json&) { ++answers; });
+        settle(0);
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(MVWaitingIndicator::showCount(), 0);
     }
 }
 

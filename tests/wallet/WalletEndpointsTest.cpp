@@ -42,6 +42,11 @@ TEST_F(WalletEndpointsTest, MoneyEndpointsAsATable) {
          "index/bank_list", "", "", J::Gated},
         {"getWalletRecords", [](S s, F f) { MVUserTool::getWalletRecordsWithParam({{"page", 2}}, s, f); }, "GET",
          "walletRecords", "page=2", "", J::Ungated},
+        // The readers of what tells a request's outcome are quiet.
+        {"readWalletRecords", [](S s, F f) { MVUserTool::readWalletRecords(1, s, f); }, "GET", "walletRecords",
+         "page=1", "", J::GatedSilent},
+        {"readTradeRecharge", [](S s, F f) { MVTradeTool::readTradeRecharge(s, f); }, "GET", "trade/recharge", "", "",
+         J::GatedSilent},
     };
     checkTable(rows);
     checkHostile(rows);

@@ -103,6 +103,10 @@ TEST_F(WithdrawalTest, ThePreviewShowsFeeAndArrivalInExactDecimals) {
         {"0", "0.003", "5000", "333.33", "预计到账333.33元，收取手续费0.99元"},     // 0.99999 cut, not rounded
         {"0", "0.001", "100000", "22000.7", "预计到账22000.70元，收取手续费22.00元"},
         {"0", "0.003", "5000", "", "预计到账0.00元，收取手续费0.00元"},
+        // More withdrawable than the balance: the fee leaves nothing to arrive, never a debt.
+        {"0", "0.003", "0", "10000", "预计到账0.00元，收取手续费30.00元"},
+        {"0", "0.003", "20", "10000", "预计到账0.00元，收取手续费30.00元"},
+        {"0", "0.003", "40", "10000", "预计到账10.00元，收取手续费30.00元"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.free) + " " + c.rate + " " + c.available + " " + c.typed);
@@ -369,6 +373,7 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     typeAmount("100");
     tapNext();
     settle(0.5);
+    ASSERT_EQ(preview(), "预计到账100.00元，收取手续费0.30元");
     ASSERT_TRUE(prompt());
     driver().type(kTradePassword);
     world->loop.advance(MVTradePwdAlertView::kHandOverDelay);
@@ -388,7 +393,34 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
     EXPECT_EQ(screen->cell(0)->detailTextLabel()->text(), "7,900.00");
     EXPECT_EQ(amount(), "");
+    // The preview follows the emptied field.
+    EXPECT_EQ(preview(), "预计到账0.00元，收取手续费0.00元");
     late.set_value();
+}
+
+// What may be withdrawn moves with the market: the most the form showed is
+// refused a minute later, and the form then shows what may be withdrawn now.
+// An amount above it is emptied (never cut to another number); one still
+// within it stays.
+TEST_F(WithdrawalTest, ARefusalShowsWhatMayBeWithdrawnNow) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {{"5000", ""}, {"4000", "4000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        openWith(info("5000", "5000", "0", "0.003"));
+        typeAmount(c.typed);
+        world->server.route("GET", "trade/show_withdraw", StubReply::json(info("4800", "4800", "0", "0.003")));
+        world->server.route("POST", "trade/withdraw", StubReply::json({{"success", false}, {"message", "可提现金额不足"}}));
+        withdrawWith(kTradePassword);
+        EXPECT_EQ(noticeText(), "可提现金额不足");
+        EXPECT_EQ(screen->cell(0)->detailTextLabel()->text(), "4,800.00");
+        EXPECT_EQ(amount(), c.kept);
+        EXPECT_EQ(preview(), *c.kept ? "预计到账4000.00元，收取手续费12.00元" : "预计到账0.00元，收取手续费0.00元");
+        settle(3);
+    }
 }
 
 }  // namespace
