@@ -1,7 +1,7 @@
 # make run | make test | make bench | make fuzz
 JOBS  ?= $(shell nproc)
 DEV   := build/dev
-ASAN  := build/asan
+ASAN  := build/check
 REL   := build/release
 FUZZ  := build/fuzz
 FUZZ_SECONDS ?= 30
@@ -21,8 +21,8 @@ run: dev
 	@bash scripts/run.sh $(DEV)/marvolt
 
 $(ASAN)/build.ninja: | deps
-	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARVOLT_SANITIZE=ON -DMARVOLT_WERROR=ON -DMARVOLT_BENCH=OFF \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" >/dev/null
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DMARVOLT_SANITIZE=ON -DMARVOLT_WERROR=ON -DMARVOLT_BENCH=ON -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" >/dev/null
 
 test: deps $(ASAN)/build.ninja
 	ninja -C $(ASAN) -j $(JOBS)

@@ -23,7 +23,7 @@ std::string stockListReply(int rows) {
         const int k = i % 18;
         const int code = (i % 2 ? 600000 : 0) + i;
         char c[8];
-        std::snprintf(c, sizeof c, "%06d", code);
+        std::snprintf(c, sizeof c, "%06d", code % 1000000);
         out += R"({"c":")" + std::string(c) + R"(","n":")" + names[k] + R"(","s":")" + abbreviations[k] + "\"}";
     }
     out += "]}";
