@@ -75,3 +75,10 @@ void KDPasswordAlertView::okButtonClick() {
 void KDPasswordAlertView::cancelButtonClick() {
     if (auto d = delegate_.lock()) d->cancel(*this);
 }
+
+// Cancelled as by its button; a delegate that leaves it up does not keep it over the new screen.
+void KDPasswordAlertView::closeUnsent() {
+    if (!isShowing()) return;
+    cancelButtonClick();
+    if (isShowing()) hideAlertView(true);
+}

@@ -37,6 +37,9 @@ public:
 
     KIT_CLASS_NAME(KDPasswordAlertView)
 
+protected:
+    void closeUnsent() override;
+
 private:
     std::weak_ptr<KDPasswordAlertViewDelegate> delegate_;
     std::shared_ptr<kit::Label> tipLabel_;

@@ -89,6 +89,11 @@ void MVTradePwdAlertView::removeTheView() {
     hideAlertView(true);
 }
 
+// Six digits typed and not yet handed over count too: they were for the covered screen.
+void MVTradePwdAlertView::closeUnsent() {
+    if (!closed_) removeTheView();
+}
+
 void MVTradePwdAlertView::sendTradePwd() {
     if (!complete_ || closed_) return;
     closed_ = true;

@@ -43,6 +43,9 @@ public:
 
     KIT_CLASS_NAME(MVTradePwdAlertView)
 
+protected:
+    void closeUnsent() override;
+
 private:
     std::shared_ptr<kit::Label> titleLabel_;
     std::shared_ptr<kit::View> bgView_;

@@ -6,6 +6,7 @@
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
 PasswordPromptView::PasswordPromptView(kit::Rect panelFrame6, double cornerRadius)
@@ -43,6 +44,9 @@ void PasswordPromptView::showAlertView(bool animated) {
                                         [this](const kit::Notification&) { textDidChange(); });
     keyboardObservation_ = kit::Observation(this, kit::KeyboardWillChangeFrameNotification, nullptr,
                                             [this](const kit::Notification& note) { keyboardWillChangeFrame(note); });
+    // Presented screens go beneath the prompt: digits typed into it then would act for a screen out of sight.
+    coverObservation_ = kit::Observation(this, kit::ViewControllerWillPresentNotification, nullptr,
+                                         [this](const kit::Notification&) { closeUnsent(); });
 }
 
 std::shared_ptr<kit::View> PasswordPromptView::hitTest(kit::Point p) {

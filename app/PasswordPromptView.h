@@ -42,6 +42,11 @@ protected:
     // The panel's frame on the 750-point grid and its corner radius.
     PasswordPromptView(kit::Rect panelFrame6, double cornerRadius);
 
+    // A screen is being presented over the one this prompt asks for: the
+    // prompt closes and hands nothing over, now or later; the screen asks
+    // again when the user presses there once more.
+    virtual void closeUnsent() = 0;
+
     const std::shared_ptr<kit::View>& panel() const { return panel_; }
     const std::shared_ptr<kit::TextField>& field() const { return boxes_.field(); }
     const std::vector<std::shared_ptr<kit::Button>>& boxes() const { return boxes_.boxes(); }
@@ -59,6 +64,7 @@ private:
     bool hiding_ = false;
     kit::Observation textObservation_;
     kit::Observation keyboardObservation_;
+    kit::Observation coverObservation_;
     // The focus after a plain show, or the removal after a plain hide.
     kit::DelayedCall afterResponder_;
 };

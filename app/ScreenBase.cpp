@@ -5,6 +5,7 @@
 #include "kit/foundation/WeakBind.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/ui/BarButtonItem.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -12,6 +13,8 @@
 #include "kit/ui/Window.h"
 
 namespace {
+
+constexpr const char* kCloseImage = "common_close_gray";
 
 // One 40 x 40 bar button; the image is aligned left or right.
 std::shared_ptr<kit::Button> makeNavButton(const std::optional<std::string>& title,
@@ -136,6 +139,9 @@ void ScreenBase<Platform>::createNavLeftItemWithTitle(const std::optional<std::s
         this->navigationItem()->setRightBarButtonItem(kit::BarButtonItem::withCustomView(rightNavBtn_));
     if (leftTitle || andImage)
         this->navigationItem()->setLeftBarButtonItem(kit::BarButtonItem::withCustomView(leftNavBtn_));
+    // Escape closes a screen with a close button as a click on that button would.
+    const bool closes = andRightImage && *andRightImage == kCloseImage;
+    kit::escape::setCloseButton(this->view(), closes ? rightNavBtn_ : nullptr);
 }
 
 template <class Platform>

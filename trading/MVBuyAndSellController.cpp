@@ -15,6 +15,7 @@
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/ReturnKey.h"
 #include "trading/MVTradeTool.h"
 #include "trading/OrderForm.h"
 #include "trading/OrderTruth.h"
@@ -197,7 +198,9 @@ void MVBuyAndSellController::setupFooters() {
     nextBtn_->setAccessibilityIdentifier("nextBtn");
     // The screen's own button.
     nextBtn_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { nextBtnClick(); });
-    setDefaultButton(nextBtn_);
+    // The order goes with no confirmation after the press (the session's
+    // password once given): Enter leaves the figures for a look, never sends them.
+    kit::returnkey::setEndsEditing(view(), true);
     formFooter_->addSubview(nextBtn_);
 
     if (!isBuyType_) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "kit/ui/Control.h"
 #include "kit/ui/KeyTargets.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
@@ -20,6 +21,11 @@ bool run(const keytargets::Target& t) {
 
 }  // namespace
 
+void setCloseButton(const std::shared_ptr<View>& view, const std::shared_ptr<Control>& button) {
+    if (view) keytargets::of(view).closeButton = button;
+    keytargets::prune();
+}
+
 void setAction(const std::shared_ptr<View>& view, std::function<void()> action) {
     if (view) keytargets::of(view).escape = std::move(action);
     keytargets::prune();
@@ -36,7 +42,10 @@ bool press() {
     auto window = Window::keyWindow();
     if (!window) return false;
     const keytargets::Target* t = keytargets::frontMost(*window);
-    return t && run(*t);
+    if (!t) return false;
+    if (t->escape) return run(*t);
+    auto close = t->closeButton.lock();
+    return close && keytargets::click(*close);
 }
 
 }  // namespace kit::escape

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "kit/ui/Control.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/View.h"
+#include "kit/ui/Window.h"
 
 namespace kit::keytargets {
 
@@ -27,7 +29,7 @@ Target& of(const std::shared_ptr<View>& view) {
     auto& all = targets();
     for (auto& t : all)
         if (t.view.lock() == view) return t;
-    all.push_back({view, {}, {}});
+    all.push_back({view, {}, {}, {}, false});
     return all.back();
 }
 
@@ -35,7 +37,8 @@ void prune() {
     auto& all = targets();
     all.erase(std::remove_if(all.begin(), all.end(),
                              [](const Target& t) {
-                                 return t.view.expired() || (!t.escape && t.defaultButton.expired());
+                                 return t.view.expired() || (!t.escape && t.defaultButton.expired() &&
+                                                             t.closeButton.expired() && !t.returnEndsEditing);
                              }),
               all.end());
 }
@@ -56,6 +59,15 @@ const Target* frontMost(const View& root) {
     for (auto it = subs.rbegin(); it != subs.rend(); ++it)
         if (const Target* t = frontMost(**it)) return t;
     return find(root);
+}
+
+bool click(Control& button) {
+    Window* window = button.window();
+    if (!window || window != Window::keyWindow().get() || !button.isEnabled()) return false;
+    if (!window->touchDispatcher().reaches(button, window->keyboardView().get())) return false;
+    auto keep = button.shared_from_this();
+    button.sendActions(ControlEventTouchUpInside);
+    return true;
 }
 
 }  // namespace kit::keytargets

@@ -8,17 +8,20 @@ class Control;
 class View;
 
 // Where the desktop's Escape and Enter go. A view registers what Escape does
-// to it (an alert's cancel, a sheet's close) and which button Enter presses
-// in it (a screen's or an alert's default button). Of the registered views,
-// the front-most shown one on the key window is the one the keys reach: an
-// alert over a screen takes both keys from it. A registration lasts as long
-// as its view. Used by EscapeKey and ReturnKey.
+// to it (an alert's cancel, a sheet's close, a screen's close button) and
+// what Enter does in it (a screen's or an alert's default button, or ending
+// the editing). Of the registered views, the front-most shown one on the key
+// window is the one the keys reach: an alert over a screen takes both keys
+// from it. A registration lasts as long as its view. Used by EscapeKey and
+// ReturnKey.
 namespace keytargets {
 
 struct Target {
     std::weak_ptr<View> view;
     std::function<void()> escape;
     std::weak_ptr<Control> defaultButton;
+    std::weak_ptr<Control> closeButton;
+    bool returnEndsEditing = false;
 };
 
 // The registration of `view`, made when missing.
@@ -36,6 +39,10 @@ const Target* around(const View& view);
 // The front-most shown registered view under `root`: later subviews, and a
 // view's own subviews, lie in front. Null when none.
 const Target* frontMost(const View& root);
+// A key's press of `button`: it acts exactly when a click at it would, now
+// (TouchDispatcher::reaches on the key window, the keyboard looked through as
+// the keys are typed on it; the button enabled). False when it did not act.
+bool click(Control& button);
 
 }  // namespace keytargets
 

@@ -10,14 +10,6 @@ namespace kit::returnkey {
 
 namespace {
 
-// What a click could press: on the window, shown, taking touches, enabled.
-bool clickable(const Control& button) {
-    if (!button.isEnabled() || !button.window()) return false;
-    for (std::shared_ptr<const View> v = button.shared_from_this(); v; v = v->superview())
-        if (!keytargets::shown(*v) || !v->isUserInteractionEnabled()) return false;
-    return true;
-}
-
 const keytargets::Target* inFront() {
     auto window = Window::keyWindow();
     return window ? keytargets::frontMost(*window) : nullptr;
@@ -27,6 +19,11 @@ const keytargets::Target* inFront() {
 
 void setDefaultButton(const std::shared_ptr<View>& view, const std::shared_ptr<Control>& button) {
     if (view) keytargets::of(view).defaultButton = button;
+    keytargets::prune();
+}
+
+void setEndsEditing(const std::shared_ptr<View>& view, bool ends) {
+    if (view) keytargets::of(view).returnEndsEditing = ends;
     keytargets::prune();
 }
 
@@ -52,11 +49,13 @@ bool press() {
         }
     }
     if (!front) return reached;
-    auto button = front->defaultButton.lock();
-    if (!button || !clickable(*button)) return reached;
     auto keep = front->view.lock();
-    button->sendActions(ControlEventTouchUpInside);
-    return true;
+    if (front->returnEndsEditing) {
+        if (keep) keep->endEditing(true);
+        return reached;
+    }
+    auto button = front->defaultButton.lock();
+    return (button && keytargets::click(*button)) || reached;
 }
 
 }  // namespace kit::returnkey

@@ -26,6 +26,12 @@ bool refused(const View& hit) {
     return false;
 }
 
+bool within(const View& v, const View& ancestor) {
+    for (const View* a = &v; a; a = a->superviewPointer())
+        if (a == &ancestor) return true;
+    return false;
+}
+
 bool active(const GestureRecognizer& g) {
     return g.state() != GestureState::Failed && g.state() != GestureState::Cancelled &&
            !(g.state() == GestureState::Ended);
@@ -78,9 +84,37 @@ bool TouchPause::active() {
     return false;
 }
 
-std::shared_ptr<View> TouchDispatcher::hitAt(Point windowPoint) {
+std::shared_ptr<View> TouchDispatcher::hitAt(Point windowPoint, const View* passOver) {
     root_->layoutIfNeeded();
-    return root_->hitTest(root_->convertPointFrom(windowPoint, nullptr));
+    const Point p = root_->convertPointFrom(windowPoint, nullptr);
+    auto hit = root_->hitTest(p);
+    if (!hit || !passOver || !within(*hit, *passOver)) return hit;
+    // What lies beneath it: the root's other subviews, topmost first.
+    const auto& subs = root_->subviews();
+    for (std::size_t i = subs.size(); i-- > 0;) {
+        View& s = *subs[i];
+        if (&s == passOver) continue;
+        if (auto beneath = s.hitTest(s.convertPointFrom(p, root_))) return beneath;
+    }
+    return root_->pointInside(p) ? root_->shared_from_this() : nullptr;
+}
+
+bool TouchDispatcher::reaches(const View& target, const View* passOver) {
+    if (TouchPause::active()) return false;
+    root_->layoutIfNeeded();
+    Rect visible = target.convertRectTo(target.bounds(), nullptr);
+    bool inRoot = false;
+    for (const View* v = &target; v; v = v->superviewPointer()) {
+        if (v != &target && (v->clipsToBounds() || v == root_))
+            visible = visible.intersection(v->convertRectTo(v->bounds(), nullptr));
+        if (v == root_) {
+            inRoot = true;
+            break;
+        }
+    }
+    if (!inRoot || visible.isEmpty()) return false;
+    auto hit = hitAt({visible.midX(), visible.midY()}, passOver);
+    return hit && !refused(*hit) && within(*hit, target);
 }
 
 bool TouchDispatcher::swallows(Point windowPoint) {

@@ -64,6 +64,16 @@ public:
     // A touch beginning at that window point now would go to nobody (a pause,
     // or a view refusing touches under it).
     bool swallows(Point windowPoint);
+    // Whether a click at `target` beginning now would reach it: no pause, and
+    // the hit test at the centre of its visible part (what no clipping
+    // ancestor or the root's bounds cuts away) lands on it or inside it with
+    // nothing there refusing touches. Something in front of that point (an
+    // alert, the waiting indicator, a screen over its screen) keeps the click
+    // from it, so a partly covered target counts as covered when its centre
+    // is. `passOver`, a subview of the root, is looked through as if absent.
+    // The keys ask this before they press a button: they press only what a
+    // click could.
+    bool reaches(const View& target, const View* passOver = nullptr);
     std::shared_ptr<View> touchedView() const { return view_; }
 
     // Began and ended at one point through a fresh dispatcher; returns the hit view.
@@ -76,7 +86,7 @@ private:
     void send(Point p, TouchPhase phase);
     void checkWinner(const Touch& t);
     void finish();
-    std::shared_ptr<View> hitAt(Point windowPoint);
+    std::shared_ptr<View> hitAt(Point windowPoint, const View* passOver = nullptr);
 
     View* root_;
     bool tracking_ = false;

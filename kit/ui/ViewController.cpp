@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
@@ -211,6 +212,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> vc, b
     auto presenter = rootAncestor()->topmostPresented();
     // Something already on screen elsewhere cannot be presented again.
     if (vc == presenter || vc->parentRaw_ || vc->presenting_.lock() || vc->presented_) return;
+    NotificationCenter::defaultCenter().post(ViewControllerWillPresentNotification, vc.get());
 
     presenter->presented_ = vc;
     vc->presenting_ = presenter;

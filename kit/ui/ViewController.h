@@ -16,6 +16,11 @@ class Window;
 
 enum class StatusBarStyle { Default, LightContent };
 
+// Posted as a controller starts to be presented over the screens (object: the
+// presented controller). What asks on the screen beneath (a password prompt)
+// closes, so nothing is typed for a screen the user cannot see.
+inline constexpr const char* ViewControllerWillPresentNotification = "kit.ViewControllerWillPresent";
+
 // Where a controller stands in its appearance cycle. The callbacks run only on
 // a change of state, so a controller always sees
 // (willAppear didAppear willDisappear didDisappear)*, never two of a kind.

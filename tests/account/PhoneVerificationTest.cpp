@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "account/MVPhoneVerificationController.h"
 #include "account/MVSetPasswordController.h"
 #include "AccountFixture.h"
+#include "kit/services/ProgressHUD.h"
 #include "kit/ui/NavigationController.h"
 
 namespace {
@@ -199,6 +201,52 @@ TEST_F(PhoneVerificationTest, TheBarItemFollowsHowTheScreenWasOpened) {
     driver->back();
     settle();
     EXPECT_EQ(driver->topViewController(), root);
+}
+
+// Enter sends the code as a click on 下一步 does; a second Enter 0.6 s later,
+// the waiting indicator still over the window, sends nothing more, as a
+// click there would not.
+TEST_F(PhoneVerificationTest, EnterUnderTheWaitingIndicatorSendsNothingMore) {
+    std::promise<void> answer;
+    server->route("POST", "user/update_verify",
+                  StubReply::json({{"success", true}, {"message", ""}, {"data", {{"name", "张三"}}}})
+                      .heldUntil(answer.get_future().share()));
+    open();
+    typeCode("246810");
+    driver->key("return");
+    ASSERT_TRUE(answerUntil([this] { return requestsTo("POST", "user/update_verify") == 1; }));
+    ASSERT_TRUE(kit::ProgressHUD::isVisible());
+    driver->advance(0.6);
+    driver->key("return");
+    answer.set_value();
+    settle();
+    EXPECT_EQ(requestsTo("POST", "user/update_verify"), 1u);
+    EXPECT_TRUE(identityCheck());
+}
+
+// Presented with a close button, the screen closes on Escape as on that
+// button, the first Escape putting the keypad away from the code being
+// typed; pushed with a back button, Escape leaves it where it is.
+TEST_F(PhoneVerificationTest, EscapeClosesTheScreenPresentedWithAClose) {
+    for (bool presented : {true, false}) {
+        SCOPED_TRACE(presented ? "presented" : "pushed");
+        open(presented);
+        driver->tap("#codeField");
+        driver->key("escape");
+        settle();
+        EXPECT_FALSE(screen->accessCodeField()->isFirstResponder());
+        EXPECT_EQ(driver->topViewController(), screen);
+        driver->key("escape");
+        settle();
+        if (presented) {
+            EXPECT_EQ(root->presentedViewController(), nullptr);
+            EXPECT_EQ(driver->topViewController(), root);
+        } else {
+            EXPECT_EQ(driver->topViewController(), screen);
+            root->navigationController()->popToRootViewControllerAnimated(false);
+        }
+        settle(3);
+    }
 }
 
 // --- the identity check ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "AccountFixture.h"
 #include "app/MVWebController.h"
 #include "app/Service.h"
+#include "kit/ui/Keyboard.h"
 
 namespace {
 
@@ -272,6 +273,8 @@ TEST_F(SignInTest, EnterTakesTheNextStepFromTheGateToTheEnd) {
     server->route("POST", "user/start", StubReply::json({{"success", true}, {"bizCode", 1001}}));
     driver->tap("#phoneField");
     driver->type("13800138000");
+    // Enter lands as a click would: once the form has risen with the keypad.
+    settle(kit::Keyboard::kAnimationDuration);
     driver->pressReturn();
     settle();
     ASSERT_TRUE(registration());
@@ -301,6 +304,7 @@ TEST_F(SignInTest, EnterOnTheLoginScreenSendsTheCode) {
     server->route("POST", "user/verify", StubReply::json({{"success", true}, {"data", kUserData}}));
     driver->tap("#smsField");
     driver->type("123456");
+    settle(kit::Keyboard::kAnimationDuration);
     driver->pressReturn();
     settle();
     EXPECT_EQ(server->lastRequest()->body, "bizCode=1002&cell=13800138000&userInput=123456");

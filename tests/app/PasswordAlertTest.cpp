@@ -9,6 +9,7 @@
 #include "app/KDNoticeView.h"
 #include "app/KDPasswordAlertView.h"
 #include "kit/ui/TextInput.h"
+#include "kit/ui/ViewController.h"
 
 namespace {
 
@@ -80,6 +81,22 @@ TEST_F(PasswordAlertTest, ADelegateWithoutTheOperationsIsLeftAlone) {
     EXPECT_EQ(notice(), "");
     EXPECT_EQ(alert->superview(), window);
     EXPECT_EQ(alert->layoutView()->cornerRadius(), 10);
+}
+
+// A screen presented over the one the panel asks for: the panel is cancelled
+// as by its button, hands nothing over, and leaves even when its delegate
+// would keep it up.
+TEST_F(PasswordAlertTest, AScreenPresentedOverItCancelsItAndItLeaves) {
+    auto root = kit::ViewController::make();
+    window->setRootViewController(root);
+    open(recorder);
+    ASSERT_TRUE(kit::textinput::type("123456"));
+    root->presentViewController(kit::ViewController::make(), true);
+    loop.advance(1);
+    EXPECT_EQ(recorder->cancels, 1);
+    EXPECT_TRUE(recorder->ensured.empty());
+    EXPECT_EQ(alert->superview(), nullptr);
+    EXPECT_FALSE(alert->inputField()->isFirstResponder());
 }
 
 }  // namespace

@@ -95,6 +95,8 @@ TEST_F(FeedbackTest, EnterSendsTheStatusStaysAboveTheKeyboardAndAClickPutsItAway
     auto screen = open();
     world->driver().tap("#feedbackText");
     world->driver().type("到账太慢");
+    // Enter lands as a click would: once the typing bar has risen with the keypad.
+    settle(kit::Keyboard::kAnimationDuration);
     world->driver().pressReturn();
     settle();
     ASSERT_EQ(conversation().size(), 3u);

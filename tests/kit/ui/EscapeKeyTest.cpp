@@ -3,13 +3,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/EscapeKey.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/TextField.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -17,11 +20,13 @@ namespace {
 using kit::Rect;
 
 class EscapeKeyTest : public ::testing::Test {
-protected:
+public:  // the cases below arrange the fixture
     kit::RunLoop loop{std::make_shared<kit::ManualClock>()};
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>(Rect(0, 0, 375, 667));
     std::shared_ptr<kit::TextField> field = std::make_shared<kit::TextField>(Rect(20, 100, 200, 40));
     std::vector<std::string> cancelled;
+    // Screens sliding, while it holds.
+    std::optional<kit::TouchPause> slide;
 
     void SetUp() override {
         kit::View::resignCurrentFirstResponder();
@@ -94,6 +99,47 @@ TEST_F(EscapeKeyTest, AFieldInsideACancellableViewCancelsThatView) {
     ASSERT_TRUE(hidden->becomeFirstResponder());
     EXPECT_TRUE(kit::escape::press());
     EXPECT_EQ(cancelled, std::vector<std::string>{"prompt"});
+}
+
+// A screen with a close button: Escape presses it as a click on it would,
+// once nothing is being edited; what is in front of the screen comes first.
+TEST_F(EscapeKeyTest, AScreensCloseButtonIsPressedAsAClickWould) {
+    struct Case {
+        const char* name;
+        std::function<void(EscapeKeyTest&, kit::View& screen)> arrange;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"at rest", [](EscapeKeyTest&, kit::View&) {}, {"close"}},
+        {"the field being edited: the first Escape ends the editing",
+         [](EscapeKeyTest& t, kit::View& screen) {
+             screen.addSubview(t.field);
+             ASSERT_TRUE(t.field->becomeFirstResponder());
+             EXPECT_TRUE(kit::escape::press());
+             EXPECT_FALSE(t.field->isFirstResponder());
+         },
+         {"close"}},
+        {"a prompt in front", [](EscapeKeyTest& t, kit::View&) { t.cancellable("prompt", *t.window); }, {"prompt"}},
+        {"a view over it that cancels nothing",
+         [](EscapeKeyTest& t, kit::View&) { t.window->addSubview(std::make_shared<kit::View>(t.window->bounds())); },
+         {}},
+        {"sliding in", [](EscapeKeyTest& t, kit::View&) { t.slide.emplace(); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cancelled.clear();
+        for (const auto& v : std::vector<std::shared_ptr<kit::View>>(window->subviews())) v->removeFromSuperview();
+        auto screen = std::make_shared<kit::View>(window->bounds());
+        window->addSubview(screen);
+        auto close = std::make_shared<kit::Button>(Rect(320, 20, 40, 40));
+        close->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { cancelled.push_back("close"); });
+        screen->addSubview(close);
+        kit::escape::setCloseButton(screen, close);
+        c.arrange(*this, *screen);
+        kit::escape::press();
+        EXPECT_EQ(cancelled, c.expected);
+        slide.reset();
+    }
 }
 
 TEST_F(EscapeKeyTest, NothingToCancelAndAGoneViewIsForgotten) {

@@ -1,9 +1,11 @@
 // The desktop's Enter: the field being edited hears return first; then the
-// default button of the screen or alert in front is pressed, as a click would.
+// default button of the screen or alert in front is pressed, exactly when a
+// click at it would be.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "kit/ui/ReturnKey.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextInput.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -38,14 +41,18 @@ public:  // the cases below arrange the fixture
     std::shared_ptr<kit::TextField> field;
     std::shared_ptr<ReturnHeard> heard;
     std::vector<std::string> pressed;
+    // Screens sliding, while it holds.
+    std::optional<kit::TouchPause> slide;
 
     void SetUp() override { build(); }
     void TearDown() override {
+        slide.reset();
         kit::View::resignCurrentFirstResponder();
         kit::Keyboard::shared().reset();
     }
     // A fresh screen on an empty window.
     void build() {
+        slide.reset();
         kit::View::resignCurrentFirstResponder();
         for (const auto& v : std::vector<std::shared_ptr<kit::View>>(window->subviews())) v->removeFromSuperview();
         screen = std::make_shared<kit::View>(Rect(0, 0, 375, 667));
@@ -58,8 +65,8 @@ public:  // the cases below arrange the fixture
         window->makeKeyAndVisible();
         kit::returnkey::setDefaultButton(screen, button("screen", *screen));
     }
-    std::shared_ptr<kit::Button> button(const std::string& name, kit::View& parent) {
-        auto b = std::make_shared<kit::Button>(Rect(20, 300, 200, 44));
+    std::shared_ptr<kit::Button> button(const std::string& name, kit::View& parent, Rect frame = {20, 300, 200, 44}) {
+        auto b = std::make_shared<kit::Button>(frame);
         b->setTitle(name);
         b->addAction(kit::ControlEventTouchUpInside, [this, name](kit::Control&) { pressed.push_back(name); });
         parent.addSubview(b);
@@ -72,6 +79,21 @@ public:  // the cases below arrange the fixture
         kit::escape::setAction(a, [] {});
         if (withDefault) kit::returnkey::setDefaultButton(a, button("alert", *a));
         return a;
+    }
+    std::shared_ptr<kit::Control> screenDefault() const { return kit::returnkey::defaultButton(*screen); }
+    // A plain view laid over the window (a screen presented over this one, a bar).
+    std::shared_ptr<kit::View> over(Rect frame) {
+        auto v = std::make_shared<kit::View>(frame);
+        window->addSubview(v);
+        return v;
+    }
+    // The screen's default button moved into a clipping panel at `panel`, at `at` inside it.
+    void clipped(Rect panel, kit::Point at) {
+        auto clip = std::make_shared<kit::View>(panel);
+        clip->setClipsToBounds(true);
+        screen->addSubview(clip);
+        screenDefault()->removeFromSuperview();
+        kit::returnkey::setDefaultButton(screen, button("screen", *clip, Rect(at.x, at.y, 200, 44)));
     }
 };
 
@@ -118,6 +140,81 @@ TEST_F(ReturnKeyTest, PressesTheDefaultButtonInFrontWhenItCanBeClicked) {
     }
 }
 
+// The gate is the pointer's: for every arrangement Enter presses the default
+// button exactly when a click on the part of it that shows would, at that
+// moment. A partly covered button counts as covered when the centre of its
+// shown part is.
+TEST_F(ReturnKeyTest, EnterPressesOnlyWhatAClickWouldReachAtThatMoment) {
+    struct Case {
+        const char* name;
+        std::function<void(ReturnKeyTest&)> arrange;
+        bool reached;
+        kit::Point click = {120, 322};  // where a person clicks: the middle of what shows
+    };
+    const std::vector<Case> cases = {
+        {"at rest", [](ReturnKeyTest&) {}, true},
+        {"screens sliding", [](ReturnKeyTest& t) { t.slide.emplace(); }, false},
+        {"the screen in its first moment", [](ReturnKeyTest& t) { t.screen->refuseTouchesFor(0.4); }, false},
+        {"a view over the whole window (the waiting indicator, a screen over this one)",
+         [](ReturnKeyTest& t) { t.over(t.window->bounds()); }, false},
+        {"a bar over its middle", [](ReturnKeyTest& t) { t.over({0, 310, 375, 20}); }, false},
+        {"a bar over its left end only", [](ReturnKeyTest& t) { t.over({0, 290, 60, 70}); }, true},
+        {"a hidden view over it", [](ReturnKeyTest& t) { t.over(t.window->bounds())->setHidden(true); }, true},
+        {"scrolled out of its clipping panel", [](ReturnKeyTest& t) { t.clipped({0, 200, 375, 100}, {20, 150}); },
+         false},
+        {"half out of its clipping panel",
+         [](ReturnKeyTest& t) { t.clipped({0, 200, 375, 100}, {20, 78}); }, true, {120, 289}},
+        {"off the window", [](ReturnKeyTest& t) { t.screenDefault()->setFrame({20, 700, 200, 44}); }, false,
+         {120, 660}},
+        {"disabled", [](ReturnKeyTest& t) { t.screenDefault()->setEnabled(false); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        c.arrange(*this);
+        kit::returnkey::press();
+        EXPECT_EQ(pressed, c.reached ? std::vector<std::string>{"screen"} : std::vector<std::string>{});
+        pressed.clear();
+        window->tapAt(c.click);
+        EXPECT_EQ(pressed, c.reached ? std::vector<std::string>{"screen"} : std::vector<std::string>{})
+            << "a click there";
+    }
+}
+
+// Enter is typed on the keyboard: a keypad over the default button is no
+// cover, while what lies beneath the keypad still is.
+TEST_F(ReturnKeyTest, TheKeypadIsLookedThrough) {
+    for (bool covered : {false, true}) {
+        SCOPED_TRACE(covered ? "the indicator under the keypad" : "the keypad alone");
+        build();
+        screenDefault()->setFrame({20, 600, 200, 44});
+        if (covered) over(window->bounds());
+        ASSERT_TRUE(field->becomeFirstResponder());
+        loop.advance(kit::Keyboard::kAnimationDuration);
+        ASSERT_TRUE(window->keyboardView() && window->keyboardView()->frame().contains({120, 622}));
+        kit::returnkey::press();
+        EXPECT_EQ(pressed, covered ? std::vector<std::string>{} : std::vector<std::string>{"screen"});
+    }
+}
+
+// A screen whose button sends with nothing after it to confirm: Enter ends
+// the editing and presses nothing, the figures left as typed.
+TEST_F(ReturnKeyTest, AScreenCanHaveEnterEndTheEditingOnly) {
+    kit::returnkey::setEndsEditing(screen, true);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(kit::textinput::type("7"));
+    EXPECT_TRUE(kit::returnkey::press());
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+    EXPECT_EQ(field->text(), "7");
+    EXPECT_EQ(heard->count, 1);
+    EXPECT_FALSE(kit::returnkey::press());
+    EXPECT_TRUE(pressed.empty());
+    auto a = alert(true);  // an alert over it still confirms
+    kit::returnkey::press();
+    EXPECT_EQ(pressed, std::vector<std::string>{"alert"});
+}
+
 // Enter ends an input method's composition; only the next Enter presses.
 TEST_F(ReturnKeyTest, AComposedTextIsCommittedFirst) {
     ASSERT_TRUE(field->becomeFirstResponder());
@@ -153,6 +250,10 @@ TEST_F(ReturnKeyTest, TheSystemAlertConfirmsWithItsOneOtherButton) {
         auto answer = std::make_shared<Answer>();
         auto a = kit::AlertView::make("提示", "内容", answer, c.cancel, c.others);
         a->show();
+        // In its first moment it takes no click, and no Enter.
+        kit::returnkey::press();
+        EXPECT_TRUE(answer->clicked.empty());
+        loop.advance(kit::AlertView::kFirstMoment);
         kit::returnkey::press();
         EXPECT_EQ(answer->clicked, c.clicked);
         EXPECT_TRUE(pressed.empty());  // the screen beneath is not pressed
