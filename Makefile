@@ -45,7 +45,7 @@ fuzz: deps $(FUZZ)/build.ninja
 	ninja -C $(FUZZ) -j $(JOBS) fuzz_all
 	@bash scripts/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
-check-resources: dev
+check-resources:
 	@bash scripts/check-resources.sh
 
 clean:

@@ -12,14 +12,6 @@
 
 namespace {
 
-bool isDigitText(const std::string& s) {
-    std::size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
-    if (i == s.size()) return false;
-    for (; i < s.size(); ++i)
-        if (s[i] < '0' || s[i] > '9') return false;
-    return true;
-}
-
 // The notice the bank-card screen shows under its form, when the reply has one.
 std::string noticeOf(const kit::Json& reply) {
     const kit::Json data = kit::valueForKey(reply, "data");
@@ -51,15 +43,6 @@ std::shared_ptr<kit::ViewController> CompletionChain::origin(kit::ViewController
     auto below = stack->presentingViewController();
     while (isChainStack(below)) below = below->presentingViewController();
     return below;
-}
-
-CompletionChain::Step CompletionChain::nextStep(const kit::Json& reply) {
-    const kit::Json value = kit::valueForKey(reply, "next_step");
-    long long n = 0;
-    if (value.is_number_integer()) n = value.get<long long>();
-    else if (value.is_number_float()) n = static_cast<long long>(value.get<double>());
-    else if (value.is_string() && isDigitText(value.get_ref<const std::string&>())) n = kit::integerValue(value);
-    return n >= phoneVerification && n <= bankCard ? static_cast<Step>(n) : none;
 }
 
 void CompletionChain::presentInNewStack(kit::ViewController& from, std::shared_ptr<kit::ViewController> screen) {

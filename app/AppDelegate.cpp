@@ -212,27 +212,6 @@ void AppDelegate::didRegisterForRemoteNotifications(const std::string& deviceTok
     kit::PushClient::shared().registerDeviceToken(deviceToken);
 }
 
-void AppDelegate::routeRemoteNotification(const kit::Json& payload) {
-    if (!payload.is_object()) return;
-    const auto dataIt = payload.find("data");
-    const kit::Json data = dataIt == payload.end() ? kit::Json() : *dataIt;
-    const long long pageId = kit::integerValue(kit::valueForKey(payload, "pageId"));
-    if (pageId == 3) {
-        kit::NotificationCenter::defaultCenter().post(kRemoteStock, nullptr, data);
-    } else if (pageId == 2) {
-        kit::NotificationCenter::defaultCenter().post(kRemoteMsg, nullptr, data);
-    }
-}
-
-kit::Json AppDelegate::recordFromUserInfo(const kit::Json& userInfo) {
-    if (userInfo.is_object()) return userInfo;
-    if (userInfo.is_string()) {
-        kit::Json parsed = kit::Json::parse(userInfo.get_ref<const std::string&>(), nullptr, false);
-        if (!parsed.is_discarded() && parsed.is_object()) return parsed;
-    }
-    return kit::Json::object();
-}
-
 void AppDelegate::toMsgDetailController(const kit::Notification& note) {
     auto detail = std::make_shared<MVMessageDetailController>();
     auto nav = std::make_shared<kit::NavigationController>(detail);

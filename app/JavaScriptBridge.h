@@ -32,6 +32,7 @@ public:
     static bool isValidCallIdentifier(const std::string& id);
     // The page lies under the service's base URL (scheme, host, port and path).
     static bool isUnderBaseURL(const std::string& pageUrl);
+    static bool isUnderBase(const std::string& pageUrl, const std::string& base);
 
     static constexpr const char* kCallPrefix = "callobjc";
 

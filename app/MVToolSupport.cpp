@@ -14,8 +14,6 @@ MVToolSupport::Failure passFailure(MVToolSupport::Failure failure) {
 
 }  // namespace
 
-bool MVToolSupport::isSuccess(const kit::Json& reply) { return kit::boolValue(kit::valueForKey(reply, "success")); }
-
 std::string MVToolSupport::url(std::string_view path) { return ZTHTTPClient::urlForPath(path); }
 
 ZTHTTPClient::OperationPtr MVToolSupport::send(Method method, const std::string& url, const kit::Json& params,

@@ -6,6 +6,7 @@
 
 #include "app/ZTHTTPClient.h"
 #include "kit/foundation/Json.h"
+#include "kit/foundation/Values.h"
 
 // The four fixed ways an endpoint wrapper judges a reply (gated, ungated,
 // forwarded, cached GET), shared by the wrappers of every subsystem.
@@ -32,7 +33,7 @@ public:
     };
 
     // `success` read as a boolean; absent or null is false.
-    static bool isSuccess(const kit::Json& reply);
+    static bool isSuccess(const kit::Json& reply) { return kit::boolValue(kit::valueForKey(reply, "success")); }
     // The base URL followed by path.
     static std::string url(std::string_view path);
     // Sends through the request road by method.

@@ -13,8 +13,22 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The run's own folder, removed again when the run ends.
+struct Folder {
+    const fs::path path = fs::temp_directory_path() / ("fuzz-defaults-" + std::to_string(::getpid()));
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fs::path folder = fs::temp_directory_path() / ("fuzz-defaults-" + std::to_string(::getpid()));
+    static const Folder run;
+    const fs::path& folder = run.path;
     fs::remove_all(folder);
     fs::create_directories(folder);
     {

@@ -6,6 +6,7 @@
 
 #include "kit/driver/Driver.h"
 #include "kit/driver/ScriptRunner.h"
+#include "kit/ui/Image.h"
 
 namespace kit {
 
@@ -59,6 +60,11 @@ TourResult runTour(Driver& driver, const std::vector<TourStep>& steps, const std
             result.failures.push_back(label + ": " + e.what());
             log << label << ": " << e.what() << "\n";
         }
+    }
+    // A picture with a grey box where an image belongs is not a picture of the screen.
+    for (const auto& name : Image::missingNames()) {
+        result.failures.push_back("missing image: " + name);
+        log << "missing image: " << name << "\n";
     }
     return result;
 }
