@@ -154,7 +154,11 @@ protected:
         close(fds[0]);
         ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
         number.erase(number.find('\n'));
+        // No session bus here: without an address SDL's D-Bus would fork a bus launcher out of a
+        // process of many threads, and under the sanitizers that child can hang on an allocator
+        // lock another thread held, with the window waiting on it for ever.
         env = environmentWith({"DISPLAY=:" + number, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                               "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/marvolt-test-bus",
                                "MARVOLT_STATE_FILE=" + (dir / "state.json").string(),
                                "ASAN_OPTIONS=detect_leaks=0"});
     }
