@@ -5,6 +5,7 @@
 #include "app/ZTBaseController.h"
 #include "financing/MVSpeedCapitalController.h"
 #include "kit/foundation/Json.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/ui/NavigationController.h"
 #include "standin/DemoService.h"
 #include "support/AppWorld.h"
@@ -68,6 +69,17 @@ protected:
     template <class T>
     std::shared_ptr<T> top() const {
         return world->top<T>();
+    }
+    // Replaces what the field holds with `text`, typed key by key or pasted at once.
+    void replaceText(const std::string& field, const std::string& text, bool paste) {
+        world->driver().tap(field);
+        world->driver().key("select-all");
+        if (paste) {
+            kit::Pasteboard::general().setString(text);
+            world->driver().key("paste");
+        } else {
+            world->driver().type(text);
+        }
     }
 
     std::shared_ptr<ListScreen> list;

@@ -18,7 +18,6 @@
 #include "financing/MVInterestController.h"
 #include "financing/MVSuperLeverController.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/foundation/Pasteboard.h"
 
 namespace {
 
@@ -167,14 +166,7 @@ TEST_F(SmartFormTest, AnAmountWithZeroCentsIsThatManyYuan) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.paste ? "pasted " : "typed ") + c.input);
         open(smartTerms("50000", "2000"), "10000");
-        world->driver().tap("#amountField");
-        world->driver().key("select-all");
-        if (c.paste) {
-            kit::Pasteboard::general().setString(std::string(c.input));
-            world->driver().key("paste");
-        } else {
-            world->driver().type(c.input);
-        }
+        replaceText("#amountField", c.input, c.paste);
         settle(MVSuperLeverController::kRelabelDelay);
         EXPECT_EQ(form->amountField()->text(), c.shown);
         EXPECT_EQ(form->warnLabel()->text(), c.warn);

@@ -8,7 +8,6 @@
 #include "app/MVWebController.h"
 #include "financing/MVPayPrincipalController.h"
 #include "financing/MVSpeedCapitalController.h"
-#include "kit/foundation/Pasteboard.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -170,14 +169,7 @@ TEST_F(SpeedCapitalTest, AMarginWithZeroCentsIsThatManyYuan) {
         SCOPED_TRACE(std::string(c.paste ? "pasted " : "typed ") + c.input);
         world->server.clearLog();
         open();
-        world->driver().tap("#amountField");
-        world->driver().key("select-all");
-        if (c.paste) {
-            kit::Pasteboard::general().setString(std::string(c.input));
-            world->driver().key("paste");
-        } else {
-            world->driver().type(c.input);
-        }
+        replaceText("#amountField", c.input, c.paste);
         settle(MVSpeedCapitalController::kRefilterDelay);
         EXPECT_EQ(form->amountField()->text(), c.shown);
         EXPECT_EQ(form->amountLabel()->text(), c.borrowed);
