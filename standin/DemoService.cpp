@@ -29,6 +29,11 @@ DemoService::DemoService(StubServer& server, std::string stateFile) : server_(se
     registerDemoWarning(server_, *this, std::move(book));
 }
 
+DemoService::~DemoService() {
+    server_.stop();
+    users_->close();
+}
+
 void DemoService::loadStocks() {
     const kit::Json shipped = kit::Bundle::loadJson("stocks");
     std::lock_guard lock(mutex_);

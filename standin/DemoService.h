@@ -87,9 +87,12 @@ public:
         std::string status;       // "0", "1" under the warning line, "2" under the close-out line
     };
 
-    // Registers the routes on server, which must outlive this object's use.
+    // Registers the routes on server, which must outlive this object.
     // A non-empty stateFile keeps the users and their wallets across restarts.
     explicit DemoService(StubServer& server, std::string stateFile = {});
+    // The service ends before its state: the server takes no request from
+    // then on, the handlers under way finish, what they changed is written.
+    ~DemoService();
     DemoService(const DemoService&) = delete;
     DemoService& operator=(const DemoService&) = delete;
 

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -79,6 +81,84 @@ void clearStateLeftovers(const std::string& path) {
     for (const auto& entry : fs::directory_iterator(folderOf(path), ec))
         if (entry.path().filename().string().rfind(prefix, 0) == 0) cut.push_back(entry.path());
     for (const auto& file : cut) fs::remove(file, ec);
+}
+
+StateWriter::StateWriter(std::string path, std::function<std::string()> snapshot)
+    : path_(std::move(path)), snapshot_(std::move(snapshot)), thread_([this] { run(); }) {}
+
+StateWriter::~StateWriter() { close(); }
+
+std::uint64_t StateWriter::changed() {
+    std::lock_guard lock(mutex_);
+    const std::uint64_t n = ++counted_;
+    wake_.notify_one();
+    return n;
+}
+
+void StateWriter::awaitWritten(std::uint64_t n) {
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [&] { return done_ >= n || ended_; });
+}
+
+void StateWriter::flush() {
+    std::uint64_t n;
+    {
+        std::lock_guard lock(mutex_);
+        n = counted_;
+    }
+    awaitWritten(n);
+}
+
+void StateWriter::awaitWriteUnderWay() {
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [&] { return !writing_; });
+}
+
+void StateWriter::close() {
+    {
+        std::unique_lock lock(mutex_);
+        if (closing_) {
+            written_.wait(lock, [&] { return ended_; });
+            return;
+        }
+        closing_ = true;
+        wake_.notify_one();
+    }
+    thread_.join();
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    written_.notify_all();
+}
+
+std::uint64_t StateWriter::writes() const {
+    std::lock_guard lock(mutex_);
+    return writes_;
+}
+
+void StateWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return closing_ || counted_ > taken_; });
+        if (counted_ == taken_) return;  // closing, and everything written
+        // Every change counted up to here was made before this snapshot begins.
+        const std::uint64_t upTo = counted_;
+        taken_ = upTo;
+        writing_ = true;
+        lock.unlock();
+        bool ok = false;
+        try {
+            ok = writeStateFile(path_, snapshot_());
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        lock.lock();
+        if (!ok && !failing_) std::fprintf(stderr, "marvolt demo: cannot write %s\n", path_.c_str());
+        failing_ = !ok;
+        writing_ = false;
+        done_ = upTo;
+        ++writes_;
+        written_.notify_all();
+    }
 }
 
 }  // namespace standin

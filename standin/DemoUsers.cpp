@@ -2,8 +2,11 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "kit/foundation/Values.h"
 #include "standin/DemoService.h"
@@ -12,6 +15,13 @@
 namespace standin {
 
 namespace {
+
+// The latest change a request's thread counted, which its reply waits for.
+struct Unwritten {
+    const void* owner = nullptr;
+    std::uint64_t change = 0;
+};
+thread_local Unwritten t_unwritten;
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -70,9 +80,16 @@ DemoUsers::DemoUsers(DemoService& service, StubServer& server, std::string state
     add("POST", "trade/recharge", &DemoUsers::rechargeOrder);
     add("POST", "trade/verify_recharge", &DemoUsers::verifyRecharge);
     add("GET", "trade/query_order_status", &DemoUsers::orderStatus);
-    std::lock_guard lock(mutex_);
-    load();
+    {
+        std::lock_guard lock(mutex_);
+        load();
+    }
+    if (stateFile_.empty()) return;
+    writer_ = std::make_unique<StateWriter>(stateFile_, [this] { return snapshot(); });
+    server.setReplyHold([this] { awaitOwnChanges(); });
 }
+
+DemoUsers::~DemoUsers() { close(); }
 
 StubReply DemoUsers::withNextStep(const User& u, const std::string& message, kit::Json data) {
     kit::Json reply = DemoService::reply(true, message, std::move(data));
@@ -129,6 +146,18 @@ bool DemoUsers::update(const std::string& token, const std::function<void(User&)
 void DemoUsers::persist() {
     std::lock_guard lock(mutex_);
     save();
+}
+
+void DemoUsers::flush() {
+    if (writer_) writer_->flush();
+}
+
+void DemoUsers::awaitWriteUnderWay() {
+    if (writer_) writer_->awaitWriteUnderWay();
+}
+
+void DemoUsers::close() {
+    if (writer_) writer_->close();
 }
 
 std::optional<DemoUsers::User> DemoUsers::user(const std::string& cell) const {
@@ -694,10 +723,28 @@ void DemoUsers::load() {
 }
 
 void DemoUsers::save() {
-    if (stateFile_.empty()) return;
+    if (!writer_) return;
+    t_unwritten = {this, writer_->changed()};
+}
+
+void DemoUsers::awaitOwnChanges() {
+    const Unwritten mine = t_unwritten;
+    t_unwritten = {};
+    if (mine.owner == this && writer_) writer_->awaitWritten(mine.change);
+}
+
+std::string DemoUsers::snapshot() const {
+    // Copied under the lock, written out without it.
+    std::vector<std::pair<User, DemoService::Account>> all;
+    unsigned long long counter = 0;
+    {
+        std::lock_guard lock(mutex_);
+        all.reserve(users_.size());
+        for (const auto& [cell, u] : users_) all.emplace_back(u, service_.account(u.token));
+        counter = counter_;
+    }
     kit::Json users = kit::Json::array();
-    for (const auto& [cell, u] : users_) {
-        DemoService::Account a = service_.account(u.token);
+    for (auto& [u, a] : all) {
         kit::Json money = kit::Json::object();
         for (const auto& [field, key] : moneyFields(a)) money[key] = *field;
         kit::Json recharges = kit::Json::array();
@@ -722,14 +769,13 @@ void DemoUsers::save() {
                          {"withdrawals", std::move(withdrawals)},
                          {"money", std::move(money)},
                          {"holdings", holdingsToJson(a.holdings)},
-                         {"orders", a.orders},
-                         {"deals", a.deals},
+                         {"orders", std::move(a.orders)},
+                         {"deals", std::move(a.deals)},
                          {"loans", std::move(loans)},
                          {"showcaseLoans", a.showcaseLoans}});
     }
-    const kit::Json state = {{"version", kStateVersion}, {"counter", counter_}, {"users", std::move(users)}};
-    if (!writeStateFile(stateFile_, state.dump(1)))
-        std::fprintf(stderr, "marvolt demo: cannot write %s\n", stateFile_.c_str());
+    const kit::Json state = {{"version", kStateVersion}, {"counter", counter}, {"users", std::move(users)}};
+    return state.dump(1);
 }
 
 }  // namespace standin

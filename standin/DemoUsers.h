@@ -23,9 +23,14 @@ class DemoService;
 // tries, or when older than their lifetime.
 //
 // With a state file, users and their wallets survive a restart: the file is
-// read at construction and replaced after every change. Trade passwords and
+// read at construction and replaced after every change, by a writer thread
+// that takes many changes in one write (StateWriter). A request that changed
+// something is answered only once its change is written (the server's reply
+// hold); the end of the service writes what is left. Trade passwords and
 // identity numbers are kept only as salted hashes, bank cards only by their
 // last four digits.
+class StateWriter;
+
 class DemoUsers {
 public:
     // One recharge order; `status` is the record's tradeStatus once confirmed:
@@ -81,6 +86,7 @@ public:
     // Registers the routes on server; service keeps the tokens' accounts. A
     // non-empty stateFile is where users are kept across restarts.
     DemoUsers(DemoService& service, StubServer& server, std::string stateFile = {});
+    ~DemoUsers();
     DemoUsers(const DemoUsers&) = delete;
     DemoUsers& operator=(const DemoUsers&) = delete;
 
@@ -98,6 +104,13 @@ public:
     bool update(const std::string& token, const std::function<void(User&)>& change);
     // Writes the state file again (after the accounts changed elsewhere).
     void persist();
+    // Returns once every change made so far is in the file (for a caller
+    // outside a request that reads the file: the server's replies wait by themselves).
+    void flush();
+    // The write under way, if any, has ended (before the process is cut short).
+    void awaitWriteUnderWay();
+    // Writes what is left and writes no more: the end of the service, once no request runs.
+    void close();
     // Settles the user's recharges paid for a while ago, as a bank would
     // whether or not anyone asks for their status. Takes this object's lock.
     void settleDueRecharges(const std::string& token);
@@ -178,9 +191,14 @@ private:
     void settle(User& u, Recharge& recharge);
     bool settleDue(User& u);
 
-    // The state file (called with the lock held).
+    // The state file (called with the lock held): read at start; save()
+    // counts a change for the writer, which this thread's reply waits for.
     void load();
     void save();
+    // What the writer writes: every user and account at one moment.
+    std::string snapshot() const;
+    // The server's reply hold: this thread's changes are written.
+    void awaitOwnChanges();
 
     DemoService& service_;
     mutable std::mutex mutex_;
@@ -192,6 +210,7 @@ private:
     std::function<void(const std::string&, const std::string&)> sink_;
     unsigned long long counter_ = 0;
     std::string stateFile_;
+    std::unique_ptr<StateWriter> writer_;  // last: it goes first, while what it writes is whole
 };
 
 }  // namespace standin
