@@ -179,7 +179,7 @@ TEST_F(DemoState, EachStepOfALoanIsWrittenWithTheCashItMoves) {
         return got;
     };
     demo->setShowcase(true);
-    addUser(5);
+    addUser(5, "13812345678");  // a number in good standing: loans are given
     std::string deposit, smart, trading;
     auto loanIn = [&](const char* status) {
         const kit::Json list = ask("GET", "loans");
