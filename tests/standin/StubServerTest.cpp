@@ -182,12 +182,11 @@ TEST(StubServer, HandlersRunOneAtATime) {
     kit::RunLoop loop(std::make_shared<kit::SystemClock>());
     kit::HttpClient client(loop);
     StubServer server;
-    std::atomic<int> inside{0};
-    int most = 0;
-    int served = 0;
+    // Atomic: read here after replies that a race detector does not see as ordering.
+    std::atomic<int> inside{0}, most{0}, served{0};
     server.setFallback([&](const LoggedRequest& req) {
         const int now = ++inside;
-        most = std::max(most, now);
+        most = std::max(most.load(), now);
         ++served;
         volatile long spin = 0;
         for (int i = 0; i < 200000; ++i) spin = spin + i;
@@ -267,10 +266,10 @@ TEST(StubServer, StoppingFinishesTheHandlerUnderWayAndTakesNoOther) {
 
 // A reply held after its handler keeps no other request waiting.
 TEST(StubServer, AReplyHoldWaitsOutsideTheHandlersTurn) {
-    StubServer server;
     std::promise<void> release;
     const std::shared_future<void> gate = release.get_future().share();
     std::atomic<bool> holdNext{true}, holding{false};
+    StubServer server;  // goes first, with the threads that wait on the gate
     server.setReplyHold([&] {
         if (!holdNext.exchange(false)) return;
         holding = true;
