@@ -1,6 +1,7 @@
 // marvolt: the window on the demo service, or headless under a driver script
 // or a tour of the screens.
 #include <signal.h>
+#include <time.h>
 
 #include <atomic>
 #include <cstdio>
@@ -34,6 +35,7 @@
 #include "standin/DemoDesks.h"
 #include "standin/DemoChecks.h"
 #include "standin/DemoService.h"
+#include "standin/DemoStore.h"
 #include "standin/DemoUsers.h"
 #include "standin/DemoWallet.h"
 #include "standin/StubServer.h"
@@ -138,12 +140,15 @@ void writeWindowState(const std::string& path, const kit::Driver& driver, const 
 
 // Set once the window is gone (or the script has ended): the demo service is
 // ending, and a further quit signal must not cut its last write short.
-// Before that, a quit signal outside the window's own watch does what it
-// always does.
+// Before that (a quit while the window is not yet open), a quit signal
+// outside the window's own watch ends the process as it always does, once a
+// write of the service's file under way has finished.
 std::atomic<bool> g_ending{false};
 
 extern "C" void marvoltQuitSignal(int sig) {
     if (g_ending.load()) return;
+    const timespec pause{0, 10'000'000};
+    while (standin::StateWriter::writesUnderWay() > 0) ::nanosleep(&pause, nullptr);
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }

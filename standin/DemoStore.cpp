@@ -1,6 +1,7 @@
 #include "standin/DemoStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,9 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
+
+std::atomic<int> g_writesUnderWay{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 }  // namespace
 
@@ -83,8 +87,8 @@ void clearStateLeftovers(const std::string& path) {
     for (const auto& file : cut) fs::remove(file, ec);
 }
 
-StateWriter::StateWriter(std::string path, std::function<std::string()> snapshot)
-    : path_(std::move(path)), snapshot_(std::move(snapshot)), thread_([this] { run(); }) {}
+StateWriter::StateWriter(std::string path, std::function<std::string()> snapshot, Prepare prepare)
+    : path_(std::move(path)), snapshot_(std::move(snapshot)), prepare_(std::move(prepare)), thread_([this] { run(); }) {}
 
 StateWriter::~StateWriter() { close(); }
 
@@ -135,7 +139,25 @@ std::uint64_t StateWriter::writes() const {
     return writes_;
 }
 
+int StateWriter::writesUnderWay() { return g_writesUnderWay.load(); }
+
 void StateWriter::run() {
+    // A quit signal's handler may wait for this thread's write: it must run elsewhere.
+    sigset_t quit;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGTERM);
+    sigaddset(&quit, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &quit, nullptr);
+    if (prepare_) {
+        try {
+            prepare_([this] {
+                std::lock_guard lock(mutex_);
+                return closing_;
+            });
+        } catch (const std::exception&) {
+            // Only time lost: the snapshot makes what is missing.
+        }
+    }
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return closing_ || counted_ > taken_; });
@@ -144,6 +166,7 @@ void StateWriter::run() {
         const std::uint64_t upTo = counted_;
         taken_ = upTo;
         writing_ = true;
+        ++g_writesUnderWay;
         lock.unlock();
         bool ok = false;
         try {
@@ -151,6 +174,7 @@ void StateWriter::run() {
         } catch (const std::exception&) {
             ok = false;
         }
+        --g_writesUnderWay;
         lock.lock();
         if (!ok && !failing_) std::fprintf(stderr, "marvolt demo: cannot write %s\n", path_.c_str());
         failing_ = !ok;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,10 @@ class StateWriter {
 public:
     // `snapshot` runs on the writer's thread and returns the file's bytes; it
     // takes whatever locks the state needs (never while its owner waits here).
-    StateWriter(std::string path, std::function<std::string()> snapshot);
+    // `prepare`, when given, runs first on that thread, before any write: work
+    // a snapshot can reuse, given up when the writer closes.
+    using Prepare = std::function<void(const std::function<bool()>& closing)>;
+    StateWriter(std::string path, std::function<std::string()> snapshot, Prepare prepare = {});
     ~StateWriter();
     StateWriter(const StateWriter&) = delete;
     StateWriter& operator=(const StateWriter&) = delete;
@@ -47,12 +51,17 @@ public:
     void close();
     // How many writes were made, failed ones included (tests).
     std::uint64_t writes() const;
+    // Writes under way in the process, of every writer: a quit signal's handler
+    // may poll it (lock-free) so as not to end the process in the middle of one.
+    // The writers' threads take no quit signal themselves.
+    static int writesUnderWay();
 
 private:
     void run();
 
     const std::string path_;
     const std::function<std::string()> snapshot_;
+    const Prepare prepare_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;      // the thread: something to write, or the end
     std::condition_variable written_;   // the waiters: a write ended

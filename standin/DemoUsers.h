@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +49,7 @@ public:
         int status = 3;
         int polls = 0;  // status queries since confirmation
         long long confirmedAt = 0;  // milliseconds; 0 for one that settles only when asked
+        bool operator==(const Recharge&) const = default;
     };
 
     // One withdrawal: the amount asked for, the fee taken for the part above
@@ -64,6 +66,7 @@ public:
         std::string cardTail;
         int looks = 0;       // record lists seen since it was made
         bool fixed = false;  // made with its status: not reviewed further
+        bool operator==(const Withdrawal&) const = default;
     };
 
     struct User {
@@ -81,6 +84,7 @@ public:
         std::string bankCell;  // the number the bank holds for it
         std::vector<Recharge> recharges;  // oldest first
         std::vector<Withdrawal> withdrawals;  // oldest first
+        bool operator==(const User&) const = default;
     };
 
     // Registers the routes on server; service keeps the tokens' accounts. A
@@ -195,8 +199,19 @@ private:
     // counts a change for the writer, which this thread's reply waits for.
     void load();
     void save();
-    // What the writer writes: every user and account at one moment.
-    std::string snapshot() const;
+    // What the writer writes: every user and account at one moment. Only the
+    // users whose record or account changed since the last write are written
+    // out again; the others keep the text they had (texts_).
+    std::string snapshot();
+    // The writer's first task: the text of every user, ready before the first
+    // change asks for a write (a large file is then written at once).
+    void prepareTexts(const std::function<bool()>& stopping);
+    // A user's text in the file, and what it was made of.
+    struct Text {
+        User user;
+        std::uint64_t accountVersion = 0;
+        std::string json;
+    };
     // The server's reply hold: this thread's changes are written.
     void awaitOwnChanges();
 
@@ -210,6 +225,7 @@ private:
     std::function<void(const std::string&, const std::string&)> sink_;
     unsigned long long counter_ = 0;
     std::string stateFile_;
+    std::map<std::string, Text> texts_;  // by cell, as last made; the writer's thread alone
     std::unique_ptr<StateWriter> writer_;  // last: it goes first, while what it writes is whole
 };
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -25,7 +26,12 @@ struct SlowState {
         std::lock_guard lock(mutex);
         value = v;
     }
+    std::atomic<bool> quitBlocked{false};
+
     std::string snapshot() {
+        sigset_t blocked;
+        pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+        quitBlocked = sigismember(&blocked, SIGTERM) == 1 && sigismember(&blocked, SIGINT) == 1;
         std::string bytes;
         {
             std::lock_guard lock(mutex);
@@ -75,12 +81,15 @@ TEST_F(StateWriterTest, ChangesDuringAWriteGoInTheNextOneTogether) {
 }
 
 // The end waits for the write under way, however long, and then writes what
-// changed after its snapshot: nothing counted is left out.
+// changed after its snapshot: nothing counted is left out. A quit signal's
+// handler sees the write under way, and never runs on the writer's thread.
 TEST_F(StateWriterTest, ClosingFinishesTheWriteUnderWayAndWhatCameAfter) {
     standin::StateWriter writer(path(), [this] { return state.snapshot(); });
     state.set(1);
     writer.changed();
     state.awaitSnapshots(1);
+    EXPECT_EQ(standin::StateWriter::writesUnderWay(), 1);
+    EXPECT_TRUE(state.quitBlocked);
     state.set(2);
     writer.changed();
     std::atomic<bool> closed{false};
@@ -93,6 +102,7 @@ TEST_F(StateWriterTest, ClosingFinishesTheWriteUnderWayAndWhatCameAfter) {
     EXPECT_EQ(file(), "(none)");
     state.release.set_value();
     closer.join();
+    EXPECT_EQ(standin::StateWriter::writesUnderWay(), 0);
     EXPECT_EQ(file(), "2");
     EXPECT_EQ(writer.writes(), 2u);
     writer.awaitWritten(writer.changed());  // after the end: returns, writes nothing
