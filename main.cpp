@@ -1,5 +1,9 @@
 // marvolt: the window on the demo service, or headless under a driver script
 // or a tour of the screens.
+#include <signal.h>
+#include <time.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -31,6 +35,7 @@
 #include "standin/DemoDesks.h"
 #include "standin/DemoChecks.h"
 #include "standin/DemoService.h"
+#include "standin/DemoStore.h"
 #include "standin/DemoUsers.h"
 #include "standin/DemoWallet.h"
 #include "standin/StubServer.h"
@@ -133,7 +138,32 @@ void writeWindowState(const std::string& path, const kit::Driver& driver, const 
 
 // --- the process ------------------------------------------------------------------
 
+// Set once the window is gone (or the script has ended): the demo service is
+// ending, and a further quit signal must not cut its last write short.
+// Before that (a quit while the window is not yet open), a quit signal
+// outside the window's own watch ends the process as it always does, once a
+// write of the service's file under way has finished.
+std::atomic<bool> g_ending{false};
+
+extern "C" void marvoltQuitSignal(int sig) {
+    if (g_ending.load()) return;
+    const timespec pause{0, 10'000'000};
+    while (standin::StateWriter::writesUnderWay() > 0) ::nanosleep(&pause, nullptr);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void watchQuitSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = marvoltQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
 int runApplication(const kit::CommandLine& cl) {
+    watchQuitSignals();
     if (!cl.home.empty()) kit::Paths::setHome(cl.home);
     kit::Screen::setSize(cl.device);
 
@@ -156,6 +186,8 @@ int runApplication(const kit::CommandLine& cl) {
     std::string baseUrl = cl.baseUrl;
     if (baseUrl.empty()) {
         server = std::make_unique<standin::StubServer>();
+        // A script may print what the service received; the window keeps nothing of it.
+        server->keepRequests(cl.headless ? 1000 : 0);
         // Its users are kept beside the data, so a restart finds them signed in.
         demo = std::make_unique<standin::DemoService>(*server, kit::Paths::dataDir() + "/standin-users.json");
         if (!cl.smsCode.empty()) demo->users().setSmsCode(cl.smsCode);
@@ -241,9 +273,12 @@ int runApplication(const kit::CommandLine& cl) {
                 for (const auto& f : result.failures) std::cerr << "tour: " << f << "\n";
                 rc = result.ok() ? 0 : 1;
             }
+            g_ending = true;
         } else {
             kit::DesktopHost::Options options;
             options.scale = cl.scaleGiven ? cl.scale : 0;
+            // A window stuck past the quit's grace time still lets a write of the service's file finish.
+            if (demo) options.beforeForcedQuit = [users = &demo->users()] { users->awaitWriteUnderWay(); };
             // F2 on the demo service: a push of the next system message; F3: of the next of today's orders.
             if (demo) {
                 options.functionKey = [next = 1, nextOrder = 0](int key) mutable {
@@ -272,7 +307,14 @@ int runApplication(const kit::CommandLine& cl) {
                 if (!host.fitNote().empty()) std::cerr << "marvolt: " << host.fitNote() << "\n";
                 rc = host.run();
             }
+            // Before the window goes: its watch hands the quit signals back to marvoltQuitSignal.
+            g_ending = true;
         }
+        // The service ends before anything it serves, the window already gone:
+        // it takes no more requests, the handlers under way finish, and what
+        // they changed is written, however long that takes.
+        demo.reset();
+        server.reset();
         window->setRootViewController(nullptr);
         // The delegate and its reachability monitor go before the loop.
         kit::Application::shared().reset();

@@ -45,6 +45,7 @@ public:
     kit::Json toJson() const;                         // null when empty
     bool empty() const { return hash_.empty(); }
     bool matches(std::string_view secret) const;
+    bool operator==(const SecretHash&) const = default;
 
 private:
     std::string salt_;  // hex

@@ -62,8 +62,9 @@ namespace standin {
 // market's lock; false, without calling `use`, when the token has no account.
 using DemoOrderBook =
     std::function<bool(const std::string& token, const std::function<void(kit::Json& orders)>& use)>;
-// Cancelling: the pending orders of the day, cancels confirmed after a few
-// status queries, one cancel never confirmed, forced close-outs refused.
+// Cancelling: the pending orders of the day; a cancel taken is confirmed at
+// the next look at the account's orders or figures (the status query is one),
+// and its order then holds nothing; forced close-outs are refused.
 void registerDemoOrders(StubServer& server, DemoService& service, DemoOrderBook orders);
 
 }  // namespace standin

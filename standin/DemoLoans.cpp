@@ -9,6 +9,7 @@
 
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
+#include "standin/DemoChecks.h"
 #include "standin/DemoDesks.h"
 #include "standin/DemoPages.h"
 #include "standin/DemoService.h"
@@ -61,6 +62,15 @@ Decimal tierRate(const Decimal& margin, int multiple) {
 
 // A loan given up before its money came; no list shows it.
 constexpr int kCancelled = 11;
+// The periods offered, in months: 1 to kLongest.
+constexpr int kLongest = 3;
+// Added financing: its monthly rate, and the part of it that becomes margin,
+// taken from the account's net assets ("增配金额的1/4将作为保证金").
+const Decimal kSmartRate = Decimal::parse("0.016");
+const Decimal kSmartMarginPart = Decimal::parse("0.25");
+// A blocked account (预警, 风险) is told so on the terms of a new loan, and given none.
+constexpr long long kCodeNeedsMargin = 30012;
+const char* const kNeedsMargin = "您的账户需要补充保证金才能配资";
 
 Decimal interestOf(const Decimal& borrowed, const Decimal& rate, int months) {
     return (borrowed * rate * Decimal(months)).floor(2);
@@ -87,6 +97,34 @@ Decimal penaltyOf(const Loan& l, long long now) {
 }
 
 Decimal owedOf(const Loan& l, long long now) { return l.borrowMoney + penaltyOf(l, now); }
+
+// What the recharge that funds a loan on a deposit brings: its margin and
+// interest in whole yuan, rounded up as the payment screen orders it.
+Decimal fundingOf(const Loan& l) { return (l.margin + l.totalFee).ceil(0); }
+
+// A loan on a deposit of that margin, multiple and period, as the desk would make it.
+Loan depositLoan(const Decimal& margin, int multiple, int months) {
+    Loan l;
+    l.margin = margin;
+    l.borrowMoney = margin * Decimal(multiple);
+    l.rate = tierRate(margin, multiple);
+    l.months = months;
+    l.totalFee = feeOf(l);
+    return l;
+}
+
+// The largest margin, in thousands, that one recharge of `cap` yuan funds at
+// every multiple and period offered: the terms' largest margin.
+Decimal largestFundedMargin(long long cap) {
+    for (long long m = cap / 1000 * 1000; m > 2000; m -= 1000) {
+        bool funded = true;
+        for (int multiple = 1; multiple <= 4 && funded; ++multiple)
+            for (int months = 1; months <= kLongest && funded; ++months)
+                funded = fundingOf(depositLoan(Decimal(m), multiple, months)) <= Decimal(cap);
+        if (funded) return Decimal(m);
+    }
+    return Decimal(2000);
+}
 
 kit::Json recordOf(const Loan& l, long long now) {
     const long long due = dueOf(l);
@@ -191,6 +229,16 @@ struct Desk {
         return StubReply::json(DemoService::reply(true, message, std::move(data)));
     }
     bool signedIn(const LoggedRequest& r) const { return service.hasAccount(r.header("api_token")); }
+
+    // The most one recharge brings on the user's card: its bank's limit per
+    // recharge, the largest any bank takes before a card is bound.
+    long long rechargeCap(const std::string& token) const {
+        const auto user = service.users().userWithToken(token);
+        if (const DemoBank* bank = user ? demoBank(user->bankCode) : nullptr) return bank->perTime;
+        long long most = 0;
+        for (const auto& b : demoBanks()) most = std::max(most, b.perTime);
+        return most;
+    }
     // The loans and the cash they move go back to the account together and
     // are kept in the same write.
     void keep(const DemoService::Account& a) {
@@ -328,22 +376,29 @@ struct Desk {
         return StubReply::notFound();
     }
 
-    StubReply terms(const LoggedRequest& r, bool smart) {
+    // `standing` is the account's as the home screen shows it (DemoService::figures).
+    StubReply terms(const LoggedRequest& r, bool smart, const std::string& standing) {
         if (!signedIn(r)) return refuse("请先登录");
-        const auto a = service.account(r.header("api_token"));
-        if (a.userAccountStatus != "0") return refuse("账户风险中", 30012);
+        const std::string token = r.header("api_token");
+        if (standing != "0") return refuse(kNeedsMargin, kCodeNeedsMargin);
+        const auto a = service.account(token);
         if (!smart)
-            return ok({{"warnLimit", "0.7"}, {"closeLimit", "0.6"}, {"freeInterestTip", "首月免息，次月起按月计息"},
-                       {"maxRechargeLoanBorrowMoney", "1000000"}, {"minRechargeLoanMargin", "2000"},
-                       {"months", "1,2,3"}, {"levers", leverTiers()}});
+            return ok({{"warnLimit", "0.7"},
+                       {"closeLimit", "0.6"},
+                       {"freeInterestTip", "首月免息，次月起按月计息"},
+                       {"maxRechargeLoanBorrowMoney", largestFundedMargin(rechargeCap(token)).toString()},
+                       {"minRechargeLoanMargin", "2000"},
+                       {"months", "1,2,3"},
+                       {"levers", leverTiers()}});
         const Decimal max = (DemoService::spendable(a) * Decimal(3)).floor(0);
-        return ok({{"warnLimit", "0.7"}, {"closeLimit", "0.6"}, {"monthRate", "0.016"},
+        return ok({{"warnLimit", "0.7"}, {"closeLimit", "0.6"}, {"monthRate", kSmartRate.toString()},
                    {"maxSmartLoanMoney", max.toString()}, {"minSmartLoanMoney", "2000"}, {"months", "1,2,3"}});
     }
 
-    StubReply create(const LoggedRequest& r, bool smart) {
+    StubReply create(const LoggedRequest& r, bool smart, const std::string& standing) {
         if (!signedIn(r)) return refuse("请先登录");
         const std::string token = r.header("api_token");
+        if (standing != "0") return refuse(kNeedsMargin);
         settle(token);
         auto a = service.account(token);
         Loan l;
@@ -354,7 +409,8 @@ struct Desk {
             l.type = 2;
             l.status = 1;
             l.borrowMoney = Decimal::parse(r.param("borrowMoney"));
-            l.rate = Decimal::parse("0.016");
+            l.margin = (l.borrowMoney * kSmartMarginPart).floor(2);
+            l.rate = kSmartRate;
             if (l.borrowMoney < Decimal(2000)) return refuse("增配金额不能低于2000元");
         } else {
             const int lever = static_cast<int>(kit::integerValue(r.param("lever")));
@@ -364,6 +420,11 @@ struct Desk {
             l.rate = tierRate(l.margin, lever);
         }
         l.totalFee = feeOf(l);
+        // A loan on a deposit is lent when one recharge of its margin and
+        // interest arrives: one that no recharge can bring is not made.
+        if (const long long cap = rechargeCap(token); !smart && fundingOf(l) > Decimal(cap))
+            return refuse("本次配资需充值" + fundingOf(l).toString() + "元，超出银行卡单笔充值上限" + std::to_string(cap) +
+                          "元，请调低保证金");
         // Added financing lends at once; a loan on a deposit waits for the recharge of its margin.
         if (smart) adjust(a, l.borrowMoney - l.totalFee);
         kit::Json loan = {{"id", l.id},
@@ -382,7 +443,7 @@ struct Desk {
         if (r.queryValue("type") == "2") {
             // Added financing has no free month.
             const Decimal borrowed = Decimal::parse(r.queryValue("borrowMoney"));
-            return ok({{"interest", interestOf(borrowed, Decimal::parse("0.016"), months).toString(2)},
+            return ok({{"interest", interestOf(borrowed, kSmartRate, months).toString(2)},
                        {"freeTotalFee", "0"}});
         }
         const int lever = static_cast<int>(kit::integerValue(r.queryValue("lever")));
@@ -426,10 +487,25 @@ DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service) {
             d->settle(token);
         }
     });
-    server.route("GET", "loans/recharge_loan", locked([desk](const LoggedRequest& r) { return desk->terms(r, false); }));
-    server.route("GET", "loans/smart_loan", locked([desk](const LoggedRequest& r) { return desk->terms(r, true); }));
-    server.route("POST", "loans/recharge_loan", locked([desk](const LoggedRequest& r) { return desk->create(r, false); }));
-    server.route("POST", "loans/smart_loan", locked([desk](const LoggedRequest& r) { return desk->create(r, true); }));
+    // A new loan follows the account's standing, which is asked before the
+    // desk's lock: the figures bring this desk's loans up to date too.
+    auto standing = [desk](auto answer) {
+        return [desk, answer](const LoggedRequest& r) {
+            const std::string token = r.header("api_token");
+            const std::string status = desk->service.hasAccount(token) ? desk->service.figures(token).status : "0";
+            std::lock_guard lock(desk->mutex);
+            return answer(r, status);
+        };
+    };
+    for (const bool smart : {false, true}) {
+        const char* path = smart ? "loans/smart_loan" : "loans/recharge_loan";
+        server.route("GET", path, standing([desk, smart](const LoggedRequest& r, const std::string& status) {
+            return desk->terms(r, smart, status);
+        }));
+        server.route("POST", path, standing([desk, smart](const LoggedRequest& r, const std::string& status) {
+            return desk->create(r, smart, status);
+        }));
+    }
     for (const char* path : {"loans/1/interest", "loans/2/interest"})
         server.route("GET", path, [desk](const LoggedRequest& r) { return desk->interest(r); });
     for (const char* method : {"GET", "PUT", "POST"})

@@ -22,6 +22,8 @@ const Decimal kTick = Decimal::parse("0.01");
 
 // Order states as the order lists read them.
 constexpr const char* kWaiting = "2";
+constexpr const char* kCancelling = "3";
+constexpr const char* kCancelled = "5";
 constexpr const char* kDealt = "8";
 
 // Waiting for its price: placed (0 to 2) or dealt in part (7).
@@ -89,8 +91,9 @@ struct Market {
         return rows;
     }
 
-    // Pending orders the price has reached are dealt at their own price; the
-    // orders and deals of an earlier day are gone (what was pending lapsed
+    // Pending orders the price has reached are dealt at their own price; a
+    // cancel taken (DemoOrders) is confirmed, and its order holds nothing more;
+    // the orders and deals of an earlier day are gone (what was pending lapsed
     // with the day, and the money it held with it). True when anything changed.
     bool settle(const std::string& token) {
         std::lock_guard lock(mutex);
@@ -106,6 +109,11 @@ struct Market {
             *list = std::move(kept);
         }
         for (auto& o : a.orders) {
+            if (o.value("status", "") == kCancelling && o.contains("cancelAt")) {
+                o["status"] = kCancelled;
+                o["updatedAt"] = std::to_string(service.marketTime());
+                changed = true;
+            }
             const std::string code = o.value("stockCode", "");
             if (!waiting(o) || demoSuspended(code)) continue;
             const Decimal limit = Decimal::parse(o["entrustPrice"].get<std::string>());

@@ -1,4 +1,3 @@
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,11 +12,6 @@ namespace {
 // Order states as the order lists read them.
 constexpr const char* kCancelling = "3";
 constexpr const char* kCancelled = "5";
-// Status queries a cancel takes before the exchange confirms it.
-constexpr int kQueriesToConfirm = 2;
-
-// The exchange keeps this order's cancel "撤单中" for good.
-constexpr const char* kNeverConfirmed = "E4003";
 
 // Waiting (0 to 2) or dealt in part (7): the rest can still be cancelled.
 bool cancellable(const kit::Json& order) {
@@ -30,7 +24,6 @@ struct Desk {
     DemoService& service;
     DemoOrderBook book;
     std::mutex mutex;  // taken before the market's
-    std::map<std::string, int> queriesLeft;  // by token + order id
 
     bool withOrders(const std::string& token, const std::function<void(kit::Json&)>& use) { return book(token, use); }
 
@@ -53,8 +46,9 @@ struct Desk {
                     else if (!cancellable(o)) refusal = "该委托已不能撤单";
                     else {
                         refusal.clear();
+                        // The market confirms it at the next look at the account (DemoMarket's settle).
                         o["status"] = kCancelling;
-                        queriesLeft[token + "/" + o.value("id", "")] = kQueriesToConfirm;
+                        o["cancelAt"] = std::to_string(service.marketTime());
                     }
                     return;
                 }
@@ -64,19 +58,12 @@ struct Desk {
         return StubReply::json(DemoService::reply(true, "撤单已提交"));
     }
 
+    // The book was settled on the way in: a cancel taken is confirmed by now.
     StubReply status(const std::string& token, const std::string& id) {
         bool done = false;
         if (!withOrders(token, [&](kit::Json& orders) {
-                for (auto& o : orders) {
-                    if (o.value("id", "") != id) continue;
-                    const std::string state = o.value("status", "");
-                    if (state == kCancelled) done = true;
-                    if (state != kCancelling || o.value("entrustNo", "") == std::string(kNeverConfirmed)) return;
-                    if (--queriesLeft[token + "/" + id] > 0) return;
-                    o["status"] = kCancelled;
-                    done = true;
-                    return;
-                }
+                for (const auto& o : orders)
+                    if (o.value("id", "") == id) done = o.value("status", "") == kCancelled;
             }))
             return StubReply::json(DemoService::reply(false, "请先登录"));
         return StubReply::json(DemoService::reply(true, "", done));

@@ -29,6 +29,11 @@ DemoService::DemoService(StubServer& server, std::string stateFile) : server_(se
     registerDemoWarning(server_, *this, std::move(book));
 }
 
+DemoService::~DemoService() {
+    server_.stop();
+    users_->close();
+}
+
 void DemoService::loadStocks() {
     const kit::Json shipped = kit::Bundle::loadJson("stocks");
     std::lock_guard lock(mutex_);
@@ -64,6 +69,20 @@ void DemoService::addAccount(Account account) {
     std::lock_guard lock(mutex_);
     const std::string token = account.token;
     accounts_[token] = std::move(account);
+    versions_[token] = ++lastVersion_;
+}
+
+std::uint64_t DemoService::accountVersion(const std::string& token) const {
+    std::lock_guard lock(mutex_);
+    auto it = versions_.find(token);
+    return it == versions_.end() ? 0 : it->second;
+}
+
+std::pair<DemoService::Account, std::uint64_t> DemoService::versionedAccount(const std::string& token) const {
+    std::lock_guard lock(mutex_);
+    auto it = accounts_.find(token);
+    if (it == accounts_.end()) return {Account{}, 0};
+    return {it->second, versions_.at(token)};
 }
 
 std::vector<DemoService::Account> DemoService::accounts() const {

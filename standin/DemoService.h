@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/foundation/Decimal.h"
@@ -87,9 +89,12 @@ public:
         std::string status;       // "0", "1" under the warning line, "2" under the close-out line
     };
 
-    // Registers the routes on server, which must outlive this object's use.
+    // Registers the routes on server, which must outlive this object.
     // A non-empty stateFile keeps the users and their wallets across restarts.
     explicit DemoService(StubServer& server, std::string stateFile = {});
+    // The service ends before its state: the server takes no request from
+    // then on, the handlers under way finish, what they changed is written.
+    ~DemoService();
     DemoService(const DemoService&) = delete;
     DemoService& operator=(const DemoService&) = delete;
 
@@ -102,6 +107,10 @@ public:
     void addAccount(Account account);
     bool hasAccount(const std::string& token) const;
     Account account(const std::string& token) const;
+    // The number of the account's latest change (each addAccount gives a higher
+    // one; 0 for none), alone or with the account: what a writer compares.
+    std::uint64_t accountVersion(const std::string& token) const;
+    std::pair<Account, std::uint64_t> versionedAccount(const std::string& token) const;
 
     // Every account, at one moment (the desks' totals over all users).
     std::vector<Account> accounts() const;
@@ -164,6 +173,8 @@ private:
     kit::Json stocks_ = kit::Json::array();
     long long stockVersion_ = 1;
     std::map<std::string, Account> accounts_;
+    std::map<std::string, std::uint64_t> versions_;  // by token
+    std::uint64_t lastVersion_ = 0;
     bool showcase_ = false;
     long long marketTime_ = 0;
     std::map<std::string, long long> looks_;  // at each stock's book

@@ -1,12 +1,15 @@
 #include "standin/DemoStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -18,6 +21,9 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
+
+std::atomic<int> g_writesUnderWay{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 }  // namespace
 
@@ -79,6 +85,104 @@ void clearStateLeftovers(const std::string& path) {
     for (const auto& entry : fs::directory_iterator(folderOf(path), ec))
         if (entry.path().filename().string().rfind(prefix, 0) == 0) cut.push_back(entry.path());
     for (const auto& file : cut) fs::remove(file, ec);
+}
+
+StateWriter::StateWriter(std::string path, std::function<std::string()> snapshot, Prepare prepare)
+    : path_(std::move(path)), snapshot_(std::move(snapshot)), prepare_(std::move(prepare)), thread_([this] { run(); }) {}
+
+StateWriter::~StateWriter() { close(); }
+
+std::uint64_t StateWriter::changed() {
+    std::lock_guard lock(mutex_);
+    const std::uint64_t n = ++counted_;
+    wake_.notify_one();
+    return n;
+}
+
+void StateWriter::awaitWritten(std::uint64_t n) {
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [&] { return done_ >= n || ended_; });
+}
+
+void StateWriter::flush() {
+    std::uint64_t n;
+    {
+        std::lock_guard lock(mutex_);
+        n = counted_;
+    }
+    awaitWritten(n);
+}
+
+void StateWriter::awaitWriteUnderWay() {
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [&] { return !writing_; });
+}
+
+void StateWriter::close() {
+    {
+        std::unique_lock lock(mutex_);
+        if (closing_) {
+            written_.wait(lock, [&] { return ended_; });
+            return;
+        }
+        closing_ = true;
+        wake_.notify_one();
+    }
+    thread_.join();
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    written_.notify_all();
+}
+
+std::uint64_t StateWriter::writes() const {
+    std::lock_guard lock(mutex_);
+    return writes_;
+}
+
+int StateWriter::writesUnderWay() { return g_writesUnderWay.load(); }
+
+void StateWriter::run() {
+    // A quit signal's handler may wait for this thread's write: it must run elsewhere.
+    sigset_t quit;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGTERM);
+    sigaddset(&quit, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &quit, nullptr);
+    if (prepare_) {
+        try {
+            prepare_([this] {
+                std::lock_guard lock(mutex_);
+                return closing_;
+            });
+        } catch (const std::exception&) {
+            // Only time lost: the snapshot makes what is missing.
+        }
+    }
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return closing_ || counted_ > taken_; });
+        if (counted_ == taken_) return;  // closing, and everything written
+        // Every change counted up to here was made before this snapshot begins.
+        const std::uint64_t upTo = counted_;
+        taken_ = upTo;
+        writing_ = true;
+        ++g_writesUnderWay;
+        lock.unlock();
+        bool ok = false;
+        try {
+            ok = writeStateFile(path_, snapshot_());
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        --g_writesUnderWay;
+        lock.lock();
+        if (!ok && !failing_) std::fprintf(stderr, "marvolt demo: cannot write %s\n", path_.c_str());
+        failing_ = !ok;
+        writing_ = false;
+        done_ = upTo;
+        ++writes_;
+        written_.notify_all();
+    }
 }
 
 }  // namespace standin

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "kit/foundation/Values.h"
 #include "standin/DemoService.h"
@@ -12,6 +15,13 @@
 namespace standin {
 
 namespace {
+
+// The latest change a request's thread counted, which its reply waits for.
+struct Unwritten {
+    const void* owner = nullptr;
+    std::uint64_t change = 0;
+};
+thread_local Unwritten t_unwritten;
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -70,9 +80,17 @@ DemoUsers::DemoUsers(DemoService& service, StubServer& server, std::string state
     add("POST", "trade/recharge", &DemoUsers::rechargeOrder);
     add("POST", "trade/verify_recharge", &DemoUsers::verifyRecharge);
     add("GET", "trade/query_order_status", &DemoUsers::orderStatus);
-    std::lock_guard lock(mutex_);
-    load();
+    {
+        std::lock_guard lock(mutex_);
+        load();
+    }
+    if (stateFile_.empty()) return;
+    writer_ = std::make_unique<StateWriter>(stateFile_, [this] { return snapshot(); },
+                                            [this](const std::function<bool()>& stopping) { prepareTexts(stopping); });
+    server.setReplyHold([this] { awaitOwnChanges(); });
 }
+
+DemoUsers::~DemoUsers() { close(); }
 
 StubReply DemoUsers::withNextStep(const User& u, const std::string& message, kit::Json data) {
     kit::Json reply = DemoService::reply(true, message, std::move(data));
@@ -129,6 +147,18 @@ bool DemoUsers::update(const std::string& token, const std::function<void(User&)
 void DemoUsers::persist() {
     std::lock_guard lock(mutex_);
     save();
+}
+
+void DemoUsers::flush() {
+    if (writer_) writer_->flush();
+}
+
+void DemoUsers::awaitWriteUnderWay() {
+    if (writer_) writer_->awaitWriteUnderWay();
+}
+
+void DemoUsers::close() {
+    if (writer_) writer_->close();
 }
 
 std::optional<DemoUsers::User> DemoUsers::user(const std::string& cell) const {
@@ -609,6 +639,39 @@ std::optional<DemoService::Loan> loanFromJson(const kit::Json& j) {
     return l;
 }
 
+// A user as the file keeps it: the record, and the account's money, holdings,
+// day and loans.
+kit::Json userJson(const DemoUsers::User& u, DemoService::Account& a) {
+    kit::Json money = kit::Json::object();
+    for (const auto& [field, key] : moneyFields(a)) money[key] = *field;
+    kit::Json recharges = kit::Json::array();
+    for (const auto& c : u.recharges) recharges.push_back(rechargeToJson(c));
+    kit::Json withdrawals = kit::Json::array();
+    for (const auto& w : u.withdrawals) withdrawals.push_back(withdrawalToJson(w));
+    kit::Json loans = kit::Json::array();
+    for (const auto& l : a.loans) loans.push_back(loanToJson(l));
+    return {{"cell", u.cell},
+            {"token", u.token},
+            {"nick", u.nick},
+            {"name", u.name},
+            {"inviteCode", u.inviteCode},
+            {"invitedBy", u.invitedBy},
+            {"phoneVerified", u.phoneVerified},
+            {"tradePassword", u.tradePassword.toJson()},
+            {"idCard", u.idCard.toJson()},
+            {"bankCode", u.bankCode},
+            {"cardTail", u.cardTail},
+            {"bankCell", u.bankCell},
+            {"recharges", std::move(recharges)},
+            {"withdrawals", std::move(withdrawals)},
+            {"money", std::move(money)},
+            {"holdings", holdingsToJson(a.holdings)},
+            {"orders", a.orders},
+            {"deals", a.deals},
+            {"loans", std::move(loans)},
+            {"showcaseLoans", a.showcaseLoans}};
+}
+
 kit::Json arrayIn(const kit::Json& j, const char* key) {
     auto it = j.find(key);
     return it != j.end() && it->is_array() ? *it : kit::Json::array();
@@ -694,42 +757,79 @@ void DemoUsers::load() {
 }
 
 void DemoUsers::save() {
-    if (stateFile_.empty()) return;
-    kit::Json users = kit::Json::array();
-    for (const auto& [cell, u] : users_) {
-        DemoService::Account a = service_.account(u.token);
-        kit::Json money = kit::Json::object();
-        for (const auto& [field, key] : moneyFields(a)) money[key] = *field;
-        kit::Json recharges = kit::Json::array();
-        for (const auto& c : u.recharges) recharges.push_back(rechargeToJson(c));
-        kit::Json withdrawals = kit::Json::array();
-        for (const auto& w : u.withdrawals) withdrawals.push_back(withdrawalToJson(w));
-        kit::Json loans = kit::Json::array();
-        for (const auto& l : a.loans) loans.push_back(loanToJson(l));
-        users.push_back({{"cell", u.cell},
-                         {"token", u.token},
-                         {"nick", u.nick},
-                         {"name", u.name},
-                         {"inviteCode", u.inviteCode},
-                         {"invitedBy", u.invitedBy},
-                         {"phoneVerified", u.phoneVerified},
-                         {"tradePassword", u.tradePassword.toJson()},
-                         {"idCard", u.idCard.toJson()},
-                         {"bankCode", u.bankCode},
-                         {"cardTail", u.cardTail},
-                         {"bankCell", u.bankCell},
-                         {"recharges", std::move(recharges)},
-                         {"withdrawals", std::move(withdrawals)},
-                         {"money", std::move(money)},
-                         {"holdings", holdingsToJson(a.holdings)},
-                         {"orders", a.orders},
-                         {"deals", a.deals},
-                         {"loans", std::move(loans)},
-                         {"showcaseLoans", a.showcaseLoans}});
+    if (!writer_) return;
+    t_unwritten = {this, writer_->changed()};
+}
+
+void DemoUsers::awaitOwnChanges() {
+    const Unwritten mine = t_unwritten;
+    t_unwritten = {};
+    if (mine.owner == this && writer_) writer_->awaitWritten(mine.change);
+}
+
+std::string DemoUsers::snapshot() {
+    // Under the lock: which users changed since their text was made, and a copy of those.
+    struct Changed {
+        std::string cell;
+        User user;
+        DemoService::Account account;
+        std::uint64_t version = 0;
+    };
+    std::vector<Changed> changed;
+    std::vector<std::string> cells;
+    unsigned long long counter = 0;
+    {
+        std::lock_guard lock(mutex_);
+        cells.reserve(users_.size());
+        for (const auto& [cell, u] : users_) {
+            cells.push_back(cell);
+            const auto text = texts_.find(cell);
+            if (text != texts_.end() && text->second.accountVersion == service_.accountVersion(u.token) &&
+                text->second.user == u)
+                continue;
+            auto [account, version] = service_.versionedAccount(u.token);
+            changed.push_back({cell, u, std::move(account), version});
+        }
+        counter = counter_;
     }
-    const kit::Json state = {{"version", kStateVersion}, {"counter", counter_}, {"users", std::move(users)}};
-    if (!writeStateFile(stateFile_, state.dump(1)))
-        std::fprintf(stderr, "marvolt demo: cannot write %s\n", stateFile_.c_str());
+    for (auto& c : changed) {
+        std::string json = userJson(c.user, c.account).dump();
+        texts_[c.cell] = Text{std::move(c.user), c.version, std::move(json)};
+    }
+    // One user a line.
+    std::size_t size = 64;
+    for (const auto& cell : cells) size += texts_[cell].json.size() + 2;
+    std::string out;
+    out.reserve(size);
+    out += "{\"counter\":" + std::to_string(counter) + ",\"users\":[";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        out += i ? ",\n" : "\n";
+        out += texts_[cells[i]].json;
+    }
+    out += "\n],\"version\":" + std::to_string(kStateVersion) + "}\n";
+    return out;
+}
+
+void DemoUsers::prepareTexts(const std::function<bool()>& stopping) {
+    std::vector<std::string> cells;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [cell, u] : users_) cells.push_back(cell);
+    }
+    for (const auto& cell : cells) {
+        if (stopping()) return;
+        User u;
+        std::pair<DemoService::Account, std::uint64_t> account;
+        {
+            std::lock_guard lock(mutex_);
+            const auto it = users_.find(cell);
+            if (it == users_.end() || texts_.count(cell)) continue;
+            u = it->second;
+            account = service_.versionedAccount(u.token);
+        }
+        std::string json = userJson(u, account.first).dump();
+        texts_[cell] = Text{std::move(u), account.second, std::move(json)};
+    }
 }
 
 }  // namespace standin

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,9 +24,14 @@ class DemoService;
 // tries, or when older than their lifetime.
 //
 // With a state file, users and their wallets survive a restart: the file is
-// read at construction and replaced after every change. Trade passwords and
+// read at construction and replaced after every change, by a writer thread
+// that takes many changes in one write (StateWriter). A request that changed
+// something is answered only once its change is written (the server's reply
+// hold); the end of the service writes what is left. Trade passwords and
 // identity numbers are kept only as salted hashes, bank cards only by their
 // last four digits.
+class StateWriter;
+
 class DemoUsers {
 public:
     // One recharge order; `status` is the record's tradeStatus once confirmed:
@@ -43,6 +49,7 @@ public:
         int status = 3;
         int polls = 0;  // status queries since confirmation
         long long confirmedAt = 0;  // milliseconds; 0 for one that settles only when asked
+        bool operator==(const Recharge&) const = default;
     };
 
     // One withdrawal: the amount asked for, the fee taken for the part above
@@ -59,6 +66,7 @@ public:
         std::string cardTail;
         int looks = 0;       // record lists seen since it was made
         bool fixed = false;  // made with its status: not reviewed further
+        bool operator==(const Withdrawal&) const = default;
     };
 
     struct User {
@@ -76,11 +84,13 @@ public:
         std::string bankCell;  // the number the bank holds for it
         std::vector<Recharge> recharges;  // oldest first
         std::vector<Withdrawal> withdrawals;  // oldest first
+        bool operator==(const User&) const = default;
     };
 
     // Registers the routes on server; service keeps the tokens' accounts. A
     // non-empty stateFile is where users are kept across restarts.
     DemoUsers(DemoService& service, StubServer& server, std::string stateFile = {});
+    ~DemoUsers();
     DemoUsers(const DemoUsers&) = delete;
     DemoUsers& operator=(const DemoUsers&) = delete;
 
@@ -98,6 +108,13 @@ public:
     bool update(const std::string& token, const std::function<void(User&)>& change);
     // Writes the state file again (after the accounts changed elsewhere).
     void persist();
+    // Returns once every change made so far is in the file (for a caller
+    // outside a request that reads the file: the server's replies wait by themselves).
+    void flush();
+    // The write under way, if any, has ended (before the process is cut short).
+    void awaitWriteUnderWay();
+    // Writes what is left and writes no more: the end of the service, once no request runs.
+    void close();
     // Settles the user's recharges paid for a while ago, as a bank would
     // whether or not anyone asks for their status. Takes this object's lock.
     void settleDueRecharges(const std::string& token);
@@ -178,9 +195,25 @@ private:
     void settle(User& u, Recharge& recharge);
     bool settleDue(User& u);
 
-    // The state file (called with the lock held).
+    // The state file (called with the lock held): read at start; save()
+    // counts a change for the writer, which this thread's reply waits for.
     void load();
     void save();
+    // What the writer writes: every user and account at one moment. Only the
+    // users whose record or account changed since the last write are written
+    // out again; the others keep the text they had (texts_).
+    std::string snapshot();
+    // The writer's first task: the text of every user, ready before the first
+    // change asks for a write (a large file is then written at once).
+    void prepareTexts(const std::function<bool()>& stopping);
+    // A user's text in the file, and what it was made of.
+    struct Text {
+        User user;
+        std::uint64_t accountVersion = 0;
+        std::string json;
+    };
+    // The server's reply hold: this thread's changes are written.
+    void awaitOwnChanges();
 
     DemoService& service_;
     mutable std::mutex mutex_;
@@ -192,6 +225,8 @@ private:
     std::function<void(const std::string&, const std::string&)> sink_;
     unsigned long long counter_ = 0;
     std::string stateFile_;
+    std::map<std::string, Text> texts_;  // by cell, as last made; the writer's thread alone
+    std::unique_ptr<StateWriter> writer_;  // last: it goes first, while what it writes is whole
 };
 
 }  // namespace standin

@@ -15,8 +15,6 @@ const Decimal kWarnLimit = Decimal::parse("0.7");
 const Decimal kCloseLimit = Decimal::parse("0.6");
 // A loan due within this many days is listed on the warning screen.
 constexpr long long kDueSoonDays = 7;
-// An overdue loan owes its sum and a penalty of 1.5 %.
-const Decimal kPenalty = Decimal::parse("1.015");
 // A suspended stock is covered at 30 % of its value.
 const Decimal kSuspendedCover = Decimal::parse("0.3");
 
@@ -46,11 +44,12 @@ kit::Json dueSoon(const kit::Json& loans) {
     return rows;
 }
 
+// What the overdue loans owe, each as its repayment asks for it (the sum and its daily penalty).
 Decimal debtOf(const kit::Json& loans) {
     Decimal owed;
     for (const auto& l : loans)
-        if (l.value("status", "") == "8") owed += Decimal::parse(l.value("borrowMoney", ""));
-    return (owed * kPenalty).floor(2);
+        if (l.value("status", "") == "8") owed += Decimal::parse(l.value("shouldRepaymentMoney", ""));
+    return owed;
 }
 
 // The suspended stocks an account past its close-out line holds: each is

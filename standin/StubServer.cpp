@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -375,6 +376,13 @@ struct StubServer::Impl {
     }
 
     ~Impl() {
+        stop();
+        ::close(stopFd);
+    }
+
+    void stop() {
+        std::lock_guard<std::mutex> once(stopCallMutex);
+        if (!thread.joinable()) return;
         {
             std::lock_guard<std::mutex> lock(stopMutex);
             stopping = true;
@@ -383,8 +391,20 @@ struct StubServer::Impl {
         const std::uint64_t one = 1;
         [[maybe_unused]] auto n = ::write(stopFd, &one, sizeof one);
         server.stop();
+        // The accept loop ends with its pool, whose threads finish the
+        // handlers under way (and their holds) before they are joined.
         thread.join();
-        ::close(stopFd);
+    }
+
+    bool isStopping() {
+        std::lock_guard<std::mutex> lock(stopMutex);
+        return stopping;
+    }
+
+    void drop(Connection* connection) {
+        if (!connection) return;
+        connection->dropped = true;
+        ::shutdown(connection->stream->socket(), SHUT_RDWR);
     }
 
     LoggedRequest makeLog(const httplib::Request& req, const std::string& head, std::string body,
@@ -419,14 +439,19 @@ struct StubServer::Impl {
 
     void handle(const httplib::Request& req, httplib::Response& res, std::string body, std::vector<FormPart> parts) {
         Connection* connection = t_connection;
+        if (isStopping()) return drop(connection);
         LoggedRequest log =
             makeLog(req, connection ? connection->head : std::string(), std::move(body), std::move(parts));
         {
             std::lock_guard<std::mutex> lock(logMutex);
-            requestLog.push_back(log);
+            if (keptRequests > 0) {
+                if (requestLog.size() >= keptRequests) requestLog.pop_front();
+                requestLog.push_back(log);
+            }
         }
 
         Route route;
+        std::function<void()> hold;
         {
             std::lock_guard<std::mutex> lock(routeMutex);
             const std::string path = normalise(log.path);
@@ -435,16 +460,22 @@ struct StubServer::Impl {
             else if (auto under = longestPrefix(log.method, path)) route.handler = *under;
             else if (fallback) route.handler = fallback;
             else route.reply = StubReply::notFound();
+            hold = replyHold;
         }
 
         StubReply reply;
         if (route.handler) {
-            std::lock_guard<std::mutex> lock(handlerMutex);
-            try {
-                reply = route.handler(log);
-            } catch (const std::exception& e) {
-                reply = StubReply::json({{"error", e.what()}}, 500);
+            {
+                std::lock_guard<std::mutex> lock(handlerMutex);
+                // A request that waited here while the server stopped is not taken.
+                if (isStopping()) return drop(connection);
+                try {
+                    reply = route.handler(log);
+                } catch (const std::exception& e) {
+                    reply = StubReply::json({{"error", e.what()}}, 500);
+                }
             }
+            if (hold) hold();
         } else {
             reply = *route.reply;
         }
@@ -461,13 +492,7 @@ struct StubServer::Impl {
             if (stopping) reply.dropConnection = true;
         }
         if (reply.endlessBody && connection) trickle(connection->stream->socket());
-        if (reply.dropConnection || reply.endlessBody) {
-            if (connection) {
-                connection->dropped = true;
-                ::shutdown(connection->stream->socket(), SHUT_RDWR);
-            }
-            return;
-        }
+        if (reply.dropConnection || reply.endlessBody) return drop(connection);
         res.status = reply.status;
         for (const auto& [k, v] : reply.headers) res.set_header(k, v);
         res.body = std::move(reply.body);
@@ -490,6 +515,7 @@ struct StubServer::Impl {
     int stopFd = -1;
     std::thread thread;
 
+    std::mutex stopCallMutex;  // one stop() at a time
     std::mutex stopMutex;
     std::condition_variable stopWake;
     bool stopping = false;
@@ -498,6 +524,7 @@ struct StubServer::Impl {
     std::map<std::pair<std::string, std::string>, Route> routes;
     std::map<std::pair<std::string, std::string>, Handler> prefixRoutes;
     Handler fallback;
+    std::function<void()> replyHold;
 
     // The handler of the longest prefix route of `method` that `path` starts with (routeMutex held).
     const Handler* longestPrefix(const std::string& method, const std::string& path) const {
@@ -514,7 +541,8 @@ struct StubServer::Impl {
     std::mutex handlerMutex;
 
     mutable std::mutex logMutex;
-    std::vector<LoggedRequest> requestLog;
+    std::deque<LoggedRequest> requestLog;
+    std::size_t keptRequests = kEveryRequest;
 };
 
 StubServer::StubServer() : impl_(std::make_unique<Impl>()) {}
@@ -562,9 +590,24 @@ void StubServer::clearRoutes() {
     impl_->fallback = nullptr;
 }
 
+void StubServer::setReplyHold(std::function<void()> hold) {
+    std::lock_guard<std::mutex> lock(impl_->routeMutex);
+    impl_->replyHold = std::move(hold);
+}
+
+void StubServer::stop() { impl_->stop(); }
+
+bool StubServer::stopped() const { return impl_->isStopping(); }
+
+void StubServer::keepRequests(std::size_t last) {
+    std::lock_guard<std::mutex> lock(impl_->logMutex);
+    impl_->keptRequests = last;
+    while (impl_->requestLog.size() > last) impl_->requestLog.pop_front();
+}
+
 std::vector<LoggedRequest> StubServer::requests() const {
     std::lock_guard<std::mutex> lock(impl_->logMutex);
-    return impl_->requestLog;
+    return {impl_->requestLog.begin(), impl_->requestLog.end()};
 }
 
 std::size_t StubServer::requestCount() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
@@ -73,14 +74,15 @@ struct StubReply {
 };
 
 // An HTTP server on 127.0.0.1 with a port of its own, on threads of its own,
-// from construction to destruction. Routes match the method and the decoded
-// path (without query), then prefix routes; an unmatched request gets a 404
-// JSON reply unless a fallback handler is set. Every request is logged,
-// matched or not.
+// from construction to stop() (or destruction). Routes match the method and
+// the decoded path (without query), then prefix routes; an unmatched request
+// gets a 404 JSON reply unless a fallback handler is set. Every request is
+// logged, matched or not (the last keepRequests() of them, when bounded).
 //
 // Handlers run on server threads, one at a time (the server serialises them),
 // so a stateful service needs no locking of its own against other requests.
-// A reply's delay is waited out after the handler returns, outside that lock.
+// A reply's hold and its delay are waited out after the handler returns,
+// outside that lock.
 class StubServer {
 public:
     using Handler = std::function<StubReply(const LoggedRequest&)>;
@@ -106,6 +108,24 @@ public:
     // Answers whatever no route matched.
     void setFallback(Handler handler);
     void clearRoutes();
+
+    // Runs on the handler's thread after every handler, outside the handlers'
+    // lock, before the reply goes out: a service that keeps its state in a
+    // file waits there until what the handler changed is written, while other
+    // requests are served.
+    void setReplyHold(std::function<void()> hold);
+
+    // Takes no request from now on: connections close, a request read but not
+    // yet handled is dropped unanswered, as is a reply held back or delayed.
+    // Returns once the handlers under way and their holds have ended, so the
+    // state they serve may go. Called again (or by the destructor), it does nothing.
+    void stop();
+    bool stopped() const;
+
+    // How many of the latest requests the log keeps: every one by default (tests
+    // read them); a service that runs for long keeps a few, or none.
+    static constexpr std::size_t kEveryRequest = SIZE_MAX;
+    void keepRequests(std::size_t last);
 
     std::vector<LoggedRequest> requests() const;
     std::size_t requestCount() const;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kit/foundation/Pasteboard.h"
@@ -109,8 +110,9 @@ struct DesktopHost::QuitWatch {
     struct sigaction oldTerm {};
     struct sigaction oldInt {};
     std::thread thread;
+    std::function<void()> beforeForcedQuit;
 
-    QuitWatch(RunLoop& loop, double grace) {
+    QuitWatch(RunLoop& loop, double grace, std::function<void()> before) : beforeForcedQuit(std::move(before)) {
         if (!signals.ok() || !taken.ok()) return;
         g_quitSignalWrite = signals.write;
         struct sigaction sa {};
@@ -157,6 +159,7 @@ struct DesktopHost::QuitWatch {
             loop.postFromAnyThread([] {});  // wakes a loop that sleeps on its own
             if (readable(taken.read, graceMs)) return;
             // The run is stuck in something that does not end.
+            if (beforeForcedQuit) beforeForcedQuit();
             ::signal(sig, SIG_DFL);
             ::raise(sig);
             ::_exit(128 + sig);
@@ -235,7 +238,7 @@ bool DesktopHost::open() {
     // Text input follows the first responder (updateTextInput).
     SDL_StopTextInput();
     textInputOn_ = false;
-    quitWatch_ = std::make_unique<QuitWatch>(*loop_, options_.quitGraceSeconds);
+    quitWatch_ = std::make_unique<QuitWatch>(*loop_, options_.quitGraceSeconds, options_.beforeForcedQuit);
     redraw();
     return true;
 }

@@ -45,6 +45,9 @@ public:
         std::function<void(int)> functionKey;
         // How long a quit signal waits for the run to take it up.
         double quitGraceSeconds = 2;
+        // Runs on the quit watch's thread before a run stuck past that time is
+        // ended: what must not be cut short (a file being written) finishes there.
+        std::function<void()> beforeForcedQuit;
     };
 
     DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options options);

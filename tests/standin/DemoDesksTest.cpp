@@ -176,6 +176,59 @@ TEST_F(DemoDesks, LoansAreRenewedRepaidAndCancelledOnlyWhereTheirStatusAllows) {
     EXPECT_EQ(ask("POST", "loans/" + ids["2"] + "/renew_loan", {{"deadline", "1"}})["code"], 30004);
 }
 
+// A new loan follows the standing the home screen shows: an account under its
+// warning or close-out line, by its figures or as stated, is told to add
+// margin (30012 on the terms) and given no loan.
+TEST_F(DemoDesks, NewLoansFollowTheAccountsStanding) {
+    demo.setShowcase(true);
+    const struct {
+        const char* cell;
+        const char* stated;
+        bool lends;
+    } cases[] = {{"13812345678", "0", true},  {"13800000001", "0", false}, {"13800000002", "0", false},
+                 {"13812345678", "1", false}, {"13812345678", "2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cell) + " " + c.stated);
+        standin::DemoService::Account fresh;
+        fresh.token = "tok";
+        fresh.cell = c.cell;
+        standin::DemoService::furnish(fresh, kNoon);
+        fresh.userAccountStatus = c.stated;
+        demo.setMarketTime(kNoon);
+        demo.addAccount(fresh);
+        EXPECT_EQ(ask("GET", "userIndex")["data"]["userAccountStatus"] == "0", c.lends);
+        for (const char* product : {"loans/recharge_loan", "loans/smart_loan"}) {
+            SCOPED_TRACE(product);
+            const kit::Json terms = ask("GET", product);
+            EXPECT_EQ(terms["success"], c.lends);
+            if (!c.lends) {
+                EXPECT_EQ(terms["code"], 30012);
+            }
+        }
+        const std::size_t loans = demo.account("tok").loans.size();
+        const kit::Json deposit = ask("POST", "loans/recharge_loan", {{"principal", "2000"}, {"lever", "3"}, {"deadline", "1"}});
+        const kit::Json smart = ask("POST", "loans/smart_loan", {{"borrowMoney", "2000"}, {"deadline", "1"}});
+        EXPECT_EQ(deposit["success"], c.lends);
+        EXPECT_EQ(smart["success"], c.lends);
+        if (!c.lends) {
+            EXPECT_EQ(deposit["message"], "您的账户需要补充保证金才能配资");
+            EXPECT_EQ(demo.account("tok").loans.size(), loans);
+        }
+    }
+}
+
+// Added financing puts a quarter of itself as margin, as its form says
+// ("增配金额的1/4将作为保证金"): the margin in all grows with it.
+TEST_F(DemoDesks, AddedFinancingPutsAQuarterOfItselfAsMargin) {
+    const kit::Json made = ask("POST", "loans/smart_loan", {{"borrowMoney", "8000"}, {"deadline", "1"}});
+    ASSERT_EQ(made["success"], true) << made.dump();
+    EXPECT_EQ(made["data"]["loan"]["margin"], "2000.00");
+    const kit::Json summary = ask("GET", "loans")["data"];
+    EXPECT_EQ(summary["totalBorrowMoney"], "8000.00");
+    EXPECT_EQ(summary["totalMargin"], "2000.00");
+    EXPECT_EQ(ask("GET", "loans/" + made["data"]["loan"]["id"].get<std::string>())["data"]["margin"], "2000.00");
+}
+
 // Each loan's agreement is served, to the web page without a token.
 TEST_F(DemoDesks, EveryLoanHasItsAgreement) {
     demo.setShowcase(true);
@@ -446,8 +499,7 @@ TEST_F(DemoDesks, AShowcaseDayHasAnOrderInEveryStatusAndTheirDeals) {
     }
 }
 
-// The cancel desk: pending orders, cancels confirmed after a few status
-// queries, one never confirmed, forced orders refused.
+// The cancel desk: pending orders, cancels ending by themselves, forced orders refused.
 TEST_F(DemoDesks, PendingOrdersCarryWhatTheCancelListShows) {
     furnish("13812345678");
     const kit::Json list = ask("GET", "callBackPage");
@@ -459,31 +511,54 @@ TEST_F(DemoDesks, PendingOrdersCarryWhatTheCancelListShows) {
     }
 }
 
-TEST_F(DemoDesks, ACancelIsConfirmedAfterAFewQueriesAndLeavesTheList) {
-    furnish("13812345678");
-    const kit::Json order = pendingOrder("E4001");
-    ASSERT_TRUE(order.is_object());
-    auto done = [&] { return ask("POST", "entrust/queryWithDrawStatus", {{"id", order["id"]}})["data"]; };
-    EXPECT_EQ(done(), false);  // nothing asked yet
-    const Decimal frozen = Decimal::parse(ask("GET", "userIndex")["data"]["asset"]["frozenMoney"].get<std::string>());
-    ASSERT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E4001"}})["success"], true);
-    EXPECT_EQ(done(), false);
-    EXPECT_EQ(done(), true);
-    EXPECT_EQ(done(), true);
-    EXPECT_TRUE(pendingOrder("E4001").is_null());
-    // A cancelled buy holds its money no longer.
-    const Decimal held = Decimal::parse(order["entrustPrice"].get<std::string>()) *
-                         Decimal::parse(order["entrustShares"].get<std::string>());
-    EXPECT_EQ(Decimal::parse(ask("GET", "userIndex")["data"]["asset"]["frozenMoney"].get<std::string>()), frozen - held);
-    EXPECT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E4001"}})["success"], false);
+// Whatever looks at the account next confirms the cancels taken before it,
+// with no status query asked: two cancelled at once both end 已撤单, leave the
+// cancel list and hold no money.
+TEST_F(DemoDesks, ACancelTakenEndsAtTheNextLookAtTheAccount) {
+    demo.setMarketTime(kNoon);
+    const std::string price = standin::demoLimitDown("600036").toString(2);
+    auto frozen = [&] { return Decimal::parse(ask("GET", "userIndex")["data"]["asset"]["frozenMoney"].get<std::string>()); };
+    auto statusOf = [&](const std::string& id) {
+        for (const auto& o : demo.account("tok").orders)
+            if (o["id"] == id) return o["status"].get<std::string>();
+        return std::string();
+    };
+    const char* const looks[] = {"entrustsToday", "userIndex", "callBackPage", "buyPage", "fryPage", "holding"};
+    for (const char* look : looks) {
+        SCOPED_TRACE(look);
+        std::vector<std::string> ids;
+        for (int i = 0; i < 2; ++i)
+            ids.push_back(ask("POST", "entrust/createBuy", {{"stockCode", "600036"}, {"entrustShares", "100"},
+                                                            {"entrustPrice", price}, {"tradePassword", "135790"}})
+                              ["data"]["id"]);
+        const Decimal before = frozen();
+        for (const auto& id : ids) ASSERT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E" + id}})["success"], true);
+        // The second cancel looked at the orders: the first is confirmed; the second is taken, not yet looked at.
+        EXPECT_EQ(statusOf(ids[0]), "5");
+        EXPECT_EQ(statusOf(ids[1]), "3");
+        ask("GET", look);
+        for (const auto& id : ids) EXPECT_EQ(statusOf(id), "5");
+        EXPECT_EQ(frozen(), before - Decimal::parse(price) * Decimal(200));
+        for (const auto& id : ids) {
+            EXPECT_TRUE(pendingOrder("E" + id).is_null());
+            EXPECT_EQ(ask("POST", "entrust/queryWithDrawStatus", {{"id", id}})["data"], true);
+            EXPECT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E" + id}})["message"], "该委托已不能撤单");
+        }
+    }
 }
 
-TEST_F(DemoDesks, OneCancelIsNeverConfirmed) {
+// A showcase order is cancelled as any other.
+TEST_F(DemoDesks, AShowcaseOrderIsCancelledAsAnyOther) {
     furnish("13812345678");
-    const kit::Json order = pendingOrder("E4003");
-    auto done = [&] { return ask("POST", "entrust/queryWithDrawStatus", {{"id", order["id"]}})["data"]; };
-    ASSERT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", "E4003"}})["success"], true);
-    for (int i = 0; i < 25; ++i) ASSERT_EQ(done(), false);
+    for (const char* no : {"E4001", "E4003"}) {
+        SCOPED_TRACE(no);
+        const kit::Json order = pendingOrder(no);
+        ASSERT_TRUE(order.is_object());
+        EXPECT_EQ(ask("POST", "entrust/queryWithDrawStatus", {{"id", order["id"]}})["data"], false);  // nothing asked yet
+        ASSERT_EQ(ask("POST", "entrust/createCancel", {{"tradeEntrustNo", no}})["success"], true);
+        EXPECT_EQ(ask("POST", "entrust/queryWithDrawStatus", {{"id", order["id"]}})["data"], true);
+        EXPECT_TRUE(pendingOrder(no).is_null());
+    }
 }
 
 // The account under its close-out line has a forced close-out waiting.

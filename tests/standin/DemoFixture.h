@@ -104,8 +104,13 @@ protected:
             {"POST trade/verify_recharge", &standin::DemoUsers::verifyRecharge},
             {"GET trade/query_order_status", &standin::DemoUsers::orderStatus},
         };
-        for (const auto& [name, handler] : routes)
-            if (name == method + " " + path) return kit::Json::parse((users().*handler)(r).body);
+        for (const auto& [name, handler] : routes) {
+            if (name != method + " " + path) continue;
+            const kit::Json reply = kit::Json::parse((users().*handler)(r).body);
+            // As the server answers: once what the request changed is written.
+            users().flush();
+            return reply;
+        }
         ADD_FAILURE() << "no handler for " << method << " " << path;
         return {};
     }

@@ -120,4 +120,56 @@ TEST_F(DemoLoanRecharge, APaidRechargeSettlesByItselfAMinuteOn) {
     }
 }
 
+// A loan on a deposit waits for one recharge of its margin and interest, so
+// none is made that one recharge of the user's card cannot bring: the terms'
+// largest margin is what the card funds at every multiple and period, the
+// largest loan made is funded by the recharge road, and the next thousand is
+// refused with what it would need.
+TEST_F(DemoLoanRecharge, NoLoanIsMadeThatOneRechargeCannotFund) {
+    struct Loan {
+        const char* margin;
+        const char* lever;
+        const char* months;
+        const char* funding;  // margin and interest, whole yuan
+    };
+    const struct {
+        const char* bank;
+        const char* largest;
+        Loan made;
+        Loan refused;
+        const char* cap;
+    } cases[] = {
+        {"CMB", "44000", {"44000", "4", "3", "49632"}, {"45000", "4", "3", "50760"}, "50000"},
+        {"CITIC", "8000", {"8000", "4", "3", "9088"}, {"9000", "4", "3", "10224"}, "10000"},
+        {"PSBC", "4000", {"4000", "4", "2", "4272"}, {"5000", "1", "2", "5070"}, "5000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bank);
+        make({});  // a fresh day of recharges
+        addUser(5);
+        ASSERT_TRUE(users().update("token-1", [&](standin::DemoUsers::User& u) { u.bankCode = c.bank; }));
+        EXPECT_EQ(ask("GET", "loans/recharge_loan")["data"]["maxRechargeLoanBorrowMoney"], c.largest);
+
+        const kit::Json refused = ask("POST", "loans/recharge_loan",
+                                      {{"principal", c.refused.margin}, {"lever", c.refused.lever}, {"deadline", c.refused.months}});
+        EXPECT_EQ(refused["success"], false);
+        EXPECT_EQ(refused["message"], std::string("本次配资需充值") + c.refused.funding + "元，超出银行卡单笔充值上限" +
+                                          c.cap + "元，请调低保证金");
+        EXPECT_EQ(ask("GET", "loans")["data"]["totalLoanCount"], "0");
+
+        const kit::Json made = ask("POST", "loans/recharge_loan",
+                                   {{"principal", c.made.margin}, {"lever", c.made.lever}, {"deadline", c.made.months}});
+        ASSERT_EQ(made["success"], true) << made.dump();
+        const std::string id = made["data"]["loan"]["id"];
+        const kit::Json placed = call("POST", "trade/recharge", {{"amount", c.made.funding}, {"loanId", id}});
+        ASSERT_EQ(placed["success"], true) << placed.dump();
+        const kit::Json orderId = placed["data"]["order_id"];
+        ASSERT_EQ(call("POST", "trade/verify_recharge", {{"code", "246810"}, {"orderId", orderId}, {"tradePassword", "135790"}})
+                      ["success"],
+                  true);
+        for (int i = 0; i < 3; ++i) call("GET", "trade/query_order_status", {{"orderId", orderId}});
+        EXPECT_EQ(status(id), "1");
+    }
+}
+
 }  // namespace

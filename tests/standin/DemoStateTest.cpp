@@ -179,7 +179,7 @@ TEST_F(DemoState, EachStepOfALoanIsWrittenWithTheCashItMoves) {
         return got;
     };
     demo->setShowcase(true);
-    addUser(5);
+    addUser(5, "13812345678");  // a number in good standing: loans are given
     std::string deposit, smart, trading;
     auto loanIn = [&](const char* status) {
         const kit::Json list = ask("GET", "loans");
@@ -225,6 +225,41 @@ TEST_F(DemoState, EachStepOfALoanIsWrittenWithTheCashItMoves) {
     }
     EXPECT_EQ(ask("GET", "loans/" + deposit)["data"]["status"], "1");
     EXPECT_EQ(ask("GET", "loans/" + smart)["data"]["status"], "4");
+}
+
+// Each write makes anew only the users that changed since the last: a change
+// to a user's record or to its account is in the file, and the others stay as
+// they were.
+TEST_F(DemoState, EveryChangeOfAnyUserIsInTheNextWrite) {
+    addUser(2);
+    standin::DemoUsers::User other;
+    other.cell = "13800000003";
+    other.token = "token-3";
+    users().addUser(other);
+    auto kept = [&](const std::string& token) {
+        users().flush();
+        const kit::Json file = kit::Json::parse(fileText());
+        for (const auto& u : file["users"])
+            if (u["token"] == token) return u;
+        return kit::Json();
+    };
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string cash = std::to_string(round * 100) + ".00";
+        auto a = demo->account("token-3");
+        a.availableMoney = cash;
+        demo->addAccount(a);
+        users().persist();
+        EXPECT_EQ(kept("token-3")["money"]["availableMoney"], cash);
+        const std::string nick = "阿" + std::to_string(round);
+        ASSERT_TRUE(users().update("token-3", [&](standin::DemoUsers::User& u) { u.nick = nick; }));
+        EXPECT_EQ(kept("token-3")["nick"], nick);
+        EXPECT_EQ(kept("token-3")["money"]["availableMoney"], cash);
+        EXPECT_EQ(kept("token-1")["nick"], "阿强");
+    }
+    restart();
+    EXPECT_EQ(users().userWithToken("token-3")->nick, "阿3");
+    EXPECT_EQ(demo->account("token-3").availableMoney, "300.00");
 }
 
 // A file of the second version kept no loans: its accounts get the showcase's

@@ -83,7 +83,7 @@ TEST_F(DemoWarning, TheWarningListsLoansDueSoon) {
 }
 
 // Past the close-out line: the shortfall in whole yuan, its suspended holdings
-// at 30 % of their value, the overdue loan with 1.5 %.
+// at 30 % of their value, the overdue loan as its repayment asks for it.
 TEST_F(DemoWarning, TheMarginToAddSumsTheThreeReasons) {
     addAccount("13800000002");
     const kit::Json data = ask("safeMoney2Supplement")["data"];
@@ -107,8 +107,21 @@ TEST_F(DemoWarning, TheMarginToAddSumsTheThreeReasons) {
     EXPECT_EQ(data["closeList"][1]["shares"], "1500");
     EXPECT_EQ(data["closeList"][1]["planCashDeposit"], "1737.00");  // 1500 at 3.86
     EXPECT_EQ(amount(data["planCashDeposit"]), shortfall + Decimal(4893));
-    EXPECT_EQ(data["debtMoney"], "10150.00");
-    EXPECT_EQ(amount(data["totalSafeMoney"]), shortfall + Decimal(4893) + Decimal(10150));
+    EXPECT_EQ(amount(data["totalSafeMoney"]), shortfall + Decimal(4893) + amount(data["debtMoney"]));
+}
+
+// One debt: the overdue loan (10000.00, three days late at 0.05 % a day) owes
+// the same on the margin to add, on its repayment and on its detail.
+TEST_F(DemoWarning, TheDebtIsWhatTheOverdueLoanOwesEverywhere) {
+    addAccount("13800000002");
+    std::string overdue;
+    const kit::Json loans = ask("loans")["data"]["loans"];
+    for (const auto& l : loans)
+        if (l["status"] == "8") overdue = l["id"];
+    ASSERT_FALSE(overdue.empty());
+    EXPECT_EQ(ask("safeMoney2Supplement")["data"]["debtMoney"], "10015.00");
+    EXPECT_EQ(ask("loans/" + overdue + "/repayment")["data"]["waitRepaymentMoney"], "10015.00");
+    EXPECT_EQ(ask("loans/" + overdue)["data"]["shouldRepaymentMoney"], "10015.00");
 }
 
 TEST_F(DemoWarning, AnAccountAboveItsLinesOwesNothing) {

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/HttpClient.h"
@@ -178,12 +182,11 @@ TEST(StubServer, HandlersRunOneAtATime) {
     kit::RunLoop loop(std::make_shared<kit::SystemClock>());
     kit::HttpClient client(loop);
     StubServer server;
-    std::atomic<int> inside{0};
-    int most = 0;
-    int served = 0;
+    // Atomic: read here after replies that a race detector does not see as ordering.
+    std::atomic<int> inside{0}, most{0}, served{0};
     server.setFallback([&](const LoggedRequest& req) {
         const int now = ++inside;
-        most = std::max(most, now);
+        most = std::max(most.load(), now);
         ++served;
         volatile long spin = 0;
         for (int i = 0; i < 200000; ++i) spin = spin + i;
@@ -222,6 +225,86 @@ TEST(StubServer, StoppingDoesNotWaitForADelayedReplyOrAnIdleConnection) {
     while (server->requestCount() == 0) std::this_thread::yield();
     server.reset();  // would take a minute if either held the server
     EXPECT_EQ(waiting.reply(), "");
+}
+
+// The end of a service: the handler under way finishes and is answered, a
+// request still waiting for its turn is never handled, and stop() returns
+// only when no handler runs.
+TEST(StubServer, StoppingFinishesTheHandlerUnderWayAndTakesNoOther) {
+    StubServer server;
+    std::promise<void> release;
+    const std::shared_future<void> gate = release.get_future().share();
+    std::atomic<int> handled{0};
+    server.route("POST", "/change", [&](const LoggedRequest&) {
+        ++handled;
+        gate.wait();
+        return StubReply::json({{"ok", 1}});
+    });
+    const std::string request = "POST /change HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n";
+    RawConnection underWay(server.port());
+    RawConnection waiting(server.port());
+    underWay.send(request);
+    while (handled == 0) std::this_thread::yield();
+    waiting.send(request);
+    while (server.requestCount() < 2) std::this_thread::yield();
+
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        server.stop();
+        stopped = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(stopped);
+    release.set_value();
+    stopper.join();
+    EXPECT_TRUE(server.stopped());
+    EXPECT_EQ(handled, 1);
+    EXPECT_NE(underWay.reply().find("200 OK"), std::string::npos);
+    EXPECT_EQ(waiting.reply(), "");
+    server.stop();  // again: nothing more to do
+}
+
+// A reply held after its handler keeps no other request waiting.
+TEST(StubServer, AReplyHoldWaitsOutsideTheHandlersTurn) {
+    std::promise<void> release;
+    const std::shared_future<void> gate = release.get_future().share();
+    std::atomic<bool> holdNext{true}, holding{false};
+    StubServer server;  // goes first, with the threads that wait on the gate
+    server.setReplyHold([&] {
+        if (!holdNext.exchange(false)) return;
+        holding = true;
+        gate.wait();
+    });
+    server.setFallback([](const LoggedRequest& r) { return StubReply::json({{"path", r.path}}); });
+    RawConnection held(server.port());
+    held.send("GET /first HTTP/1.1\r\nHost: h\r\n\r\n");
+    while (!holding) std::this_thread::yield();
+    RawConnection other(server.port());
+    other.send("GET /second HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_NE(other.reply().find("/second"), std::string::npos);
+    release.set_value();
+    EXPECT_NE(held.reply().find("/first"), std::string::npos);
+}
+
+// A service that runs for long keeps the latest requests only, or none.
+TEST(StubServer, ABoundedLogKeepsTheLatestRequests) {
+    StubServer server;
+    server.setFallback([](const LoggedRequest&) { return StubReply::json({{"ok", 1}}); });
+    RawConnection c(server.port());
+    auto get = [&](const std::string& path) {
+        c.send("GET " + path + " HTTP/1.1\r\nHost: h\r\n\r\n");
+        EXPECT_NE(c.reply().find("200 OK"), std::string::npos);
+    };
+    for (const char* path : {"/a", "/b", "/c"}) get(path);
+    server.keepRequests(2);
+    get("/d");
+    std::vector<std::string> paths;
+    for (const auto& r : server.requests()) paths.push_back(r.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/c", "/d"}));
+    server.keepRequests(0);
+    get("/e");
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_FALSE(server.lastRequest());
 }
 
 }  // namespace

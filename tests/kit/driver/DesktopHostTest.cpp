@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "DriverFixture.h"
@@ -347,7 +348,8 @@ TEST(DesktopHost, TerminationEndsTheRun) {
     EXPECT_FALSE(w.host->isOpen());
 }
 
-// ...and ends the process when the run is stuck in a frame that does not end.
+// ...and ends the process when the run is stuck in a frame that does not end,
+// once what must not be cut short has finished.
 TEST(DesktopHostDeathTest, TerminationDuringAStuckFrameEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -357,6 +359,10 @@ TEST(DesktopHostDeathTest, TerminationDuringAStuckFrameEndsTheProcess) {
             kit::DesktopHost::Options o;
             o.visible = false;
             o.quitGraceSeconds = 0.2;
+            o.beforeForcedQuit = [] {
+                usleep(300000);
+                std::fputs("the write under way finished\n", stderr);
+            };
             kit::DesktopHost host(world.window, world.loop, o);
             if (!host.open()) std::exit(2);
             world.loop.post([] {
@@ -367,7 +373,7 @@ TEST(DesktopHostDeathTest, TerminationDuringAStuckFrameEndsTheProcess) {
             host.step(0);
             std::exit(0);
         },
-        ::testing::KilledBySignal(SIGTERM), "");
+        ::testing::KilledBySignal(SIGTERM), "the write under way finished");
 }
 
 }  // namespace
