@@ -52,6 +52,14 @@ protected:
         kit::Pasteboard::general().clear();
     }
 
+    // Puts the caret where a case starts; what it returns counts the changes the edit then makes.
+    kit::Observation startEditing(const std::string& text, TextRange selection, int& changes) {
+        field->setText(text);
+        EXPECT_TRUE(field->becomeFirstResponder());
+        field->setSelectedRange(selection);
+        return kit::Observation(this, kit::TextFieldTextDidChangeNotification, field.get(),
+                                [&changes](const kit::Notification&) { ++changes; });
+    }
     void paste(const std::string& text) {
         kit::Pasteboard::general().setString(text);
         kit::textinput::key("paste");
@@ -112,12 +120,8 @@ TEST_F(TextFieldLengthTest, AnEditIsCutToTheRoomLeft) {
         field->setKeyboardType(c.type);
         field->setMaxLength(c.maxLength);
         field->setCharacterFilter(c.dropsBlanks ? kit::TextField::CharacterFilter(notBlank) : nullptr);
-        field->setText(c.start);
-        ASSERT_TRUE(field->becomeFirstResponder());
-        field->setSelectedRange(c.selection);
         int changes = 0;
-        kit::Observation changed(this, kit::TextFieldTextDidChangeNotification, field.get(),
-                                 [&changes](const kit::Notification&) { ++changes; });
+        const kit::Observation changed = startEditing(c.start, c.selection, changes);
         switch (c.edit) {
             case RoomCase::Paste: paste(c.input); break;
             case RoomCase::Type: kit::textinput::type(c.input); break;
@@ -161,12 +165,8 @@ TEST_F(TextFieldLengthTest, ACompositionIsCutOnlyWhenCommitted) {
     field->setMaxLength(6);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        field->setText(c.start);
-        ASSERT_TRUE(field->becomeFirstResponder());
-        field->setSelectedRange(c.selection);
         int changes = 0;
-        kit::Observation changed(this, kit::TextFieldTextDidChangeNotification, field.get(),
-                                 [&changes](const kit::Notification&) { ++changes; });
+        const kit::Observation changed = startEditing(c.start, c.selection, changes);
         for (const auto& composition : c.compositions) kit::textinput::compose(composition);
         const std::string composed = c.compositions.back();
         EXPECT_EQ(field->markedText(), composed);

@@ -1,0 +1,3 @@
+#include "kit/foundation/Json.h"
+
+template class nlohmann::basic_json<>;
