@@ -1,7 +1,6 @@
 // marvolt: the window on the demo service, or headless under a driver script
 // or a tour of the screens.
 #include <signal.h>
-#include <time.h>
 
 #include <atomic>
 #include <cstdio>
@@ -147,8 +146,7 @@ std::atomic<bool> g_ending{false};
 
 extern "C" void marvoltQuitSignal(int sig) {
     if (g_ending.load()) return;
-    const timespec pause{0, 10'000'000};
-    while (standin::StateWriter::writesUnderWay() > 0) ::nanosleep(&pause, nullptr);
+    standin::StateWriter::awaitWritesUnderWay();
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
@@ -278,7 +276,7 @@ int runApplication(const kit::CommandLine& cl) {
             kit::DesktopHost::Options options;
             options.scale = cl.scaleGiven ? cl.scale : 0;
             // A window stuck past the quit's grace time still lets a write of the service's file finish.
-            if (demo) options.beforeForcedQuit = [users = &demo->users()] { users->awaitWriteUnderWay(); };
+            if (demo) options.beforeForcedQuit = &standin::StateWriter::awaitWritesUnderWay;
             // F2 on the demo service: a push of the next system message; F3: of the next of today's orders.
             if (demo) {
                 options.functionKey = [next = 1, nextOrder = 0](int key) mutable {

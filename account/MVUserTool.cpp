@@ -13,6 +13,11 @@ using M = MVToolSupport::Method;
 
 std::string userURL(const char* last) { return MVToolSupport::url(std::string("user/") + last); }
 
+// The page is filled into the URL (encoded); no parameter dictionary goes along.
+std::string walletRecordsURL(const kit::Json& page) {
+    return ZTHTTPClient::baseURL() + "walletRecords?page=" + kit::encodedValue(page);
+}
+
 MVToolSupport::Failure passFailure(MVToolSupport::Failure failure) {
     return [failure = std::move(failure)](const ZTHTTPClient::OperationPtr& op, const ZTHTTPClient::Error& err) {
         if (failure) failure(op, err);
@@ -152,15 +157,12 @@ void MVUserTool::canUpdataPasswordWithParam(const kit::Json& param, Success succ
 }
 
 void MVUserTool::getWalletRecordsWithParam(const kit::Json& param, Success success, Failure andError) {
-    // The page is filled into the URL (encoded); no parameter dictionary goes along.
-    const std::string url = ZTHTTPClient::baseURL() + "walletRecords?page=" +
-                            kit::encodedValue(kit::valueForKey(param, "page"));
-    MVToolSupport::ungated(M::GET, url, kit::Json(), std::move(success), std::move(andError));
+    MVToolSupport::ungated(M::GET, walletRecordsURL(kit::valueForKey(param, "page")), kit::Json(), std::move(success),
+                           std::move(andError));
 }
 
 void MVUserTool::readWalletRecords(const kit::Json& page, Success success, Failure andError) {
-    const std::string url = ZTHTTPClient::baseURL() + "walletRecords?page=" + kit::encodedValue(page);
-    MVToolSupport::gated(M::GET, url, kit::Json(), std::move(success), std::move(andError),
+    MVToolSupport::gated(M::GET, walletRecordsURL(page), kit::Json(), std::move(success), std::move(andError),
                          MVToolSupport::Indicator::Silent);
 }
 

@@ -192,19 +192,17 @@ bool InFlight::mayStart() {
 }
 
 void InFlight::send(const std::function<void()>& start, Check check) {
-    if (!state_) setSubject({});
-    state_->check = check ? std::make_shared<const Check>(std::move(check)) : nullptr;
-    state_->unreadable.clear();
-    state_->sender = member_;
-    state_->sentRequest = member_->request;
-    SendingScope scope({state_, Kind::Sending});
-    if (start) start();
+    sendAs(start, check ? std::make_shared<const Check>(std::move(check)) : nullptr, {});
 }
 
 void InFlight::send(const std::function<void()>& start, Unreadable unreadable) {
+    sendAs(start, nullptr, std::move(unreadable.notice));
+}
+
+void InFlight::sendAs(const std::function<void()>& start, std::shared_ptr<const Check> check, std::string unreadable) {
     if (!state_) setSubject({});
-    state_->check = nullptr;
-    state_->unreadable = std::move(unreadable.notice);
+    state_->check = std::move(check);
+    state_->unreadable = std::move(unreadable);
     state_->sender = member_;
     state_->sentRequest = member_->request;
     SendingScope scope({state_, Kind::Sending});

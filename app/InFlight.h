@@ -125,6 +125,9 @@ public:
     static std::shared_ptr<Ticket> claim();
 
 private:
+    // A send() with what tells its outcome when no reply comes: a check, or a notice.
+    void sendAs(const std::function<void()>& start, std::shared_ptr<const Check> check, std::string unreadable);
+
     std::shared_ptr<State> state_;
     std::shared_ptr<Member> member_;
 };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -113,11 +114,6 @@ void StateWriter::flush() {
     awaitWritten(n);
 }
 
-void StateWriter::awaitWriteUnderWay() {
-    std::unique_lock lock(mutex_);
-    written_.wait(lock, [&] { return !writing_; });
-}
-
 void StateWriter::close() {
     {
         std::unique_lock lock(mutex_);
@@ -140,6 +136,11 @@ std::uint64_t StateWriter::writes() const {
 }
 
 int StateWriter::writesUnderWay() { return g_writesUnderWay.load(); }
+
+void StateWriter::awaitWritesUnderWay() {
+    const timespec pause{0, 10'000'000};
+    while (writesUnderWay() > 0) ::nanosleep(&pause, nullptr);
+}
 
 void StateWriter::run() {
     // A quit signal's handler may wait for this thread's write: it must run elsewhere.
@@ -165,7 +166,6 @@ void StateWriter::run() {
         // Every change counted up to here was made before this snapshot begins.
         const std::uint64_t upTo = counted_;
         taken_ = upTo;
-        writing_ = true;
         ++g_writesUnderWay;
         lock.unlock();
         bool ok = false;
@@ -178,7 +178,6 @@ void StateWriter::run() {
         lock.lock();
         if (!ok && !failing_) std::fprintf(stderr, "marvolt demo: cannot write %s\n", path_.c_str());
         failing_ = !ok;
-        writing_ = false;
         done_ = upTo;
         ++writes_;
         written_.notify_all();

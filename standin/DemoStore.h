@@ -45,16 +45,16 @@ public:
     void awaitWritten(std::uint64_t n);
     // Every change counted so far written.
     void flush();
-    // The write under way, if any, has ended (a process about to be cut short waits for it).
-    void awaitWriteUnderWay();
     // Writes what is left and ends the thread. Changes counted later are not written.
     void close();
     // How many writes were made, failed ones included (tests).
     std::uint64_t writes() const;
-    // Writes under way in the process, of every writer: a quit signal's handler
-    // may poll it (lock-free) so as not to end the process in the middle of one.
-    // The writers' threads take no quit signal themselves.
+    // Writes under way in the process, of every writer (lock-free).
     static int writesUnderWay();
+    // Returns once no writer is writing: what a process about to be cut short
+    // waits for. Safe in a quit signal's handler (it polls, and sleeps between);
+    // the writers' threads take no quit signal themselves.
+    static void awaitWritesUnderWay();
 
 private:
     void run();
@@ -69,7 +69,6 @@ private:
     std::uint64_t taken_ = 0;           // counted before the latest snapshot began
     std::uint64_t done_ = 0;            // counted before the latest write that ended
     std::uint64_t writes_ = 0;
-    bool writing_ = false;
     bool closing_ = false;
     bool ended_ = false;                // the thread is gone
     bool failing_ = false;              // the last write failed (said once)

@@ -153,10 +153,6 @@ void DemoUsers::flush() {
     if (writer_) writer_->flush();
 }
 
-void DemoUsers::awaitWriteUnderWay() {
-    if (writer_) writer_->awaitWriteUnderWay();
-}
-
 void DemoUsers::close() {
     if (writer_) writer_->close();
 }

@@ -111,8 +111,6 @@ public:
     // Returns once every change made so far is in the file (for a caller
     // outside a request that reads the file: the server's replies wait by themselves).
     void flush();
-    // The write under way, if any, has ended (before the process is cut short).
-    void awaitWriteUnderWay();
     // Writes what is left and writes no more: the end of the service, once no request runs.
     void close();
     // Settles the user's recharges paid for a while ago, as a bank would
