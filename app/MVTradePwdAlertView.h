@@ -37,6 +37,9 @@ public:
     void setDelegate(std::weak_ptr<MVTradePwdAlertViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void textDidChange() override;
+    // Up, or handing over the six digits it took: a screen opens no other
+    // prompt meanwhile, since the password for this press is given.
+    bool inUse() const { return isShowing() || handOver_.isPending(); }
     // The close button: fades out; nothing is handed over, now or later.
     void removeTheView();
     void sendTradePwd();

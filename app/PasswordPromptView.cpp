@@ -59,13 +59,18 @@ void PasswordPromptView::hideAlertView(bool animated) {
     hiding_ = true;
     if (animated) {
         kit::View::animate(kHideSeconds, [this] { setAlpha(0); }, kit::weakBind(this, [](PasswordPromptView& self) {
+                               // Shown again while it faded: it stays, and keeps its field.
+                               if (!self.hiding_) return;
                                self.field()->resignFirstResponder();
                                self.removeFromSuperview();
                            }));
         return;
     }
     field()->resignFirstResponder();
-    if (!afterResponder_.start(kResponderDelay, [this] { removeFromSuperview(); })) removeFromSuperview();
+    if (!afterResponder_.start(kResponderDelay, [this] {
+            if (hiding_) removeFromSuperview();
+        }))
+        removeFromSuperview();
 }
 
 void PasswordPromptView::keyboardWillChangeFrame(const kit::Notification& note) {

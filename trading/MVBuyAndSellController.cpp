@@ -418,7 +418,7 @@ void MVBuyAndSellController::bookLoaded(const kit::Json& reply) {
 
 void MVBuyAndSellController::nextBtnClick() {
     if (!ordering_.mayStart()) return;
-    if (auto shown = tradePwdAlertView(); shown && shown->isShowing()) return;
+    if (auto shown = tradePwdAlertView(); shown && shown->inUse()) return;
     updateBuyableCount();
     if (const auto message = OrderForm::checkOrder(isBuyType_, fryPageStocksModel_.stockCode, priceField_->text(),
                                                    countField_->text(), totalCount_)) {
@@ -436,7 +436,7 @@ void MVBuyAndSellController::nextBtnClick() {
 }
 
 void MVBuyAndSellController::showTradePwdAlert() {
-    if (auto shown = tradePwdAlertView(); shown && shown->isShowing()) return;
+    if (auto shown = tradePwdAlertView(); shown && shown->inUse()) return;
     auto prompt = MVTradePwdAlertView::create();
     prompt->setDelegate(kit::weakOf(this));
     tradePwdAlertView_ = prompt;

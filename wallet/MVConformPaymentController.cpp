@@ -116,7 +116,7 @@ void MVConformPaymentController::hideKeyboard() {
 
 void MVConformPaymentController::nextBtnClick() {
     if (!sending_.mayStart()) return;
-    if (auto shown = tradePwdAlertView(); shown && shown->isShowing()) return;
+    if (auto shown = tradePwdAlertView(); shown && shown->inUse()) return;
     if (Service::whetherAnEmptyString(accessCodeField_->text())) {
         Service::showErrorWithMsg("手机验证码格式不正确，请重新输入");
         return;
@@ -135,7 +135,7 @@ void MVConformPaymentController::nextBtnClick() {
 
 void MVConformPaymentController::showTradePwdAlert() {
     view()->endEditing(true);
-    if (auto shown = tradePwdAlertView(); shown && shown->isShowing()) return;
+    if (auto shown = tradePwdAlertView(); shown && shown->inUse()) return;
     auto prompt = MVTradePwdAlertView::create();
     prompt->setDelegate(kit::weakOf(this));
     prompt->showAlertView(true);

@@ -278,7 +278,7 @@ void MVEnchashmentController::textFieldDidChanged() {
 
 void MVEnchashmentController::nextBtnClick() {
     if (!sending_.mayStart()) return;
-    if (auto shown = tradePwdAlertView_.lock(); shown && shown->isShowing()) return;
+    if (auto shown = tradePwdAlertView_.lock(); shown && shown->inUse()) return;
     const MVWithdrawModel info = withdrawModel_.value_or(MVWithdrawModel{});
     if (kit::Decimal::parse(info.availableMoney) <= kit::Decimal(0)) {
         Service::showErrorWithMsg("可提现金额为0元");

@@ -195,6 +195,45 @@ TEST_F(PromptTest, ATapOnCloseDuringTheFadeAfterTheSixthDigitStillHandsOver) {
     EXPECT_EQ(receiver->got[0].pwd, "123456");
 }
 
+// A prompt shown again while it fades out, with or without the animation,
+// stays in the window with its field taking the keys; hidden after that, its
+// keyboard goes with it. Before, the fade's end took it out of the window and
+// left its field focused: a keypad typing for nobody, over every screen after.
+TEST_F(PromptTest, ShownAgainWhileItFadesItStaysWithItsKeyboard) {
+    for (const bool animated : {true, false}) {
+        SCOPED_TRACE(animated ? "animated" : "at once");
+        openAndFocus();
+        auto p = prompt();
+        p->hideAlertView(animated);
+        loop.advance(0.05);
+        p->showAlertView(true);
+        loop.advance(1);
+        EXPECT_EQ(p->superview(), window);
+        EXPECT_TRUE(p->inputTextField()->isFirstResponder());
+
+        p->hideAlertView(true);
+        loop.advance(1);
+        EXPECT_EQ(p->superview(), nullptr);
+        EXPECT_FALSE(p->inputTextField()->isFirstResponder());
+        EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+    }
+}
+
+// From the sixth digit until the hand-over the prompt is still in use,
+// though gone from sight: the screen opens no second prompt for that press.
+TEST_F(PromptTest, InUseUntilTheDigitsAreHandedOver) {
+    openAndFocus();
+    EXPECT_TRUE(prompt()->inUse());
+    ASSERT_TRUE(type("123456"));
+    loop.advance(MVTradePwdAlertView::kHideSeconds + 0.1);
+    ASSERT_TRUE(prompt());
+    EXPECT_FALSE(prompt()->isShowing());
+    EXPECT_TRUE(prompt()->inUse());
+    loop.advance(MVTradePwdAlertView::kHandOverDelay);
+    ASSERT_EQ(receiver->got.size(), 1u);
+    EXPECT_TRUE(weak.expired() || !prompt()->inUse());
+}
+
 TEST_F(PromptTest, ADelegateThatWentAwayIsNotCalled) {
     openAndFocus();
     ASSERT_TRUE(type("123456"));

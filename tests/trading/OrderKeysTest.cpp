@@ -153,4 +153,23 @@ TEST_F(PushUnderPromptTest, APresentedScreenClosesThePromptAndNothingTypedIsSent
     }
 }
 
+// 买入 pressed again in the second between the sixth digit and the hand-over:
+// the password for this press is given, so no second prompt opens, and the
+// order goes once, with it.
+TEST_F(PushUnderPromptTest, APressWhileTheDigitsAreHandedOverOpensNoSecondPrompt) {
+    openForm();
+    world->driver().tap("#nextBtn");
+    settle(MVTradePwdAlertView::kShowSeconds);
+    world->driver().type("123456");
+    settle(MVTradePwdAlertView::kHideSeconds + 0.1);
+    ASSERT_FALSE(promptShown());
+    world->driver().tap("#nextBtn");
+    settle(MVTradePwdAlertView::kShowSeconds);
+    EXPECT_FALSE(promptShown());
+    settle(MVTradePwdAlertView::kHandOverDelay);
+    ASSERT_EQ(orders().size(), 1u);
+    EXPECT_EQ(orders()[0].param("tradePassword"), "123456");
+    EXPECT_EQ(kit::View::firstResponder(), nullptr);
+}
+
 }  // namespace

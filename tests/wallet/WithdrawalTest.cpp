@@ -10,6 +10,8 @@
 #include "app/Palette.h"
 #include "app/ZTHTTPClient.h"
 #include "kit/foundation/Pasteboard.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/ReturnKey.h"
 #include "kit/ui/Screen.h"
 #include "standin/DemoWallet.h"
 #include "wallet/MVEnchashmentController.h"
@@ -424,3 +426,25 @@ TEST_F(WithdrawalTest, ARefusalShowsWhatMayBeWithdrawnNow) {
 }
 
 }  // namespace
+
+// Enter (or a click) on 立即提现 in the second between the sixth digit and
+// the hand-over: no second prompt, one withdrawal, and no keypad left behind
+// on the detail or the screens after it.
+TEST_F(WithdrawalTest, APressWhileTheDigitsAreHandedOverDoesNothing) {
+    open();
+    typeAmount("100");
+    kit::returnkey::press();
+    settle(0.5);
+    ASSERT_TRUE(prompt());
+    driver().type(kTradePassword);
+    settle(0.1);
+    kit::returnkey::press();
+    settle(MVTradePwdAlertView::kHideSeconds);
+    EXPECT_TRUE(driver().findClass("MVTradePwdAlertView").empty());
+    settle(MVTradePwdAlertView::kHandOverDelay);
+    settle(1);
+    EXPECT_EQ(world->server.requestsTo("POST", "trade/withdraw").size(), 1u);
+    ASSERT_TRUE(world->top<MVRechargeResultController>());
+    EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+    EXPECT_EQ(kit::View::firstResponder(), nullptr);
+}
