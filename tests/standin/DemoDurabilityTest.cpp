@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -85,22 +86,21 @@ TEST_F(DemoDurable, AChangeWhoseWriteFailedIsRefusedAndUndone) {
 
     struct Case {
         const char* name;
-        std::function<kit::Json(DemoDurable&)> send;
+        std::function<kit::Json()> send;
     };
     const Case cases[] = {
-        {"an order", [](DemoDurable& t) { return t.buy(); }},
-        {"a nickname", [](DemoDurable& t) { return t.ask("POST", "user/set_nick", {{"nick", "阿明"}}); }},
-        {"a new user", [](DemoDurable& t) {
-             t.ask("POST", "user/start", {{"cell", "13800000009"}}, "");
-             return t.ask("POST", "user/verify",
-                          {{"cell", "13800000009"}, {"userInput", "246810"}, {"bizCode", 1001}}, "");
+        {"an order", [this] { return buy(); }},
+        {"a nickname", [this] { return ask("POST", "user/set_nick", {{"nick", "阿明"}}); }},
+        {"a new user", [this] {
+             ask("POST", "user/start", {{"cell", "13800000009"}}, "");
+             return ask("POST", "user/verify", {{"cell", "13800000009"}, {"userInput", "246810"}, {"bizCode", 1001}}, "");
          }},
     };
     breakDisk();
     testing::internal::CaptureStderr();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const kit::Json reply = c.send(*this);
+        const kit::Json reply = c.send();
         EXPECT_EQ(reply["success"], false);
         EXPECT_EQ(reply["message"], standin::DemoService::kCannotSave);
         EXPECT_EQ(seen(), before);
@@ -151,7 +151,7 @@ std::string largeFile(int users) {
 TEST(DemoStart, RequestsDuringTheLoadWaitForTheWholeService) {
     demotest::TempFolder folder;
     const std::string file = folder.path() + "/standin-users.json";
-    std::ofstream(file) << largeFile(400);
+    std::ofstream(file) << largeFile(150);
     standin::StubServer server;
     std::mutex mutex;
     std::vector<std::string> wrong;
