@@ -186,17 +186,18 @@ int runApplication(const kit::CommandLine& cl) {
         server = std::make_unique<standin::StubServer>();
         // A script may print what the service received; the window keeps nothing of it.
         server->keepRequests(cl.headless ? 1000 : 0);
-        // Its users are kept beside the data, so a restart finds them signed in.
-        demo = std::make_unique<standin::DemoService>(*server, kit::Paths::dataDir() + "/standin-users.json");
-        if (!cl.smsCode.empty()) demo->users().setSmsCode(cl.smsCode);
+        // Its users are kept beside the data, so a restart finds them signed in. A person
+        // trying the window sees believable money and loans; the tour's pictures and the
+        // prices it taps must not drift while a slow run walks it. In force from the first request.
+        demo = std::make_unique<standin::DemoService>(
+            *server, standin::DemoService::Settings{.stateFile = kit::Paths::dataDir() + "/standin-users.json",
+                                                    .smsCode = cl.smsCode,
+                                                    .showcase = true,
+                                                    .holdMarket = !cl.tour.empty()});
         setTourPartnerSeeder([&demo](const std::string& cell, const std::string& tradePassword,
                                      const std::string& inviteCode) {
             return standin::seedDemoPartner(*demo, cell, tradePassword, inviteCode);
         });
-        // A person trying the window sees believable money and loans.
-        demo->setShowcase(true);
-        // The tour's pictures and the prices it taps must not drift while a slow run walks it.
-        if (!cl.tour.empty()) demo->setMarketTime(demo->marketTime());
         baseUrl = server->baseUrl();
     }
     ZTHTTPClient::setBaseURL(baseUrl);

@@ -214,10 +214,10 @@ void DemoUsers::settle(User& u, Recharge& c) {
         c.status = 1;
     }
     // The money and the loan it was for move in one write.
-    DemoService::Account a = service_.account(u.token);
-    a.availableMoney = (kit::Decimal::parse(a.availableMoney) + credited(c)).toString(2);
-    if (c.status == 1) fundDemoLoan(a, c.loanId, credited(c), nowMillis());
-    service_.addAccount(a);
+    service_.change(u.token, [&](DemoService::Account& a) {
+        a.availableMoney = (kit::Decimal::parse(a.availableMoney) + credited(c)).toString(2);
+        if (c.status == 1) fundDemoLoan(a, c.loanId, credited(c), nowMillis());
+    });
 }
 
 }  // namespace standin
