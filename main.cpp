@@ -19,6 +19,7 @@
 #include "kit/driver/ScriptRunner.h"
 #include "kit/driver/Tour.h"
 #include "kit/foundation/Decimal.h"
+#include "kit/foundation/FolderLock.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
@@ -160,6 +161,22 @@ void watchQuitSignals() {
     sigaction(SIGINT, &sa, nullptr);
 }
 
+// Says why the data folder cannot be used, on the terminal and, for a window's
+// launch (from the desktop, with no terminal to read), in a window of its own.
+void refuseFolder(const kit::FolderLock& lock, bool desktop) {
+    const std::string folder = kit::Paths::dataDir();
+    if (lock.outcome() != kit::FolderLock::Outcome::InUse) {
+        std::cerr << "marvolt: cannot use the data folder " << folder << ": " << lock.error() << "\n";
+        return;
+    }
+    std::cerr << "marvolt: the data folder " << folder << " is in use by another Marvolt.\n"
+              << "  Close that one first, or start this one on another folder with --home DIR.\n";
+    if (desktop)
+        kit::showDesktopMessage("Marvolt", "数据文件夹正由另一个 Marvolt 使用：\n" + folder +
+                                               "\n\n请先关闭那个 Marvolt，或用 --home 指定另一个文件夹。\n\n"
+                                               "The data folder is in use by another Marvolt.");
+}
+
 int runApplication(const kit::CommandLine& cl) {
     watchQuitSignals();
     if (!cl.home.empty()) kit::Paths::setHome(cl.home);
@@ -173,6 +190,13 @@ int runApplication(const kit::CommandLine& cl) {
 
     if (!kit::ensureDirectory(kit::Paths::dataDir())) {
         std::cerr << "marvolt: cannot use the data folder " << kit::Paths::dataDir() << "\n";
+        return 1;
+    }
+    // The folder belongs to one process at a time: two copies would each write
+    // their own picture of it and lose what the other confirmed.
+    const kit::FolderLock folderLock(kit::Paths::dataDir());
+    if (!folderLock.held()) {
+        refuseFolder(folderLock, !cl.headless);
         return 1;
     }
     kit::UserDefaults::setStandard(std::make_shared<kit::UserDefaults>(kit::Paths::dataDir()));
