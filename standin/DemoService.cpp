@@ -299,7 +299,7 @@ DemoService::Figures DemoService::figures(const std::string& token) const {
     f.withdrawable = beyond.isNegative() ? Decimal() : beyond < f.available ? beyond : f.available;
     if (f.withdrawable.isNegative()) f.withdrawable = Decimal();
     f.status = a.userAccountStatus;
-    if (f.status == "0" && !f.borrowed.isZero()) f.status = funds < f.closeLine ? "2" : funds < f.warnLine ? "1" : "0";
+    if (f.status == "0" && !f.borrowed.isZero()) f.status.assign(1, funds < f.closeLine ? '2' : funds < f.warnLine ? '1' : '0');
     return f;
 }
 

@@ -108,8 +108,8 @@ public:
 
     // What the command line sets, in force from the first request on.
     struct Settings {
-        std::string stateFile;    // non-empty: the users and their wallets kept across restarts
-        std::string smsCode;      // a fixed SMS code; empty: a random one each time
+        std::string stateFile{};  // non-empty: the users and their wallets kept across restarts
+        std::string smsCode{};    // a fixed SMS code; empty: a random one each time
         bool showcase = false;    // see setShowcase
         bool holdMarket = false;  // the market's time held at the start (the tour's prices do not drift)
     };

@@ -79,7 +79,10 @@ namespace {
 
 // The n-th name of a kind: path + suffix, then path + suffix + "-2", "-3" ...
 std::string asideName(const std::string& path, const char* suffix, int n) {
-    return path + suffix + (n > 1 ? "-" + std::to_string(n) : std::string());
+    std::string name = path;
+    name += suffix;
+    if (n > 1) name += '-' + std::to_string(n);
+    return name;
 }
 
 constexpr int kAsideNames = 10000;

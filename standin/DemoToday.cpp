@@ -125,9 +125,10 @@ void dealDemoOrder(DemoService::Account& a, kit::Json& order, const Decimal& pri
     order["businessPrice"] = price.toString(2);
     order["updatedAt"] = when;
     // A second deal of the same order gets an id of its own.
-    std::string id = "D" + order["id"].get<std::string>();
+    const std::string orderId = order["id"].get<std::string>();
+    std::string id = 'D' + orderId;
     for (const auto& d : a.deals)
-        if (d.value("entrustId", "") == order["id"]) id = "D" + order["id"].get<std::string>() + "-" + std::to_string(a.deals.size());
+        if (d.value("entrustId", "") == orderId) id = 'D' + orderId + '-' + std::to_string(a.deals.size());
     a.deals.push_back({{"id", id},
                        {"entrustId", order["id"]},
                        {"entrutsId", order["id"]},
@@ -177,7 +178,7 @@ kit::Json demoOrderPush(int n) {
     DemoService::furnish(a, nowMs());
     kit::Json dealt = kit::Json::array();
     for (const auto& o : a.orders)
-        if (o["businessShares"] != "0") dealt.push_back(o);
+        if (o.value("businessShares", "") != "0") dealt.push_back(o);
     const auto count = static_cast<int>(dealt.size());
     const kit::Json& order = dealt[static_cast<std::size_t>(((n % count) + count) % count)];
     return {{"pageId", 3}, {"data", order.dump()}};

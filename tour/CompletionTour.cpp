@@ -65,7 +65,7 @@ void addCompletionTourSteps(std::vector<kit::TourStep>& steps, TourAccountMaker 
                      }});
     steps.push_back(kit::TourStep::script(
         "completion-real-name-filled",
-        std::string("tap #nameField\ntype 王晓明\ntap #IDField\ntype ") + kIdentity + "\n"));
+        {"tap #nameField\ntype 王晓明\ntap #IDField\ntype ", kIdentity, "\n"}));
     steps.push_back(kit::TourStep::script("completion-real-name-done",
                                           "tap 下一步\nidle\nadvance 1\nexpect-screen MVBindingCardController\n"));
     steps.push_back({"personal-data", [](kit::Driver& driver) {
@@ -82,12 +82,12 @@ void addCompletionTourSteps(std::vector<kit::TourStep>& steps, TourAccountMaker 
         "personal-phone-verification",
         "tap 交易密码\nidle\nadvance 1\nexpect-screen MVPhoneVerificationController\nexpect 59秒后重发\n"));
     steps.push_back(kit::TourStep::script("personal-phone-verification-filled",
-                                          std::string("tap #codeField\ntype ") + kSmsCode + "\n"));
+                                          {"tap #codeField\ntype ", kSmsCode, "\n"}));
     steps.push_back(kit::TourStep::script("personal-identity-check",
                                           "tap 下一步\nidle\nadvance 1\nexpect-screen MVIDVerificationViewController\n"
                                           "expect 王晓明\n"));
     steps.push_back(kit::TourStep::script("personal-identity-check-filled",
-                                          std::string("tap #IDField\ntype ") + kIdentity + "\n"));
+                                          {"tap #IDField\ntype ", kIdentity, "\n"}));
     steps.push_back(kit::TourStep::script("personal-reset-password",
                                           "tap 下一步\nidle\nadvance 1\nexpect 重置密码\n"));
     steps.push_back({"personal-left", leave});

@@ -119,7 +119,7 @@ void addMovementTourSteps(std::vector<kit::TourStep>& steps) {
     steps.push_back(kit::TourStep::script("wallet-withdrawal-password", "tap 绑定银行卡\nadvance 1\ntap #nextBtn\nadvance 1\n"));
     steps.push_back(kit::TourStep::script(
         "wallet-withdrawal-detail",
-        std::string("type ") + kTradePassword + "\nadvance 2\nidle\nadvance 1\nexpect-screen MVRechargeResultController\n"));
+        {"type ", kTradePassword, "\nadvance 2\nidle\nadvance 1\nexpect-screen MVRechargeResultController\n"}));
     steps.push_back(kit::TourStep::script("wallet-withdrawal-fee-help",
                                           "tap #finishBtn\nadvance 2\nidle\ntap #withdrawals\nidle\nadvance 2\n"
                                           "tap #withdrawals_question\nidle\nadvance 2\nexpect 关于提现手续费\n"));

@@ -10,6 +10,12 @@
 
 namespace kit {
 
+TourStep TourStep::script(std::string name, std::initializer_list<std::string_view> pieces) {
+    std::string source;
+    for (const auto piece : pieces) source.append(piece);
+    return script(std::move(name), std::move(source));
+}
+
 TourStep TourStep::script(std::string name, std::string source) {
     return TourStep{std::move(name), [source = std::move(source)](Driver& d) {
                         std::ostringstream out, err;

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit {
@@ -15,6 +17,8 @@ struct TourStep {
 
     // A step written as a driver script ("tap 登录\nadvance 1").
     static TourStep script(std::string name, std::string source);
+    // The same, its source given in pieces (a script with a value typed in it).
+    static TourStep script(std::string name, std::initializer_list<std::string_view> pieces);
 };
 
 struct TourResult {

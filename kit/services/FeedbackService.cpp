@@ -33,7 +33,9 @@ bool FeedbackService::sendVoice(VoiceNote note) {
 }
 
 void FeedbackService::acknowledge() {
-    messages_.push_back({.kind = FeedbackMessage::Kind::Text, .fromUser = false, .text = kAcknowledgement});
+    FeedbackMessage& reply = messages_.emplace_back();
+    reply.fromUser = false;
+    reply.text = kAcknowledgement;
 }
 
 void FeedbackService::reset() {

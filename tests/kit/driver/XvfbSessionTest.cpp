@@ -216,9 +216,13 @@ protected:
     // process that writes nothing leaves as it was.
     static std::map<std::string, std::string> everything(const fs::path& folder) {
         std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-            std::string what = std::to_string(fs::last_write_time(entry).time_since_epoch().count());
-            if (entry.is_regular_file()) {
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+            // A file a running copy is replacing may be gone by now: it is not part of the folder.
+            const auto when = fs::last_write_time(entry.path(), ec);
+            if (ec) continue;
+            std::string what = std::to_string(when.time_since_epoch().count());
+            if (entry.is_regular_file(ec)) {
                 std::ifstream in(entry.path(), std::ios::binary);
                 std::stringstream ss;
                 ss << in.rdbuf();
