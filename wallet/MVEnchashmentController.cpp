@@ -1,5 +1,6 @@
 #include "wallet/MVEnchashmentController.h"
 
+#include "account/MVUserTool.h"
 #include "app/MVWebController.h"
 #include "app/MVWebModel.h"
 #include "app/Palette.h"
@@ -326,6 +327,25 @@ void MVEnchashmentController::dealOrders() {
     // The password is asked for again on every withdrawal; none is kept past its request.
     tradePassword_.assign(tradePassword_.size(), '\0');
     tradePassword_.clear();
+    // The records just before the withdrawal leaves: should its reply be lost,
+    // a withdrawal of the same sum among them is never taken for it. Records
+    // that cannot be read send nothing, and the next press reads them again.
+    WalletTruth::Movement movement{.tradeType = WalletTruth::kWithdrawal, .amount = kit::Decimal::parse(sentAmount_)};
+    sending_.hold([&] {
+        MVUserTool::readWalletRecords(
+            1,
+            kit::weakBind(this, [param, movement](MVEnchashmentController& screen, const ZTHTTPClient::OperationPtr&,
+                                                  const kit::Json& reply) mutable {
+                movement.listedBefore = WalletTruth::listed(WalletTruth::recordsOf(reply));
+                screen.sendWithdrawal(param, std::move(movement));
+            }),
+            nullptr);
+    });
+}
+
+void MVEnchashmentController::sendWithdrawal(const kit::Json& param, WalletTruth::Movement movement) {
+    if (sending_.busy()) return;
+    movement.sentAt = kit::wallClockMillis();
     sending_.send(
         [&] {
             MVTradeTool::postVerfyWithdrawCodeWithParam(
@@ -334,7 +354,7 @@ void MVEnchashmentController::dealOrders() {
                                        const kit::Json& reply) { screen.withdrawReplied(reply); }),
                 nullptr);
         },
-        WalletTruth::recorded(WalletTruth::kWithdrawal, kit::Decimal::parse(sentAmount_), kit::wallClockMillis()));
+        WalletTruth::recorded(std::move(movement)));
 }
 
 void MVEnchashmentController::withdrawReplied(const kit::Json& reply) {

@@ -368,9 +368,12 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     std::promise<void> late, read;
     world->server.route("POST", "trade/withdraw",
                         StubReply::json({{"success", true}}).heldUntil(late.get_future().share()));
+    // The records read just before the withdrawal answer; those read after its reply was lost wait.
     world->server.route("GET", "walletRecords",
-                        StubReply::json({{"success", true}, {"data", {{"data", kit::Json::array()}}}})
-                            .heldUntil(read.get_future().share()));
+                        [reads = std::make_shared<int>(0), held = read.get_future().share()](const standin::LoggedRequest&) {
+                            auto reply = StubReply::json({{"success", true}, {"data", {{"data", kit::Json::array()}}}});
+                            return ++*reads == 1 ? reply : std::move(reply).heldUntil(held);
+                        });
     world->server.route("GET", "trade/show_withdraw", StubReply::json(info("7900.00", "7900.00", "0", "0.001")));
     typeAmount("100");
     tapNext();
@@ -379,7 +382,7 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     ASSERT_TRUE(prompt());
     driver().type(kTradePassword);
     world->loop.advance(MVTradePwdAlertView::kHandOverDelay);
-    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "walletRecords") == 1; }));
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "walletRecords") == 2; }));
     EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
     world->loop.advance(0.5);
     EXPECT_FALSE(prompt());
