@@ -3,6 +3,7 @@
 #include "account/MVUserTool.h"
 #include "app/MVWebController.h"
 #include "app/MVWebModel.h"
+#include "app/NumberField.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIImageExtension.h"
@@ -141,7 +142,7 @@ void MVEnchashmentController::buildRows() {
     amountCell_ = makeLeverRow("withdrawals", "提现金额(元)");
     amountField_ = std::make_shared<MVTextField>(scaleFrame({160, 10, 146, 42}));
     amountField_->setDelegate(kit::weakOf(this));
-    amountField_->setKeyboardType(kit::KeyboardType::DecimalPad);
+    NumberField::holdAmounts(*amountField_, MVWithdrawModel{}.amountDigits());
     amountField_->setFont(gridFont(32));
     amountField_->setTextAlignment(kit::TextAlignment::Right);
     amountField_->setTextColor(Palette::hint());
@@ -233,7 +234,7 @@ void MVEnchashmentController::loadWithdrawInfo(bool keepAmount) {
 void MVEnchashmentController::showWithdrawInfo(bool keepAmount) {
     MVWithdrawModel info = withdrawModel_.value_or(MVWithdrawModel{});
     setAmount(*availableCell_->detailTextLabel(), info.canWithdraw);
-    amountField_->setMaxLength(info.amountLength());
+    amountField_->setMaxLength(info.amountDigits());
 
     const std::string quota = orZero(info.freeWithdrawMoney);
     const std::string note =
