@@ -29,8 +29,9 @@ public:
     enum class Owner { bankCard, realName };
     using Continuation = std::function<void(const kit::Json& reply)>;
 
-    // `next_step` as a number or a text of digits; a step outside 1-5, a
-    // missing key, null or any other kind of value is `none`.
+    // `next_step` read as its leading number (integerValue: " 5" and "5abc"
+    // are 5); a step outside 1-5, a missing key, null or a value with no
+    // leading number is `none`.
     static Step nextStep(const kit::Json& reply);
 
     // After the recharge gate: presents a fresh step screen from `asking`, or

@@ -58,7 +58,7 @@ KDPasswordAlertView::KDPasswordAlertView() : PasswordPromptView({45, 480, 660, 3
 std::shared_ptr<KDPasswordAlertView> KDPasswordAlertView::create() {
     auto prompt = std::make_shared<KDPasswordAlertView>();
     // The desktop's Escape cancels and its Enter confirms, as the two buttons do.
-    kit::escape::setAction(prompt, prompt->weak_.bind(&KDPasswordAlertView::cancelButtonClick));
+    kit::escape::setCancelButton(prompt, prompt->cancelButton_);
     kit::returnkey::setDefaultButton(prompt, prompt->okButton_);
     return prompt;
 }

@@ -51,9 +51,9 @@ void MVEnsureAlertView::setEnsureModel(const MVEnsureAlertViewModel& model) {
     ensureBtn_->setTitleColor(Palette::accent());
 }
 
-// Escape and Enter acknowledge, as the only button does.
+// Escape and Enter press the only button.
 void MVEnsureAlertView::show() {
-    presenter_.present(*this, nullptr, [this] { ensureBtnClick(); }, ensureBtn_);
+    presenter_.present(*this, nullptr, ensureBtn_, ensureBtn_);
 }
 
 void MVEnsureAlertView::ensureBtnClick() {

@@ -60,8 +60,8 @@ MVTradePwdAlertView::MVTradePwdAlertView() : PasswordPromptView({45, 520, 660, 2
 
 std::shared_ptr<MVTradePwdAlertView> MVTradePwdAlertView::create() {
     auto prompt = std::make_shared<MVTradePwdAlertView>();
-    // The desktop's Escape closes it as the close button does.
-    kit::escape::setAction(prompt, prompt->weak_.bind(&MVTradePwdAlertView::removeTheView));
+    // The desktop's Escape presses the close button.
+    kit::escape::setCancelButton(prompt, prompt->closeBtn_);
     return prompt;
 }
 

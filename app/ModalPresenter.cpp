@@ -9,17 +9,17 @@
 double ModalPresenter::firstMomentSeconds() { return kit::KeyframeAnimation::popIn().duration; }
 
 void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropTap,
-                             std::function<void()> onEscape, const std::shared_ptr<kit::Control>& confirm) {
+                             const std::shared_ptr<kit::Control>& cancel, const std::shared_ptr<kit::Control>& confirm) {
     auto key = kit::Window::keyWindow();
     window_ = key;
     alert_ = kit::weakOf(&alert);
     auto bg = std::make_shared<kit::View>(kit::Window::keyWindowBounds());
     bg->setBackgroundColor(Palette::alertBackdrop());
     bg->setAccessibilityIdentifier("alert.backdrop");
-    if (!onEscape) onEscape = onBackdropTap;
-    if (onEscape)
-        kit::escape::setAction(bg, [weak = alert_, esc = std::move(onEscape)] {
-            if (!weak.expired()) esc();
+    if (cancel) kit::escape::setCancelButton(bg, cancel);
+    else if (onBackdropTap)
+        kit::escape::setAction(bg, [weak = alert_, tap = onBackdropTap] {
+            if (!weak.expired()) tap();
         });
     if (confirm) kit::returnkey::setDefaultButton(bg, confirm);
     if (onBackdropTap) {

@@ -20,10 +20,13 @@ public:
     static double firstMomentSeconds();
 
     // With onBackdropTap, a tap on the backdrop runs it (while the alert lives).
-    // The desktop's Escape runs onEscape, else what a backdrop tap does; its
-    // Enter presses `confirm`, the alert's confirming button.
+    // The desktop's Escape presses `cancel` (a one-button alert's button),
+    // else does what a click on the backdrop does; its Enter presses
+    // `confirm`, the alert's confirming button. Both keys act only when a
+    // click on what they stand for would land then.
     void present(kit::View& alert, std::function<void()> onBackdropTap = nullptr,
-                 std::function<void()> onEscape = nullptr, const std::shared_ptr<kit::Control>& confirm = nullptr);
+                 const std::shared_ptr<kit::Control>& cancel = nullptr,
+                 const std::shared_ptr<kit::Control>& confirm = nullptr);
     // Fades the backdrop out; once it has left the window the pointers back are
     // dropped and `gone` runs (when the alert still lives). False when nothing
     // is shown or a dismissal is already under way.

@@ -1,12 +1,12 @@
 #include "financing/FinancingRoad.h"
 
 #include "app/MVWebController.h"
+#include "app/NumberField.h"
 #include "app/Palette.h"
 #include "app/UIViewExtension.h"
 #include "financing/MVUsePeriodController.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
-#include "kit/foundation/WholeNumber.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Screen.h"
@@ -102,16 +102,15 @@ std::shared_ptr<MVNextButton> addNextButton(kit::View& parent, const std::string
     return button;
 }
 
-std::shared_ptr<MVTextField> amountField(kit::Rect frame, const std::string& placeholder) {
+std::shared_ptr<MVTextField> amountField(kit::Rect frame, const std::string& placeholder, std::size_t digits) {
     auto field = std::make_shared<MVTextField>(frame);
-    field->setKeyboardType(kit::KeyboardType::NumberPad);
+    NumberField::holdWholeNumbers(*field, digits);
     field->setTextAlignment(kit::TextAlignment::Right);
     field->setFont(kit::Font::named("HiraKakuProN-W3", 15));
     field->setTextColor(Palette::lightText());
     field->setPlaceholder(placeholder);
     field->setPlaceholderColor(Palette::hint());
     field->setAccessibilityIdentifier("amountField");
-    field->setEditRule(kit::wholeNumberEdit);
     return field;
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include <cstddef>
 #include <functional>
 
 #include "app/MVIconCell.h"
@@ -50,10 +51,11 @@ void hideKeyboardOnTap(kit::TableView& table, std::function<void()> hide);
 // belongs to the screen that owns parent.
 std::shared_ptr<MVNextButton> addNextButton(kit::View& parent, const std::string& title,
                                             std::function<void()> action);
-// The amount entry of a form: whole yuan on the number pad, right-aligned,
-// light on dark. A point typed or pasted with zeros after it is no fraction
-// ("5000.00" is 5000); any other fraction is refused.
-std::shared_ptr<MVTextField> amountField(kit::Rect frame, const std::string& placeholder);
+// The amount entry of a form: whole yuan of at most `digits` digits on the
+// number pad, right-aligned, light on dark. A point typed or pasted with
+// zeros after it is no fraction ("5000.00" is 5000); any other fraction is
+// refused. A paste is read as every number field reads one.
+std::shared_ptr<MVTextField> amountField(kit::Rect frame, const std::string& placeholder, std::size_t digits);
 // A checked amount of whole yuan as it is sent: "005000" and "5000.00" go as "5000".
 std::string wholeYuan(const std::string& digits);
 // Pushes the web page over `from`.

@@ -90,8 +90,8 @@ void MVSpeedCapitalController::setupTableView() {
     marginCell_ = makeRow({"配资保证金", "bail_treasury"}, 0);
     marginCell_->detailTextLabel()->setText("元");
     const double W = scaleScreenWidth();
-    amountField_ = FinancingRoad::amountField({W * 0.35, 0, W * 0.65 - scaleWidth6(76), rowHeight}, "最低2000");
-    amountField_->setMaxLength(kMaxDigits);
+    amountField_ =
+        FinancingRoad::amountField({W * 0.35, 0, W * 0.65 - scaleWidth6(76), rowHeight}, "最低2000", kMaxDigits);
     amountField_->setText("2000");
     amountField_->setDelegate(kit::weakOf(this));
     amountField_->addAction(kit::ControlEventEditingChanged, [this](kit::Control&) { textFieldDidChange(); });
@@ -193,8 +193,6 @@ void MVSpeedCapitalController::btnDidClick(int tag) {
 // --- the margin -----------------------------------------------------------------------------
 
 void MVSpeedCapitalController::textFieldDidChange() {
-    const std::string& text = amountField_->text();
-    if (text.size() > kMaxDigits) amountField_->setText(text.substr(0, kMaxDigits));
     refilter_.start(kRefilterDelay, [this] { refilter(); });
 }
 

@@ -63,8 +63,7 @@ void MVSuperLeverController::setupTableView() {
     amountCell_->detailTextLabel()->setTextColor(Palette::hint());
     amountCell_->detailTextLabel()->setText("元");
     amountCell_->imageView()->setImage(kit::Image::named("rmb_yellow"));
-    amountField_ = FinancingRoad::amountField(scaleFrame({160, 7.5, 126, 42}), "请输入增配金额");
-    amountField_->setMaxLength(kMaxDigits);
+    amountField_ = FinancingRoad::amountField(scaleFrame({160, 7.5, 126, 42}), "请输入增配金额", kMaxDigits);
     amountField_->setDelegate(kit::weakOf(this));
     amountField_->addAction(kit::ControlEventEditingChanged, [this](kit::Control&) { textFieldDidChange(); });
     amountCell_->contentView()->addSubview(amountField_);
@@ -156,8 +155,6 @@ void MVSuperLeverController::nextBtnClick() {
 // --- the amount --------------------------------------------------------------------------
 
 void MVSuperLeverController::textFieldDidChange() {
-    const std::string& text = amountField_->text();
-    if (text.size() > kMaxDigits) amountField_->setText(text.substr(0, kMaxDigits));
     relabel_.start(kRelabelDelay, [this] { refreshViewData(); });
 }
 

@@ -63,9 +63,9 @@ void MVWarnLineAlertView::setWarnInfoModel(const MVWarnInfoModel& model) {
     setAmountWithYuan(*rightBottomLabel_, model.closeOutLine);
 }
 
-// Escape and Enter acknowledge, as the main button does.
+// Escape and Enter press the main button.
 void MVWarnLineAlertView::show() {
-    presenter_.present(*this, nullptr, [this] { ensureBtnClick(); }, ensureBtn_);
+    presenter_.present(*this, nullptr, ensureBtn_, ensureBtn_);
 }
 
 bool MVWarnLineAlertView::act() {

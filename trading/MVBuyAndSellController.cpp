@@ -2,6 +2,7 @@
 
 #include "app/MVInfoAlertView.h"
 #include "app/MVToolSupport.h"
+#include "app/NumberField.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIImageExtension.h"
@@ -11,7 +12,6 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
-#include "kit/foundation/WholeNumber.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
@@ -123,15 +123,14 @@ void MVBuyAndSellController::setupCells() {
     priceField_ = priceCell_->textField();
     styleField(*priceField_, isBuyType_ ? "请输入买入价" : "请输入卖出价", kit::KeyboardType::DecimalPad);
     priceField_->setAccessibilityIdentifier("priceField");
-    priceField_->setMaxLength(OrderForm::kPriceLength);
+    NumberField::holdAmounts(*priceField_, OrderForm::kPriceWholeDigits);
     priceCell_->rightLabel()->setTextColor(Palette::lightText());
 
     countCell_ = inputRow("buy_price");
     countField_ = countCell_->textField();
     styleField(*countField_, isBuyType_ ? "请输入买入数量" : "请输入卖出数量", kit::KeyboardType::NumberPad);
     countField_->setAccessibilityIdentifier("countField");
-    countField_->setMaxLength(OrderForm::kQuantityLength);
-    countField_->setEditRule(kit::wholeNumberEdit);
+    NumberField::holdWholeNumbers(*countField_, OrderForm::kQuantityDigits);
     setScaleFrame6(countField_, {105, 50, 330, 40});
 
     for (const auto& field : {stockField_, priceField_, countField_}) {
@@ -279,20 +278,13 @@ std::shared_ptr<kit::View> MVBuyAndSellController::viewForFooterInSection(kit::T
 
 // --- editing --------------------------------------------------------------------------
 
-bool MVBuyAndSellController::shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
-                                                           const std::string& replacement) {
-    if (&field == stockField_.get()) return false;
-    if (replacement.empty()) return true;
-    if (&field == priceField_.get()) return OrderForm::priceEditAllowed(field.text(), range, replacement);
-    // The quantity's rule has judged it.
-    return true;
+bool MVBuyAndSellController::shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange,
+                                                           const std::string&) {
+    // The price and the quantity are judged by their rules.
+    return &field != stockField_.get();
 }
 
-void MVBuyAndSellController::fieldDidChange(kit::TextField& field) {
-    if (&field == countField_.get()) {
-        const std::string cut = OrderForm::clampQuantity(field.text());
-        if (cut != field.text()) field.setText(cut);
-    }
+void MVBuyAndSellController::fieldDidChange(kit::TextField&) {
     countUpdate_.start(kCountDelay, [this] { updateBuyableCount(); });
 }
 

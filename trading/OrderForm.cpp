@@ -15,23 +15,6 @@ bool allDigits(const std::string& s) { return std::all_of(s.begin(), s.end(), is
 
 }  // namespace
 
-bool priceEditAllowed(const std::string& text, kit::TextRange range, const std::string& typed) {
-    // The selection goes: what is judged is what the field would hold.
-    const std::size_t from = kit::utf8Offset(text, range.location);
-    const std::size_t to = kit::utf8Offset(text, range.end());
-    const std::string candidate = text.substr(0, from) + typed + text.substr(to);
-    if (!std::all_of(candidate.begin(), candidate.end(), [](char c) { return isDigit(c) || c == '.'; }))
-        return false;
-    const auto dot = candidate.find('.');
-    if (dot == std::string::npos) return true;
-    if (candidate.find('.', dot + 1) != std::string::npos) return false;
-    return candidate.size() - dot - 1 <= 2;
-}
-
-std::string clampQuantity(const std::string& text) {
-    return kit::utf8Length(text) > kQuantityLength ? kit::utf8Prefix(text, kQuantityLength) : text;
-}
-
 std::optional<kit::Decimal> validPrice(const std::string& text) {
     const auto dot = text.find('.');
     const std::string whole = text.substr(0, dot);

@@ -11,21 +11,12 @@
 // Money is exact: the usable amount and the price are decimals.
 namespace OrderForm {
 
-// The quantity field keeps at most this many characters.
-inline constexpr std::size_t kQuantityLength = 8;
+// Digits of the largest quantity the form takes.
+inline constexpr std::size_t kQuantityDigits = 8;
 // Whole digits of the largest price the form takes.
 inline constexpr std::size_t kPriceWholeDigits = 9;
-// The price field holds at most the largest price: its whole digits, "." and two decimals.
-inline constexpr std::size_t kPriceLength = kPriceWholeDigits + 3;
 // Shares come in lots of this many.
 inline constexpr long long kLot = 100;
-
-// Whether replacing `range` (code points) of the price text by `typed` may
-// stand, judged on the text that results: digits and one "." only, at most
-// two decimals.
-bool priceEditAllowed(const std::string& text, kit::TextRange range, const std::string& typed);
-// The quantity text cut to kQuantityLength characters.
-std::string clampQuantity(const std::string& text);
 
 // A price as typed, when it is a positive decimal with at most two decimals.
 std::optional<kit::Decimal> validPrice(const std::string& text);

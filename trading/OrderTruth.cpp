@@ -12,20 +12,17 @@ std::string text(const kit::Json& record, const char* key) {
     return kit::isEmptyValue(value) ? std::string() : kit::textOfValue(value);
 }
 
-// What tells one order from another: its id, else its number, else its stamp.
-std::string numberOf(const kit::Json& record) {
-    if (std::string id = text(record, "id"); !id.empty()) return "id:" + id;
-    if (std::string no = text(record, "entrustNo"); !no.empty()) return "no:" + no;
-    return "at:" + text(record, "createdAt");
+// What tells one order from another: its id, else its number, else its stamp and terms.
+const RecordTruth::Identity& orderIdentity() {
+    static const RecordTruth::Identity identity{{"id", "entrustNo"},
+                                                {"stockCode", "type", "entrustPrice", "entrustShares"}};
+    return identity;
 }
 
 }  // namespace
 
 std::set<std::string> listed(const kit::Json& todaysOrders) {
-    std::set<std::string> numbers;
-    if (todaysOrders.is_array())
-        for (const auto& record : todaysOrders) numbers.insert(numberOf(record));
-    return numbers;
+    return RecordTruth::listed(todaysOrders, orderIdentity());
 }
 
 kit::Json placed(const kit::Json& todaysOrders, const Order& order) {
@@ -36,8 +33,7 @@ kit::Json placed(const kit::Json& todaysOrders, const Order& order) {
         if (text(record, "stockCode") != order.stockCode || buy != order.buying) continue;
         if (kit::Decimal::parse(text(record, "entrustPrice")) != order.price) continue;
         if (kit::integerValue(kit::valueForKey(record, "entrustShares")) != order.shares) continue;
-        if (kit::integerValue(kit::valueForKey(record, "createdAt")) < order.sentAt - kStampSlackMillis) continue;
-        if (order.listedBefore.contains(numberOf(record))) continue;
+        if (!RecordTruth::mayBeThePress(record, order.sentAt, order.listedBefore, orderIdentity())) continue;
         return record;
     }
     return nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/InFlight.h"
+#include "app/RecordTruth.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Json.h"
 
@@ -21,16 +22,12 @@ struct Order {
     std::set<std::string> listedBefore;
 };
 
-// How much earlier than the send an order's stamp may read: the service may
-// stamp to the whole second, and its clock may run behind this machine's.
-inline constexpr long long kStampSlackMillis = 60'000;
-
-// The orders of a list of today's orders, each by its number.
+// The orders of a list of today's orders, each by what tells it from the others.
 std::set<std::string> listed(const kit::Json& todaysOrders);
 // The order of today's orders (a list of records) that is this one: of that
-// stock, side, price and count, stamped no earlier than kStampSlackMillis
-// before it was sent, and not listed before it; null when none. An older
-// order of the same terms is never taken for it.
+// stock, side, price and count, stamped no earlier than
+// RecordTruth::kStampSlackMillis before it was sent, and not listed before
+// it; null when none. An older order of the same terms is never taken for it.
 kit::Json placed(const kit::Json& todaysOrders, const Order& order);
 // Reads today's orders where their list shows them: Done with the order
 // found, else NotDone.

@@ -1,7 +1,9 @@
 #include "wallet/MVEnchashmentController.h"
 
+#include "account/MVUserTool.h"
 #include "app/MVWebController.h"
 #include "app/MVWebModel.h"
+#include "app/NumberField.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIImageExtension.h"
@@ -140,7 +142,7 @@ void MVEnchashmentController::buildRows() {
     amountCell_ = makeLeverRow("withdrawals", "提现金额(元)");
     amountField_ = std::make_shared<MVTextField>(scaleFrame({160, 10, 146, 42}));
     amountField_->setDelegate(kit::weakOf(this));
-    amountField_->setKeyboardType(kit::KeyboardType::DecimalPad);
+    NumberField::holdAmounts(*amountField_, MVWithdrawModel{}.amountDigits());
     amountField_->setFont(gridFont(32));
     amountField_->setTextAlignment(kit::TextAlignment::Right);
     amountField_->setTextColor(Palette::hint());
@@ -232,7 +234,7 @@ void MVEnchashmentController::loadWithdrawInfo(bool keepAmount) {
 void MVEnchashmentController::showWithdrawInfo(bool keepAmount) {
     MVWithdrawModel info = withdrawModel_.value_or(MVWithdrawModel{});
     setAmount(*availableCell_->detailTextLabel(), info.canWithdraw);
-    amountField_->setMaxLength(info.amountLength());
+    amountField_->setMaxLength(info.amountDigits());
 
     const std::string quota = orZero(info.freeWithdrawMoney);
     const std::string note =
@@ -326,6 +328,25 @@ void MVEnchashmentController::dealOrders() {
     // The password is asked for again on every withdrawal; none is kept past its request.
     tradePassword_.assign(tradePassword_.size(), '\0');
     tradePassword_.clear();
+    // The records just before the withdrawal leaves: should its reply be lost,
+    // a withdrawal of the same sum among them is never taken for it. Records
+    // that cannot be read send nothing, and the next press reads them again.
+    WalletTruth::Movement movement{.tradeType = WalletTruth::kWithdrawal, .amount = kit::Decimal::parse(sentAmount_)};
+    sending_.hold([&] {
+        MVUserTool::readWalletRecords(
+            1,
+            kit::weakBind(this, [param, movement](MVEnchashmentController& screen, const ZTHTTPClient::OperationPtr&,
+                                                  const kit::Json& reply) mutable {
+                movement.listedBefore = WalletTruth::listed(WalletTruth::recordsOf(reply));
+                screen.sendWithdrawal(param, std::move(movement));
+            }),
+            nullptr);
+    });
+}
+
+void MVEnchashmentController::sendWithdrawal(const kit::Json& param, WalletTruth::Movement movement) {
+    if (sending_.busy()) return;
+    movement.sentAt = kit::wallClockMillis();
     sending_.send(
         [&] {
             MVTradeTool::postVerfyWithdrawCodeWithParam(
@@ -334,7 +355,7 @@ void MVEnchashmentController::dealOrders() {
                                        const kit::Json& reply) { screen.withdrawReplied(reply); }),
                 nullptr);
         },
-        WalletTruth::recorded(WalletTruth::kWithdrawal, kit::Decimal::parse(sentAmount_), kit::wallClockMillis()));
+        WalletTruth::recorded(std::move(movement)));
 }
 
 void MVEnchashmentController::withdrawReplied(const kit::Json& reply) {

@@ -20,6 +20,7 @@
 #include "kit/ui/TextField.h"
 #include "wallet/MVFundDetailModel.h"
 #include "wallet/MVWithdrawModel.h"
+#include "wallet/WalletTruth.h"
 
 // Withdrawal to the bound card: the withdrawable amount, the limits and the
 // card, the amount with a preview of the fee and of what arrives, and the
@@ -77,6 +78,7 @@ private:
     void loadWithdrawInfo(bool keepAmount);
     void showWithdrawInfo(bool keepAmount = false);
     void placeNoteLine();
+    void sendWithdrawal(const kit::Json& param, WalletTruth::Movement movement);
     void withdrawReplied(const kit::Json& reply);
 
     std::string tradePassword_;

@@ -3,6 +3,7 @@
 #include "app/MVInfoAlertView.h"
 #include "app/MVWebController.h"
 #include "app/MVWebModel.h"
+#include "app/NumberField.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UILabelAttribute.h"
@@ -131,7 +132,7 @@ void MVRechargeController::buildAmountCell() {
         amountField_ = std::make_shared<MVTextField>(scaleFrame({160, 10, 146, 42}));
         // The amount is checked with its cents: a point typed on a desktop
         // keyboard stays where it was typed, never dropped to join the digits.
-        amountField_->setKeyboardType(kit::KeyboardType::DecimalPad);
+        NumberField::holdAmounts(*amountField_, RechargeAmount::fieldDigits(MVRechargeModel()));
         amountField_->setFont(Fonts::grid(32));
         amountField_->setTextAlignment(kit::TextAlignment::Right);
         amountField_->setTextColor(Palette::hint());
@@ -188,7 +189,7 @@ void MVRechargeController::reloadData() {
     if (hasEnsuranceCash_)
         if (auto owed = RechargeAmount::owed(amount_)) ::setAmount(detail, RechargeAmount::orderText(*owed));
     limitsLabel_->setText(RechargeAmount::limitsText(model));
-    if (amountField_) amountField_->setMaxLength(RechargeAmount::fieldLength(model));
+    if (amountField_) amountField_->setMaxLength(RechargeAmount::fieldDigits(model));
     balanceCell_->detailTextLabel()->setText("");
     ::setAmount(*balanceCell_->detailTextLabel(), model.amount);
     tableView_->reloadData();

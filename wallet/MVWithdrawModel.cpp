@@ -32,8 +32,8 @@ std::optional<std::string> MVWithdrawModel::cappedText(const std::string& amount
     return std::nullopt;
 }
 
-std::size_t MVWithdrawModel::amountLength() const {
-    return std::max(read(canWithdraw), Decimal(0)).toString(2).size();
+std::size_t MVWithdrawModel::amountDigits() const {
+    return std::max(read(canWithdraw), Decimal(0)).floor(0).toString(0).size();
 }
 
 MVWithdrawModel::AmountCheck MVWithdrawModel::checkAmount(const std::string& amount) const {

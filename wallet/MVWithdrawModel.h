@@ -25,9 +25,9 @@ public:
     // The text the amount field must show instead of `amount` ("%.2f" of
     // canWithdraw), or nothing when the amount is within it.
     std::optional<std::string> cappedText(const std::string& amount) const;
-    // The most characters the amount field holds: those of the largest amount
-    // it takes, canWithdraw as cappedText writes it.
-    std::size_t amountLength() const;
+    // The most digits before the point the amount field holds: those of the
+    // largest amount it takes, canWithdraw.
+    std::size_t amountDigits() const;
 
     enum class AmountCheck { Ok, Malformed, OverLimit };
     // A positive amount with at most two decimals, at most canWithdraw.

@@ -58,11 +58,10 @@ std::string limitNotice(const kit::Decimal& value, const MVRechargeModel& model)
     return {};
 }
 
-std::size_t fieldLength(const MVRechargeModel& model) {
-    constexpr std::size_t kCents = 3;  // "." and two decimals
+std::size_t fieldDigits(const MVRechargeModel& model) {
     const kit::Decimal limit = kit::Decimal::parse(model.maxLimitPerTime).floor(0);
-    if (!(limit > kit::Decimal(0))) return kMaxWholeDigits + kCents;
-    return std::min(limit.toString(0).size(), kMaxWholeDigits) + kCents;
+    if (!(limit > kit::Decimal(0))) return kMaxWholeDigits;
+    return std::min(limit.toString(0).size(), kMaxWholeDigits);
 }
 
 std::string limitsText(const MVRechargeModel& model) {

@@ -25,10 +25,10 @@ std::string orderText(const kit::Decimal& value);
 // The notice refusing `value` by the per-recharge limits, or "" when it passes
 // (a value equal to a limit passes).
 std::string limitNotice(const kit::Decimal& value, const MVRechargeModel& model);
-// The most characters the amount field holds: those of the largest amount one
-// recharge may be, written with its cents (the per-recharge limit, or while
-// no limit is known the largest amount that may be typed).
-std::size_t fieldLength(const MVRechargeModel& model);
+// The most digits before the point the amount field holds: those of the
+// largest amount one recharge may be (the per-recharge limit, or while no
+// limit is known the largest amount that may be typed).
+std::size_t fieldDigits(const MVRechargeModel& model);
 // "单笔充值不小于…元，不多于…元，单日上限…元", each limit in whole yuan, 万 above ten thousand.
 std::string limitsText(const MVRechargeModel& model);
 

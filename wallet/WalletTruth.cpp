@@ -2,29 +2,42 @@
 
 #include "account/CompletionChain.h"
 #include "account/MVUserTool.h"
+#include "app/RecordTruth.h"
 #include "kit/foundation/Values.h"
 #include "trading/MVTradeTool.h"
 
 namespace WalletTruth {
 
-kit::Json recordSince(const kit::Json& records, int tradeType, const kit::Decimal& amount, long long since) {
+namespace {
+
+const RecordTruth::Identity& recordIdentity() {
+    static const RecordTruth::Identity identity{{"id"}, {"tradeType", "money", "bankCardTailNumber"}};
+    return identity;
+}
+
+}  // namespace
+
+std::set<std::string> listed(const kit::Json& records) { return RecordTruth::listed(records, recordIdentity()); }
+
+kit::Json recordOf(const kit::Json& records, const Movement& movement) {
     if (!records.is_array()) return nullptr;
     for (const auto& record : records) {
-        if (kit::integerValue(kit::valueForKey(record, "tradeType")) != tradeType) continue;
-        if (kit::Decimal::fromJson(kit::valueForKey(record, "money")) != amount) continue;
-        if (kit::integerValue(kit::valueForKey(record, "createdAt")) < since) continue;
+        if (kit::integerValue(kit::valueForKey(record, "tradeType")) != movement.tradeType) continue;
+        if (kit::Decimal::fromJson(kit::valueForKey(record, "money")) != movement.amount) continue;
+        if (!RecordTruth::mayBeThePress(record, movement.sentAt, movement.listedBefore, recordIdentity())) continue;
         return record;
     }
     return nullptr;
 }
 
-InFlight::Check recorded(int tradeType, kit::Decimal amount, long long since) {
-    return [tradeType, amount, since](const InFlight::Answer& answer) {
+kit::Json recordsOf(const kit::Json& reply) { return kit::valueForKey(kit::valueForKey(reply, "data"), "data"); }
+
+InFlight::Check recorded(Movement movement) {
+    return [movement = std::move(movement)](const InFlight::Answer& answer) {
         MVUserTool::readWalletRecords(
             1,
-            [tradeType, amount, since, answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-                const kit::Json found =
-                    recordSince(kit::valueForKey(kit::valueForKey(reply, "data"), "data"), tradeType, amount, since);
+            [movement, answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+                const kit::Json found = recordOf(recordsOf(reply), movement);
                 answer(found.is_null() ? InFlight::Verdict::NotDone : InFlight::Verdict::Done, found);
             },
             nullptr);

@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 
 #include "app/InFlight.h"
@@ -13,11 +14,29 @@ namespace WalletTruth {
 inline constexpr int kRecharge = 1;
 inline constexpr int kWithdrawal = 2;
 
-// The record of a records page (a list) of that kind and amount made at or
-// after `since` (milliseconds since 1970); null when none.
-kit::Json recordSince(const kit::Json& records, int tradeType, const kit::Decimal& amount, long long since);
+// A movement as it was asked for, when by this machine's clock (milliseconds
+// since 1970), and what the first page of the records listed just before it
+// left.
+struct Movement {
+    int tradeType = kWithdrawal;
+    kit::Decimal amount;
+    long long sentAt = 0;
+    std::set<std::string> listedBefore;
+};
+
+// The records of a records page (a list), as kept to compare with after a
+// movement. A record carries no id of its own: its stamp, kind, amount and
+// card tell it from the others (its status moves as it is reviewed).
+std::set<std::string> listed(const kit::Json& records);
+// The record of a records page that is this movement: of its kind and
+// amount, stamped no earlier than RecordTruth::kStampSlackMillis before it
+// was sent, and not listed before it; null when none. An older movement of
+// the same sum is never taken for it.
+kit::Json recordOf(const kit::Json& records, const Movement& movement);
 // Reads the first page of the records: Done with the record, else NotDone.
-InFlight::Check recorded(int tradeType, kit::Decimal amount, long long since);
+InFlight::Check recorded(Movement movement);
+// The list of a records page reply.
+kit::Json recordsOf(const kit::Json& reply);
 
 // Reads the order's status: taken (in progress or decided) is Done, still
 // waiting for its payment (0) NotDone, with the status reply either way; any

@@ -1,6 +1,6 @@
 #include "kit/foundation/WholeNumber.h"
 
-#include "kit/foundation/Text.h"
+#include "kit/foundation/PastedNumber.h"
 #include "kit/foundation/Values.h"
 
 namespace kit {
@@ -34,8 +34,12 @@ std::optional<std::string> wholeNumberText(std::string_view text) {
 std::optional<std::string> wholeNumberEdit(const TextEdit& edit) {
     const std::size_t from = utf8Offset(edit.text, edit.from);
     const std::size_t to = from + utf8Offset(edit.text.substr(from), edit.count);
-    const std::string replacement =
-        edit.finished ? trimBlanksAndNewlines(edit.replacement) : std::string(edit.replacement);
+    std::string replacement(edit.replacement);
+    if (edit.finished && !replacement.empty()) {
+        auto pasted = pastedNumber(replacement);
+        if (!pasted) return std::nullopt;
+        replacement = std::move(*pasted);
+    }
     std::string_view rest = edit.text.substr(to);
     // What followed a point taken away was its fraction, never digits of the number.
     const std::size_t point = edit.text.find('.');
@@ -44,7 +48,10 @@ std::optional<std::string> wholeNumberEdit(const TextEdit& edit) {
     std::string proposed;
     proposed.reserve(from + replacement.size() + rest.size());
     proposed.append(edit.text.substr(0, from)).append(replacement).append(rest);
-    if (!wholeDigits(proposed)) return std::nullopt;
+    const auto digits = wholeDigits(proposed);
+    if (!digits) return std::nullopt;
+    // A text set longer than the length may still lose digits.
+    if (*digits > edit.maxLength && *digits > wholeDigits(edit.text).value_or(0)) return std::nullopt;
     if (edit.finished) return wholeNumberText(proposed);
     return proposed;
 }

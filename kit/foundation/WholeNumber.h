@@ -15,6 +15,9 @@ struct TextEdit {
     std::string_view replacement;
     // Nothing more is coming: a paste, or the end of editing (nothing replaced).
     bool finished = false;
+    // The field's length, as the rule counts it (a number: the digits of its
+    // whole part); npos for none.
+    std::size_t maxLength = std::string_view::npos;
 };
 
 // What a field holding one whole number (yuan, shares) keeps after `edit`, or
@@ -23,8 +26,10 @@ struct TextEdit {
 // as typed and read as 5000, so zeros typed after the point never join the
 // digits before it; a finished text keeps the whole number alone ("5000").
 // Refused: a fraction that is not zero, a second point, anything but ASCII
-// digits and the point. An edit that takes the point away takes what followed
-// it too. Leading zeros stay; blanks and line breaks around a paste go.
+// digits and the point, more digits before the point than the length (those
+// after it are no digits of the number: a 1 typed before "5000.00" makes
+// 15000). An edit that takes the point away takes what followed it too.
+// Leading zeros stay. A paste is the number pastedNumber reads in it.
 std::optional<std::string> wholeNumberEdit(const TextEdit& edit);
 
 // The whole number a field's text stands for: "5000.00" and "5000." give

@@ -330,7 +330,7 @@ void DesktopHost::wheel(Point p, double dx, double dy) {
     }
 }
 
-// Keys that are not typing: Escape, the caret keys and the clipboard.
+// Keys that are not typing: the caret keys and the clipboard.
 bool DesktopHost::commandKey(const SDL_Keysym& k) {
     const bool ctrl = (k.mod & KMOD_CTRL) != 0;
     if (ctrl) {
@@ -343,7 +343,6 @@ bool DesktopHost::commandKey(const SDL_Keysym& k) {
         }
     }
     switch (k.sym) {
-    case SDLK_ESCAPE: escape::press(); return true;
     case SDLK_LEFT: textinput::edit(EditCommand::MoveLeft); return true;
     case SDLK_RIGHT: textinput::edit(EditCommand::MoveRight); return true;
     case SDLK_HOME: textinput::edit(EditCommand::MoveToStart); return true;
@@ -418,6 +417,11 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
         // While the input method composes, it owns the keys.
         if (composing_) break;
+        // A held key repeats; a click does not, and neither does what Escape presses.
+        if (e.key.keysym.sym == SDLK_ESCAPE && (e.key.keysym.mod & KMOD_CTRL) == 0) {
+            if (!e.key.repeat) escape::press();
+            break;
+        }
         if (commandKey(e.key.keysym)) break;
         switch (e.key.keysym.sym) {
         case SDLK_BACKSPACE: textinput::key("backspace"); break;

@@ -67,10 +67,8 @@ std::shared_ptr<ShareSheetView> ShareSheetView::present(const std::vector<ShareP
     sheet->setFrame(win->bounds());
     win->addSubview(sheet);
     currentSheet() = sheet;
-    // Escape closes it as a tap beside the panel or "取消" does.
-    escape::setAction(sheet, [weak = std::weak_ptr<ShareSheetView>(sheet)] {
-        if (auto s = weak.lock()) s->close(false, SharePlatform::QQ);
-    });
+    // Escape presses "取消".
+    escape::setCancelButton(sheet, sheet->cancel_);
     sheet->layoutIfNeeded();
     const Rect up = sheet->panel_->frame();
     if (RunLoop::hasMain()) {

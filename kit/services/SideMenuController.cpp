@@ -81,7 +81,7 @@ void SideMenuController::loadView() {
 
     tapCatcher_ = std::make_shared<TapCatcher>(std::static_pointer_cast<SideMenuController>(shared_from_this()));
     tapCatcher_->setFrame(b);
-    // Escape closes the menu as a tap on the shifted content does.
+    // Escape closes the menu as a click on the shifted content does, when one would land there.
     escape::setAction(tapCatcher_, [weak = std::weak_ptr<SideMenuController>(
                                         std::static_pointer_cast<SideMenuController>(shared_from_this()))] {
         if (auto s = weak.lock()) s->hideMenuViewController(true);

@@ -162,9 +162,9 @@ void AlertView::show() {
     refuseTouchesFor(kFirstMoment);
     shown_ = true;
     registry().push_back(std::static_pointer_cast<AlertView>(shared_from_this()));
-    // Escape answers as the cancel button; an alert without one keeps waiting.
-    if (cancelIndex_ >= 0)
-        escape::setAction(shared_from_this(), [this] { buttonTapped(cancelIndex_); });
+    // Escape presses the cancel button; an alert without one keeps waiting.
+    if (cancelIndex_ >= 0 && cancelIndex_ < static_cast<int>(buttons_.size()))
+        escape::setCancelButton(shared_from_this(), buttons_[static_cast<std::size_t>(cancelIndex_)]);
     // Enter answers as the one other button, or as the only button there is.
     const int others = numberOfButtons() - (cancelIndex_ >= 0 ? 1 : 0);
     int confirm = -1;

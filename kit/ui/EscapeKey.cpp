@@ -11,10 +11,14 @@ namespace kit::escape {
 
 namespace {
 
-bool run(const keytargets::Target& t) {
-    auto keep = t.view.lock();
+bool cancellable(const keytargets::Target& t) { return t.escape || !t.cancelButton.expired(); }
+
+// As a click on what cancels the view would, when it would land now.
+bool cancel(const keytargets::Target& t) {
+    if (auto button = t.cancelButton.lock()) return keytargets::click(*button);
+    auto view = t.view.lock();
     std::function<void()> action = t.escape;  // it may replace its own registration
-    if (!keep || !action) return false;
+    if (!view || !action || !keytargets::reaches(*view)) return false;
     action();
     return true;
 }
@@ -23,6 +27,11 @@ bool run(const keytargets::Target& t) {
 
 void setCloseButton(const std::shared_ptr<View>& view, const std::shared_ptr<Control>& button) {
     if (view) keytargets::of(view).closeButton = button;
+    keytargets::prune();
+}
+
+void setCancelButton(const std::shared_ptr<View>& view, const std::shared_ptr<Control>& button) {
+    if (view) keytargets::of(view).cancelButton = button;
     keytargets::prune();
 }
 
@@ -35,7 +44,7 @@ bool press() {
     keytargets::prune();
     if (auto fr = View::firstResponder()) {
         for (auto v = fr; v; v = v->superview())
-            if (const keytargets::Target* t = keytargets::at(*v); t && t->escape) return run(*t);
+            if (const keytargets::Target* t = keytargets::at(*v); t && cancellable(*t)) return cancel(*t);
         fr->resignFirstResponder();
         return true;
     }
@@ -43,7 +52,7 @@ bool press() {
     if (!window) return false;
     const keytargets::Target* t = keytargets::frontMost(*window);
     if (!t) return false;
-    if (t->escape) return run(*t);
+    if (cancellable(*t)) return cancel(*t);
     auto close = t->closeButton.lock();
     return close && keytargets::click(*close);
 }

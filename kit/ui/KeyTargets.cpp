@@ -29,7 +29,7 @@ Target& of(const std::shared_ptr<View>& view) {
     auto& all = targets();
     for (auto& t : all)
         if (t.view.lock() == view) return t;
-    all.push_back({view, {}, {}, {}, false});
+    all.push_back({view, {}, {}, {}, {}, false});
     return all.back();
 }
 
@@ -37,8 +37,9 @@ void prune() {
     auto& all = targets();
     all.erase(std::remove_if(all.begin(), all.end(),
                              [](const Target& t) {
-                                 return t.view.expired() || (!t.escape && t.defaultButton.expired() &&
-                                                             t.closeButton.expired() && !t.returnEndsEditing);
+                                 return t.view.expired() ||
+                                        (!t.escape && t.defaultButton.expired() && t.closeButton.expired() &&
+                                         t.cancelButton.expired() && !t.returnEndsEditing);
                              }),
               all.end());
 }
@@ -61,10 +62,14 @@ const Target* frontMost(const View& root) {
     return find(root);
 }
 
+bool reaches(View& view) {
+    Window* window = view.window();
+    if (!window || window != Window::keyWindow().get()) return false;
+    return window->touchDispatcher().reaches(view, window->keyboardView().get());
+}
+
 bool click(Control& button) {
-    Window* window = button.window();
-    if (!window || window != Window::keyWindow().get() || !button.isEnabled()) return false;
-    if (!window->touchDispatcher().reaches(button, window->keyboardView().get())) return false;
+    if (!button.isEnabled() || !reaches(button)) return false;
     auto keep = button.shared_from_this();
     button.sendActions(ControlEventTouchUpInside);
     return true;

@@ -21,6 +21,7 @@ struct Target {
     std::function<void()> escape;
     std::weak_ptr<Control> defaultButton;
     std::weak_ptr<Control> closeButton;
+    std::weak_ptr<Control> cancelButton;
     bool returnEndsEditing = false;
 };
 
@@ -39,9 +40,11 @@ const Target* around(const View& view);
 // The front-most shown registered view under `root`: later subviews, and a
 // view's own subviews, lie in front. Null when none.
 const Target* frontMost(const View& root);
+// Whether a click at `view` would land on it now: TouchDispatcher::reaches on
+// the key window, the keyboard looked through as the keys are typed on it.
+bool reaches(View& view);
 // A key's press of `button`: it acts exactly when a click at it would, now
-// (TouchDispatcher::reaches on the key window, the keyboard looked through as
-// the keys are typed on it; the button enabled). False when it did not act.
+// (reaches, the button enabled). False when it did not act.
 bool click(Control& button);
 
 }  // namespace keytargets

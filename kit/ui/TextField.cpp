@@ -276,10 +276,10 @@ bool TextField::ruledEdit(TextRange range, std::string_view replacement, bool fi
     auto keep = weak_from_this().lock();
     const std::size_t start = std::min(range.location, length_);
     const std::size_t end = std::min(range.end(), length_);
-    std::optional<std::string> kept = editRule_(TextEdit{text_, start, end - start, replacement, finished});
+    std::optional<std::string> kept =
+        editRule_(TextEdit{text_, start, end - start, replacement, finished, maxLength_});
     if (!kept || *kept == text_) return false;
     const std::size_t keptLength = textinput::length(*kept);
-    if (maxLength_ != kNoMaxLength && keptLength > maxLength_ && keptLength > length_) return false;
     if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, {0, length_}, *kept)) return false;
     text_ = std::move(*kept);
     length_ = keptLength;

@@ -82,7 +82,9 @@ public:
     // pastes and what an input method commits): a replacement is cut to the
     // room left, and one with no room is refused. What is still being
     // composed is not bounded: it is cut when committed. Text set by code is
-    // not cut. None by default.
+    // not cut. A field with an edit rule hands the length to its rule, which
+    // counts it its own way (a number field: the digits of the whole part).
+    // None by default.
     static constexpr std::size_t kNoMaxLength = std::string::npos;
     std::size_t maxLength() const { return maxLength_; }
     void setMaxLength(std::size_t n) { maxLength_ = n; }
@@ -98,8 +100,9 @@ public:
     // out yet) and, finished, the text when editing ends, and answers the text
     // to keep or none to refuse the edit (the field unchanged, nothing sent).
     // It takes the place of the keyboard type and the filter; the delegate is
-    // asked about the kept text as the whole text's replacement. A kept text
-    // longer than the length is refused, never cut: a number cut is another.
+    // asked about the kept text as the whole text's replacement. The rule
+    // bounds the text: one too long is refused, never cut, as a number cut
+    // is another.
     using EditRule = std::function<std::optional<std::string>(const TextEdit& edit)>;
     void setEditRule(EditRule rule) { editRule_ = std::move(rule); }
 

@@ -10,6 +10,7 @@
 #include "account/MVSetPasswordController.h"
 #include "AccountFixture.h"
 #include "kit/ui/NavigationController.h"
+#include "financing/MVRechargeGate.h"
 #include "wallet/MVBindingCardController.h"
 #include "wallet/MVMyAccountController.h"
 #include "wallet/MVRechargeController.h"
@@ -24,7 +25,8 @@ kit::Json replyWith(kit::Json nextStep) {
     return reply;
 }
 
-TEST(CompletionChainStep, ReadsNumbersAndTextsOfDigitsAndNothingElse) {
+// Read as the project reads "next_step" everywhere: its leading number.
+TEST(CompletionChainStep, ReadsTheLeadingNumber) {
     struct Case {
         const char* name;
         kit::Json value;
@@ -41,9 +43,17 @@ TEST(CompletionChainStep, ReadsNumbersAndTextsOfDigitsAndNothingElse) {
         {"negative", -1, CompletionChain::none},
         {"text of digits", "3", CompletionChain::tradePassword},
         {"text with a leading zero", "04", CompletionChain::realName},
-        {"text with letters", "3a", CompletionChain::none},
+        {"text with letters after it", "3a", CompletionChain::tradePassword},
+        {"text with a blank before it", " 5", CompletionChain::bankCard},
+        {"text with a word after it", "5abc", CompletionChain::bankCard},
+        {"text with a sign", "+4", CompletionChain::realName},
+        {"text of a fraction", "5.9", CompletionChain::bankCard},
+        {"a fraction", 2.5, CompletionChain::nickname},
+        {"negative text", " -1", CompletionChain::none},
+        {"text with letters first", "a3", CompletionChain::none},
         {"empty text", "", CompletionChain::none},
-        {"true", true, CompletionChain::none},
+        {"true, as integerValue reads it", true, CompletionChain::phoneVerification},
+        {"false", false, CompletionChain::none},
         {"huge", "99999999999999999999999", CompletionChain::none},
         {"array", kit::Json::array({2}), CompletionChain::none},
     };
@@ -129,6 +139,26 @@ TEST_F(CompletionChainTest, MyAccountsRechargeOpensTheFormWithTheSameReplysData)
     ASSERT_TRUE(form->rechargeModel());
     EXPECT_EQ(form->rechargeModel()->amount, "88.5");
     EXPECT_EQ(form->rechargeModel()->minRechargeLimit, "100");
+}
+
+// Both ways into a recharge (my account's, and the gate before a loan's)
+// read the step one way: " 5" and "5abc" ask for the bank card.
+TEST_F(CompletionChainTest, EveryRechargeEntryReadsTheStepAsItsLeadingNumber) {
+    for (const kit::Json& step : {kit::Json(" 5"), kit::Json("5abc"), kit::Json(5)}) {
+        for (const bool gate : {false, true}) {
+            SCOPED_TRACE(step.dump() + (gate ? " through the recharge gate" : " from my account"));
+            server->route("GET", "trade/recharge", StubReply::json(replyWith(step)));
+            auto from = std::make_shared<MVMyAccountController>();
+            world->show(from);
+            if (gate) MVRechargeGate::open(*from, {});
+            else from->rechargeBtnClick();
+            settle();
+            auto card = std::dynamic_pointer_cast<MVBindingCardController>(presentedRoot(*from));
+            EXPECT_TRUE(card);
+            from->dismissViewControllerAnimated(false);
+            settle();
+        }
+    }
 }
 
 TEST_F(CompletionChainTest, ARefusedRechargeEntryOpensNothing) {

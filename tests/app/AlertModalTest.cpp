@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/ReturnKey.h"
 #include "kit/ui/TextField.h"
+#include "kit/ui/TouchDispatcher.h"
 
 namespace {
 
@@ -472,6 +474,65 @@ TEST_F(AlertModalTest, ModelsFillTextsAndColours) {
     ASSERT_NE(style, nullptr);
     EXPECT_NEAR(style->lineSpacing, 15 * 375.0 / 750, 1e-9);
     EXPECT_EQ(useable->contentLabel()->attributedText()->string(), "您的申请已提交");
+}
+
+// A key is a click by other means: Escape answers an alert (as its one
+// button, or as its backdrop) only when a click there would land at that
+// moment, as Enter presses its confirming button.
+TEST_F(AlertModalTest, EscapeAnswersOnlyWhenAClickWouldLand) {
+    struct Gate {
+        const char* name;
+        std::function<void(kit::RunLoop&, std::optional<kit::TouchPause>&)> arrange;
+        bool answers;
+    };
+    const Gate gates[] = {
+        {"at rest", [](kit::RunLoop& loop, auto&) { loop.advance(ModalPresenter::firstMomentSeconds()); }, true},
+        {"in its first moment", [](kit::RunLoop&, auto&) {}, false},
+        {"under the waiting indicator",
+         [](kit::RunLoop& loop, auto&) {
+             loop.advance(ModalPresenter::firstMomentSeconds());
+             MVWaitingIndicator::show("");
+         },
+         false},
+        {"screens sliding",
+         [](kit::RunLoop& loop, std::optional<kit::TouchPause>& slide) {
+             loop.advance(ModalPresenter::firstMomentSeconds());
+             slide.emplace();
+         },
+         false},
+    };
+    for (const bool oneButton : {false, true}) {
+        for (const auto& g : gates) {
+            SCOPED_TRACE(std::string(oneButton ? "one button, " : "two buttons, ") + g.name);
+            int runs = 0;
+            std::shared_ptr<kit::View> bg;
+            if (oneButton) {
+                auto a = MVEnsureAlertView::ensureAlertView();
+                a->setEnsureModel(ensureModel());
+                a->setEnsureHandler([&runs] { ++runs; });
+                a->show();
+                bg = a->bgView();
+            } else {
+                auto a = MVInfoAlertView::infoAlertView();
+                a->setInfoModel(infoModel());
+                a->setRightHandler([&runs] { ++runs; });
+                a->show();
+                bg = a->bgView();
+            }
+            std::optional<kit::TouchPause> slide;
+            g.arrange(loop, slide);
+            EXPECT_EQ(kit::escape::press(), g.answers);
+            EXPECT_EQ(runs, oneButton && g.answers ? 1 : 0);
+            EXPECT_EQ(bg->alpha() < 0.5, g.answers) << "the backdrop fading out";
+            slide.reset();
+            MVWaitingIndicator::dismiss();
+            // Unanswered, it still is once a click would land.
+            loop.advance(ModalPresenter::firstMomentSeconds());
+            if (!g.answers) EXPECT_TRUE(kit::escape::press());
+            loop.advance(ModalPresenter::kFadeOutSeconds);
+            EXPECT_EQ(bg->superview(), nullptr);
+        }
+    }
 }
 
 }  // namespace

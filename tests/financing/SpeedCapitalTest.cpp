@@ -6,6 +6,7 @@
 
 #include "FinancingFixture.h"
 #include "app/MVWebController.h"
+#include "app/NumberField.h"
 #include "financing/MVPayPrincipalController.h"
 #include "financing/MVSpeedCapitalController.h"
 #include "kit/ui/Window.h"
@@ -187,6 +188,51 @@ TEST_F(SpeedCapitalTest, AMarginWithZeroCentsIsThatManyYuan) {
         EXPECT_EQ(quotes.back().queryValue("principal"), c.left);
         nav()->popToViewController(list, false);
         settle();
+    }
+}
+
+// The margin's seven digits are those of the number: a 1 put before a
+// margin typed with its cents makes 15000 (the cents are no digits of it),
+// an eighth digit is refused, never cut to another number; pasted, the same
+// clipboard gives the number the order form's fields give.
+TEST_F(SpeedCapitalTest, TheMarginsDigitsAreThoseOfTheNumber) {
+    struct Case {
+        const char* typed;
+        const char* before;  // typed at the start of the field
+        bool paste;          // `before` pasted rather than typed
+        const char* shown;
+        const char* borrowed;  // at 1配4
+        const char* left;
+    };
+    const Case cases[] = {
+        {"5000.00", "1", false, "15000.00", "60,000.00元", "15000"},
+        {"1234567", "8", false, "1234567", "4,938,268.00元", "1234567"},
+        {"5000.00", "1", true, "15000", "60,000.00元", "15000"},  // a paste is a finished figure
+        {"", "5,000", true, "5000", "20,000.00元", "5000"},
+        {"", "3000元", true, "3000", "12,000.00元", "3000"},
+        {"2000", "12,345,678", true, "2000", "8,000.00元", "2000"},  // refused, told
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " <- " + c.before);
+        open();
+        replaceText("#amountField", c.typed, false);
+        if (!*c.typed) world->driver().backspace();
+        world->driver().key("home");
+        if (c.paste) {
+            kit::Pasteboard::general().setString(std::string(c.before));
+            world->driver().key("paste");
+        } else {
+            world->driver().type(c.before);
+        }
+        settle(MVSpeedCapitalController::kRefilterDelay);
+        EXPECT_EQ(form->amountField()->text(), c.shown);
+        EXPECT_EQ(form->amountLabel()->text(), c.borrowed);
+        if (c.paste && std::string(c.shown) == c.typed) EXPECT_EQ(noticeText(), NumberField::kRefusedNumberNotice);
+        world->driver().tap("配资借款金额");
+        settle(MVSpeedCapitalController::kRefilterDelay);
+        EXPECT_EQ(form->amountField()->text(), c.left);
+        nav()->popToViewController(list, false);
+        settle(4);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TradeFixture.h"
+#include "app/NumberField.h"
 #include "app/Palette.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Pasteboard.h"
@@ -166,10 +167,10 @@ TEST_F(OrderEntryTest, TypingKeepsPricesToCentsAndQuantitiesToEightDigits) {
 }
 
 // A paste is judged on what the field would hold (the selection replaced),
-// and what does not fit is cut: 1 MB of "12" lines, or an input method's
-// 20,000 digits, leave a price as long as the largest price. The quantity
-// is one number: lines of digits are none, and it is left as it was.
-TEST_F(OrderEntryTest, PastesAreJudgedOnWhatTheFieldWouldHoldAndCutToFit) {
+// and what does not fit is refused, never cut to another number: 1 MB of
+// "12" lines are no number in either field and leave both as they were, and
+// an input method's 20,000 digits are no price.
+TEST_F(OrderEntryTest, PastesAreJudgedOnWhatTheFieldWouldHoldAndNeverCut) {
     entry = openEntry(true, position("600000", "浦发银行"));
     typePrice("12.34");
     kit::Pasteboard::general().setString(std::string("35.5"));
@@ -182,7 +183,8 @@ TEST_F(OrderEntryTest, PastesAreJudgedOnWhatTheFieldWouldHoldAndCutToFit) {
     kit::Pasteboard::general().setString(lines);
     world->driver().key("select-all");
     world->driver().key("paste");
-    EXPECT_EQ(entry->priceField()->text(), "121212121212");
+    EXPECT_EQ(entry->priceField()->text(), "35.5");
+    EXPECT_EQ(noticeText(), NumberField::kNoNumberNotice);
     world->driver().tap("#countField");
     world->driver().type("300");
     world->driver().key("paste");
@@ -192,7 +194,53 @@ TEST_F(OrderEntryTest, PastesAreJudgedOnWhatTheFieldWouldHoldAndCutToFit) {
     world->driver().key("select-all");
     world->driver().compose(std::string(20000, '7'));
     world->driver().commit();
-    EXPECT_EQ(entry->priceField()->text(), std::string(OrderForm::kPriceLength, '7'));
+    EXPECT_EQ(entry->priceField()->text(), "");
+    world->driver().type(std::string(OrderForm::kPriceWholeDigits + 1, '7') + ".123");
+    EXPECT_EQ(entry->priceField()->text(), std::string(OrderForm::kPriceWholeDigits, '7') + ".12");
+}
+
+// The same clipboard gives the same number in the price and the quantity:
+// grouping and blanks between thousands and a unit around the number go; a
+// paste that is no number, or one the field cannot hold, is refused with a
+// notice and leaves the field as it was.
+TEST_F(OrderEntryTest, APastedNumberReadsAlikeInThePriceAndTheQuantity) {
+    struct Case {
+        const char* clipboard;
+        const char* price;     // what the price field then holds
+        const char* quantity;  // and the quantity
+        const char* notice;    // for a refusal (the field as it was)
+    };
+    const Case cases[] = {
+        {"1,000", "1000", "1000", nullptr},
+        {"500股", "500", "500", nullptr},
+        {" 2 000 ", "2000", "2000", nullptr},
+        {"1,000.00", "1000.00", "1000", nullptr},
+        {"12.5", "12.5", "200", NumberField::kRefusedNumberNotice},  // no fraction of a share
+        {"1,5", "9.99", "200", NumberField::kNoNumberNotice},
+        {"-300", "9.99", "200", NumberField::kNoNumberNotice},
+        {"1e5", "9.99", "200", NumberField::kNoNumberNotice},
+        {"123,456,789,0", "9.99", "200", NumberField::kNoNumberNotice},
+        {"1,234,567,890", "9.99", "200", NumberField::kRefusedNumberNotice},  // past either field's digits
+    };
+    entry = openEntry(true, position("600000", "浦发银行"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        for (const bool priceField : {true, false}) {
+            SCOPED_TRACE(priceField ? "price" : "quantity");
+            const auto& field = priceField ? entry->priceField() : entry->countField();
+            world->driver().tap(priceField ? "#priceField" : "#countField");
+            field->setText(priceField ? "9.99" : "200");
+            kit::Pasteboard::general().setString(std::string(c.clipboard));
+            world->driver().key("select-all");
+            world->driver().key("paste");
+            const bool refused = std::string(priceField ? c.price : c.quantity) == (priceField ? "9.99" : "200");
+            EXPECT_EQ(field->text(), priceField ? c.price : c.quantity);
+            if (refused) EXPECT_EQ(noticeText(), c.notice);
+            else EXPECT_TRUE(notices().empty());
+            settle(4);  // the notice goes
+        }
+    }
+    kit::Pasteboard::general().clear();
 }
 
 // The quantity is the number typed, never its digits joined across the

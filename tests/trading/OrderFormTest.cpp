@@ -10,36 +10,6 @@ namespace {
 
 using kit::Decimal;
 
-// Judged on the text the edit leaves: a selection is replaced, not kept.
-TEST(OrderFormTest, PriceEditsKeepAtMostTwoDecimals) {
-    struct Case {
-        const char* text;
-        kit::TextRange range;
-        const char* typed;
-        bool allowed;
-    };
-    const Case cases[] = {
-        {"12.34", {5, 0}, "5", false}, {"12.3", {4, 0}, "4", true},    {"12", {2, 0}, ".", true},
-        {"12.", {3, 0}, "5", true},    {"12.5", {4, 0}, ".", false},   {"", {0, 0}, "0", true},
-        {"", {0, 0}, ".", true},       {"9", {1, 0}, "a", false},      {"9", {1, 0}, "-", false},
-        {"1.23", {0, 0}, "5", true},   {"1.23", {1, 0}, "4", true},    {"12", {2, 0}, "3.456", false},
-        {"1", {1, 0}, "2.34", true},
-        // Over a selection: all of it, its decimals, its point, part of its whole digits.
-        {"12.34", {0, 5}, "35.5", true}, {"12.34", {3, 2}, "567", false}, {"12.34", {3, 2}, "5", true},
-        {"12.34", {2, 1}, ".", true},    {"12.34", {2, 3}, ".9", true},   {"12.34", {0, 2}, "7.1", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " [" + std::to_string(c.range.location) + "," +
-                     std::to_string(c.range.length) + "] <- " + c.typed);
-        EXPECT_EQ(OrderForm::priceEditAllowed(c.text, c.range, c.typed), c.allowed);
-    }
-}
-
-TEST(OrderFormTest, QuantityIsCutToEight) {
-    EXPECT_EQ(OrderForm::clampQuantity("123456789"), "12345678");
-    EXPECT_EQ(OrderForm::clampQuantity("12345678"), "12345678");
-}
-
 // The most shares the usable amount buys, cut down, in exact decimals.
 TEST(OrderFormTest, BuyableSharesAreCutDownExactly) {
     struct Case {

@@ -11,6 +11,7 @@
 
 #include "TradeFixture.h"
 #include "app/InFlight.h"
+#include "app/ModalPresenter.h"
 #include "kit/foundation/Clock.h"
 #include "kit/ui/EscapeKey.h"
 #include "trading/MVWithdrawalsController.h"
@@ -128,9 +129,13 @@ protected:
     }
     // A notice at the top takes the clicks beneath it until it has gone.
     static constexpr double kNoticeGone = 4;
-    // The success's alert answered as Escape does.
+    // The success's alert answered by Escape, once a click on it would land.
     void closeAlerts() {
-        while (!world->driver().findClass("MVInfoAlertView").empty() && kit::escape::press()) settle(1);
+        while (!world->driver().findClass("MVInfoAlertView").empty()) {
+            settle(ModalPresenter::firstMomentSeconds());
+            if (!kit::escape::press()) break;
+            settle(1);
+        }
     }
     std::size_t orders(bool buying) const {
         return world->server.requestsTo("POST", buying ? "entrust/createBuy" : "entrust/createSell").size();

@@ -5,6 +5,7 @@
 
 #include "RechargeFixture.h"
 #include "app/MVWebController.h"
+#include "app/NumberField.h"
 #include "kit/foundation/Pasteboard.h"
 #include "wallet/MVConformPaymentController.h"
 
@@ -39,7 +40,9 @@ TEST_F(RechargeFormTest, ShowsTheLimitsAndTheBalance) {
     }
 }
 
-// Typed amounts are exact decimals of at most two places, checked in this order.
+// Typed amounts are exact decimals of at most two places, checked in this
+// order. What is no such amount the field does not take at all (an input
+// method's commit of it is refused whole): it stays empty.
 TEST_F(RechargeFormTest, ATypedAmountIsCheckedExactlyAndSentAsChecked) {
     struct Case {
         const char* min;
@@ -47,12 +50,13 @@ TEST_F(RechargeFormTest, ATypedAmountIsCheckedExactlyAndSentAsChecked) {
         const char* typed;
         const char* notice;  // "" when the order goes out
         const char* sent;
+        const char* held = nullptr;  // what the field holds, when not what was typed
     };
     const Case cases[] = {
         {"100", "50000", "", "请输入正确的金额", ""},
-        {"100", "50000", "   ", "请输入正确的金额", ""},
-        {"100", "50000", "12abc", "请输入正确的金额", ""},
-        {"100", "50000", "1.234", "请输入正确的金额", ""},
+        {"100", "50000", "   ", "请输入正确的金额", "", ""},
+        {"100", "50000", "12abc", "请输入正确的金额", "", ""},
+        {"100", "50000", "1.234", "请输入正确的金额", "", ""},
         {"100", "50000", "100.", "请输入正确的金额", ""},
         {"100", "50000", "0", "请输入正确的金额", ""},
         {"100", "50000", "99.99", "单笔充值不少于100元", ""},
@@ -75,7 +79,7 @@ TEST_F(RechargeFormTest, ATypedAmountIsCheckedExactlyAndSentAsChecked) {
         if (*c.notice) {
             EXPECT_EQ(noticeText(), c.notice);
             EXPECT_EQ(requestsTo("POST", "trade/recharge"), before);
-            EXPECT_EQ(form->amountField()->text(), c.typed);  // left as typed
+            EXPECT_EQ(form->amountField()->text(), c.held ? c.held : c.typed);  // left as typed
         } else {
             ASSERT_EQ(requestsTo("POST", "trade/recharge"), before + 1);
             EXPECT_EQ(last("POST", "trade/recharge")->param("amount"), c.sent);
@@ -99,20 +103,39 @@ TEST_F(RechargeFormTest, ATypedPointStaysWhereItWasTyped) {
     EXPECT_EQ(last("POST", "trade/recharge")->param("amount"), "150.5");
 }
 
-// The amount holds the largest amount one recharge may be, with its cents: a
-// paste of any length is cut to that, and the limit is still told.
-TEST_F(RechargeFormTest, ALongPasteIsCutToTheLargestAmount) {
+// The amount holds the digits of the largest amount one recharge may be. A
+// paste is read as every number field reads one: lines of numbers are none,
+// and an amount longer than the largest is refused and told, never cut to
+// another; grouping and a unit go.
+TEST_F(RechargeFormTest, APasteIsReadAsOneNumberAndNeverCut) {
     presentForm(model("100", "50000", "500000"));
     std::string lines;
     while (lines.size() + 3 <= (1u << 20)) lines += "12\n";
-    kit::Pasteboard::general().setString(lines);
+    struct Case {
+        std::string pasted;
+        const char* held;
+        const char* notice;  // a refusal: the field as it was
+    };
+    const Case cases[] = {
+        {lines, "", NumberField::kNoNumberNotice},
+        {"123,456.00", "", NumberField::kRefusedNumberNotice},  // six digits, never cut to 12345.6
+        {"20,000.50元", "20000.50", nullptr},
+    };
     world->driver().tapId("amountField");
-    world->driver().key("paste");
-    EXPECT_EQ(form->amountField()->text(), "12121212");  // as long as "50000.00"
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted.substr(0, 12));
+        kit::Pasteboard::general().setString(c.pasted);
+        world->driver().key("paste");
+        EXPECT_EQ(form->amountField()->text(), c.held);
+        if (c.notice) EXPECT_EQ(noticeText(), c.notice);
+        else EXPECT_TRUE(notices().empty());
+        settle(4);
+    }
+    kit::Pasteboard::general().clear();
     world->driver().tap("快捷充值");
     settle();
-    EXPECT_EQ(noticeText(), "单笔充值不多于50000元");
-    EXPECT_EQ(requestsTo("POST", "trade/recharge"), 0u);
+    ASSERT_EQ(requestsTo("POST", "trade/recharge"), 1u);
+    EXPECT_EQ(last("POST", "trade/recharge")->param("amount"), "20000.5");
 }
 
 // A sum owed is recharged whole: rounded up to the yuan, and what is shown is what is sent.

@@ -9,10 +9,13 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "RechargeFixture.h"
+#include "support/FailedReplies.h"
 #include "app/InFlight.h"
 #include "app/MVTradePwdAlertView.h"
 #include "app/MVWaitingIndicator.h"
@@ -32,21 +35,58 @@ using rechargetest::kCode;
 using rechargetest::kTradePassword;
 using standin::StubReply;
 
-// The first page of the records, as it stands when asked: a movement of that
-// kind and amount made a minute before, another amount made now, and, when
-// `made`, this one made now.
-standin::StubServer::Handler records(int tradeType, const char* amount, bool made) {
-    return [tradeType, amount, made](const standin::LoggedRequest&) {
-        const long long now = kit::wallClockMillis();
-        auto row = [tradeType](const char* money, long long at) {
-            return kit::Json{{"tradeType", tradeType}, {"tradeStatus", 3},   {"confirmStatus", 0}, {"money", money},
-                             {"createdAt", at},        {"bankName", "招商银行"}, {"bankCardTailNumber", "5678"}};
-        };
-        kit::Json rows = kit::Json::array({row(amount, now - 60'000), row("999.00", now)});
-        if (made) rows.push_back(row(amount, now));
-        return StubReply::json({{"success", true}, {"data", {{"data", rows}, {"hasNext", false}, {"page", 1}}}});
-    };
-}
+// The wallet records as a service keeps them: newest first, on one page. A
+// withdrawal it takes is recorded whether or not its reply is lost, stamped
+// by the service's clock, `behindMillis` behind this machine's, and to the
+// whole second when `wholeSeconds`. It already holds a withdrawal of the
+// same sum made twenty seconds before.
+struct WithdrawalDesk {
+    static constexpr const char* kSum = "100.55";
+
+    std::mutex mutex;
+    kit::Json rows = kit::Json::array();
+    long long behindMillis = 2'000;
+    bool wholeSeconds = false;
+    bool takes = true;            // a withdrawal sent is taken
+    bool losesReply = true;       // and its reply is lost
+    std::optional<StubReply> recordsFail;  // the records are answered so instead
+
+    // The service's stamp `ago` milliseconds before now.
+    long long stamp(long long ago = 0) const {
+        const long long at = kit::wallClockMillis() - behindMillis - ago;
+        return wholeSeconds ? at / 1000 * 1000 : at;
+    }
+    static kit::Json row(const std::string& money, long long at) {
+        return {{"tradeType", 2}, {"tradeStatus", 0}, {"confirmStatus", 0}, {"money", money},
+                {"createdAt", at}, {"bankName", "招商银行"}, {"bankCardTailNumber", "5678"}};
+    }
+    template <typename T>
+    void set(T WithdrawalDesk::*member, T value) {
+        std::lock_guard lock(mutex);
+        this->*member = std::move(value);
+    }
+    static std::shared_ptr<WithdrawalDesk> serve(standin::StubServer& server, long long behindMillis = 2'000,
+                                                 bool wholeSeconds = false) {
+        auto desk = std::make_shared<WithdrawalDesk>();
+        desk->behindMillis = behindMillis;
+        desk->wholeSeconds = wholeSeconds;
+        desk->rows.push_back(row(kSum, desk->stamp(20'000)));
+        desk->rows.push_back(row("999.00", desk->stamp(40'000)));
+        server.route("GET", "walletRecords", [desk](const standin::LoggedRequest&) {
+            std::lock_guard lock(desk->mutex);
+            if (desk->recordsFail) return *desk->recordsFail;
+            return StubReply::json(
+                {{"success", true}, {"data", {{"data", desk->rows}, {"hasNext", false}, {"page", 1}}}});
+        });
+        server.route("POST", "trade/withdraw", [desk](const standin::LoggedRequest& r) {
+            std::lock_guard lock(desk->mutex);
+            if (desk->takes) desk->rows.insert(desk->rows.begin(), row(r.formValue("amount"), desk->stamp()));
+            if (desk->losesReply) return StubReply::dropped();
+            return StubReply::json({{"success", true}, {"message", "提现申请已提交"}});
+        });
+        return desk;
+    }
+};
 
 class UnknownOutcomeTest;
 
@@ -122,7 +162,7 @@ std::vector<Road> UnknownOutcomeTest::roads() {
              auto form = t.world->top<MVEnchashmentController>();
              if (form && form->amountField()->text().empty()) {
                  t.world->driver().tapId("amountField");
-                 t.world->driver().type("100");
+                 t.world->driver().type(WithdrawalDesk::kSum);
                  form->view()->endEditing(true);
                  t.settle(1);
              }
@@ -131,7 +171,7 @@ std::vector<Road> UnknownOutcomeTest::roads() {
              t.settle();
          },
          [](UnknownOutcomeTest& t, bool went) {
-             t.world->server.route("GET", "walletRecords", records(2, "100.00", went));
+             WithdrawalDesk::serve(t.world->server)->set(&WithdrawalDesk::takes, went);
          },
          "MVRechargeResultController"},
         {"a card binding", "POST", "user/verify_bind", {{"success", true}, {"next_step", 6}},
@@ -199,6 +239,114 @@ TEST_F(UnknownOutcomeTest, AWalletRequestWithoutAReplyIsSettledByWhatTheServiceH
     }
 }
 
+class WithdrawalOutcomeTest : public UnknownOutcomeTest {
+protected:
+    std::shared_ptr<MVEnchashmentController> form;
+
+    void open() {
+        form = std::make_shared<MVEnchashmentController>();
+        CompletionChain::presentInNewStack(*root, form);
+        settle();
+        remember("nextBtn");
+    }
+    // The sum typed when the field is empty, 立即提现, the trade password.
+    void press() {
+        if (form->amountField()->text().empty()) {
+            world->driver().tapId("amountField");
+            world->driver().type(WithdrawalDesk::kSum);
+            form->view()->endEditing(true);
+            settle(1);
+        }
+        clickAt("nextBtn");
+        answerPromptIfShown();
+        settle();
+    }
+    std::size_t withdrawals() const { return requestsTo("POST", "trade/withdraw"); }
+    std::size_t recordReads() const { return requestsTo("GET", "walletRecords"); }
+    void TearDown() override {
+        form.reset();
+        UnknownOutcomeTest::TearDown();
+    }
+};
+
+// However the service stamps a withdrawal it took (behind this machine's
+// clock, to the whole second), the records read after a lost reply find it:
+// the success it was, and no second withdrawal.
+TEST_F(WithdrawalOutcomeTest, AWithdrawalIsFoundInTheRecordsHoweverTheServiceStampsIt) {
+    struct Case {
+        const char* what;
+        long long behindMillis;
+        bool wholeSeconds;
+    };
+    const Case cases[] = {
+        {"half a second behind", 500, false},
+        {"two seconds behind", 2'000, false},
+        {"to the whole second", 0, true},
+        {"fifty seconds behind, to the whole second", 50'000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->server.clearLog();
+        WithdrawalDesk::serve(world->server, c.behindMillis, c.wholeSeconds);
+        open();
+        press();
+        ASSERT_EQ(withdrawals(), 1u);
+        EXPECT_EQ(recordReads(), 2u);  // just before it, and after its reply was lost
+        world->driver().expectScreen("MVRechargeResultController");
+        EXPECT_EQ(world->server.requestsTo("POST", "trade/withdraw")[0].param("amount"), WithdrawalDesk::kSum);
+        settle(4);
+        EXPECT_EQ(withdrawals(), 1u);
+        closeScreens();
+    }
+}
+
+// A withdrawal of the same sum listed just before the press is never taken
+// for it, however close its stamp: the press did not go, and may be made again.
+TEST_F(WithdrawalOutcomeTest, AnEarlierWithdrawalOfTheSameSumIsNeverTakenForThisOne) {
+    auto desk = WithdrawalDesk::serve(world->server, 2'000, true);
+    desk->set(&WithdrawalDesk::takes, false);
+    open();
+    press();
+    ASSERT_EQ(withdrawals(), 1u);
+    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+    EXPECT_EQ(world->driver().topViewController(), form);
+
+    desk->set(&WithdrawalDesk::takes, true);
+    desk->set(&WithdrawalDesk::losesReply, false);
+    settle(4);
+    press();
+    EXPECT_EQ(withdrawals(), 2u);
+    world->driver().expectScreen("MVRechargeResultController");
+}
+
+// Records that cannot be read just before the press: nothing is sent (its
+// outcome could not be told, were its reply lost), the road says why, and the
+// next press reads them again.
+TEST_F(WithdrawalOutcomeTest, NoWithdrawalLeavesBeforeTheRecordsAreRead) {
+    for (const auto& failure : apptest::failedReplies()) {
+        SCOPED_TRACE(failure.what);
+        world->server.clearLog();
+        auto desk = WithdrawalDesk::serve(world->server);
+        desk->set(&WithdrawalDesk::recordsFail, std::optional<StubReply>(failure.reply));
+        desk->set(&WithdrawalDesk::losesReply, false);
+        open();
+        press();
+        EXPECT_EQ(withdrawals(), 0u);
+        const std::size_t reads = recordReads();
+        EXPECT_GE(reads, 1u);
+        EXPECT_EQ(noticeText(), failure.notice);
+        EXPECT_EQ(world->driver().topViewController(), form);
+
+        desk->set(&WithdrawalDesk::recordsFail, std::optional<StubReply>());
+        settle(4);
+        press();
+        EXPECT_GT(recordReads(), reads);
+        EXPECT_EQ(withdrawals(), 1u);
+        world->driver().expectScreen("MVRechargeResultController");
+        closeScreens();
+    }
+}
+
 // A recharge order whose reply is lost may have been made, but nothing the
 // service offers shows an order waiting for its code, and no money moves
 // before the code: the form says so in its own words, reads nothing, and
@@ -245,11 +393,11 @@ TEST_F(UnknownOutcomeTest, ARechargeOrderWithoutAReplyIsToldAsUnknownAndMaySendA
 // What tells the truth is read as the other readers read: no waiting
 // indicator flashes over the screen.
 TEST_F(UnknownOutcomeTest, TheWalletTruthIsReadWithoutTheWaitingIndicator) {
-    world->server.route("GET", "walletRecords", records(2, "100.00", true));
+    WithdrawalDesk::serve(world->server);
     world->server.route("GET", "trade/query_order_status",
                         StubReply::json({{"success", true}, {"data", {{"trade_status", 3}}}}));
     const std::pair<const char*, InFlight::Check> checks[] = {
-        {"the records", WalletTruth::recorded(WalletTruth::kWithdrawal, kit::Decimal::parse("100"), 0)},
+        {"the records", WalletTruth::recorded({.amount = kit::Decimal::parse(WithdrawalDesk::kSum)})},
         {"the order's status", WalletTruth::orderTaken("R1")},
         {"the recharge entry", WalletTruth::cardBound()},
     };

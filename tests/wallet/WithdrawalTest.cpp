@@ -7,6 +7,7 @@
 #include "app/InFlight.h"
 #include "app/MVTradePwdAlertView.h"
 #include "app/MVWebController.h"
+#include "app/NumberField.h"
 #include "app/Palette.h"
 #include "app/ZTHTTPClient.h"
 #include "kit/foundation/Pasteboard.h"
@@ -159,7 +160,8 @@ TEST_F(WithdrawalTest, TheAmountIsCappedAtWhatMayBeWithdrawn) {
     const Case cases[] = {
         {"2345.6", "3000", "2345.60"},  {"2345.6", "2345.6", "2345.6"}, {"2345.6", "2345.61", "2345.60"},
         {"2345.6", "999", "999"},       {"0", "1", "0.00"},             {nullptr, "5", "0.00"},
-        {"100", "100.00", "100.00"},
+        {"100", "100.00", "100.00"},    {"8000", "1.234", "1.23"},      // a third decimal is no key
+        {"2345.6", "23456", "2345"},    // a fifth digit neither
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.canWithdraw ? c.canWithdraw : "none") + " " + c.typed);
@@ -170,15 +172,35 @@ TEST_F(WithdrawalTest, TheAmountIsCappedAtWhatMayBeWithdrawn) {
     }
 }
 
-// A paste of any length is cut to the length of the largest amount, then capped.
-TEST_F(WithdrawalTest, ALongPasteIsCutThenCapped) {
-    openWith(info("5000", "2345.6", "0", "0.003"));
+// A paste is read as every number field reads one, then capped: lines of
+// numbers are none, and an amount is never cut to another.
+TEST_F(WithdrawalTest, APasteIsReadAsOneNumberThenCapped) {
     std::string lines;
     while (lines.size() + 3 <= (1u << 20)) lines += "12\n";
-    kit::Pasteboard::general().setString(lines);
-    driver().tap("#amountField");
-    driver().key("paste");
-    EXPECT_EQ(amount(), "2345.60");
+    struct Case {
+        std::string pasted;
+        const char* shown;
+        const char* notice;  // a refusal: the field as it was
+    };
+    const Case cases[] = {
+        {lines, "", NumberField::kNoNumberNotice},
+        {"1,000.50", "1000.50", nullptr},
+        {"3,000元", "2345.60", nullptr},
+        {"12,345.678", "", NumberField::kRefusedNumberNotice},
+        {"-100", "", NumberField::kNoNumberNotice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted.substr(0, 12));
+        openWith(info("5000", "2345.6", "0", "0.003"));
+        kit::Pasteboard::general().setString(c.pasted);
+        driver().tap("#amountField");
+        driver().key("paste");
+        EXPECT_EQ(amount(), c.shown);
+        if (c.notice) EXPECT_EQ(noticeText(), c.notice);
+        else EXPECT_TRUE(notices().empty());
+        settle(4);
+    }
+    kit::Pasteboard::general().clear();
 }
 
 TEST_F(WithdrawalTest, TheInformationFillsTheRows) {
@@ -216,7 +238,7 @@ TEST_F(WithdrawalTest, TheAmountIsCheckedBeforeThePromptInOrder) {
     const Case cases[] = {
         {"0", "100", "可提现金额为0元"},     {"-5", "", "可提现金额为0元"},
         {"5000", "", "请输入提现金额"},      {"5000", "0", "请输入正确的提现金额"},
-        {"5000", "0.00", "请输入正确的提现金额"}, {"5000", "1.234", "请输入正确的提现金额"},
+        {"5000", "0.00", "请输入正确的提现金额"}, {"5000", "1.", "请输入正确的提现金额"},
         {"5000", ".5", "请输入正确的提现金额"},  {"5000", "0.01", nullptr},
         {"5000", "100.5", nullptr},
     };
@@ -368,9 +390,12 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     std::promise<void> late, read;
     world->server.route("POST", "trade/withdraw",
                         StubReply::json({{"success", true}}).heldUntil(late.get_future().share()));
+    // The records read just before the withdrawal answer; those read after its reply was lost wait.
     world->server.route("GET", "walletRecords",
-                        StubReply::json({{"success", true}, {"data", {{"data", kit::Json::array()}}}})
-                            .heldUntil(read.get_future().share()));
+                        [reads = std::make_shared<int>(0), held = read.get_future().share()](const standin::LoggedRequest&) {
+                            auto reply = StubReply::json({{"success", true}, {"data", {{"data", kit::Json::array()}}}});
+                            return ++*reads == 1 ? reply : std::move(reply).heldUntil(held);
+                        });
     world->server.route("GET", "trade/show_withdraw", StubReply::json(info("7900.00", "7900.00", "0", "0.001")));
     typeAmount("100");
     tapNext();
@@ -379,7 +404,7 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     ASSERT_TRUE(prompt());
     driver().type(kTradePassword);
     world->loop.advance(MVTradePwdAlertView::kHandOverDelay);
-    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "walletRecords") == 1; }));
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "walletRecords") == 2; }));
     EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
     world->loop.advance(0.5);
     EXPECT_FALSE(prompt());

@@ -63,11 +63,12 @@ struct HostWorld : DriverWorld {
         SDL_PushEvent(&e);
         host->step(0);
     }
-    void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = sym;
         e.key.keysym.mod = mod;
+        e.key.repeat = repeat ? 1 : 0;
         SDL_PushEvent(&e);
         host->step(0);
     }
@@ -193,6 +194,12 @@ TEST(DesktopHost, EscapePutsTheKeyboardAwayThenCancelsWhatIsOpen) {
     EXPECT_EQ(cancelled, 0);
     w.key(SDLK_ESCAPE);
     EXPECT_EQ(cancelled, 1);
+    // A held key repeats; what it cancels is cancelled once.
+    w.key(SDLK_ESCAPE, KMOD_NONE, true);
+    w.key(SDLK_ESCAPE, KMOD_NONE, true);
+    EXPECT_EQ(cancelled, 1);
+    w.key(SDLK_ESCAPE);
+    EXPECT_EQ(cancelled, 2);
 }
 
 TEST(DesktopHost, TheCaretKeysEditWhereTheCaretIs) {

@@ -122,9 +122,14 @@ TEST_F(AlertTest, DismissByCodeDoesNotCountAsATap) {
     EXPECT_EQ(alert->superview(), nullptr);
 }
 
+// Escape presses the cancel button, when a click on it would land: not in
+// the alert's first moment.
 TEST_F(AlertTest, EscapeAnswersAsTheCancelButton) {
     auto alert = AlertView::make("t", "m", delegate, "取消", {"呼叫"});
     alert->show();
+    EXPECT_FALSE(kit::escape::press());
+    EXPECT_TRUE(delegate->answers.empty());
+    loop.advance(AlertView::kFirstMoment);
     EXPECT_TRUE(kit::escape::press());
     ASSERT_EQ(delegate->answers.size(), 1u);
     EXPECT_EQ(delegate->answers[0].title, "取消");
@@ -134,6 +139,7 @@ TEST_F(AlertTest, EscapeAnswersAsTheCancelButton) {
     // Without a cancel button only a button answers.
     auto only = AlertView::make("t", "m", delegate, "", {"确定"});
     only->show();
+    loop.advance(AlertView::kFirstMoment);
     EXPECT_FALSE(kit::escape::press());
     EXPECT_EQ(only->superview(), window);
     only->dismissWithClickedButtonIndex(0, false);

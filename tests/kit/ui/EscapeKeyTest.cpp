@@ -10,6 +10,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/EscapeKey.h"
+#include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TouchDispatcher.h"
@@ -140,6 +141,87 @@ TEST_F(EscapeKeyTest, AScreensCloseButtonIsPressedAsAClickWould) {
         EXPECT_EQ(cancelled, c.expected);
         slide.reset();
     }
+}
+
+// A key is a click by other means: Escape cancels an alert, a prompt or a
+// sheet by pressing its cancel button, or a view a click on which cancels it
+// (a dimmed ground) by doing what that click does, exactly when the click
+// would land at that moment.
+TEST_F(EscapeKeyTest, ItCancelsOnlyWhenAClickOnWhatItStandsForWouldLand) {
+    struct Case {
+        const char* name;
+        std::function<void(EscapeKeyTest&, kit::View& alert)> arrange;
+        bool acts;
+    };
+    const std::vector<Case> cases = {
+        {"at rest", [](EscapeKeyTest&, kit::View&) {}, true},
+        {"screens sliding", [](EscapeKeyTest& t, kit::View&) { t.slide.emplace(); }, false},
+        {"in its first moment", [](EscapeKeyTest&, kit::View& alert) { alert.refuseTouchesFor(0.4); }, false},
+        {"past its first moment",
+         [](EscapeKeyTest& t, kit::View& alert) {
+             alert.refuseTouchesFor(0.4);
+             t.loop.advance(0.5);
+         },
+         true},
+        {"fading in",
+         [](EscapeKeyTest&, kit::View& alert) {
+             alert.setAlpha(0.02);
+             kit::View::animate(0.25, [&alert] { alert.setAlpha(1); });
+         },
+         false},
+        {"under the waiting indicator",
+         [](EscapeKeyTest& t, kit::View&) { t.window->addSubview(std::make_shared<kit::View>(t.window->bounds())); },
+         false},
+        {"from a field inside it", [](EscapeKeyTest& t, kit::View& alert) {
+             alert.addSubview(t.field);
+             ASSERT_TRUE(t.field->becomeFirstResponder());
+         },
+         true},
+        {"from a field inside it, in its first moment",
+         [](EscapeKeyTest& t, kit::View& alert) {
+             alert.addSubview(t.field);
+             ASSERT_TRUE(t.field->becomeFirstResponder());
+             alert.refuseTouchesFor(0.4);
+         },
+         false},
+    };
+    for (const bool byButton : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(byButton ? "its cancel button, " : "a click on it, ") + c.name);
+            slide.reset();
+            kit::View::resignCurrentFirstResponder();
+            for (const auto& v : std::vector<std::shared_ptr<kit::View>>(window->subviews())) v->removeFromSuperview();
+            cancelled.clear();
+            auto cancel = [this] { cancelled.push_back("cancelled"); };
+            auto alert = std::make_shared<kit::View>(window->bounds());
+            auto box = std::make_shared<kit::View>(Rect(40, 250, 295, 150));
+            alert->addSubview(box);
+            window->addSubview(alert);
+            kit::Point click = {187, 325};
+            if (byButton) {
+                auto button = std::make_shared<kit::Button>(Rect(0, 100, 295, 50));
+                button->addAction(kit::ControlEventTouchUpInside, [cancel](kit::Control&) { cancel(); });
+                box->addSubview(button);
+                kit::escape::setCancelButton(alert, button);
+                click = {187, 375};
+            } else {
+                alert->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>([cancel](kit::GestureRecognizer& g) {
+                    if (g.state() == kit::kGestureRecognized) cancel();
+                }));
+                kit::escape::setAction(alert, cancel);
+            }
+            c.arrange(*this, *alert);
+            const std::vector<std::string> expected =
+                c.acts ? std::vector<std::string>{"cancelled"} : std::vector<std::string>{};
+            EXPECT_EQ(kit::escape::press(), c.acts);
+            EXPECT_EQ(cancelled, expected);
+            if (field->isFirstResponder()) kit::View::resignCurrentFirstResponder();
+            cancelled.clear();
+            window->tapAt(click);
+            EXPECT_EQ(cancelled, expected) << "a click there";
+        }
+    }
+    slide.reset();
 }
 
 TEST_F(EscapeKeyTest, NothingToCancelAndAGoneViewIsForgotten) {
