@@ -1,8 +1,5 @@
 #include "kit/foundation/DecimalNumber.h"
 
-#include "kit/foundation/PastedNumber.h"
-#include "kit/foundation/Values.h"
-
 namespace kit {
 
 namespace {
@@ -32,14 +29,9 @@ std::optional<Shape> shapeOf(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> decimalNumberEdit(const TextEdit& edit, std::size_t decimals) {
-    const std::size_t from = utf8Offset(edit.text, edit.from);
-    const std::size_t to = from + utf8Offset(edit.text.substr(from), edit.count);
-    std::string replacement(edit.replacement);
-    if (edit.finished && !replacement.empty()) {
-        auto pasted = pastedNumber(replacement);
-        if (!pasted) return std::nullopt;
-        replacement = std::move(*pasted);
-    }
+    auto span = editSpan(edit);
+    if (!span) return std::nullopt;
+    const auto& [from, to, replacement] = *span;
     std::string proposed;
     proposed.reserve(edit.text.size() + replacement.size());
     proposed.append(edit.text.substr(0, from)).append(replacement).append(edit.text.substr(to));

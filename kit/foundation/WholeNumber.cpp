@@ -31,15 +31,23 @@ std::optional<std::string> wholeNumberText(std::string_view text) {
     return std::string(text.substr(0, *digits));
 }
 
-std::optional<std::string> wholeNumberEdit(const TextEdit& edit) {
-    const std::size_t from = utf8Offset(edit.text, edit.from);
-    const std::size_t to = from + utf8Offset(edit.text.substr(from), edit.count);
-    std::string replacement(edit.replacement);
-    if (edit.finished && !replacement.empty()) {
-        auto pasted = pastedNumber(replacement);
+std::optional<EditSpan> editSpan(const TextEdit& edit) {
+    EditSpan span;
+    span.from = utf8Offset(edit.text, edit.from);
+    span.to = span.from + utf8Offset(edit.text.substr(span.from), edit.count);
+    span.replacement = edit.replacement;
+    if (edit.finished && !span.replacement.empty()) {
+        auto pasted = pastedNumber(span.replacement);
         if (!pasted) return std::nullopt;
-        replacement = std::move(*pasted);
+        span.replacement = std::move(*pasted);
     }
+    return span;
+}
+
+std::optional<std::string> wholeNumberEdit(const TextEdit& edit) {
+    auto span = editSpan(edit);
+    if (!span) return std::nullopt;
+    const auto& [from, to, replacement] = *span;
     std::string_view rest = edit.text.substr(to);
     // What followed a point taken away was its fraction, never digits of the number.
     const std::size_t point = edit.text.find('.');

@@ -20,6 +20,15 @@ struct TextEdit {
     std::size_t maxLength = std::string_view::npos;
 };
 
+// Where an edit falls in its text, in bytes, and what it puts there (a paste
+// as the number pastedNumber reads in it); none when a paste holds no number.
+struct EditSpan {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::string replacement;
+};
+std::optional<EditSpan> editSpan(const TextEdit& edit);
+
 // What a field holding one whole number (yuan, shares) keeps after `edit`, or
 // none to refuse it and leave the field as it was. A point followed only by
 // zeros is no fraction. While the number is typed, "5000." and "5000.00" stand
