@@ -103,7 +103,7 @@ std::string smartAmountProblem(const std::string& text, const Decimal& offer) {
     if (amount != amount.floor(0)) return "增配金额须为整数，请重新输入";
     if (amount < Decimal(kSmartLeast)) return "增配金额不能低于2000元";
     if (offer < Decimal(kSmartLeast)) return "当前可增配金额不足2000，无法使用智能增配";
-    if (amount > offer) return "增配金额超过当前最大额度" + offer.groupedText(2) + "元，请重新输入";
+    if (amount > offer) return "当前最多可增配" + offer.groupedText(2) + "元，请重新输入";
     return {};
 }
 

@@ -311,7 +311,7 @@ TEST_F(SmartFormTest, OnTheDemoServiceAnAmountAboveTheOfferOfTheMomentIsRefused)
     ASSERT_TRUE(fees);
     world->driver().tap("#nextBtn");
     settle();
-    EXPECT_EQ(noticeText(), "增配金额超过当前最大额度3,355.00元，请重新输入");
+    EXPECT_EQ(noticeText(), "当前最多可增配3,355.00元，请重新输入");
     EXPECT_EQ(top<MVInterestController>(), fees);
     EXPECT_TRUE(fees->nextBtn()->isEnabled());
     EXPECT_TRUE(world->demo->account(fintest::kToken).loans.empty());

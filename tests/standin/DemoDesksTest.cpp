@@ -331,7 +331,7 @@ TEST_F(DemoDesks, AddedFinancingRefusesWhatItDoesNotOffer) {
         const char* months;
         const char* message;  // "": made
     };
-    const char* above = "增配金额超过当前最大额度167,785.00元，请重新输入";
+    const char* above = "当前最多可增配167,785.00元，请重新输入";
     const Case cases[] = {
         {"167786", "1", above},
         {"1000000000", "1", above},
@@ -373,9 +373,9 @@ TEST_F(DemoDesks, EachAddedFinancingLowersTheNextOffer) {
     };
     const Try tries[] = {
         {"60000", "", "114228"},
-        {"200000", "增配金额超过当前最大额度114,228.00元，请重新输入", "114228"},
-        {"700000", "增配金额超过当前最大额度114,228.00元，请重新输入", "114228"},
-        {"2500000", "增配金额超过当前最大额度114,228.00元，请重新输入", "114228"},
+        {"200000", "当前最多可增配114,228.00元，请重新输入", "114228"},
+        {"700000", "当前最多可增配114,228.00元，请重新输入", "114228"},
+        {"2500000", "当前最多可增配114,228.00元，请重新输入", "114228"},
     };
     for (const auto& t : tries) {
         SCOPED_TRACE(t.amount);
