@@ -19,6 +19,7 @@
 #include "kit/driver/ScriptRunner.h"
 #include "kit/driver/Tour.h"
 #include "kit/foundation/Decimal.h"
+#include "kit/foundation/FolderLock.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
@@ -160,6 +161,22 @@ void watchQuitSignals() {
     sigaction(SIGINT, &sa, nullptr);
 }
 
+// Says why the data folder cannot be used, on the terminal and, for a window's
+// launch (from the desktop, with no terminal to read), in a window of its own.
+void refuseFolder(const kit::FolderLock& lock, bool desktop) {
+    const std::string folder = kit::Paths::dataDir();
+    if (lock.outcome() != kit::FolderLock::Outcome::InUse) {
+        std::cerr << "marvolt: cannot use the data folder " << folder << ": " << lock.error() << "\n";
+        return;
+    }
+    std::cerr << "marvolt: the data folder " << folder << " is in use by another Marvolt.\n"
+              << "  Close that one first, or start this one on another folder with --home DIR.\n";
+    if (desktop)
+        kit::showDesktopMessage("Marvolt", "数据文件夹正由另一个 Marvolt 使用：\n" + folder +
+                                               "\n\n请先关闭那个 Marvolt，或用 --home 指定另一个文件夹。\n\n"
+                                               "The data folder is in use by another Marvolt.");
+}
+
 int runApplication(const kit::CommandLine& cl) {
     watchQuitSignals();
     if (!cl.home.empty()) kit::Paths::setHome(cl.home);
@@ -175,6 +192,13 @@ int runApplication(const kit::CommandLine& cl) {
         std::cerr << "marvolt: cannot use the data folder " << kit::Paths::dataDir() << "\n";
         return 1;
     }
+    // The folder belongs to one process at a time: two copies would each write
+    // their own picture of it and lose what the other confirmed.
+    const kit::FolderLock folderLock(kit::Paths::dataDir());
+    if (!folderLock.held()) {
+        refuseFolder(folderLock, !cl.headless);
+        return 1;
+    }
     kit::UserDefaults::setStandard(std::make_shared<kit::UserDefaults>(kit::Paths::dataDir()));
     kit::ServiceSettings::setCurrent(kit::ServiceSettings::loadFromDataFolder());
 
@@ -186,17 +210,18 @@ int runApplication(const kit::CommandLine& cl) {
         server = std::make_unique<standin::StubServer>();
         // A script may print what the service received; the window keeps nothing of it.
         server->keepRequests(cl.headless ? 1000 : 0);
-        // Its users are kept beside the data, so a restart finds them signed in.
-        demo = std::make_unique<standin::DemoService>(*server, kit::Paths::dataDir() + "/standin-users.json");
-        if (!cl.smsCode.empty()) demo->users().setSmsCode(cl.smsCode);
+        // Its users are kept beside the data, so a restart finds them signed in. A person
+        // trying the window sees believable money and loans; the tour's pictures and the
+        // prices it taps must not drift while a slow run walks it. In force from the first request.
+        demo = std::make_unique<standin::DemoService>(
+            *server, standin::DemoService::Settings{.stateFile = kit::Paths::dataDir() + "/standin-users.json",
+                                                    .smsCode = cl.smsCode,
+                                                    .showcase = true,
+                                                    .holdMarket = !cl.tour.empty()});
         setTourPartnerSeeder([&demo](const std::string& cell, const std::string& tradePassword,
                                      const std::string& inviteCode) {
             return standin::seedDemoPartner(*demo, cell, tradePassword, inviteCode);
         });
-        // A person trying the window sees believable money and loans.
-        demo->setShowcase(true);
-        // The tour's pictures and the prices it taps must not drift while a slow run walks it.
-        if (!cl.tour.empty()) demo->setMarketTime(demo->marketTime());
         baseUrl = server->baseUrl();
     }
     ZTHTTPClient::setBaseURL(baseUrl);

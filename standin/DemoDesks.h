@@ -16,7 +16,7 @@ using DemoLoanBook = std::function<kit::Json(const std::string& token)>;
 // interest, cancelling, renewing and repaying, the warning lines and the home
 // overview. The loans are kept on the accounts. Returns the desk's book, which
 // lives as long as the server's routes.
-DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service);
+DemoLoanBook registerDemoLoans(DemoService& service);
 // The days from `now` to `due` as the calendar counts them (in local time, as
 // the loan cards show dates): due the day after tomorrow is 2, whatever the hour.
 long long demoDaysLeft(long long due, long long now);
@@ -29,7 +29,7 @@ bool creditDemoRecharge(DemoService::Account& account, const std::string& loanId
                         const kit::Decimal& arrivedForLoan, long long at);
 // Where an account stands against its warning and close-out lines: the warning
 // screen's data and the margin to add, from the account's funds and its loans.
-void registerDemoWarning(StubServer& server, DemoService& service, DemoLoanBook book);
+void registerDemoWarning(DemoService& service, DemoLoanBook book);
 // The market: the shipped stocks priced by standin/DemoPrices.h, the order
 // book around the price, positions, today's orders and deals. A buy at or above
 // the best ask, a sell at or below the best bid, deals at once at its own
@@ -38,9 +38,9 @@ void registerDemoWarning(StubServer& server, DemoService& service, DemoLoanBook 
 // every order in a stock whose trading is suspended. Shares bought today are
 // sold from the next day on. The first order of a session carries the
 // six-digit trade password (12000 without it, 12002 when it is wrong).
-void registerDemoMarket(StubServer& server, DemoService& service);
+void registerDemoMarket(DemoService& service);
 // The message centre: system and activity pages, the unread count, read marks.
-void registerDemoMessages(StubServer& server, DemoService& service);
+void registerDemoMessages(DemoService& service);
 // The remote notification that announces system message n (1 the newest), its
 // record as JSON text, as the push service delivers it.
 kit::Json demoMessagePush(int n);
@@ -61,13 +61,14 @@ kit::Json demoOrderPush(int n);
 
 namespace standin {
 
-// Today's orders of the user with that token, handed to `use` under the
-// market's lock; false, without calling `use`, when the token has no account.
+// Today's orders of the user with that token, settled by the market, handed
+// to `use`, what it changes of them kept; false, without calling `use`, when
+// the token has no account.
 using DemoOrderBook =
     std::function<bool(const std::string& token, const std::function<void(kit::Json& orders)>& use)>;
 // Cancelling: the pending orders of the day; a cancel taken is confirmed at
 // the next look at the account's orders or figures (the status query is one),
 // and its order then holds nothing; forced close-outs are refused.
-void registerDemoOrders(StubServer& server, DemoService& service, DemoOrderBook orders);
+void registerDemoOrders(DemoService& service, DemoOrderBook orders);
 
 }  // namespace standin

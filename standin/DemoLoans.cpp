@@ -2,7 +2,6 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -278,10 +277,8 @@ void release(DemoService::Account& a, const Decimal& held) {
 }
 
 struct Desk {
-    Desk(StubServer& s, DemoService& d) : server(s), service(d) {}
-    StubServer& server;
+    explicit Desk(DemoService& d) : service(d) {}
     DemoService& service;
-    std::mutex mutex;
 
     static StubReply refuse(const std::string& message, long long code = 0) {
         kit::Json r = DemoService::reply(false, message);
@@ -307,20 +304,15 @@ struct Desk {
         const auto user = service.users().userWithToken(token);
         return user ? DemoUsers::arrivedFor(*user, loanId) : Decimal();
     }
-    // The loans and the cash they move go back to the account together and
-    // are kept in the same write.
-    void keep(const DemoService::Account& a) {
-        service.addAccount(a);
-        service.users().persist();
-    }
-
     // The loans brought up to the moment: a showcase account is given its
     // loans at the first look; a loan raising money trades once it is raised;
     // one still lent after its due date is overdue.
     void settle(const std::string& token) {
         if (!service.hasAccount(token)) return;
         service.users().settleDueRecharges(token);
-        auto a = service.account(token);
+        service.change(token, [&](DemoService::Account& a) { return settle(a); });
+    }
+    bool settle(DemoService::Account& a) {
         const long long now = nowMs();
         bool changed = false;
         if (service.showcase() && !a.showcaseLoans) {
@@ -339,7 +331,7 @@ struct Desk {
                 changed = true;
             }
         }
-        if (changed) keep(a);
+        return changed;
     }
 
     kit::Json summary(const std::string& token) {
@@ -380,10 +372,12 @@ struct Desk {
             return ok(recordOf(*l, now, l->status == 0 ? arrivedFor(token, id) : Decimal()));
         if (what.empty() && r.method == "PUT") {
             if (l->status != 0) return refuse("这笔配资不能取消");
-            l->status = kCancelled;
             // What arrived for it is the user's to spend again.
-            release(a, arrivedFor(token, id));
-            keep(a);
+            const Decimal arrived = arrivedFor(token, id);
+            service.change(token, [&](DemoService::Account& kept) {
+                find(kept, id)->status = kCancelled;
+                release(kept, arrived);
+            });
             return ok(nullptr, "已取消");
         }
         if (what == "repayment" && r.method == "GET") {
@@ -404,9 +398,12 @@ struct Desk {
                                  {"needRechargeMoney", (owed - available).toString(2)}};
                 return StubReply::json(reply);
             }
-            l->status = l->status == 8 ? 9 : 4;
-            adjust(a, -owed);
-            keep(a);
+            // The loan and the cash it moves change together, in one write.
+            service.change(token, [&](DemoService::Account& kept) {
+                Loan* repaid = find(kept, id);
+                repaid->status = repaid->status == 8 ? 9 : 4;
+                adjust(kept, -owed);
+            });
             return ok(nullptr, "还款成功");
         }
         if (what == "renew_loan" && r.method == "GET") {
@@ -426,11 +423,13 @@ struct Desk {
                 reply["data"] = {{"diffMoney", (interest - available).toString(2)}};
                 return StubReply::json(reply);
             }
-            l->status = 5;
-            l->months += months;
-            l->totalFee += interest;
-            adjust(a, -interest);
-            keep(a);
+            service.change(token, [&](DemoService::Account& kept) {
+                Loan* renewed = find(kept, id);
+                renewed->status = 5;
+                renewed->months += months;
+                renewed->totalFee += interest;
+                adjust(kept, -interest);
+            });
             return ok({{"tips", {"续借申请已提交，利息" + interest.toString(2) + "元已从可用余额中扣除",
                                  "续借期限" + std::to_string(months) + "个月，到期日顺延",
                                  "审核通过后将以短信通知您"}}},
@@ -528,15 +527,16 @@ struct Desk {
             return refuse("本次配资需充值" + fundingOf(l).toString() + "元，超出银行卡单笔充值上限" + std::to_string(cap) +
                           "元，请调低保证金");
         // Added financing lends at once; a loan on a deposit waits for the recharges of its margin.
-        if (smart) adjust(a, l.borrowMoney - l.totalFee);
+        service.change(token, [&](DemoService::Account& kept) {
+            if (smart) adjust(kept, l.borrowMoney - l.totalFee);
+            kept.loans.push_back(l);
+        });
         kit::Json loan = {{"id", l.id},
                           {"deadLine", std::to_string(l.months)},
                           {"margin", l.margin.toString(2)},
                           {"totalFee", l.totalFee.toString(2)},
                           {"loanMoney", l.borrowMoney.toString(2)},
                           {"loanTime", std::to_string(l.borrowAt)}};
-        a.loans.push_back(l);
-        keep(a);
         return ok({{"loan", loan}, {"maxLoanMonths", "3"}}, smart ? "增配成功" : "");
     }
 
@@ -577,65 +577,56 @@ bool creditDemoRecharge(DemoService::Account& a, const std::string& loanId, cons
     return true;
 }
 
-DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service) {
-    auto desk = std::make_shared<Desk>(server, service);
-    // An answer under the desk's lock; `signedIn` ones refuse a request without a known token.
-    auto locked = [desk](auto answer) {
+DemoLoanBook registerDemoLoans(DemoService& service) {
+    auto desk = std::make_shared<Desk>(service);
+    // Every answer runs under the state lock (DemoService::route); `signedIn`
+    // ones refuse a request without a known token.
+    auto signedIn = [desk](auto answer) {
         return [desk, answer](const LoggedRequest& r) {
-            std::lock_guard lock(desk->mutex);
-            return answer(r);
+            return desk->signedIn(r) ? answer(r, r.header("api_token")) : Desk::refuse("请先登录");
         };
     };
-    auto signedIn = [desk, locked](auto answer) {
-        return locked([desk, answer](const LoggedRequest& r) {
-            return desk->signedIn(r) ? answer(r, r.header("api_token")) : Desk::refuse("请先登录");
-        });
-    };
     service.setLoanSettler([weak = std::weak_ptr<Desk>(desk)](const std::string& token) {
-        if (auto d = weak.lock()) {
-            std::lock_guard lock(d->mutex);
-            d->settle(token);
-        }
+        if (auto d = weak.lock()) d->settle(token);
     });
-    // A new loan follows the account's figures (its standing, its net assets),
-    // which are asked before the desk's lock: they bring this desk's loans up to date too.
+    // A new loan follows the account's figures (its standing, its net
+    // assets): they bring this desk's loans up to date too.
     auto standing = [desk](auto answer) {
         return [desk, answer](const LoggedRequest& r) {
             const std::string token = r.header("api_token");
             DemoService::Figures f;
             f.status = "0";
             if (desk->service.hasAccount(token)) f = desk->service.figures(token);
-            std::lock_guard lock(desk->mutex);
             return answer(r, f);
         };
     };
     for (const bool smart : {false, true}) {
         const char* path = smart ? "loans/smart_loan" : "loans/recharge_loan";
-        server.route("GET", path, standing([desk, smart](const LoggedRequest& r, const DemoService::Figures& f) {
+        service.route("GET", path, standing([desk, smart](const LoggedRequest& r, const DemoService::Figures& f) {
             return desk->terms(r, smart, f);
         }));
-        server.route("POST", path, standing([desk, smart](const LoggedRequest& r, const DemoService::Figures& f) {
+        service.route("POST", path, standing([desk, smart](const LoggedRequest& r, const DemoService::Figures& f) {
             return desk->create(r, smart, f);
         }));
     }
     // The agreement before signing, of a loan on a deposit (1) or of added
     // financing (2), and of a loan's renewal (3, by its number).
     for (const bool smart : {false, true})
-        server.route("GET", smart ? "loans/2/protocol_type" : "loans/1/protocol_type", [smart](const LoggedRequest& r) {
+        service.route("GET", smart ? "loans/2/protocol_type" : "loans/1/protocol_type", [smart](const LoggedRequest& r) {
             const auto l = Desk::proposed(r, smart);
             return l ? Desk::agreementOf(*l) : StubReply::notFound();
         });
-    server.route("GET", "loans/3/protocol_type", locked([desk](const LoggedRequest& r) {
+    service.route("GET", "loans/3/protocol_type", [desk](const LoggedRequest& r) {
         return desk->agreement(r.header("api_token"), r.queryValue("id"));
-    }));
+    });
     for (const char* path : {"loans/1/interest", "loans/2/interest"})
-        server.route("GET", path, [desk](const LoggedRequest& r) { return desk->interest(r); });
+        service.route("GET", path, [desk](const LoggedRequest& r) { return desk->interest(r); });
     for (const char* method : {"GET", "PUT", "POST"})
-        server.routePrefix(method, "loans/", locked([desk](const LoggedRequest& r) { return desk->loanPath(r); }));
-    server.route("GET", "loans", signedIn([desk](const LoggedRequest&, const std::string& token) {
+        service.routePrefix(method, "loans/", [desk](const LoggedRequest& r) { return desk->loanPath(r); });
+    service.route("GET", "loans", signedIn([desk](const LoggedRequest&, const std::string& token) {
         return Desk::ok(desk->summary(token));
     }));
-    server.route("GET", "loans/olds", signedIn([desk](const LoggedRequest&, const std::string& token) {
+    service.route("GET", "loans/olds", signedIn([desk](const LoggedRequest&, const std::string& token) {
         desk->settle(token);
         const long long now = nowMs();
         kit::Json rows = kit::Json::array();
@@ -643,13 +634,13 @@ DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service) {
             if (finished(l)) rows.push_back(recordOf(l, now));
         return Desk::ok({{"loans", rows}});
     }));
-    server.route("GET", "warnInfo", signedIn([desk](const LoggedRequest&, const std::string& token) {
+    service.route("GET", "warnInfo", signedIn([desk](const LoggedRequest&, const std::string& token) {
         const Decimal borrowed = Decimal::parse(desk->summary(token)["totalBorrowMoney"].get<std::string>());
         return Desk::ok({{"warnLine", (borrowed * Decimal::parse("0.7")).floor(2).toString(2)},
                          {"closeOutLine", (borrowed * Decimal::parse("0.6")).floor(2).toString(2)}});
     }));
     // The public overview grows with every loan the desk has lent.
-    server.route("GET", "loanOverview", locked([desk](const LoggedRequest&) {
+    service.route("GET", "loanOverview", [desk](const LoggedRequest&) {
         Decimal lent = Decimal::parse("386520000");
         long long borrowers = 12860;
         for (const auto& a : desk->service.accounts()) {
@@ -657,8 +648,8 @@ DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service) {
             for (const auto& l : a.loans) lent += l.borrowMoney;
         }
         return Desk::ok({{"loanUserAmount", std::to_string(borrowers)}, {"totalLoanMoney", lent.toString(2)}});
-    }));
-    server.route("GET", "recentLoans", locked([desk](const LoggedRequest&) {
+    });
+    service.route("GET", "recentLoans", [desk](const LoggedRequest&) {
         kit::Json rows = kit::Json::array();
         for (const auto& a : desk->service.accounts())
             for (const auto& l : a.loans)
@@ -671,9 +662,9 @@ DemoLoanBook registerDemoLoans(StubServer& server, DemoService& service) {
         for (const auto& [name, money] : others)
             rows.push_back({{"nick", name}, {"borrowMoney", money}, {"image_id", ""}});
         return Desk::ok(rows);
-    }));
+    });
     return [desk](const std::string& token) {
-        std::lock_guard lock(desk->mutex);
+        std::lock_guard lock(desk->service.stateLock());
         return desk->summary(token);
     };
 }

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,8 +38,6 @@ std::string exchangeOf(const std::string& code) { return code[0] == '6' ? "上�
 struct Market {
     explicit Market(DemoService& d) : service(d) {}
     DemoService& service;
-    // Recursive: the figures the market answers with settle the market first.
-    std::recursive_mutex mutex;
     std::set<std::string> unlocked;  // tokens whose trade password was given
 
     std::string nameOf(const std::string& code) const {
@@ -96,9 +93,9 @@ struct Market {
     // the orders and deals of an earlier day are gone (what was pending lapsed
     // with the day, and the money it held with it). True when anything changed.
     bool settle(const std::string& token) {
-        std::lock_guard lock(mutex);
-        if (!service.hasAccount(token)) return false;
-        auto a = service.account(token);
+        return service.change(token, [&](DemoService::Account& a) { return settle(a); });
+    }
+    bool settle(DemoService::Account& a) {
         bool changed = false;
         const long long today = DemoService::dayStart(service.marketTime());
         for (kit::Json* list : {&a.orders, &a.deals}) {
@@ -124,7 +121,6 @@ struct Market {
                 changed = true;
             }
         }
-        if (changed) service.addAccount(a);
         return changed;
     }
 
@@ -155,7 +151,6 @@ struct Market {
     // at once at its own price; any other order waits in the book for the
     // price, holding its money or its shares.
     StubReply order(const LoggedRequest& r, bool buying) {
-        std::lock_guard lock(mutex);
         const std::string token = r.header("api_token");
         if (!service.hasAccount(token)) return refuse("请先登录");
         if (auto refusal = passwordRefusal(token, r.param("tradePassword"))) return *refusal;
@@ -199,10 +194,12 @@ struct Market {
                            {"isForced", false},
                            {"createdAt", std::to_string(at)},
                            {"updatedAt", std::to_string(at)}};
-        a.orders.push_back(order);
-        if (buying ? price >= bestAsk(code) : price <= bestBid(code)) dealDemoOrder(a, a.orders.back(), price, shares, at);
-        order = a.orders.back();
-        service.addAccount(a);
+        service.change(token, [&](DemoService::Account& placed) {
+            placed.orders.push_back(order);
+            if (buying ? price >= bestAsk(code) : price <= bestBid(code))
+                dealDemoOrder(placed, placed.orders.back(), price, shares, at);
+            order = placed.orders.back();
+        });
         return StubReply::json(DemoService::reply(true, order["status"] == kDealt ? "委托成功，已成交" : "委托已提交",
                                                   {{"id", id}}));
     }
@@ -210,84 +207,67 @@ struct Market {
 
 }  // namespace
 
-void registerDemoMarket(StubServer& server, DemoService& service) {
+void registerDemoMarket(DemoService& service) {
     auto market = std::make_shared<Market>(service);
     // What the price has dealt is kept at once, whichever screen's figures saw it.
     service.setMarketSettler([weak = std::weak_ptr<Market>(market)](const std::string& token) {
-        if (auto m = weak.lock(); m && m->settle(token)) m->service.users().persist();
+        if (auto m = weak.lock()) m->settle(token);
     });
-    // Kept with the user: the holdings and the day's own orders survive a restart.
-    auto keep = [&service] { service.users().persist(); };
     // Every signed-in answer of the market, with the book settled first.
-    auto signedIn = [market, keep](auto answer) {
-        return [market, keep, answer](const LoggedRequest& r) {
+    auto signedIn = [market](auto answer) {
+        return [market, answer](const LoggedRequest& r) {
             const std::string token = r.header("api_token");
-            kit::Json data;
-            bool changed = false;
-            {
-                std::lock_guard lock(market->mutex);
-                if (!market->service.hasAccount(token)) return refuse("请先登录");
-                changed = market->settle(token);
-                data = answer(token, r);
-            }
-            if (changed) keep();
-            return StubReply::json(DemoService::reply(true, "", std::move(data)));
+            if (!market->service.hasAccount(token)) return refuse("请先登录");
+            market->settle(token);
+            return StubReply::json(DemoService::reply(true, "", answer(token, r)));
         };
     };
-    server.route("GET", "timelyInfo/timelyOrderForm", [market](const LoggedRequest& r) {
+    service.route("GET", "timelyInfo/timelyOrderForm", [market](const LoggedRequest& r) {
         const std::string code = r.queryValue("stockCode");
         if (market->nameOf(code).empty()) return refuse("没有这只股票");
         market->service.look(code);
         return StubReply::json(DemoService::reply(true, "", market->pankou(code)));
     });
-    server.route("GET", "fryPage", signedIn([market](const std::string& token, const LoggedRequest&) {
+    service.route("GET", "fryPage", signedIn([market](const std::string& token, const LoggedRequest&) {
         const auto f = market->service.figures(token);
         return kit::Json{{"profit", f.profit.toString(2)},         {"availableMoney", f.available.toString(2)},
                          {"stockValue", f.stockValue.toString(2)}, {"frozenMoney", f.frozen.toString(2)},
                          {"stocks", market->positions(token)}};
     }));
-    server.route("GET", "buyPage", signedIn([market](const std::string& token, const LoggedRequest&) {
+    service.route("GET", "buyPage", signedIn([market](const std::string& token, const LoggedRequest&) {
         return kit::Json(market->service.figures(token).available.toDouble());
     }));
-    server.route("GET", "holding", signedIn([market](const std::string& token, const LoggedRequest&) {
+    service.route("GET", "holding", signedIn([market](const std::string& token, const LoggedRequest&) {
         return market->positions(token);
     }));
-    server.route("GET", "stockDetailPage", signedIn([market](const std::string& token, const LoggedRequest& r) {
+    service.route("GET", "stockDetailPage", signedIn([market](const std::string& token, const LoggedRequest& r) {
         const auto a = market->service.account(token);
         for (const auto& h : a.holdings)
             if (h.code == r.queryValue("stockCode")) return market->positionOf(a, h);
         return kit::Json();
     }));
-    server.route("GET", "entrustsToday", signedIn([market](const std::string& token, const LoggedRequest&) {
+    service.route("GET", "entrustsToday", signedIn([market](const std::string& token, const LoggedRequest&) {
         return market->service.account(token).orders;
     }));
-    server.route("GET", "detailsToday", signedIn([market](const std::string& token, const LoggedRequest&) {
+    service.route("GET", "detailsToday", signedIn([market](const std::string& token, const LoggedRequest&) {
         return market->service.account(token).deals;
     }));
     for (const bool buying : {true, false})
-        server.route("POST", buying ? "entrust/createBuy" : "entrust/createSell", [market, keep, buying](const LoggedRequest& r) {
-            StubReply reply = market->order(r, buying);
-            keep();
-            return reply;
-        });
+        service.route("POST", buying ? "entrust/createBuy" : "entrust/createSell",
+                      [market, buying](const LoggedRequest& r) { return market->order(r, buying); });
     // The cancel desk changes the day's orders; a cancelled order holds nothing.
-    registerDemoOrders(server, service, [market, keep](const std::string& token,
-                                                       const std::function<void(kit::Json&)>& use) {
-        bool changed = false;
-        {
-            std::lock_guard lock(market->mutex);
-            if (!market->service.hasAccount(token)) return false;
-            changed = market->settle(token);
-            auto a = market->service.account(token);
+    registerDemoOrders(service, [market](const std::string& token, const std::function<void(kit::Json&)>& use) {
+        if (!market->service.hasAccount(token)) return false;
+        market->service.change(token, [&](DemoService::Account& a) {
+            bool changed = market->settle(a);
             kit::Json orders = a.orders;
             use(orders);
             if (orders != a.orders) {
                 a.orders = std::move(orders);
-                market->service.addAccount(a);
                 changed = true;
             }
-        }
-        if (changed) keep();
+            return changed;
+        });
         return true;
     });
 }

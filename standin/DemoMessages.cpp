@@ -1,7 +1,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,7 +18,6 @@ bool readAtStart(const kit::Json& m) { return m.value("readAtStart", false); }
 struct Mailbox {
     explicit Mailbox(DemoService& d) : service(d) {}
     DemoService& service;
-    std::mutex mutex;
     std::map<std::string, std::set<std::string>> read;  // ids read, by token
     kit::Json messages = kit::Json::array();             // newest first
 };
@@ -95,13 +93,12 @@ kit::Json demoMessagePush(int n) {
     return {{"pageId", 2}, {"data", m.dump()}};
 }
 
-void registerDemoMessages(StubServer& server, DemoService& service) {
+void registerDemoMessages(DemoService& service) {
     auto box = std::make_shared<Mailbox>(service);
     for (int n = 1; n <= 23; ++n) box->messages.push_back(messageOf(n, "100"));
     for (int n = 1; n <= 14; ++n) box->messages.push_back(messageOf(n, "200"));
 
-    server.route("GET", "msg/list", [box](const LoggedRequest& r) {
-        std::lock_guard lock(box->mutex);
+    service.route("GET", "msg/list", [box](const LoggedRequest& r) {
         const std::string token = r.header("api_token");
         if (!box->service.hasAccount(token)) return StubReply::json(DemoService::reply(false, "请先登录"));
         const long long page = std::max(1LL, kit::integerValue(r.queryValue("pageIndex")));
@@ -120,8 +117,7 @@ void registerDemoMessages(StubServer& server, DemoService& service) {
         const bool hasNext = page * size < static_cast<long long>(all.size());
         return StubReply::json(DemoService::reply(true, "", {{"data", rows}, {"hasNext", hasNext}, {"page", page}}));
     });
-    server.route("GET", "msg/count", [box](const LoggedRequest& r) {
-        std::lock_guard lock(box->mutex);
+    service.route("GET", "msg/count", [box](const LoggedRequest& r) {
         const std::string token = r.header("api_token");
         if (!box->service.hasAccount(token)) return StubReply::json(DemoService::reply(false, "请先登录"));
         long long unread = 0;
@@ -129,8 +125,7 @@ void registerDemoMessages(StubServer& server, DemoService& service) {
             if (!readAtStart(m) && !box->read[token].count(m["id"].get<std::string>())) ++unread;
         return StubReply::json(DemoService::reply(true, "", unread));
     });
-    server.route("PUT", "msg/mark", [box](const LoggedRequest& r) {
-        std::lock_guard lock(box->mutex);
+    service.route("PUT", "msg/mark", [box](const LoggedRequest& r) {
         const std::string token = r.header("api_token");
         if (!box->service.hasAccount(token)) return StubReply::json(DemoService::reply(false, "请先登录"));
         const std::string id = r.queryValue("msgId");

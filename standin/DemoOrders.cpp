@@ -1,5 +1,4 @@
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "kit/foundation/Values.h"
@@ -23,7 +22,6 @@ struct Desk {
     Desk(DemoService& s, DemoOrderBook b) : service(s), book(std::move(b)) {}
     DemoService& service;
     DemoOrderBook book;
-    std::mutex mutex;  // taken before the market's
 
     bool withOrders(const std::string& token, const std::function<void(kit::Json&)>& use) { return book(token, use); }
 
@@ -72,18 +70,13 @@ struct Desk {
 
 }  // namespace
 
-void registerDemoOrders(StubServer& server, DemoService& service, DemoOrderBook orders) {
+void registerDemoOrders(DemoService& service, DemoOrderBook orders) {
     auto desk = std::make_shared<Desk>(service, std::move(orders));
-    server.route("GET", "callBackPage", [desk](const LoggedRequest& r) {
-        std::lock_guard lock(desk->mutex);
-        return desk->list(r.header("api_token"));
-    });
-    server.route("POST", "entrust/createCancel", [desk](const LoggedRequest& r) {
-        std::lock_guard lock(desk->mutex);
+    service.route("GET", "callBackPage", [desk](const LoggedRequest& r) { return desk->list(r.header("api_token")); });
+    service.route("POST", "entrust/createCancel", [desk](const LoggedRequest& r) {
         return desk->cancel(r.header("api_token"), r.param("tradeEntrustNo"));
     });
-    server.route("POST", "entrust/queryWithDrawStatus", [desk](const LoggedRequest& r) {
-        std::lock_guard lock(desk->mutex);
+    service.route("POST", "entrust/queryWithDrawStatus", [desk](const LoggedRequest& r) {
         return desk->status(r.header("api_token"), r.param("id"));
     });
 }

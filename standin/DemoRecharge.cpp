@@ -232,9 +232,10 @@ void DemoUsers::settle(User& u, Recharge& c) {
         c.status = 1;
     }
     // The money and the loan it was for move in one write.
-    DemoService::Account a = service_.account(u.token);
-    creditDemoRecharge(a, c.loanId, credited(c), arrivedFor(u, c.loanId), nowMillis());
-    service_.addAccount(a);
+    const kit::Decimal arrivedForLoan = arrivedFor(u, c.loanId);
+    service_.change(u.token, [&](DemoService::Account& a) {
+        creditDemoRecharge(a, c.loanId, credited(c), arrivedForLoan, nowMillis());
+    });
 }
 
 }  // namespace standin

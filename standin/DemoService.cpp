@@ -1,6 +1,7 @@
 #include "standin/DemoService.h"
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include "kit/foundation/Bundle.h"
@@ -16,17 +17,61 @@ namespace standin {
 
 using kit::Decimal;
 
-DemoService::DemoService(StubServer& server, std::string stateFile) : server_(server) {
+namespace {
+
+// What a handler of this thread saw that was not yet written: its reply waits for it.
+struct Seen {
+    const DemoService* service = nullptr;
+    DemoUsers::Unwritten unwritten;
+};
+thread_local Seen t_seen;
+
+}  // namespace
+
+DemoService::DemoService(StubServer& server, Settings settings) : server_(server) {
+    server_.holdRequests(StubReply::json(reply(false, kStarting)));
     loadStocks();
-    server_.route("GET", "info", [this](const LoggedRequest& r) { return info(r); });
-    server_.route("GET", "userIndex", [this](const LoggedRequest& r) { return userIndex(r); });
-    users_ = std::make_shared<DemoUsers>(*this, server_, std::move(stateFile));
+    route("GET", "info", [this](const LoggedRequest& r) { return info(r); });
+    route("GET", "userIndex", [this](const LoggedRequest& r) { return userIndex(r); });
+    users_ = std::make_shared<DemoUsers>(*this, std::move(settings.stateFile));
     registerDemoPages(server_);
-    DemoLoanBook book = registerDemoLoans(server_, *this);
-    registerDemoMarket(server_, *this);
-    registerDemoMessages(server_, *this);
-    registerDemoWallet(server_, *this);
-    registerDemoWarning(server_, *this, std::move(book));
+    DemoLoanBook book = registerDemoLoans(*this);
+    registerDemoMarket(*this);
+    registerDemoMessages(*this);
+    registerDemoWallet(*this);
+    registerDemoWarning(*this, std::move(book));
+    if (!settings.smsCode.empty()) users_->setSmsCode(settings.smsCode);
+    setShowcase(settings.showcase);
+    if (settings.holdMarket) setMarketTime(marketTime());
+    server_.setReplyHold([this] { return awaitSeen(); });
+    server_.open();
+}
+
+DemoService::DemoService(StubServer& server, std::string stateFile)
+    : DemoService(server, Settings{.stateFile = std::move(stateFile)}) {}
+
+void DemoService::route(const std::string& method, const std::string& path, StubServer::Handler handler) {
+    server_.route(method, path, [this, handler = std::move(handler)](const LoggedRequest& r) {
+        std::lock_guard lock(mutex_);
+        StubReply reply = handler(r);
+        t_seen = {this, users_->unwritten()};
+        return reply;
+    });
+}
+
+void DemoService::routePrefix(const std::string& method, const std::string& prefix, StubServer::Handler handler) {
+    server_.routePrefix(method, prefix, [this, handler = std::move(handler)](const LoggedRequest& r) {
+        std::lock_guard lock(mutex_);
+        StubReply reply = handler(r);
+        t_seen = {this, users_->unwritten()};
+        return reply;
+    });
+}
+
+std::optional<StubReply> DemoService::awaitSeen() {
+    const Seen seen = std::exchange(t_seen, {});
+    if (seen.service != this || users_->awaitWritten(seen.unwritten)) return std::nullopt;
+    return StubReply::json(reply(false, kCannotSave));
 }
 
 DemoService::~DemoService() {
@@ -69,6 +114,22 @@ void DemoService::addAccount(Account account) {
     std::lock_guard lock(mutex_);
     const std::string token = account.token;
     accounts_[token] = std::move(account);
+    changed(token);
+}
+
+void DemoService::changed(const std::string& token) {
+    versions_[token] = ++lastVersion_;
+    if (users_) users_->counted();
+}
+
+void DemoService::restoreAccount(const std::string& token, std::optional<Account> account) {
+    std::lock_guard lock(mutex_);
+    if (!account) {
+        accounts_.erase(token);
+        versions_.erase(token);
+        return;
+    }
+    accounts_[token] = std::move(*account);
     versions_[token] = ++lastVersion_;
 }
 
@@ -206,16 +267,11 @@ long long DemoService::sellable(const Account& a, const Holding& h) const {
 }
 
 DemoService::Figures DemoService::figures(const std::string& token) const {
-    // The desks are asked without this lock: they take their own, then this one.
-    std::function<void(const std::string&)> settle, settleLoans;
-    {
-        std::lock_guard lock(mutex_);
-        settle = settle_;
-        settleLoans = settleLoans_;
-    }
+    // One step: the desks bring the account up to date, then it is read.
+    std::lock_guard lock(mutex_);
     users_->settleDueRecharges(token);
-    if (settleLoans) settleLoans(token);
-    if (settle) settle(token);
+    if (settleLoans_) settleLoans_(token);
+    if (settle_) settle_(token);
     const Account a = account(token);
     Figures f;
     const Decimal reserved = reservedByOrders(a);

@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,21 @@ class DemoUsers;
 // header) and GET userIndex (the signed-in user's assets); the user, chain and
 // recharge endpoints are DemoUsers', the web pages DemoPages', the loans, the
 // market and the messages those of standin/DemoDesks.h.
+//
+// Locking: one lock, the state lock (stateLock()), guards everything the
+// service keeps: the accounts, the users and their codes, and what the desks
+// keep of their own. Every route runs under it whole (route()), so what a
+// handler reads and what it changes are one step, and the file's writer (its
+// snapshot, and putting the state back after a failed write) falls between
+// handlers, never inside one. Direct callers (tests, the tour) take it through
+// the same calls; it is recursive so that one step may use them. The desks
+// keep no lock of their own.
+//
+// Nothing is served before the service is whole: until the constructor has
+// loaded the state, registered every route and applied the settings, every
+// request is answered "服务启动中". A reply goes out only once everything its
+// handler saw or changed is in the file; when a write fails, the changes not
+// yet written are undone and those replies say "服务暂时无法保存，请稍后再试".
 class DemoService {
 public:
     // Shares of one stock held, and what was paid for them.
@@ -90,8 +107,16 @@ public:
         std::string status;       // "0", "1" under the warning line, "2" under the close-out line
     };
 
-    // Registers the routes on server, which must outlive this object.
-    // A non-empty stateFile keeps the users and their wallets across restarts.
+    // What the command line sets, in force from the first request on.
+    struct Settings {
+        std::string stateFile;    // non-empty: the users and their wallets kept across restarts
+        std::string smsCode;      // a fixed SMS code; empty: a random one each time
+        bool showcase = false;    // see setShowcase
+        bool holdMarket = false;  // the market's time held at the start (the tour's prices do not drift)
+    };
+    // Registers the routes on server, which must outlive this object, and
+    // serves them once everything is in place.
+    DemoService(StubServer& server, Settings settings);
     explicit DemoService(StubServer& server, std::string stateFile = {});
     // The service ends before its state: the server takes no request from
     // then on, the handlers under way finish, what they changed is written.
@@ -104,8 +129,36 @@ public:
     long long stockListVersion() const;
     void setStockList(long long version, kit::Json rows);
 
-    // Users known to the service, by token.
+    // The state lock (see above).
+    std::recursive_mutex& stateLock() const { return mutex_; }
+    // A route whose handler runs under the state lock, its reply held until
+    // what it saw and changed is written.
+    void route(const std::string& method, const std::string& path, StubServer::Handler handler);
+    void routePrefix(const std::string& method, const std::string& prefix, StubServer::Handler handler);
+
+    // Users known to the service, by token. addAccount puts a whole account
+    // in (made or replaced) and counts the change for the file.
     void addAccount(Account account);
+    // The one way to change an account: under the state lock, in place, the
+    // change counted for the file. `change` returns nothing (it changed the
+    // account) or whether it changed anything. False when there is no such
+    // account, or nothing changed.
+    template <class Change>
+    bool change(const std::string& token, Change&& change) {
+        std::lock_guard lock(mutex_);
+        const auto it = accounts_.find(token);
+        if (it == accounts_.end()) return false;
+        if constexpr (std::is_void_v<std::invoke_result_t<Change&, Account&>>) {
+            change(it->second);
+        } else {
+            if (!change(it->second)) return false;
+        }
+        changed(token);
+        return true;
+    }
+    // Puts back an account as the file holds it, or removes it, without
+    // counting a change (the writer's restore).
+    void restoreAccount(const std::string& token, std::optional<Account> account);
     bool hasAccount(const std::string& token) const;
     Account account(const std::string& token) const;
     // The number of the account's latest change (each addAccount gives a higher
@@ -161,16 +214,21 @@ public:
     StubReply userIndex(const LoggedRequest& request);
 
     static kit::Json reply(bool success, const std::string& message, kit::Json data = nullptr);
+    static constexpr const char* kStarting = "服务启动中";
+    static constexpr const char* kCannotSave = "服务暂时无法保存，请稍后再试";
 
     // The user endpoints and their state per phone number (standin/DemoUsers.h).
     DemoUsers& users() const { return *users_; }
 
 private:
     void loadStocks();
+    void changed(const std::string& token);  // state lock held
+    // The server's reply hold: the reply of this thread's handler once what it saw is written.
+    std::optional<StubReply> awaitSeen();
     kit::Json assetOf(const Account& a, const Figures& f) const;
 
     StubServer& server_;
-    mutable std::mutex mutex_;
+    mutable std::recursive_mutex mutex_;
     kit::Json stocks_ = kit::Json::array();
     long long stockVersion_ = 1;
     std::map<std::string, Account> accounts_;

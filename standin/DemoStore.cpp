@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -74,8 +75,51 @@ bool writeStateFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-void setStateFileAside(const std::string& path, const char* suffix) {
-    if (::rename(path.c_str(), (path + suffix).c_str()) != 0) ::unlink(path.c_str());
+namespace {
+
+// The n-th name of a kind: path + suffix, then path + suffix + "-2", "-3" ...
+std::string asideName(const std::string& path, const char* suffix, int n) {
+    return path + suffix + (n > 1 ? "-" + std::to_string(n) : std::string());
+}
+
+constexpr int kAsideNames = 10000;
+
+// Gives `from` the first free name of the kind, replacing nothing: true when it has one.
+bool moveToFreeName(const std::string& from, const std::string& path, const char* suffix, std::string& name) {
+    for (int n = 1; n <= kAsideNames; ++n) {
+        name = asideName(path, suffix, n);
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system without that rename: a second link fails as well on a name taken.
+        if (::link(from.c_str(), name.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string setStateFileAside(const std::string& path, const char* suffix) {
+    std::string name;
+    if (moveToFreeName(path, path, suffix, name)) return name;
+    // Never written over: the fresh start goes on beside it, and says so.
+    std::fprintf(stderr, "marvolt demo: cannot set %s aside\n", path.c_str());
+    return {};
+}
+
+std::string keepStateCopy(const std::string& path, const char* suffix, const std::string& bytes) {
+    // Written whole under a temporary name first, so no name of the kind ever holds half of it.
+    const std::string tmp = path + ".tmp-aside";
+    std::string name;
+    if (!writeStateFile(tmp, bytes) || !moveToFreeName(tmp, path, suffix, name)) {
+        ::unlink(tmp.c_str());
+        return {};
+    }
+    return name;
 }
 
 void clearStateLeftovers(const std::string& path) {
@@ -88,8 +132,13 @@ void clearStateLeftovers(const std::string& path) {
     for (const auto& file : cut) fs::remove(file, ec);
 }
 
-StateWriter::StateWriter(std::string path, std::function<std::string()> snapshot, Prepare prepare)
-    : path_(std::move(path)), snapshot_(std::move(snapshot)), prepare_(std::move(prepare)), thread_([this] { run(); }) {}
+StateWriter::StateWriter(std::string path, std::function<std::string()> snapshot, Prepare prepare,
+                         std::function<void()> restore)
+    : path_(std::move(path)),
+      snapshot_(std::move(snapshot)),
+      prepare_(std::move(prepare)),
+      restore_(std::move(restore)),
+      thread_([this] { run(); }) {}
 
 StateWriter::~StateWriter() { close(); }
 
@@ -100,9 +149,38 @@ std::uint64_t StateWriter::changed() {
     return n;
 }
 
-void StateWriter::awaitWritten(std::uint64_t n) {
+std::uint64_t StateWriter::counted() const {
+    std::lock_guard lock(mutex_);
+    return counted_;
+}
+
+std::uint64_t StateWriter::settled() const {
+    std::lock_guard lock(mutex_);
+    return done_;
+}
+
+bool StateWriter::awaitWritten(std::uint64_t n) { return n == 0 || awaitWritten(n - 1, n); }
+
+bool StateWriter::awaitWritten(std::uint64_t after, std::uint64_t upTo) {
     std::unique_lock lock(mutex_);
-    written_.wait(lock, [&] { return done_ >= n || ended_; });
+    written_.wait(lock, [&] { return done_ >= upTo || ended_; });
+    if (done_ < upTo) return false;  // the writer ended before it
+    for (const auto& [from, to] : failed_)
+        if (from < upTo && to > after) return false;
+    return true;
+}
+
+void StateWriter::fail(std::uint64_t upTo) {
+    if (upTo <= done_) return;
+    failed_.emplace_back(done_, upTo);
+    done_ = upTo;
+    taken_ = std::max(taken_, upTo);
+    written_.notify_all();
+}
+
+void StateWriter::failUnwritten() {
+    std::lock_guard lock(mutex_);
+    fail(counted_);
 }
 
 void StateWriter::flush() {
@@ -178,9 +256,23 @@ void StateWriter::run() {
         lock.lock();
         if (!ok && !failing_) std::fprintf(stderr, "marvolt demo: cannot write %s\n", path_.c_str());
         failing_ = !ok;
-        done_ = upTo;
         ++writes_;
-        written_.notify_all();
+        if (ok) {
+            done_ = std::max(done_, upTo);
+            written_.notify_all();
+            continue;
+        }
+        if (restore_) {
+            // The owner takes its state's lock, under which changes are counted: not this one.
+            lock.unlock();
+            try {
+                restore_();
+            } catch (const std::exception&) {
+                // What it could not put back still fails below.
+            }
+            lock.lock();
+        }
+        fail(upTo);
     }
 }
 

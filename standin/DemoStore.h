@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -15,8 +17,12 @@ namespace standin {
 // mode 0600), so a crash leaves the old state or the new, never half of one.
 std::optional<std::string> readStateFile(const std::string& path);  // nullopt when missing or unreadable
 bool writeStateFile(const std::string& path, const std::string& bytes);
-// Moves a file that cannot be used aside (path + suffix) so a fresh start does not lose it.
-void setStateFileAside(const std::string& path, const char* suffix = ".corrupt");
+// Moves a file that cannot be used aside so a fresh start does not lose it:
+// to path + suffix, or, when that is taken, path + suffix + "-2", "-3" ...; a
+// file kept aside earlier is never replaced. Returns the name it went to ("" when it could not be kept).
+std::string setStateFileAside(const std::string& path, const char* suffix = ".corrupt");
+// Keeps `bytes` beside the file under the first free name of the same kind.
+std::string keepStateCopy(const std::string& path, const char* suffix, const std::string& bytes);
 // Removes the temporary files an interrupted write left beside the file (path + ".tmp-*").
 void clearStateLeftovers(const std::string& path);
 
@@ -27,6 +33,11 @@ void clearStateLeftovers(const std::string& path);
 // change counted is never left unwritten: close() lets the write under way
 // finish, however long it takes, and writes once more when anything was
 // counted after its snapshot.
+//
+// A write that fails fails its changes: nobody is told they are written.
+// Given `restore`, the writer calls it after a failed write; it puts the state
+// back as the file holds it and calls failUnwritten() under the lock that
+// counts changes, so every change made on top of the lost ones fails with them.
 class StateWriter {
 public:
     // `snapshot` runs on the writer's thread and returns the file's bytes; it
@@ -34,15 +45,23 @@ public:
     // `prepare`, when given, runs first on that thread, before any write: work
     // a snapshot can reuse, given up when the writer closes.
     using Prepare = std::function<void(const std::function<bool()>& closing)>;
-    StateWriter(std::string path, std::function<std::string()> snapshot, Prepare prepare = {});
+    StateWriter(std::string path, std::function<std::string()> snapshot, Prepare prepare = {},
+                std::function<void()> restore = {});
     ~StateWriter();
     StateWriter(const StateWriter&) = delete;
     StateWriter& operator=(const StateWriter&) = delete;
 
     // Counts a change made before the call; returns its number.
     std::uint64_t changed();
-    // Returns once change `n` is in a write that has ended.
-    void awaitWritten(std::uint64_t n);
+    // Changes counted so far, and those settled: written, or failed.
+    std::uint64_t counted() const;
+    std::uint64_t settled() const;
+    // Returns once change `n` is settled: true when it is in a write that succeeded.
+    bool awaitWritten(std::uint64_t n);
+    // Returns once the changes after `after` up to `upTo` are settled: true when none of them failed.
+    bool awaitWritten(std::uint64_t after, std::uint64_t upTo);
+    // Every change counted and not yet written fails (restore's part, under the lock that counts changes).
+    void failUnwritten();
     // Every change counted so far written.
     void flush();
     // Writes what is left and ends the thread. Changes counted later are not written.
@@ -58,16 +77,20 @@ public:
 
 private:
     void run();
+    void fail(std::uint64_t upTo);  // mutex_ held
+
 
     const std::string path_;
     const std::function<std::string()> snapshot_;
     const Prepare prepare_;
+    const std::function<void()> restore_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;      // the thread: something to write, or the end
     std::condition_variable written_;   // the waiters: a write ended
     std::uint64_t counted_ = 0;         // changes counted
     std::uint64_t taken_ = 0;           // counted before the latest snapshot began
-    std::uint64_t done_ = 0;            // counted before the latest write that ended
+    std::uint64_t done_ = 0;            // settled: written, or failed
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> failed_;  // failed changes: after first, up to second
     std::uint64_t writes_ = 0;
     bool closing_ = false;
     bool ended_ = false;                // the thread is gone

@@ -1,10 +1,14 @@
 #include "standin/DemoUsers.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <random>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,13 +19,6 @@
 namespace standin {
 
 namespace {
-
-// The latest change a request's thread counted, which its reply waits for.
-struct Unwritten {
-    const void* owner = nullptr;
-    std::uint64_t change = 0;
-};
-thread_local Unwritten t_unwritten;
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -52,13 +49,13 @@ std::mt19937_64& engine() {
 
 }  // namespace
 
-DemoUsers::DemoUsers(DemoService& service, StubServer& server, std::string stateFile)
-    : service_(service), stateFile_(std::move(stateFile)) {
+DemoUsers::DemoUsers(DemoService& service, std::string stateFile)
+    : service_(service), mutex_(service.stateLock()), stateFile_(std::move(stateFile)) {
     sink_ = [](const std::string& cell, const std::string& code) {
         std::fprintf(stderr, "marvolt demo: SMS code %s for %s\n", code.c_str(), masked(cell).c_str());
     };
     auto add = [&](const char* method, const char* path, StubReply (DemoUsers::*handler)(const LoggedRequest&)) {
-        server.route(method, path, [this, handler](const LoggedRequest& r) { return (this->*handler)(r); });
+        service_.route(method, path, [this, handler](const LoggedRequest& r) { return (this->*handler)(r); });
     };
     add("POST", "user/start", &DemoUsers::start);
     add("POST", "user/verify", &DemoUsers::verify);
@@ -85,9 +82,8 @@ DemoUsers::DemoUsers(DemoService& service, StubServer& server, std::string state
         load();
     }
     if (stateFile_.empty()) return;
-    writer_ = std::make_unique<StateWriter>(stateFile_, [this] { return snapshot(); },
-                                            [this](const std::function<bool()>& stopping) { prepareTexts(stopping); });
-    server.setReplyHold([this] { awaitOwnChanges(); });
+    writer_ = std::make_unique<StateWriter>(stateFile_, [this] { return snapshot(); }, StateWriter::Prepare(),
+                                            [this] { restore(); });
 }
 
 DemoUsers::~DemoUsers() { close(); }
@@ -144,14 +140,20 @@ bool DemoUsers::update(const std::string& token, const std::function<void(User&)
     return true;
 }
 
-void DemoUsers::persist() {
-    std::lock_guard lock(mutex_);
-    save();
-}
-
 void DemoUsers::flush() {
     if (writer_) writer_->flush();
 }
+
+DemoUsers::Unwritten DemoUsers::unwritten() const {
+    if (!writer_) return {};
+    return {writer_->settled(), writer_->counted()};
+}
+
+bool DemoUsers::awaitWritten(const Unwritten& changes) const {
+    return !writer_ || changes.upTo <= changes.after || writer_->awaitWritten(changes.after, changes.upTo);
+}
+
+void DemoUsers::counted() { save(); }
 
 void DemoUsers::close() {
     if (writer_) writer_->close();
@@ -668,9 +670,75 @@ kit::Json userJson(const DemoUsers::User& u, DemoService::Account& a) {
             {"showcaseLoans", a.showcaseLoans}};
 }
 
-kit::Json arrayIn(const kit::Json& j, const char* key) {
+// The array under `key`, taken out of the entry (which is read once).
+kit::Json takeArray(kit::Json& j, const char* key) {
     auto it = j.find(key);
-    return it != j.end() && it->is_array() ? *it : kit::Json::array();
+    return it != j.end() && it->is_array() ? std::move(*it) : kit::Json::array();
+}
+
+// A user and account as an entry of the file of `version` keeps them; null
+// when the entry names no usable user.
+std::optional<std::pair<DemoUsers::User, DemoService::Account>> readUser(kit::Json& j, long long version) {
+    if (!j.is_object()) return std::nullopt;
+    DemoUsers::User u;
+    u.cell = textIn(j, "cell");
+    u.token = textIn(j, "token");
+    if (!isMobileNumber(u.cell) || u.token.empty()) return std::nullopt;
+    u.nick = textIn(j, "nick");
+    u.name = textIn(j, "name");
+    u.inviteCode = textIn(j, "inviteCode");
+    u.invitedBy = textIn(j, "invitedBy");
+    u.phoneVerified = j.value("phoneVerified", kit::Json(true)) != false;
+    u.tradePassword = SecretHash::fromJson(j.value("tradePassword", kit::Json()));
+    u.idCard = SecretHash::fromJson(j.value("idCard", kit::Json()));
+    u.bankCode = textIn(j, "bankCode");
+    u.cardTail = textIn(j, "cardTail");
+    u.bankCell = textIn(j, "bankCell");
+    for (const auto& c : takeArray(j, "recharges"))
+        if (c.is_object()) u.recharges.push_back(rechargeFromJson(c));
+    for (const auto& w : takeArray(j, "withdrawals"))
+        if (w.is_object()) u.withdrawals.push_back(withdrawalFromJson(w));
+    DemoService::Account a;
+    const auto money = j.find("money");
+    const bool hasMoney = money != j.end() && money->is_object();
+    // A file of the first version kept a showcase wallet's stock value
+    // without its shares: such a wallet gets the showcase's shares.
+    if (version < 2 && hasMoney && !kit::Decimal::parse(textIn(*money, "stockValue")).isZero())
+        a.holdings = DemoService::showcaseShares(u.cell);
+    a.token = u.token;
+    a.cell = u.cell;
+    a.nick = u.nick;
+    for (const auto& [field, key] : moneyFields(a))
+        if (hasMoney && money->value(key, kit::Json()).is_string()) *field = (*money)[key].get<std::string>();
+    if (version >= 2) {
+        a.holdings = holdingsFromJson(j.value("holdings", kit::Json()));
+        a.orders = takeArray(j, "orders");
+        a.deals = takeArray(j, "deals");
+    }
+    // Before the third version the showcase's loans were given again at every start.
+    if (version >= 3) {
+        for (const auto& l : takeArray(j, "loans"))
+            if (auto loan = loanFromJson(l)) a.loans.push_back(std::move(*loan));
+        a.showcaseLoans = j.value("showcaseLoans", kit::Json(false)) == true;
+    }
+    return std::pair{std::move(u), std::move(a)};
+}
+
+// The lines of the file as snapshot() writes it: a head, one user a line, a tail.
+constexpr std::string_view kHeadStart = "{\"counter\":";
+constexpr std::string_view kHeadEnd = ",\"users\":[";
+constexpr std::string_view kTailStart = "],\"version\":";
+
+// The number after `prefix` that ends the text before `suffix`, or -1.
+long long numberBetween(std::string_view line, std::string_view prefix, std::string_view suffix) {
+    if (line.size() <= prefix.size() + suffix.size() || line.substr(0, prefix.size()) != prefix ||
+        line.substr(line.size() - suffix.size()) != suffix)
+        return -1;
+    const std::string_view digits = line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
+    if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+    long long n = 0;
+    for (char c : digits) n = n * 10 + (c - '0');
+    return n;
 }
 
 }  // namespace
@@ -681,151 +749,179 @@ void DemoUsers::load() {
     clearStateLeftovers(stateFile_);
     const auto bytes = readStateFile(stateFile_);
     if (!bytes) return;
-    const kit::Json state = kit::Json::parse(*bytes, nullptr, false);
-    if (state.is_discarded() || !state.is_object() || !state.value("users", kit::Json()).is_array()) {
-        setStateFileAside(stateFile_);
-        return;
-    }
-    const long long version = kit::integerValue(state.value("version", kit::Json(1)));
-    // A later version holds what this one cannot keep: it is not written over.
-    if (version > kStateVersion) {
-        setStateFileAside(stateFile_, ".newer");
-        return;
-    }
-    counter_ = static_cast<unsigned long long>(std::max(0LL, kit::integerValue(state.value("counter", kit::Json()))));
     bool skipped = false;
-    for (const auto& j : state["users"]) {
-        if (!j.is_object()) {
-            skipped = true;
-            continue;
+    if (!loadLines(*bytes, skipped)) {
+        // Not as this version writes it: read as a whole.
+        kit::Json state = kit::Json::parse(*bytes, nullptr, false);
+        if (state.is_discarded() || !state.is_object() || !state.value("users", kit::Json()).is_array()) {
+            setStateFileAside(stateFile_);
+            return;
         }
-        User u;
-        u.cell = textIn(j, "cell");
-        u.token = textIn(j, "token");
-        if (!isMobileNumber(u.cell) || u.token.empty() || users_.count(u.cell) || tokens_.count(u.token)) {
-            skipped = true;
-            continue;
+        const long long version = kit::integerValue(state.value("version", kit::Json(1)));
+        // A later version holds what this one cannot keep: it is not written over.
+        if (version > kStateVersion) {
+            setStateFileAside(stateFile_, ".newer");
+            return;
         }
-        u.nick = textIn(j, "nick");
-        u.name = textIn(j, "name");
-        u.inviteCode = textIn(j, "inviteCode");
-        u.invitedBy = textIn(j, "invitedBy");
-        u.phoneVerified = j.value("phoneVerified", kit::Json(true)) != false;
-        u.tradePassword = SecretHash::fromJson(j.value("tradePassword", kit::Json()));
-        u.idCard = SecretHash::fromJson(j.value("idCard", kit::Json()));
-        u.bankCode = textIn(j, "bankCode");
-        u.cardTail = textIn(j, "cardTail");
-        u.bankCell = textIn(j, "bankCell");
-        for (const auto& c : arrayIn(j, "recharges"))
-            if (c.is_object()) u.recharges.push_back(rechargeFromJson(c));
-        for (const auto& w : arrayIn(j, "withdrawals"))
-            if (w.is_object()) u.withdrawals.push_back(withdrawalFromJson(w));
-        DemoService::Account a;
-        const kit::Json money = j.value("money", kit::Json::object());
-        // A file of the first version kept a showcase wallet's stock value
-        // without its shares: such a wallet gets the showcase's shares.
-        if (version < 2 && money.is_object() && !kit::Decimal::parse(textIn(money, "stockValue")).isZero())
-            a.holdings = DemoService::showcaseShares(u.cell);
-        a.token = u.token;
-        a.cell = u.cell;
-        a.nick = u.nick;
-        for (const auto& [field, key] : moneyFields(a))
-            if (money.is_object() && money.value(key, kit::Json()).is_string()) *field = money[key].get<std::string>();
-        if (version >= 2) {
-            a.holdings = holdingsFromJson(j.value("holdings", kit::Json()));
-            a.orders = arrayIn(j, "orders");
-            a.deals = arrayIn(j, "deals");
-        }
-        // Before the third version the showcase's loans were given again at every start.
-        if (version >= 3) {
-            for (const auto& l : arrayIn(j, "loans"))
-                if (auto loan = loanFromJson(l)) a.loans.push_back(std::move(*loan));
-            a.showcaseLoans = j.value("showcaseLoans", kit::Json(false)) == true;
-        }
-        service_.addAccount(a);
-        tokens_[u.token] = u.cell;
-        users_[u.cell] = std::move(u);
+        counter_ = static_cast<unsigned long long>(std::max(0LL, kit::integerValue(state.value("counter", kit::Json()))));
+        for (auto& j : state["users"]) loadUser(j, version, {}, skipped);
     }
     // The next write leaves out the entries that could not be read: the file
     // as it was is kept aside first.
-    if (skipped && !writeStateFile(stateFile_ + ".corrupt", *bytes))
+    if (skipped && keepStateCopy(stateFile_, ".corrupt", *bytes).empty())
         std::fprintf(stderr, "marvolt demo: cannot keep %s.corrupt\n", stateFile_.c_str());
 }
 
-void DemoUsers::save() {
-    if (!writer_) return;
-    t_unwritten = {this, writer_->changed()};
+// One user a line, each read on its own and its line kept as its text: a
+// large file is read in about the time of a plain parse, and holds no more
+// than one user's parse at a time. False, with nothing loaded, when the file
+// is not of that shape.
+bool DemoUsers::loadLines(const std::string& bytes, bool& skipped) {
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t nl = bytes.find('\n', at);
+        const std::size_t end = nl == std::string::npos ? bytes.size() : nl;
+        lines.emplace_back(bytes.data() + at, end - at);
+        at = end + 1;
+    }
+    if (lines.size() < 2 || !bytes.ends_with("\n")) return false;
+    const long long counter = numberBetween(lines.front(), kHeadStart, kHeadEnd);
+    const long long version = numberBetween(lines.back(), kTailStart, "}");
+    if (counter < 0 || version != kStateVersion) return false;
+    std::vector<std::string> loaded;
+    auto undo = [&] {
+        for (const auto& cell : loaded) {
+            service_.restoreAccount(users_[cell].token, std::nullopt);
+            tokens_.erase(users_[cell].token);
+            users_.erase(cell);
+            made_.erase(cell);
+            durable_.erase(cell);
+        }
+        return false;
+    };
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (i + 2 < lines.size()) {
+            if (!line.ends_with(',')) return undo();
+            line.remove_suffix(1);
+        }
+        kit::Json entry = kit::Json::parse(line, nullptr, false);
+        if (entry.is_discarded()) return undo();
+        const std::size_t before = users_.size();
+        const std::string cell = textIn(entry, "cell");
+        loadUser(entry, version, std::string(line), skipped);
+        if (users_.size() > before) loaded.push_back(cell);
+    }
+    counter_ = static_cast<unsigned long long>(counter);
+    return true;
 }
 
-void DemoUsers::awaitOwnChanges() {
-    const Unwritten mine = t_unwritten;
-    t_unwritten = {};
-    if (mine.owner == this && writer_) writer_->awaitWritten(mine.change);
+// A user entry of the file; `text` is its line when it reads back as written.
+void DemoUsers::loadUser(kit::Json& entry, long long version, std::string text, bool& skipped) {
+    const std::string cell = entry.is_object() ? textIn(entry, "cell") : std::string();
+    const std::string token = entry.is_object() ? textIn(entry, "token") : std::string();
+    auto read = users_.count(cell) || tokens_.count(token) ? std::nullopt : readUser(entry, version);
+    if (!read) {
+        skipped = true;
+        return;
+    }
+    auto& [u, a] = *read;
+    // Kept as the file holds it: what a failed write puts the user back to.
+    if (text.empty()) text = userJson(u, a).dump();
+    service_.restoreAccount(u.token, std::move(a));
+    auto kept = std::make_shared<const Text>(Text{u, service_.accountVersion(u.token), std::move(text)});
+    made_[cell] = kept;
+    durable_[cell] = std::move(kept);
+    tokens_[u.token] = cell;
+    users_[cell] = std::move(u);
+}
+
+void DemoUsers::save() {
+    if (writer_) writer_->changed();
 }
 
 std::string DemoUsers::snapshot() {
     // Under the lock: which users changed since their text was made, and a copy of those.
     struct Changed {
-        std::string cell;
+        std::size_t index;
         User user;
         DemoService::Account account;
         std::uint64_t version = 0;
     };
     std::vector<Changed> changed;
-    std::vector<std::string> cells;
+    std::vector<std::pair<std::string, TextPtr>> texts;
     unsigned long long counter = 0;
     {
         std::lock_guard lock(mutex_);
-        cells.reserve(users_.size());
+        // The last snapshot was written, or restore() has put made_ back as the file holds it.
+        durable_ = made_;
+        texts.reserve(users_.size());
         for (const auto& [cell, u] : users_) {
-            cells.push_back(cell);
-            const auto text = texts_.find(cell);
-            if (text != texts_.end() && text->second.accountVersion == service_.accountVersion(u.token) &&
-                text->second.user == u)
+            const auto text = made_.find(cell);
+            if (text != made_.end() && text->second->accountVersion == service_.accountVersion(u.token) &&
+                text->second->user == u) {
+                texts.emplace_back(cell, text->second);
                 continue;
+            }
             auto [account, version] = service_.versionedAccount(u.token);
-            changed.push_back({cell, u, std::move(account), version});
+            changed.push_back({texts.size(), u, std::move(account), version});
+            texts.emplace_back(cell, nullptr);
         }
         counter = counter_;
     }
     for (auto& c : changed) {
         std::string json = userJson(c.user, c.account).dump();
-        texts_[c.cell] = Text{std::move(c.user), c.version, std::move(json)};
+        texts[c.index].second = std::make_shared<const Text>(Text{std::move(c.user), c.version, std::move(json)});
+    }
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& c : changed)
+            if (users_.count(texts[c.index].first)) made_[texts[c.index].first] = texts[c.index].second;
     }
     // One user a line.
     std::size_t size = 64;
-    for (const auto& cell : cells) size += texts_[cell].json.size() + 2;
+    for (const auto& [cell, text] : texts) size += text->json.size() + 2;
     std::string out;
     out.reserve(size);
-    out += "{\"counter\":" + std::to_string(counter) + ",\"users\":[";
-    for (std::size_t i = 0; i < cells.size(); ++i) {
+    out += std::string(kHeadStart) + std::to_string(counter) + std::string(kHeadEnd);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
         out += i ? ",\n" : "\n";
-        out += texts_[cells[i]].json;
+        out += texts[i].second->json;
     }
-    out += "\n],\"version\":" + std::to_string(kStateVersion) + "}\n";
+    out += "\n" + std::string(kTailStart) + std::to_string(kStateVersion) + "}\n";
     return out;
 }
 
-void DemoUsers::prepareTexts(const std::function<bool()>& stopping) {
+void DemoUsers::restore() {
+    std::lock_guard lock(mutex_);
     std::vector<std::string> cells;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& [cell, u] : users_) cells.push_back(cell);
-    }
+    for (const auto& [cell, u] : users_) cells.push_back(cell);
     for (const auto& cell : cells) {
-        if (stopping()) return;
-        User u;
-        std::pair<DemoService::Account, std::uint64_t> account;
-        {
-            std::lock_guard lock(mutex_);
-            const auto it = users_.find(cell);
-            if (it == users_.end() || texts_.count(cell)) continue;
-            u = it->second;
-            account = service_.versionedAccount(u.token);
+        const User& u = users_[cell];
+        const auto kept = durable_.find(cell);
+        if (kept != durable_.end() && kept->second->user == u &&
+            kept->second->accountVersion == service_.accountVersion(u.token))
+            continue;
+        const std::string token = u.token;
+        if (kept == durable_.end()) {
+            // Made since the last good write: gone with it.
+            service_.restoreAccount(token, std::nullopt);
+            tokens_.erase(token);
+            users_.erase(cell);
+            continue;
         }
-        std::string json = userJson(u, account.first).dump();
-        texts_[cell] = Text{std::move(u), account.second, std::move(json)};
+        kit::Json entry = kit::Json::parse(kept->second->json, nullptr, false);
+        auto read = readUser(entry, kStateVersion);
+        if (!read) continue;  // it was read from this text, or made it
+        auto& [user, account] = *read;
+        service_.restoreAccount(token, std::move(account));
+        kept->second = std::make_shared<const Text>(Text{user, service_.accountVersion(token), kept->second->json});
+        tokens_.erase(token);
+        tokens_[user.token] = cell;
+        users_[cell] = std::move(user);
     }
+    made_ = durable_;
+    writer_->failUnwritten();
 }
 
 }  // namespace standin

@@ -26,11 +26,13 @@ class DemoService;
 //
 // With a state file, users and their wallets survive a restart: the file is
 // read at construction and replaced after every change, by a writer thread
-// that takes many changes in one write (StateWriter). A request that changed
-// something is answered only once its change is written (the server's reply
-// hold); the end of the service writes what is left. Trade passwords and
-// identity numbers are kept only as salted hashes, bank cards only by their
-// last four digits.
+// that takes many changes in one write (StateWriter). A request is answered
+// only once what it saw and changed is written (DemoService's reply hold);
+// when a write fails, every user changed since the last good write is put
+// back as that write left it. The end of the service writes what is left.
+// Trade passwords and identity numbers are kept only as salted hashes, bank
+// cards only by their last four digits. State is guarded by the service's
+// state lock (DemoService.h).
 class StateWriter;
 
 class DemoUsers {
@@ -88,9 +90,9 @@ public:
         bool operator==(const User&) const = default;
     };
 
-    // Registers the routes on server; service keeps the tokens' accounts. A
-    // non-empty stateFile is where users are kept across restarts.
-    DemoUsers(DemoService& service, StubServer& server, std::string stateFile = {});
+    // Registers the routes on the service's server; service keeps the tokens'
+    // accounts. A non-empty stateFile is where users are kept across restarts.
+    DemoUsers(DemoService& service, std::string stateFile = {});
     ~DemoUsers();
     DemoUsers(const DemoUsers&) = delete;
     DemoUsers& operator=(const DemoUsers&) = delete;
@@ -103,15 +105,21 @@ public:
     void setCodeSink(std::function<void(const std::string& cell, const std::string& code)> sink);
 
     void addUser(User user);
-    // Changes the user with that token in place and keeps the result; false
-    // when there is none. `change` runs under this object's lock: it may use
-    // the service's accounts but must not ask for figures.
+    // The one way to change a user from outside: in place, under the state
+    // lock, the change counted for the file; false when there is none.
     bool update(const std::string& token, const std::function<void(User&)>& change);
-    // Writes the state file again (after the accounts changed elsewhere).
-    void persist();
-    // Returns once every change made so far is in the file (for a caller
+    // Returns once every change made so far is settled in the file (for a caller
     // outside a request that reads the file: the server's replies wait by themselves).
     void flush();
+    // The changes not yet written when a handler ends (state lock held), and
+    // the wait for them: true when all of them were written.
+    struct Unwritten {
+        std::uint64_t after = 0, upTo = 0;
+    };
+    Unwritten unwritten() const;
+    bool awaitWritten(const Unwritten& changes) const;
+    // A change of the state was made (state lock held): counted for the writer.
+    void counted();
     // Writes what is left and writes no more: the end of the service, once no request runs.
     void close();
     // Settles the user's recharges paid for a while ago, as a bank would
@@ -197,27 +205,29 @@ private:
     bool settleDue(User& u);
 
     // The state file (called with the lock held): read at start; save()
-    // counts a change for the writer, which this thread's reply waits for.
+    // counts a change for the writer.
     void load();
+    bool loadLines(const std::string& bytes, bool& skipped);
+    void loadUser(kit::Json& entry, long long version, std::string text, bool& skipped);
     void save();
     // What the writer writes: every user and account at one moment. Only the
     // users whose record or account changed since the last write are written
-    // out again; the others keep the text they had (texts_).
+    // out again; the others keep the text they had (made_).
     std::string snapshot();
-    // The writer's first task: the text of every user, ready before the first
-    // change asks for a write (a large file is then written at once).
-    void prepareTexts(const std::function<bool()>& stopping);
+    // After a failed write: every user that changed since the last good write
+    // is put back as that write left it (one it did not hold is removed), and
+    // the changes not yet written fail.
+    void restore();
     // A user's text in the file, and what it was made of.
     struct Text {
         User user;
         std::uint64_t accountVersion = 0;
         std::string json;
     };
-    // The server's reply hold: this thread's changes are written.
-    void awaitOwnChanges();
+    using TextPtr = std::shared_ptr<const Text>;
 
     DemoService& service_;
-    mutable std::mutex mutex_;
+    std::recursive_mutex& mutex_;  // the service's state lock
     std::map<std::string, User> users_;          // by cell
     std::map<std::string, std::string> tokens_;  // token -> cell
     std::map<std::string, Pending> pending_;     // by purpose and cell
@@ -226,7 +236,9 @@ private:
     std::function<void(const std::string&, const std::string&)> sink_;
     unsigned long long counter_ = 0;
     std::string stateFile_;
-    std::map<std::string, Text> texts_;  // by cell, as last made; the writer's thread alone
+    // By cell: the texts of the latest snapshot, and those of the last write
+    // that succeeded (state lock held).
+    std::map<std::string, TextPtr> made_, durable_;
     std::unique_ptr<StateWriter> writer_;  // last: it goes first, while what it writes is whole
 };
 

@@ -5,7 +5,6 @@
 #include <ctime>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -73,10 +72,10 @@ struct WalletDesk {
     }
 
     void move(const std::string& token, const Decimal& available, const Decimal& frozen) {
-        auto a = service.account(token);
-        a.availableMoney = (Decimal::parse(a.availableMoney) + available).toString(2);
-        a.frozenMoney = (Decimal::parse(a.frozenMoney) + frozen).toString(2);
-        service.addAccount(a);
+        service.change(token, [&](DemoService::Account& a) {
+            a.availableMoney = (Decimal::parse(a.availableMoney) + available).toString(2);
+            a.frozenMoney = (Decimal::parse(a.frozenMoney) + frozen).toString(2);
+        });
     }
 
     // One step of review per look: pending, approved, paid; or the failure
@@ -136,7 +135,7 @@ struct WalletDesk {
         const Decimal amount = Decimal::parse(typed);
         if (!kit::matches("[0-9]+(\\.[0-9]{1,2})?", typed) || amount.isZero()) return refuse("请输入正确的提现金额");
         if (amount > Decimal::parse(kDemoPerTrade)) return refuse(std::string("单笔提现不超过") + kDemoPerTrade + "元");
-        // Asked before the user is locked: the figures ask the other desks.
+        // The figures and the change are one step: the route holds the state lock.
         const auto f = service.figures(user->token);
         if (amount > f.withdrawable) return refuse("可提现金额不足");
         service.users().update(user->token, [&](DemoUsers::User& u) {
@@ -233,12 +232,12 @@ struct WalletDesk {
 
 }  // namespace
 
-void registerDemoWallet(StubServer& server, DemoService& service) {
+void registerDemoWallet(DemoService& service) {
     auto desk = std::make_shared<WalletDesk>(service);
-    server.route("GET", "trade/show_withdraw", [desk](const LoggedRequest& r) { return desk->showWithdraw(r); });
-    server.route("POST", "trade/withdraw", [desk](const LoggedRequest& r) { return desk->withdraw(r); });
-    server.route("GET", "walletRecords", [desk](const LoggedRequest& r) { return desk->walletRecords(r); });
-    server.route("GET", "commissions", [desk](const LoggedRequest& r) { return desk->commissions(r); });
+    service.route("GET", "trade/show_withdraw", [desk](const LoggedRequest& r) { return desk->showWithdraw(r); });
+    service.route("POST", "trade/withdraw", [desk](const LoggedRequest& r) { return desk->withdraw(r); });
+    service.route("GET", "walletRecords", [desk](const LoggedRequest& r) { return desk->walletRecords(r); });
+    service.route("GET", "commissions", [desk](const LoggedRequest& r) { return desk->commissions(r); });
 }
 
 void addDemoWithdrawal(DemoService& service, const std::string& token, const std::string& amount,

@@ -25,7 +25,7 @@ class DemoService;
 //
 // Every user is a partner: commissions on the business of the people the
 // user invited, made up from the user's invite code, several pages of them.
-void registerDemoWallet(StubServer& server, DemoService& service);
+void registerDemoWallet(DemoService& service);
 
 // A withdrawal already made (tests and the tour): its amount, review status
 // and age in days.

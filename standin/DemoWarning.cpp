@@ -70,7 +70,7 @@ kit::Json suspendedStocks(const DemoService::Account& account, const std::string
 
 }  // namespace
 
-void registerDemoWarning(StubServer& server, DemoService& service, DemoLoanBook book) {
+void registerDemoWarning(DemoService& service, DemoLoanBook book) {
     auto signedIn = [&service](auto answer) {
         return [&service, answer](const LoggedRequest& r) {
             const std::string token = r.header("api_token");
@@ -78,14 +78,14 @@ void registerDemoWarning(StubServer& server, DemoService& service, DemoLoanBook 
             return StubReply::json(DemoService::reply(true, "", answer(token)));
         };
     };
-    server.route("GET", "warn", signedIn([&service, book](const std::string& token) {
+    service.route("GET", "warn", signedIn([&service, book](const std::string& token) {
         const Figures f = figuresOf(service, book, token);
         return kit::Json{{"warnLine", f.warnLine.toString(2)},
                          {"totalMoney", f.funds.toString(2)},
                          {"closeOutLine", f.closeLine.toString(2)},
                          {"loans", dueSoon(f.loans)}};
     }));
-    server.route("GET", "safeMoney2Supplement", signedIn([&service, book](const std::string& token) {
+    service.route("GET", "safeMoney2Supplement", signedIn([&service, book](const std::string& token) {
         const Figures f = figuresOf(service, book, token);
         const kit::Json stocks = suspendedStocks(service.account(token), service.figures(token).status);
         Decimal stockCover;

@@ -451,12 +451,13 @@ struct StubServer::Impl {
         }
 
         Route route;
-        std::function<void()> hold;
+        std::function<std::optional<StubReply>()> hold;
         {
             std::lock_guard<std::mutex> lock(routeMutex);
             const std::string path = normalise(log.path);
             auto it = routes.find({log.method, path});
-            if (it != routes.end()) route = it->second;
+            if (starting) route.reply = *starting;
+            else if (it != routes.end()) route = it->second;
             else if (auto under = longestPrefix(log.method, path)) route.handler = *under;
             else if (fallback) route.handler = fallback;
             else route.reply = StubReply::notFound();
@@ -475,7 +476,8 @@ struct StubServer::Impl {
                     reply = StubReply::json({{"error", e.what()}}, 500);
                 }
             }
-            if (hold) hold();
+            if (hold)
+                if (auto instead = hold()) reply = std::move(*instead);
         } else {
             reply = *route.reply;
         }
@@ -524,7 +526,8 @@ struct StubServer::Impl {
     std::map<std::pair<std::string, std::string>, Route> routes;
     std::map<std::pair<std::string, std::string>, Handler> prefixRoutes;
     Handler fallback;
-    std::function<void()> replyHold;
+    std::function<std::optional<StubReply>()> replyHold;
+    std::optional<StubReply> starting;  // every request's reply until open()
 
     // The handler of the longest prefix route of `method` that `path` starts with (routeMutex held).
     const Handler* longestPrefix(const std::string& method, const std::string& path) const {
@@ -590,9 +593,19 @@ void StubServer::clearRoutes() {
     impl_->fallback = nullptr;
 }
 
-void StubServer::setReplyHold(std::function<void()> hold) {
+void StubServer::setReplyHold(std::function<std::optional<StubReply>()> hold) {
     std::lock_guard<std::mutex> lock(impl_->routeMutex);
     impl_->replyHold = std::move(hold);
+}
+
+void StubServer::holdRequests(StubReply reply) {
+    std::lock_guard<std::mutex> lock(impl_->routeMutex);
+    impl_->starting = std::move(reply);
+}
+
+void StubServer::open() {
+    std::lock_guard<std::mutex> lock(impl_->routeMutex);
+    impl_->starting.reset();
 }
 
 void StubServer::stop() { impl_->stop(); }

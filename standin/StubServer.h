@@ -112,8 +112,14 @@ public:
     // Runs on the handler's thread after every handler, outside the handlers'
     // lock, before the reply goes out: a service that keeps its state in a
     // file waits there until what the handler changed is written, while other
-    // requests are served.
-    void setReplyHold(std::function<void()> hold);
+    // requests are served. A reply it returns goes out in place of the handler's
+    // (the change could not be kept).
+    void setReplyHold(std::function<std::optional<StubReply>()> hold);
+
+    // Until open(), every request is answered with `reply` and no handler
+    // runs: a service being built serves nothing half made.
+    void holdRequests(StubReply reply);
+    void open();
 
     // Takes no request from now on: connections close, a request read but not
     // yet handled is dropped unanswered, as is a reply held back or delayed.

@@ -500,4 +500,9 @@ int DesktopHost::run() {
     return 0;
 }
 
+bool showDesktopMessage(const std::string& title, const std::string& text) {
+    // Needs no initialised video: SDL opens and closes its own connection.
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 }  // namespace kit

@@ -125,4 +125,9 @@ private:
     std::unique_ptr<QuitWatch> quitWatch_;
 };
 
+// Tells the desktop's user something before any window of the program is
+// open (a start that cannot go on): a small message window with one button,
+// which returns once it is closed. False when there is no desktop to show it on.
+bool showDesktopMessage(const std::string& title, const std::string& text);
+
 }  // namespace kit

@@ -72,7 +72,6 @@ protected:
             a.availableMoney = "100000000.00";
             demo->addAccount(a);
         }
-        demo->users().persist();
     }
     void TearDown() override { quit(); }
 

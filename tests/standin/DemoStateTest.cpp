@@ -97,18 +97,22 @@ TEST_F(DemoState, TheFileIsTheOwnersAloneAndHoldsNoSecretInClear) {
     EXPECT_EQ(files, 1u);
 }
 
+// Each file set aside keeps a name of its own: none replaces one kept before.
 TEST_F(DemoState, ACorruptFileStartsEmptyAndIsKeptAside) {
     addUser(2);
-    for (const std::string& junk : {std::string("{\"users\": [ {\"cell\""), std::string("[1, 2]"),
-                                    std::string("\xff\xfe"), std::string("{\"users\": \"none\"}")}) {
+    const std::pair<std::string, const char*> kept[] = {{"{\"users\": [ {\"cell\"", ".corrupt"},
+                                                        {"[1, 2]", ".corrupt-2"},
+                                                        {"\xff\xfe", ".corrupt-3"},
+                                                        {"{\"users\": \"none\"}", ".corrupt-4"}};
+    for (const auto& [junk, name] : kept) {
         SCOPED_TRACE(junk);
         demo.reset();
         std::ofstream(path()) << junk;
         restart();
         EXPECT_FALSE(users().userWithToken("token-1"));
-        EXPECT_TRUE(std::filesystem::exists(path() + ".corrupt"));
         EXPECT_EQ(call("GET", "trade/recharge")["success"], false);
     }
+    for (const auto& [junk, name] : kept) EXPECT_EQ(fileText(path() + name), junk) << name;
     // The next change writes a good file again.
     addUser(2);
     restart();
@@ -154,6 +158,13 @@ TEST_F(DemoState, AFileOfANewerVersionIsNotWrittenOver) {
     restart();
     EXPECT_TRUE(users().user("13800000002"));
     EXPECT_EQ(fileText(path() + ".newer"), newer);
+    // A second newer file goes beside the first, which stays as it was.
+    demo.reset();
+    const std::string newest = R"({"version": 100, "users": []})";
+    std::ofstream(path()) << newest;
+    restart();
+    EXPECT_EQ(fileText(path() + ".newer"), newer);
+    EXPECT_EQ(fileText(path() + ".newer-2"), newest);
 }
 
 // A write cut short by a kill leaves a temporary file beside the state file:
@@ -249,7 +260,6 @@ TEST_F(DemoState, EveryChangeOfAnyUserIsInTheNextWrite) {
         auto a = demo->account("token-3");
         a.availableMoney = cash;
         demo->addAccount(a);
-        users().persist();
         EXPECT_EQ(kept("token-3")["money"]["availableMoney"], cash);
         const std::string nick = "阿" + std::to_string(round);
         ASSERT_TRUE(users().update("token-3", [&](standin::DemoUsers::User& u) { u.nick = nick; }));

@@ -109,15 +109,29 @@ TEST_F(StateWriterTest, ClosingFinishesTheWriteUnderWayAndWhatCameAfter) {
     EXPECT_EQ(writer.writes(), 2u);
 }
 
-// A write that fails is said, and leaves nobody waiting for ever.
-TEST_F(StateWriterTest, AFailedWriteIsSaidAndWaitsForNothing) {
+// A write that fails is said once, fails its changes and leaves nobody
+// waiting for ever; its owner puts the state back, and the changes made on top
+// of the lost ones fail with them.
+TEST_F(StateWriterTest, AFailedWriteIsSaidAndFailsItsChanges) {
     state.release.set_value();
-    standin::StateWriter writer(folder.path() + "/gone/state", [this] { return state.snapshot(); });
+    std::atomic<int> restored{0};
+    standin::StateWriter* self = nullptr;
+    standin::StateWriter writer(
+        folder.path() + "/gone/state", [this] { return state.snapshot(); }, {},
+        [&] {
+            ++restored;
+            self->failUnwritten();
+        });
+    self = &writer;
     testing::internal::CaptureStderr();
-    writer.awaitWritten(writer.changed());
-    writer.awaitWritten(writer.changed());
+    EXPECT_FALSE(writer.awaitWritten(writer.changed()));
+    const std::uint64_t second = writer.changed();
+    const std::uint64_t third = writer.changed();
+    EXPECT_FALSE(writer.awaitWritten(second - 1, third));
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "marvolt demo: cannot write " + folder.path() + "/gone/state\n");
+    EXPECT_GE(restored, 2);
+    EXPECT_EQ(writer.settled(), writer.counted());
 }
 
 }  // namespace

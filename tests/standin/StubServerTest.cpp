@@ -270,10 +270,11 @@ TEST(StubServer, AReplyHoldWaitsOutsideTheHandlersTurn) {
     const std::shared_future<void> gate = release.get_future().share();
     std::atomic<bool> holdNext{true}, holding{false};
     StubServer server;  // goes first, with the threads that wait on the gate
-    server.setReplyHold([&] {
-        if (!holdNext.exchange(false)) return;
+    server.setReplyHold([&]() -> std::optional<StubReply> {
+        if (!holdNext.exchange(false)) return std::nullopt;
         holding = true;
         gate.wait();
+        return std::nullopt;
     });
     server.setFallback([](const LoggedRequest& r) { return StubReply::json({{"path", r.path}}); });
     RawConnection held(server.port());

@@ -12,15 +12,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kit/foundation/Json.h"
@@ -194,6 +198,66 @@ protected:
         return j;
     }
 
+    // Runs marvolt to its end (bounded) with `args`; its exit status and what it said on standard error.
+    std::pair<std::optional<int>, std::string> runToEnd(const std::vector<std::string>& args,
+                                                         const std::vector<std::string>& environment) {
+        const fs::path err = dir / "run.err";
+        std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2> '" + err.string() + "'", marvolt};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Child c(argv, environment, false);
+        const auto rc = c.wait(std::chrono::seconds(120));
+        std::ifstream in(err);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return {rc, ss.str()};
+    }
+
+    // Every file of a folder with its bytes and its time of change: what a
+    // process that writes nothing leaves as it was.
+    static std::map<std::string, std::string> everything(const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            std::string what = std::to_string(fs::last_write_time(entry).time_since_epoch().count());
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::stringstream ss;
+                ss << in.rdbuf();
+                what += ":" + ss.str();
+            }
+            files[fs::relative(entry.path(), folder).string()] = what;
+        }
+        return files;
+    }
+
+    // The names of the files that differ between two looks at a folder.
+    static std::vector<std::string> changed(const std::map<std::string, std::string>& before,
+                                            const std::map<std::string, std::string>& after) {
+        std::vector<std::string> names;
+        for (const auto& [name, what] : after)
+            if (auto it = before.find(name); it == before.end() || it->second != what) names.push_back(name);
+        for (const auto& [name, what] : before)
+            if (!after.count(name)) names.push_back(name);
+        return names;
+    }
+
+    // The folder once it has stood still for a while (bounded): what a
+    // running copy has finished writing for now.
+    static std::map<std::string, std::string> settled(const fs::path& folder) {
+        auto last = everything(folder);
+        auto since = Clock::now();
+        for (auto until = since + std::chrono::seconds(30); Clock::now() < until;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            auto now = everything(folder);
+            if (now != last) {
+                last = std::move(now);
+                since = Clock::now();
+            } else if (Clock::now() - since > std::chrono::milliseconds(1500)) {
+                break;
+            }
+        }
+        return last;
+    }
+
     // Polls the state until `ok` holds (bounded); the last state seen.
     kit::Json waitFor(const std::function<bool(const kit::Json&)>& ok, double seconds, const std::string& what) {
         const auto until = Clock::now() + std::chrono::duration<double>(seconds);
@@ -342,6 +406,89 @@ TEST_F(XvfbSession, FirstLaunchThroughTheGuideToTheGateWithRealEvents) {
     // SDL turns TERM into a quit: the window closes and the process ends cleanly.
     kill(app.pid(), SIGTERM);
     EXPECT_EQ(app.wait(std::chrono::seconds(20)), std::optional<int>(0));
+}
+
+TEST_F(XvfbSession, ASecondLaunchOnTheSameFolderIsRefusedAndWritesNothing) {
+    const std::string xwininfo = onPath("xwininfo");
+    if (xwininfo.empty()) GTEST_SKIP() << "xwininfo is not installed";
+    const std::string home = (dir / "home").string();
+    // A user the demo service keeps, made by an earlier run.
+    const fs::path script = dir / "sign-up.txt";
+    std::ofstream(script) << "idle\nadvance 3\ntap #guideRight\nadvance 1\ntap #guideRight\nadvance 1\n"
+                             "tap #guideRight\nadvance 1\ntap #guideStart\nidle\nadvance 2\ntap #homeFinancing\n"
+                             "idle\nadvance 1\ntap #phoneField\ntype 13800138000\ntap #nextStep\nidle\nadvance 1\n"
+                             "tap #smsField\ntype 123456\nadvance 1\ntap #nextStep\nidle\nadvance 2\nidle\n";
+    const std::vector<std::string> args{"--headless", "--home", home, "--sms-code", "123456", "--script", script};
+    const auto [seedRc, seedSaid] = runToEnd(args, env);
+    ASSERT_EQ(seedRc, std::optional<int>(0)) << seedSaid;
+    const auto keeps = [&](const std::string& cell) {
+        std::ifstream in(fs::path(home) / "standin-users.json");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str().find("\"" + cell + "\"") != std::string::npos;
+    };
+    ASSERT_TRUE(keeps("13800138000")) << seedSaid;
+
+    // The first copy, in its window, holds the folder.
+    app = Child({marvolt, "--home", home, "--sms-code", "123456"}, env, false);
+    auto s = waitFor([](const kit::Json& j) { return j["screen"] == "MVHomeViewController"; }, 60, "home");
+    ASSERT_EQ(s["screen"], "MVHomeViewController");
+    const auto files = settled(home);
+
+    // A second copy under a script, which would sign up another user, is refused at once.
+    std::ofstream(script) << "tap #homeFinancing\nidle\ntap #phoneField\ntype 13900139000\ntap #nextStep\nidle\n";
+    auto [rc, said] = runToEnd(args, env);
+    EXPECT_EQ(rc, std::optional<int>(1));
+    EXPECT_NE(said.find("is in use by another Marvolt"), std::string::npos) << said;
+    EXPECT_EQ(said.find("SMS code"), std::string::npos) << "the second copy ran a service: " << said;
+    EXPECT_EQ(changed(files, everything(home)), std::vector<std::string>{});
+
+    // Launched as a window (from the desktop), it says so in a window of its own and ends when that closes.
+    // The windows named Marvolt on the display, by decimal id: a message
+    // window's name is UTF-8 text only, which xdotool's search misses.
+    const auto windows = [&] {
+        std::set<std::string> found;
+        const fs::path out = dir / "tree.out";
+        Child c({"/bin/sh", "-c", "exec \"$0\" -root -children > '" + out.string() + "'", xwininfo}, env, true);
+        if (c.wait(std::chrono::seconds(10)) != std::optional<int>(0)) return found;
+        std::ifstream in(out);
+        for (std::string line; std::getline(in, line);) {
+            // 0x600004 "Marvolt": ()  200x124+540+300  +540+300
+            const auto id = line.find("0x");
+            if (id != std::string::npos && line.find("\"Marvolt\"") != std::string::npos)
+                found.insert(std::to_string(std::stoul(line.substr(id), nullptr, 16)));
+        }
+        return found;
+    };
+    const auto before = windows();
+    ASSERT_FALSE(before.empty()) << "no window named Marvolt";
+    Child second({marvolt, "--home", home}, env, true);
+    std::string box;
+    for (auto until = Clock::now() + std::chrono::seconds(30); box.empty() && Clock::now() < until;) {
+        for (const auto& id : windows())
+            if (!before.count(id)) box = id;
+        if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(box.empty()) << "no message window";
+    EXPECT_FALSE(second.wait(std::chrono::milliseconds(300)).has_value()) << "ended before its message was read";
+    // The first window keeps the keyboard until the message takes it, as a click would give it.
+    std::optional<int> secondRc;
+    for (int attempt = 0; attempt < 10 && !secondRc; ++attempt) {
+        xdo({"windowfocus", box});
+        xdo({"key", "Return"});
+        secondRc = second.wait(std::chrono::seconds(2));
+    }
+    EXPECT_EQ(secondRc, std::optional<int>(1));
+    EXPECT_EQ(changed(files, everything(home)), std::vector<std::string>{});
+
+    // What the first copy kept is there after it ends, and nothing of the second.
+    kill(app.pid(), SIGTERM);
+    EXPECT_EQ(app.wait(std::chrono::seconds(20)), std::optional<int>(0));
+    EXPECT_TRUE(keeps("13800138000"));
+    EXPECT_FALSE(keeps("13900139000"));
+    // The folder is free again once the first copy has ended.
+    std::ofstream(script) << "idle\n";
+    EXPECT_EQ(runToEnd(args, env).first, std::optional<int>(0));
 }
 
 }  // namespace
