@@ -1,7 +1,9 @@
 #include "financing/FinancingRoad.h"
 
+#include "app/MVEnsureAlertView.h"
 #include "app/MVWebController.h"
 #include "app/NumberField.h"
+#include "app/UILabelAttribute.h"
 #include "app/Palette.h"
 #include "app/UIViewExtension.h"
 #include "financing/MVUsePeriodController.h"
@@ -12,6 +14,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
+#include "wallet/RechargeEnd.h"
 
 namespace FinancingRoad {
 
@@ -132,6 +135,29 @@ void returnToList(kit::ViewController& from) {
     } else {
         nav->popToRootViewControllerAnimated(true);
     }
+}
+
+std::optional<MVEnsureAlertViewModel> rechargeShortfallNotice(const kit::Json& info, bool loanWaits) {
+    const kit::Json arrived = kit::valueForKey(info, RechargeEnd::kArrivedKey);
+    const std::string still = loanWaits ? "配资仍待充值，可在配资详情中继续充值" : "到账金额已计入可用余额";
+    if (!kit::isAbsent(arrived) && !arrived.is_null()) {
+        const std::string amount = labelAmountText(arrived);
+        return MVEnsureAlertViewModel{
+            .titleText = amount.empty() ? std::string("充值部分成功") : "充值部分成功 " + amount + "元",
+            .contentText = still,
+            .ensureTitle = "确定"};
+    }
+    if (loanWaits && kit::boolValue(kit::valueForKey(info, RechargeEnd::kFailedKey)))
+        return MVEnsureAlertViewModel{.titleText = "充值失败", .contentText = still, .ensureTitle = "确定"};
+    return std::nullopt;
+}
+
+void tellRechargeShortfall(const kit::Json& info, bool loanWaits) {
+    const auto notice = rechargeShortfallNotice(info, loanWaits);
+    if (!notice) return;
+    auto alert = MVEnsureAlertView::ensureAlertView();
+    alert->setEnsureModel(*notice);
+    alert->show();
 }
 
 }  // namespace FinancingRoad

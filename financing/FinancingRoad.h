@@ -4,11 +4,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 
+#include "app/MVEnsureAlertViewModel.h"
 #include "app/MVIconCell.h"
 #include "app/MVNextButton.h"
 #include "app/MVTextField.h"
 #include "app/ZTBaseController.h"
+#include "kit/foundation/Json.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/Color.h"
 #include "kit/ui/Label.h"
@@ -64,5 +67,14 @@ void openPage(kit::ViewController& from, const std::string& title, const std::st
 // Back to the list the road started from (the screen just above the root,
 // or the root in a shorter stack), asking it to reload first.
 void returnToList(kit::ViewController& from);
+
+// What the user is told when a loan's recharge ended short of its sum (the
+// user info of RechargeEnd's notification): what arrived of one that went
+// through in part, and that a loan waiting for its money (`loanWaits`) still
+// waits, also after a refused one. Nothing for a success, a recharge left to
+// the service or one given up, nor for a refusal its own screen told of.
+std::optional<MVEnsureAlertViewModel> rechargeShortfallNotice(const kit::Json& info, bool loanWaits);
+// Shows that notice, if there is one, in an alert over the window.
+void tellRechargeShortfall(const kit::Json& info, bool loanWaits);
 
 }  // namespace FinancingRoad

@@ -358,11 +358,17 @@ void MVCapitalDetailController::rechargeEnded(const kit::Json& info) {
     if (rechargeOpened_) {
         rechargeOpened_ = false;
         gotoStockCapital();
+        FinancingRoad::tellRechargeShortfall(info, status() == 0);
         return;
     }
     const auto nav = navigationController();
     const bool covered = nav && nav->topViewController().get() != this;
-    if (covered && kit::boolValue(kit::valueForKey(info, RechargeEnd::kSucceededKey))) gotoStockCapital();
+    if (!covered) return;
+    if (kit::boolValue(kit::valueForKey(info, RechargeEnd::kSucceededKey))) {
+        gotoStockCapital();
+        return;
+    }
+    FinancingRoad::tellRechargeShortfall(info, false);
 }
 
 void MVCapitalDetailController::cancelDeal() {

@@ -225,8 +225,10 @@ void MVPayPrincipalController::gotoStockCapital(const kit::Notification& note) {
     const kit::Json& info = note.userInfo;
     if (kit::boolValue(kit::valueForKey(info, RechargeEnd::kFromSpeedCapitalKey)) ||
         !kit::boolValue(kit::valueForKey(info, RechargeEnd::kSucceededKey))) {
-        // Given up, failed or still pending: the list shows the loan waiting for its money.
+        // Given up, short or still pending: the list shows the loan waiting for
+        // its money, and the user is told what arrived of a short recharge.
         FinancingRoad::returnToList(*this);
+        FinancingRoad::tellRechargeShortfall(info, true);
         return;
     }
     auto result = std::make_shared<MVFundraisingController>();

@@ -24,7 +24,8 @@
 // margin and the total, the loan agreement, and "去充值": the recharge gate,
 // whose continuation creates the loan and opens a recharge of margin plus
 // interest tied to it. When that recharge succeeds the fundraising result
-// follows; when it fails, stays pending or is given up, the list it came from.
+// follows; when it fails, stays pending or is given up, the list it came from,
+// told what arrived of a recharge that ended short.
 //
 // A quote belongs to the period it was asked for: a reply for another period
 // is dropped, and "去充值" waits for the current period's quote.

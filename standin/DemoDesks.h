@@ -20,10 +20,13 @@ DemoLoanBook registerDemoLoans(DemoService& service);
 // The days from `now` to `due` as the calendar counts them (in local time, as
 // the loan cards show dates): due the day after tomorrow is 2, whatever the hour.
 long long demoDaysLeft(long long due, long long now);
-// A recharge tied to a loan waiting for its money has brought `arrived`: when
-// that covers margin and interest (in whole yuan, as the payment screen asks
-// for them) the interest is taken and the loan is lent. False when nothing moved.
-bool fundDemoLoan(DemoService::Account& account, const std::string& loanId, const kit::Decimal& arrived, long long at);
+// A recharge has brought `arrived` into the account. Tied to a loan waiting for
+// its money, it is held for that loan, which is lent (the interest taken, the
+// rest of what arrived free to spend) once `arrivedForLoan`, all its recharges
+// have brought, covers margin and interest. Any other recharge is cash to
+// spend. True when the loan was lent.
+bool creditDemoRecharge(DemoService::Account& account, const std::string& loanId, const kit::Decimal& arrived,
+                        const kit::Decimal& arrivedForLoan, long long at);
 // Where an account stands against its warning and close-out lines: the warning
 // screen's data and the margin to add, from the account's funds and its loans.
 void registerDemoWarning(DemoService& service, DemoLoanBook book);

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,12 +68,42 @@ constexpr int kLongest = 3;
 // taken from the account's net assets ("增配金额的1/4将作为保证金").
 const Decimal kSmartRate = Decimal::parse("0.016");
 const Decimal kSmartMarginPart = Decimal::parse("0.25");
+constexpr long long kSmartLeast = 2000;
 // A blocked account (预警, 风险) is told so on the terms of a new loan, and given none.
 constexpr long long kCodeNeedsMargin = 30012;
 const char* const kNeedsMargin = "您的账户需要补充保证金才能配资";
 
 Decimal interestOf(const Decimal& borrowed, const Decimal& rate, int months) {
     return (borrowed * rate * Decimal(months)).floor(2);
+}
+
+// What added financing offers: four times what the account owns (its funds
+// less the sums lent) beyond the margin its loans already hold, less the
+// interest of the longest period, which the same money pays. Whatever the
+// chain of loans, the sums lent stay within four times the account's own
+// money, and each loan lowers the next offer.
+Decimal smartOffer(const DemoService::Figures& f) {
+    const Decimal free = f.available + f.stockValue - f.borrowed - f.margin;
+    if (free.isNegative() || free.isZero()) return Decimal();
+    const Decimal perYuan = Decimal(1) + Decimal(4) * kSmartRate * Decimal(kLongest);
+    return (free * Decimal(4)).divide(perYuan, 0, kit::Rounding::Floor);
+}
+
+// Why an amount of added financing as sent is refused ("" when it is not):
+// whole yuan in plain digits ("8000", or "8000.00"), within the offer.
+std::string smartAmountProblem(const std::string& text, const Decimal& offer) {
+    const std::size_t dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    const std::string cents = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    if (whole.empty() || whole.size() > 12 || !isDigits(whole, whole.size()) ||
+        (dot != std::string::npos && (cents.empty() || cents.size() > 2 || !isDigits(cents, cents.size()))))
+        return "请输入正确的增配金额";
+    const Decimal amount = Decimal::parse(text);
+    if (amount != amount.floor(0)) return "增配金额须为整数，请重新输入";
+    if (amount < Decimal(kSmartLeast)) return "增配金额不能低于2000元";
+    if (offer < Decimal(kSmartLeast)) return "当前可增配金额不足2000，无法使用智能增配";
+    if (amount > offer) return "当前最多可增配" + offer.groupedText(2) + "元，请重新输入";
+    return {};
 }
 
 // A loan on a deposit pays no interest for its first month ("首月免息，次月起按月计息"):
@@ -112,6 +143,24 @@ Loan depositLoan(const Decimal& margin, int multiple, int months) {
     return l;
 }
 
+// Added financing of that amount and period, as the desk would make it.
+Loan smartLoan(const Decimal& amount, int months) {
+    Loan l;
+    l.type = 2;
+    l.borrowMoney = amount;
+    l.margin = amount * kSmartMarginPart;
+    l.rate = kSmartRate;
+    l.months = months;
+    l.totalFee = feeOf(l);
+    return l;
+}
+
+// A count in plain digits ("3", "8000"); nullopt for anything else.
+std::optional<long long> wholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 12 || !isDigits(text, text.size())) return std::nullopt;
+    return kit::integerValue(text);
+}
+
 // The largest margin, in thousands, that one recharge of `cap` yuan funds at
 // every multiple and period offered: the terms' largest margin.
 Decimal largestFundedMargin(long long cap) {
@@ -125,21 +174,25 @@ Decimal largestFundedMargin(long long cap) {
     return Decimal(2000);
 }
 
-kit::Json recordOf(const Loan& l, long long now) {
+// `arrived`: what the recharges for a loan waiting for its money have brought so far.
+kit::Json recordOf(const Loan& l, long long now, const Decimal& arrived = Decimal()) {
     const long long due = dueOf(l);
-    return {{"id", l.id},
-            {"borrowMoney", l.borrowMoney.toString(2)},
-            {"repaymentAt", ""},
-            {"leftRepaymentDays", std::to_string(std::max(0LL, daysLeft(l, now)))},
-            {"status", std::to_string(l.status)},
-            {"type", std::to_string(l.type)},
-            {"interestStartAt", std::to_string(l.borrowAt)},
-            {"plannedRepaymentAt", std::to_string(due)},
-            {"margin", l.margin.toString(2)},
-            {"totalFee", l.totalFee.toString(2)},
-            {"combinedRate", l.rate.toString()},
-            {"shouldRepaymentMoney", owedOf(l, now).toString(2)},
-            {"borrowAt", std::to_string(l.borrowAt)}};
+    kit::Json record = {{"id", l.id},
+                        {"borrowMoney", l.borrowMoney.toString(2)},
+                        {"repaymentAt", ""},
+                        {"leftRepaymentDays", std::to_string(std::max(0LL, daysLeft(l, now)))},
+                        {"status", std::to_string(l.status)},
+                        {"type", std::to_string(l.type)},
+                        {"interestStartAt", std::to_string(l.borrowAt)},
+                        {"plannedRepaymentAt", std::to_string(due)},
+                        {"margin", l.margin.toString(2)},
+                        {"totalFee", l.totalFee.toString(2)},
+                        {"combinedRate", l.rate.toString()},
+                        {"shouldRepaymentMoney", owedOf(l, now).toString(2)},
+                        {"borrowAt", std::to_string(l.borrowAt)}};
+    // So that the next recharge asks only for what is missing.
+    if (l.status == 0) record["arrivedMoney"] = arrived.toString(2);
+    return record;
 }
 
 // Repaid, early (4) or on time (9).
@@ -213,6 +266,16 @@ void adjust(DemoService::Account& a, const Decimal& available) {
     a.availableMoney = (Decimal::parse(a.availableMoney) + available).toString(2);
 }
 
+// What arrived for a loan waiting for its money is held for it (冻结): it is
+// its margin, not money to spend, withdraw or lend on.
+void hold(DemoService::Account& a, const Decimal& held) {
+    a.frozenMoney = (Decimal::parse(a.frozenMoney) + held).toString(2);
+}
+void release(DemoService::Account& a, const Decimal& held) {
+    hold(a, -held);
+    adjust(a, held);
+}
+
 struct Desk {
     explicit Desk(DemoService& d) : service(d) {}
     DemoService& service;
@@ -235,6 +298,11 @@ struct Desk {
         long long most = 0;
         for (const auto& b : demoBanks()) most = std::max(most, b.perTime);
         return most;
+    }
+    // What the user's recharges for that loan have brought.
+    Decimal arrivedFor(const std::string& token, const std::string& loanId) const {
+        const auto user = service.users().userWithToken(token);
+        return user ? DemoUsers::arrivedFor(*user, loanId) : Decimal();
     }
     // The loans brought up to the moment: a showcase account is given its
     // loans at the first look; a loan raising money trades once it is raised;
@@ -278,7 +346,7 @@ struct Desk {
                 borrowed += l.borrowMoney;
                 margins += l.margin;
             }
-            rows.push_back(recordOf(l, now));
+            rows.push_back(recordOf(l, now, l.status == 0 ? arrivedFor(token, l.id) : Decimal()));
         }
         return {{"renewApplyAheadDays", "3"},           {"totalBorrowMoney", borrowed.toString(2)},
                 {"totalLoanCount", std::to_string(rows.size())}, {"totalMargin", margins.toString(2)},
@@ -292,7 +360,7 @@ struct Desk {
         const auto slash = rest.find('/');
         const std::string id = rest.substr(0, slash);
         const std::string what = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
-        if (what == "protocol_id") return agreement(id);
+        if (what == "protocol_id") return agreement(r.header("api_token"), id);
         if (!signedIn(r)) return refuse("请先登录");
         const std::string token = r.header("api_token");
         settle(token);
@@ -300,10 +368,16 @@ struct Desk {
         Loan* l = find(a, id);
         if (!l) return refuse("没有这笔配资");
         const long long now = nowMs();
-        if (what.empty() && r.method == "GET") return ok(recordOf(*l, now));
+        if (what.empty() && r.method == "GET")
+            return ok(recordOf(*l, now, l->status == 0 ? arrivedFor(token, id) : Decimal()));
         if (what.empty() && r.method == "PUT") {
             if (l->status != 0) return refuse("这笔配资不能取消");
-            service.change(token, [&](DemoService::Account& kept) { find(kept, id)->status = kCancelled; });
+            // What arrived for it is the user's to spend again.
+            const Decimal arrived = arrivedFor(token, id);
+            service.change(token, [&](DemoService::Account& kept) {
+                find(kept, id)->status = kCancelled;
+                release(kept, arrived);
+            });
             return ok(nullptr, "已取消");
         }
         if (what == "repayment" && r.method == "GET") {
@@ -364,19 +438,51 @@ struct Desk {
         return StubReply::notFound();
     }
 
-    // The agreement of a loan some user holds (the web page carries no token).
-    StubReply agreement(const std::string& id) {
-        for (const auto& a : service.accounts())
-            for (const auto& l : a.loans)
-                if (l.id == id) return demoLoanAgreement(id);
-        return StubReply::notFound();
+    // The loan of that number: the user's own when the page carries a token,
+    // else the first any user holds.
+    std::optional<Loan> loanOf(const std::string& token, const std::string& id) const {
+        if (service.hasAccount(token)) {
+            auto a = service.account(token);
+            const Loan* l = find(a, id);
+            return l ? std::optional<Loan>(*l) : std::nullopt;
+        }
+        for (auto& a : service.accounts())
+            if (const Loan* l = find(a, id)) return *l;
+        return std::nullopt;
     }
 
-    // `standing` is the account's as the home screen shows it (DemoService::figures).
-    StubReply terms(const LoggedRequest& r, bool smart, const std::string& standing) {
+    // The agreement lists the same terms however it is opened: before signing
+    // (by the terms asked for), from the loan's detail or its renewal (by its number).
+    StubReply agreement(const std::string& token, const std::string& id) {
+        const auto l = loanOf(token, id);
+        return l ? agreementOf(*l) : StubReply::notFound();
+    }
+    static StubReply agreementOf(const Loan& l) {
+        return demoLoanAgreement({{"配资金额", l.borrowMoney.groupedText(2) + "元"},
+                                  {"保证金", l.margin.groupedText(2) + "元"},
+                                  {"月利率", (l.rate * Decimal(100)).toString() + "%"},
+                                  {"期限", std::to_string(l.months) + "个月"}});
+    }
+    // The terms a loan not yet made would have; nullopt when they are not terms the desk offers.
+    static std::optional<Loan> proposed(const LoggedRequest& r, bool smart) {
+        const auto months = wholeNumber(r.queryValue("deadline"));
+        if (!months || *months < 1 || *months > kLongest) return std::nullopt;
+        if (smart) {
+            const auto amount = wholeNumber(r.queryValue("borrowMoney"));
+            if (!amount || *amount < kSmartLeast) return std::nullopt;
+            return smartLoan(Decimal(*amount), static_cast<int>(*months));
+        }
+        const auto margin = wholeNumber(r.queryValue("principal"));
+        const auto lever = wholeNumber(r.queryValue("lever"));
+        if (!margin || *margin < 2000 || !lever || *lever < 1 || *lever > 4) return std::nullopt;
+        return depositLoan(Decimal(*margin), static_cast<int>(*lever), static_cast<int>(*months));
+    }
+
+    // `f` are the account's figures as the home screen shows them, its standing among them.
+    StubReply terms(const LoggedRequest& r, bool smart, const DemoService::Figures& f) {
         if (!signedIn(r)) return refuse("请先登录");
         const std::string token = r.header("api_token");
-        if (standing != "0") return refuse(kNeedsMargin, kCodeNeedsMargin);
+        if (f.status != "0") return refuse(kNeedsMargin, kCodeNeedsMargin);
         const auto a = service.account(token);
         if (!smart)
             return ok({{"warnLimit", "0.7"},
@@ -386,42 +492,41 @@ struct Desk {
                        {"minRechargeLoanMargin", "2000"},
                        {"months", "1,2,3"},
                        {"levers", leverTiers()}});
-        const Decimal max = (DemoService::spendable(a) * Decimal(3)).floor(0);
         return ok({{"warnLimit", "0.7"}, {"closeLimit", "0.6"}, {"monthRate", kSmartRate.toString()},
-                   {"maxSmartLoanMoney", max.toString()}, {"minSmartLoanMoney", "2000"}, {"months", "1,2,3"}});
+                   {"maxSmartLoanMoney", smartOffer(f).toString()}, {"minSmartLoanMoney", std::to_string(kSmartLeast)},
+                   {"months", "1,2,3"}});
     }
 
-    StubReply create(const LoggedRequest& r, bool smart, const std::string& standing) {
+    StubReply create(const LoggedRequest& r, bool smart, const DemoService::Figures& f) {
         if (!signedIn(r)) return refuse("请先登录");
         const std::string token = r.header("api_token");
-        if (standing != "0") return refuse(kNeedsMargin);
+        if (f.status != "0") return refuse(kNeedsMargin);
         settle(token);
         auto a = service.account(token);
+        const int months = static_cast<int>(kit::integerValue(r.param("deadline")));
+        // The offer reserves the interest of the longest period, no more.
+        if (months < 1 || months > kLongest) return refuse("配资参数不正确");
         Loan l;
-        l.id = nextId(a);
-        l.months = static_cast<int>(std::max(1LL, kit::integerValue(r.param("deadline"))));
-        l.borrowAt = nowMs();
         if (smart) {
-            l.type = 2;
+            // The offer of this moment: a form opened earlier may send more than is left.
+            if (const std::string problem = smartAmountProblem(r.param("borrowMoney"), smartOffer(f)); !problem.empty())
+                return refuse(problem);
+            l = smartLoan(Decimal::parse(r.param("borrowMoney")), months);
             l.status = 1;
-            l.borrowMoney = Decimal::parse(r.param("borrowMoney"));
-            l.margin = (l.borrowMoney * kSmartMarginPart).floor(2);
-            l.rate = kSmartRate;
-            if (l.borrowMoney < Decimal(2000)) return refuse("增配金额不能低于2000元");
         } else {
             const int lever = static_cast<int>(kit::integerValue(r.param("lever")));
-            l.margin = Decimal::parse(r.param("principal"));
-            if (lever < 1 || lever > 4 || l.margin < Decimal(2000)) return refuse("配资参数不正确");
-            l.borrowMoney = l.margin * Decimal(lever);
-            l.rate = tierRate(l.margin, lever);
+            const Decimal margin = Decimal::parse(r.param("principal"));
+            if (lever < 1 || lever > 4 || margin < Decimal(2000)) return refuse("配资参数不正确");
+            l = depositLoan(margin, lever, months);
         }
-        l.totalFee = feeOf(l);
-        // A loan on a deposit is lent when one recharge of its margin and
-        // interest arrives: one that no recharge can bring is not made.
+        l.id = nextId(a);
+        l.borrowAt = nowMs();
+        // A loan on a deposit is offered so that one recharge of its margin
+        // and interest can fund it: one that no recharge can bring is not made.
         if (const long long cap = rechargeCap(token); !smart && fundingOf(l) > Decimal(cap))
             return refuse("本次配资需充值" + fundingOf(l).toString() + "元，超出银行卡单笔充值上限" + std::to_string(cap) +
                           "元，请调低保证金");
-        // Added financing lends at once; a loan on a deposit waits for the recharge of its margin.
+        // Added financing lends at once; a loan on a deposit waits for the recharges of its margin.
         service.change(token, [&](DemoService::Account& kept) {
             if (smart) adjust(kept, l.borrowMoney - l.totalFee);
             kept.loans.push_back(l);
@@ -455,9 +560,17 @@ struct Desk {
 
 long long demoDaysLeft(long long due, long long now) { return localDay(due) - localDay(now); }
 
-bool fundDemoLoan(DemoService::Account& a, const std::string& loanId, const Decimal& arrived, long long at) {
+bool creditDemoRecharge(DemoService::Account& a, const std::string& loanId, const Decimal& arrived,
+                        const Decimal& arrivedForLoan, long long at) {
     Loan* l = loanId.empty() ? nullptr : find(a, loanId);
-    if (!l || l->status != 0 || arrived < (l->margin + l->totalFee).floor(0)) return false;
+    if (!l || l->status != 0) {
+        adjust(a, arrived);
+        return false;
+    }
+    hold(a, arrived);
+    if (arrivedForLoan < l->margin + l->totalFee) return false;
+    // Lent: what was held is the account's again, the interest is taken and the sum lent comes in.
+    release(a, arrivedForLoan);
     l->status = 1;
     l->borrowAt = at;
     adjust(a, l->borrowMoney - l->totalFee);
@@ -476,23 +589,36 @@ DemoLoanBook registerDemoLoans(DemoService& service) {
     service.setLoanSettler([weak = std::weak_ptr<Desk>(desk)](const std::string& token) {
         if (auto d = weak.lock()) d->settle(token);
     });
-    // A new loan follows the account's standing: the figures bring this desk's loans up to date too.
+    // A new loan follows the account's figures (its standing, its net
+    // assets): they bring this desk's loans up to date too.
     auto standing = [desk](auto answer) {
         return [desk, answer](const LoggedRequest& r) {
             const std::string token = r.header("api_token");
-            const std::string status = desk->service.hasAccount(token) ? desk->service.figures(token).status : "0";
-            return answer(r, status);
+            DemoService::Figures f;
+            f.status = "0";
+            if (desk->service.hasAccount(token)) f = desk->service.figures(token);
+            return answer(r, f);
         };
     };
     for (const bool smart : {false, true}) {
         const char* path = smart ? "loans/smart_loan" : "loans/recharge_loan";
-        service.route("GET", path, standing([desk, smart](const LoggedRequest& r, const std::string& status) {
-            return desk->terms(r, smart, status);
+        service.route("GET", path, standing([desk, smart](const LoggedRequest& r, const DemoService::Figures& f) {
+            return desk->terms(r, smart, f);
         }));
-        service.route("POST", path, standing([desk, smart](const LoggedRequest& r, const std::string& status) {
-            return desk->create(r, smart, status);
+        service.route("POST", path, standing([desk, smart](const LoggedRequest& r, const DemoService::Figures& f) {
+            return desk->create(r, smart, f);
         }));
     }
+    // The agreement before signing, of a loan on a deposit (1) or of added
+    // financing (2), and of a loan's renewal (3, by its number).
+    for (const bool smart : {false, true})
+        service.route("GET", smart ? "loans/2/protocol_type" : "loans/1/protocol_type", [smart](const LoggedRequest& r) {
+            const auto l = Desk::proposed(r, smart);
+            return l ? Desk::agreementOf(*l) : StubReply::notFound();
+        });
+    service.route("GET", "loans/3/protocol_type", [desk](const LoggedRequest& r) {
+        return desk->agreement(r.header("api_token"), r.queryValue("id"));
+    });
     for (const char* path : {"loans/1/interest", "loans/2/interest"})
         service.route("GET", path, [desk](const LoggedRequest& r) { return desk->interest(r); });
     for (const char* method : {"GET", "PUT", "POST"})

@@ -1,6 +1,9 @@
 #include "standin/DemoPages.h"
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -156,22 +159,10 @@ StubReply html(const std::string& title, const std::string& body, const std::str
 
 void registerDemoPages(StubServer& server) {
     for (const auto& [path, p] : pages()) server.route("GET", path, html(p.title, p.body, p.head));
-    server.route("GET", "loans/1/protocol_type", [](const LoggedRequest& r) {
-        return html("委托操盘协议", protocolBody({{"保证金", r.queryValue("principal") + " 元"},
-                                                   {"倍数", r.queryValue("lever")},
-                                                   {"期限", r.queryValue("deadline")}}));
-    });
-    server.route("GET", "loans/2/protocol_type", [](const LoggedRequest& r) {
-        return html("委托操盘协议", protocolBody({{"配资金额", r.queryValue("borrowMoney") + " 元"},
-                                                   {"期限", r.queryValue("deadline")}}));
-    });
-    server.route("GET", "loans/3/protocol_type", [](const LoggedRequest& r) {
-        return html("委托操盘协议", protocolBody({{"续期配资编号", r.queryValue("id")}}));
-    });
 }
 
-StubReply demoLoanAgreement(const std::string& loanId) {
-    return html("委托操盘协议", protocolBody({{"配资编号", loanId}}));
+StubReply demoLoanAgreement(const std::vector<std::pair<std::string, std::string>>& terms) {
+    return html("委托操盘协议", protocolBody(terms));
 }
 
 std::string demoPageTitle(const std::string& path) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "standin/StubServer.h"
 
@@ -10,9 +12,10 @@ namespace standin {
 // a call-in link whose script answers ground.getArgs with a "copy" call.
 void registerDemoPages(StubServer& server);
 
-// The agreement of one loan, the page of "loans/<id>/protocol_id" (the
-// financing desk answers that path for the loans it holds).
-StubReply demoLoanAgreement(const std::string& loanId);
+// The agreement of one loan with its terms, each a name and its value with
+// its unit; the financing desk serves it before signing, from the loan's detail
+// ("loans/<id>/protocol_id") and for its renewal.
+StubReply demoLoanAgreement(const std::vector<std::pair<std::string, std::string>>& terms);
 
 // The title of a page the demo serves ("" when none), for tests and tools.
 std::string demoPageTitle(const std::string& path);

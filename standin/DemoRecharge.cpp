@@ -6,6 +6,9 @@
 // last two digits of its whole yuan choose the outcome, so every screen of the
 // road can be reached from the number pad: 44 fails (144, 2044), 40 succeeds
 // in part (half of it arrives: 1040 brings 520), anything else succeeds.
+// A loan's recharge asks for a fixed sum, so it fails once at most: the next
+// one for the same loan goes through, and no loan is left that cannot be funded.
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -108,10 +111,13 @@ StubReply DemoUsers::rechargeOrder(const LoggedRequest& r) {
     const kit::Decimal value = kit::Decimal::parse(amount);
     if (value < kit::Decimal(kMinRecharge)) return refuse("单笔充值不少于" + std::to_string(kMinRecharge) + "元");
     if (value > kit::Decimal(bank->perTime)) return refuse("单笔充值不多于" + std::to_string(bank->perTime) + "元");
+    // The day's ceiling counts the money that moved: what arrived of a settled
+    // recharge, the whole of a pending one, nothing of a failed one.
     kit::Decimal today;
     const int ymd = todayYmd();
     for (const auto& c : u->recharges)
-        if (c.confirmed && c.status != 2 && localYmd(c.createdAt) == ymd) today += kit::Decimal::parse(c.amount);
+        if (c.confirmed && c.status != 2 && localYmd(c.createdAt) == ymd)
+            today += c.status == 3 ? kit::Decimal::parse(c.amount) : credited(c);
     if (today + value > kit::Decimal(bank->perDay)) return refuse("超出单日充值上限" + std::to_string(bank->perDay) + "元");
 
     Recharge c;
@@ -201,8 +207,20 @@ bool DemoUsers::settleDue(User& u) {
     return settled;
 }
 
+kit::Decimal DemoUsers::arrivedFor(const User& u, const std::string& loanId) {
+    kit::Decimal arrived;
+    if (loanId.empty()) return arrived;
+    for (const auto& c : u.recharges)
+        if (c.loanId == loanId && (c.status == 1 || c.status == 4)) arrived += credited(c);
+    return arrived;
+}
+
 void DemoUsers::settle(User& u, Recharge& c) {
-    if (fails(c)) {
+    const bool loanFailedBefore =
+        !c.loanId.empty() && std::any_of(u.recharges.begin(), u.recharges.end(), [&](const Recharge& other) {
+            return &other != &c && other.loanId == c.loanId && other.status == 2;
+        });
+    if (fails(c) && !loanFailedBefore) {
         c.status = 2;
         c.failReason = "银行卡余额不足";
         return;
@@ -214,9 +232,9 @@ void DemoUsers::settle(User& u, Recharge& c) {
         c.status = 1;
     }
     // The money and the loan it was for move in one write.
+    const kit::Decimal arrivedForLoan = arrivedFor(u, c.loanId);
     service_.change(u.token, [&](DemoService::Account& a) {
-        a.availableMoney = (kit::Decimal::parse(a.availableMoney) + credited(c)).toString(2);
-        if (c.status == 1) fundDemoLoan(a, c.loanId, credited(c), nowMillis());
+        creditDemoRecharge(a, c.loanId, credited(c), arrivedForLoan, nowMillis());
     });
 }
 

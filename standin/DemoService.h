@@ -72,7 +72,8 @@ public:
         // "0" lets the lines decide; "1" warning or "2" risk as stated.
         std::string userAccountStatus = "0";
         std::string availableMoney = "0.00";  // cash, less what withdrawals in review hold
-        std::string frozenMoney = "0.00";     // held by withdrawals in review
+        // Held by withdrawals in review, and for loans waiting for the rest of their money.
+        std::string frozenMoney = "0.00";
         std::vector<Holding> holdings;
         kit::Json orders = kit::Json::array();  // the orders of the day, as listed
         kit::Json deals = kit::Json::array();   // and their deals

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/foundation/Decimal.h"
 #include "kit/foundation/Json.h"
 #include "standin/DemoChecks.h"
 #include "standin/StubServer.h"
@@ -170,6 +171,8 @@ public:
     StubReply orderStatus(const LoggedRequest& r);     // GET trade/query_order_status
     // A confirmed recharge as a wallet record.
     kit::Json recordOf(const Recharge& recharge) const;
+    // What the user's recharges for that loan have brought, in full or in part.
+    static kit::Decimal arrivedFor(const User& user, const std::string& loanId);
 
 private:
     struct Pending {

@@ -49,5 +49,5 @@ void MVRechargeFailController::setupBottomView() {
 void MVRechargeFailController::finishBtnClick() {
     if (ended_) return;
     ended_ = true;
-    RechargeEnd::close(*this, loanId_, false);
+    RechargeEnd::close(*this, loanId_, RechargeEnd::Outcome::Failed);
 }

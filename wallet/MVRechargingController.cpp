@@ -75,7 +75,7 @@ void MVRechargingController::finishBtnClick() {
     if (ended_) return;
     ended_ = true;
     stopPolling();
-    RechargeEnd::close(*this, loanId_, false);
+    RechargeEnd::close(*this, loanId_, RechargeEnd::Outcome::Unsettled);
 }
 
 // --- polling --------------------------------------------------------------------------------
@@ -109,9 +109,13 @@ void MVRechargingController::toResultController(long long status, const kit::Jso
     kit::NotificationCenter::defaultCenter().post("refreshAccount");
     hidenWaitngView();
     const bool partly = status == kPartlySucceeded;
+    const std::string arrived = kit::isEmptyValue(kit::valueForKey(data, "money"))
+                                    ? std::string()
+                                    : kit::textOfValue(kit::valueForKey(data, "money"));
     if (!Service::whetherAnEmptyString(loanId_)) {
-        // Part of the sum does not pay the loan.
-        RechargeEnd::close(*this, loanId_, !partly);
+        // Part of the sum does not pay the loan: the financing screens say what arrived.
+        RechargeEnd::close(*this, loanId_, partly ? RechargeEnd::Outcome::Partly : RechargeEnd::Outcome::Succeeded,
+                           arrived);
         return;
     }
     auto result = std::make_shared<MVRechargeResultController>();
@@ -121,9 +125,7 @@ void MVRechargingController::toResultController(long long status, const kit::Jso
         MVFundDetailModel record;
         record.tradeType = "1";
         record.tradeStatus = std::to_string(status);
-        record.money = kit::isEmptyValue(kit::valueForKey(data, "money"))
-                           ? std::string()
-                           : kit::textOfValue(kit::valueForKey(data, "money"));
+        record.money = arrived;
         if (rechargeModel_) {
             record.bankName = rechargeModel_->bankName;
             record.bankCardTailNumber = rechargeModel_->endNumber;

@@ -9,9 +9,13 @@
 
 namespace RechargeEnd {
 
-void close(kit::ViewController& screen, const std::string& loanId, bool succeeded) {
-    if (!Service::whetherAnEmptyString(loanId))
-        kit::NotificationCenter::defaultCenter().post(kNotification, nullptr, kit::Json{{kSucceededKey, succeeded}});
+void close(kit::ViewController& screen, const std::string& loanId, Outcome outcome, const std::string& arrived) {
+    if (!Service::whetherAnEmptyString(loanId)) {
+        kit::Json info = {{kSucceededKey, outcome == Outcome::Succeeded}};
+        if (outcome == Outcome::Partly) info[kArrivedKey] = arrived;
+        if (outcome == Outcome::Failed) info[kFailedKey] = true;
+        kit::NotificationCenter::defaultCenter().post(kNotification, nullptr, info);
+    }
     dismissStack(screen);
 }
 

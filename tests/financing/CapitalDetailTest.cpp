@@ -216,21 +216,28 @@ TEST_F(CapitalDetailTest, OfflineTheStoredDetailOfAnotherLoanIsDropped) {
     EXPECT_EQ(detail->bar(), Bar::recharge);
 }
 
-// Margin and interest owed, rounded up to whole yuan, for this loan.
-TEST_F(CapitalDetailTest, TheRechargeOfALoanWaitingForItsMoneyIsTheSumOwedRoundedUp) {
+// Margin and interest owed, less what arrived for the loan already, rounded
+// up to whole yuan, for this loan.
+TEST_F(CapitalDetailTest, TheRechargeOfALoanWaitingForItsMoneyIsWhatItStillNeedsRoundedUp) {
     struct Case {
         const char* margin;
         const char* totalFee;
+        kit::Json arrived;
         const char* amount;
     };
     const Case cases[] = {
-        {"2000", "35.5", "2036"}, {"2000", "0", "2000"}, {"2000.01", "", "2001"}, {"1999.99", "0.01", "2000"},
+        {"2000", "35.5", nullptr, "2036"}, {"2000", "0", nullptr, "2000"},   {"2000.01", "", nullptr, "2001"},
+        {"1999.99", "0.01", nullptr, "2000"},
+        {"5000", "340", "2670.00", "2670"},  // half of 5340 arrived
+        {"5000", "340.5", "2670.25", "2671"}, {"2000", "0", "", "2000"},      {"2000", "0", "abc", "2000"},
+        {"2000", "0", "-50", "2000"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.margin) + "+" + c.totalFee);
+        SCOPED_TRACE(std::string(c.margin) + "+" + c.totalFee + "-" + c.arrived.dump());
         kit::Json record = loanRecord("0");
         record["margin"] = c.margin;
         record["totalFee"] = c.totalFee;
+        if (!c.arrived.is_null()) record["arrivedMoney"] = c.arrived;
         open(ok(record));
         tapId("gotoRecharge");
         EXPECT_EQ(detail->gotoRechargeMoney(), c.amount);
@@ -244,24 +251,51 @@ TEST_F(CapitalDetailTest, TheRechargeOfALoanWaitingForItsMoneyIsTheSumOwedRounde
     }
 }
 
+// However the recharge ended, back at the list; one that ended short says
+// what arrived and that the loan still waits for its money.
 TEST_F(CapitalDetailTest, TheEndOfItsOwnRechargeTakesTheDetailBackToTheList) {
-    open(ok(loanRecord("0")));
-    // A recharge this screen did not open.
-    kit::NotificationCenter::defaultCenter().post(RechargeEnd::kNotification, nullptr, kit::Json::object());
-    settle();
-    EXPECT_EQ(top<MVCapitalDetailController>(), detail);
+    struct Case {
+        const char* name;
+        RechargeEnd::Outcome outcome;
+        const char* arrived;
+        const char* title;  // of the alert; "" none
+    };
+    const Case cases[] = {
+        {"left to the service", RechargeEnd::Outcome::Unsettled, "", ""},
+        {"in part", RechargeEnd::Outcome::Partly, "1018", "充值部分成功 1,018.00元"},
+        {"in part, not said how much", RechargeEnd::Outcome::Partly, "", "充值部分成功"},
+        {"refused", RechargeEnd::Outcome::Failed, "", "充值失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reloads = 0;
+        open(ok(loanRecord("0")));
+        // A recharge this screen did not open.
+        kit::NotificationCenter::defaultCenter().post(RechargeEnd::kNotification, nullptr, kit::Json::object());
+        settle();
+        EXPECT_EQ(top<MVCapitalDetailController>(), detail);
 
-    tapId("gotoRecharge");
-    ASSERT_TRUE(recharge());
-    RechargeEnd::close(*recharge(), "L7", false);
-    settle();
-    EXPECT_TRUE(backAtList());
-    EXPECT_EQ(reloads, 1);
+        tapId("gotoRecharge");
+        ASSERT_TRUE(recharge());
+        RechargeEnd::close(*recharge(), "L7", c.outcome, c.arrived);
+        settle();
+        EXPECT_TRUE(backAtList());
+        EXPECT_EQ(reloads, 1);
+        auto told = ensureAlert();
+        ASSERT_EQ(told != nullptr, *c.title != 0);
+        if (told) {
+            EXPECT_EQ(told->titleLabel()->text(), c.title);
+            EXPECT_EQ(told->contentLabel()->text(), "配资仍待充值，可在配资详情中继续充值");
+            tapId("alert.ensure");
+            EXPECT_FALSE(ensureAlert());
+        }
+    }
 }
 
 // A loan recharge asked for by the renewal or the repayment over the detail:
 // when the money came in the detail takes the user back to the reloaded list;
-// otherwise the screen that asked stays, to try again.
+// otherwise the screen that asked stays, to try again, told what arrived of
+// one that went through in part.
 TEST_F(CapitalDetailTest, ARechargeForTheLoanFromAScreenOverTheDetailReturnsOnlyWhenItSucceeded) {
     world->server.route("GET", "loans/L7/renew_loan", StubReply::json(ok({{"availableMoney", "5000"}, {"months", "3"}})));
     world->server.route("POST", "loans/L7/renew_loan",
@@ -281,9 +315,19 @@ TEST_F(CapitalDetailTest, ARechargeForTheLoanFromAScreenOverTheDetailReturnsOnly
         {"3", "addBtn", "MVRenewalEnsureController", {"nextBtn", "alert.right"}},
         {"8", "seePaybackAmount", "MVRepaymentDetailController", {"nextBtn", "alert.right", "alert.right"}},
     };
+    const struct {
+        const char* name;
+        RechargeEnd::Outcome outcome;
+        const char* told;  // the alert's title; "" none
+    } ends[] = {
+        {"succeeded", RechargeEnd::Outcome::Succeeded, ""},
+        {"left to the service", RechargeEnd::Outcome::Unsettled, ""},
+        {"refused", RechargeEnd::Outcome::Failed, ""},  // its own screen said so
+        {"in part", RechargeEnd::Outcome::Partly, "充值部分成功 40.00元"},
+    };
     for (const auto& road : roads) {
-        for (const bool succeeded : {true, false}) {
-            SCOPED_TRACE(std::string(road.screen) + (succeeded ? " succeeded" : " failed"));
+        for (const auto& end : ends) {
+            SCOPED_TRACE(std::string(road.screen) + " " + end.name);
             reloads = 0;
             open(ok(loanRecord(road.status, "20")));
             tapId(road.opens);
@@ -291,15 +335,22 @@ TEST_F(CapitalDetailTest, ARechargeForTheLoanFromAScreenOverTheDetailReturnsOnly
             auto form = recharge();
             ASSERT_TRUE(form);
             ASSERT_EQ(form->loanId(), "L7");
-            RechargeEnd::close(*form, "L7", succeeded);
+            RechargeEnd::close(*form, "L7", end.outcome, "40.00");
             settle();
             EXPECT_FALSE(recharge());
-            if (succeeded) {
+            if (end.outcome == RechargeEnd::Outcome::Succeeded) {
                 EXPECT_TRUE(backAtList());
                 EXPECT_EQ(reloads, 1);
             } else {
                 world->driver().expectScreen(road.screen);
                 EXPECT_EQ(reloads, 0);
+            }
+            auto told = ensureAlert();
+            ASSERT_EQ(told != nullptr, *end.told != 0);
+            if (told) {
+                EXPECT_EQ(told->titleLabel()->text(), end.told);
+                EXPECT_EQ(told->contentLabel()->text(), "到账金额已计入可用余额");
+                tapId("alert.ensure");
             }
             closeScreens();
         }

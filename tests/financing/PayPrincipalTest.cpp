@@ -287,18 +287,22 @@ TEST_F(PayPrincipalTest, RefusedRepliesOpenNothingAndTheScreenStaysUsable) {
     }
 }
 
-// Only a recharge that brought the money leads to the fundraising result.
+// Only a recharge that brought the money leads to the fundraising result; one
+// that ended short says what arrived and that the loan still waits.
 TEST_F(PayPrincipalTest, TheRechargeEndingDecidesWhereTheRoadGoes) {
     struct Case {
         const char* what;
         kit::Json info;
         bool fundraising;
+        const char* told;  // the alert's title; "" none
     };
     const Case cases[] = {
-        {"succeeded", {{"rechargeSucceeded", true}}, true},
-        {"given up", {{"fromSpeedCapital", true}}, false},
-        {"failed or pending", nullptr, false},
-        {"not succeeded", {{"rechargeSucceeded", false}}, false},
+        {"succeeded", {{"rechargeSucceeded", true}}, true, ""},
+        {"given up", {{"fromSpeedCapital", true}}, false, ""},
+        {"pending", nullptr, false, ""},
+        {"not succeeded", {{"rechargeSucceeded", false}}, false, ""},
+        {"in part", {{"rechargeSucceeded", false}, {"arrivedMoney", "2670.00"}}, false, "充值部分成功 2,670.00元"},
+        {"refused", {{"rechargeSucceeded", false}, {"rechargeFailed", true}}, false, "充值失败"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,6 +319,14 @@ TEST_F(PayPrincipalTest, TheRechargeEndingDecidesWhereTheRoadGoes) {
             EXPECT_EQ(result->loanResultModel().loanMoney, "6000.000000");
         } else {
             EXPECT_EQ(nav()->topViewController(), list);
+        }
+        const auto alerts = world->driver().findClass("MVEnsureAlertView");
+        ASSERT_EQ(alerts.size(), *c.told ? 1u : 0u);
+        if (*c.told) {
+            world->driver().expect(c.told);
+            world->driver().expect("配资仍待充值，可在配资详情中继续充值");
+            world->driver().tap("确定");
+            settle();
         }
         nav()->popToViewController(list, false);
         settle(0);

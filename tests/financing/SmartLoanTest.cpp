@@ -291,6 +291,33 @@ TEST_F(SmartFormTest, OnTheDemoServiceTheLoanIsMade) {
     EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 1u);
 }
 
+// The demo service lends on the money the account owns: the form opened with
+// its offer, the money then went elsewhere, and the amount the form still
+// allows is refused on confirming, with the service's words and its offer of
+// the moment; nothing is lent and the confirmation may be pressed again.
+TEST_F(SmartFormTest, OnTheDemoServiceAnAmountAboveTheOfferOfTheMomentIsRefused) {
+    form = std::make_shared<MVSuperLeverController>();
+    push(form);
+    settle();
+    // 5,000.00 of its own: four times it, less three months' interest.
+    EXPECT_EQ(form->maxNoteLabel()->text(), "当前可免充值增配额度为16,778.00元");
+    auto account = world->demo->account(fintest::kToken);
+    account.availableMoney = "1000.00";  // spent from another device
+    world->demo->addAccount(account);
+
+    typeAmount("16778");
+    next();
+    auto fees = top<MVInterestController>();
+    ASSERT_TRUE(fees);
+    world->driver().tap("#nextBtn");
+    settle();
+    EXPECT_EQ(noticeText(), "当前最多可增配3,355.00元，请重新输入");
+    EXPECT_EQ(top<MVInterestController>(), fees);
+    EXPECT_TRUE(fees->nextBtn()->isEnabled());
+    EXPECT_TRUE(world->demo->account(fintest::kToken).loans.empty());
+    EXPECT_EQ(world->demo->account(fintest::kToken).availableMoney, "1000.00");
+}
+
 // --- the fee confirmation -------------------------------------------------------------------
 
 class SmartFeesTest : public fintest::FinancingTest {

@@ -229,26 +229,258 @@ TEST_F(DemoDesks, AddedFinancingPutsAQuarterOfItselfAsMargin) {
     EXPECT_EQ(ask("GET", "loans/" + made["data"]["loan"]["id"].get<std::string>())["data"]["margin"], "2000.00");
 }
 
-// Each loan's agreement is served, to the web page without a token.
+// --- added financing's bounds ---------------------------------------------------------------
+
+// The account's own money, from its figures: everything it holds less what it borrowed.
+Decimal ownMoney(const standin::DemoService::Figures& f) { return f.total - f.borrowed; }
+
+standin::DemoService::Loan lentLoan(const char* margin, const char* borrowed) {
+    standin::DemoService::Loan l;
+    l.id = "900";
+    l.status = 3;
+    l.months = 3;
+    l.borrowAt = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count();
+    l.margin = Decimal::parse(margin);
+    l.borrowMoney = Decimal::parse(borrowed);
+    l.rate = Decimal::parse("0.015");
+    return l;
+}
+
+// The offer is four times the money the account owns beyond the margin its
+// loans hold, less the longest period's interest (3 months at 1.6 %, so
+// 4 x own / 1.192): money borrowed, money a loan holds, and money held for
+// withdrawals are not lent on.
+TEST_F(DemoDesks, AddedFinancingOffersFourTimesTheAccountsOwnMoneyItsLoansDoNotHold) {
+    struct Case {
+        const char* what;
+        const char* cash;
+        const char* frozen;
+        const char* stockValue;
+        const char* borrowedElsewhere;
+        std::vector<standin::DemoService::Loan> loans;
+        const char* offer;
+    };
+    const Case cases[] = {
+        {"cash of its own", "50000.00", "0.00", "0.00", "0.00", {}, "167785"},
+        {"cash and shares", "20000.00", "0.00", "30000.00", "0.00", {}, "167785"},
+        {"money borrowed is not its own", "250000.00", "0.00", "0.00", "200000.00", {}, "167785"},
+        {"in withdrawal review", "50000.00", "10000.00", "0.00", "0.00", {}, "167785"},
+        {"a loan holds its margin", "90000.00", "0.00", "0.00", "0.00", {lentLoan("10000", "40000")}, "134228"},
+        {"loans hold all of it", "50000.00", "0.00", "0.00", "0.00", {lentLoan("10000", "40000")}, "0"},
+        {"less than its loans hold", "45000.00", "0.00", "0.00", "0.00", {lentLoan("10000", "40000")}, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        standin::DemoService::Account a = demo.account("tok");
+        a.availableMoney = c.cash;
+        a.frozenMoney = c.frozen;
+        a.stockValue = c.stockValue;
+        a.borrowMoney = c.borrowedElsewhere;
+        a.loans = c.loans;
+        demo.addAccount(a);
+        const kit::Json terms = ask("GET", "loans/smart_loan");
+        ASSERT_EQ(terms["success"], true) << terms.dump();
+        EXPECT_EQ(terms["data"]["maxSmartLoanMoney"], c.offer);
+        EXPECT_EQ(terms["data"]["minSmartLoanMoney"], "2000");
+    }
+}
+
+// Loans taken one after the other at the offered maximum, for the shortest and
+// the longest period: each offer is lower than the one before, and the sums
+// lent never pass four times the account's own money. (Three times the cash,
+// counting what was lent, reached 74,933,309.00 in six loans on 50,000.)
+TEST_F(DemoDesks, AChainOfAddedFinancingAtTheOfferStaysWithinFourTimesTheAccountsOwnMoney) {
+    for (const char* months : {"1", "3"}) {
+        SCOPED_TRACE(months);
+        standin::DemoService::Account a = demo.account("tok");
+        a.availableMoney = "50000.00";
+        a.loans.clear();
+        demo.addAccount(a);
+        long long previous = 0;
+        int made = 0;
+        for (;;) {
+            const long long offer = kit::integerValue(ask("GET", "loans/smart_loan")["data"]["maxSmartLoanMoney"]);
+            if (made > 0) {
+                EXPECT_LT(offer, previous);
+            }
+            if (offer < 2000 || made == 10) break;
+            const kit::Json loan =
+                ask("POST", "loans/smart_loan", {{"borrowMoney", std::to_string(offer)}, {"deadline", months}});
+            ASSERT_EQ(loan["success"], true) << loan.dump();
+            ++made;
+            previous = offer;
+            const auto f = demo.figures("tok");
+            EXPECT_LE(f.borrowed, ownMoney(f) * Decimal(4)) << f.borrowed.toString() << " on " << ownMoney(f).toString();
+        }
+        EXPECT_GE(made, 1);
+        EXPECT_LT(made, 10);
+        // Nothing is left to add: the smallest amount is refused with the form's own words.
+        const kit::Json refused = ask("POST", "loans/smart_loan", {{"borrowMoney", "2000"}, {"deadline", months}});
+        EXPECT_EQ(refused["success"], false);
+        EXPECT_EQ(refused["message"], "当前可增配金额不足2000，无法使用智能增配");
+    }
+}
+
+// What the desk does not offer is refused with a message the form shows, and
+// nothing moves: more than the offer (as a form opened before the money went
+// elsewhere sends it), a fraction, what is not an amount, a period not offered.
+TEST_F(DemoDesks, AddedFinancingRefusesWhatItDoesNotOffer) {
+    struct Case {
+        const char* amount;
+        const char* months;
+        const char* message;  // "": made
+    };
+    const char* above = "当前最多可增配167,785.00元，请重新输入";
+    const Case cases[] = {
+        {"167786", "1", above},
+        {"1000000000", "1", above},
+        {"1e9", "1", "请输入正确的增配金额"},
+        {"2000.5", "1", "增配金额须为整数，请重新输入"},
+        {"abc", "1", "请输入正确的增配金额"},
+        {"", "1", "请输入正确的增配金额"},
+        {"-3000", "1", "请输入正确的增配金额"},
+        {"3000.", "1", "请输入正确的增配金额"},
+        {"1999", "1", "增配金额不能低于2000元"},
+        {"3000", "4", "配资参数不正确"},
+        {"3000", "0", "配资参数不正确"},
+        {"167785", "3", ""},
+        {"2000.00", "1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " for " + c.months);
+        standin::DemoService::Account a = demo.account("tok");
+        a.availableMoney = "50000.00";
+        a.loans.clear();
+        demo.addAccount(a);
+        const kit::Json reply = ask("POST", "loans/smart_loan", {{"borrowMoney", c.amount}, {"deadline", c.months}});
+        EXPECT_EQ(reply["success"], !*c.message) << reply.dump();
+        if (*c.message) {
+            EXPECT_EQ(reply["message"], c.message);
+            EXPECT_TRUE(demo.account("tok").loans.empty());
+            EXPECT_EQ(demo.account("tok").availableMoney, "50000.00");
+        }
+    }
+}
+
+// The window's tries, one after the other on about 50,000 of its own: the
+// first is within the offer, which then falls, and the larger ones are refused.
+TEST_F(DemoDesks, EachAddedFinancingLowersTheNextOffer) {
+    struct Try {
+        const char* amount;
+        const char* message;  // "": made
+        const char* offerAfter;
+    };
+    const Try tries[] = {
+        {"60000", "", "114228"},
+        {"200000", "当前最多可增配114,228.00元，请重新输入", "114228"},
+        {"700000", "当前最多可增配114,228.00元，请重新输入", "114228"},
+        {"2500000", "当前最多可增配114,228.00元，请重新输入", "114228"},
+    };
+    for (const auto& t : tries) {
+        SCOPED_TRACE(t.amount);
+        const kit::Json reply = ask("POST", "loans/smart_loan", {{"borrowMoney", t.amount}, {"deadline", "1"}});
+        EXPECT_EQ(reply["success"], !*t.message) << reply.dump();
+        if (*t.message) {
+            EXPECT_EQ(reply["message"], t.message);
+        }
+        EXPECT_EQ(ask("GET", "loans/smart_loan")["data"]["maxSmartLoanMoney"], t.offerAfter);
+    }
+    const auto f = demo.figures("tok");
+    EXPECT_EQ(f.borrowed.toString(2), "60000.00");
+    EXPECT_EQ(f.margin.toString(2), "15000.00");
+}
+
+// The agreement page, fetched as the web page fetches it (with the user's token, or without).
+kit::HttpResponse pageOf(kit::RunLoop& loop, kit::HttpClient& client, const standin::StubServer& server,
+                         const std::string& path, const std::string& token = "tok") {
+    kit::HttpResponse got;
+    kit::HttpHeaders headers;
+    if (!token.empty()) headers.emplace_back("api_token", token);
+    client.send({"GET", server.url(path), headers, kit::Json::object()}, [&](const kit::HttpResponse& r) { got = r; });
+    EXPECT_TRUE(loop.runUntilIdle());
+    return got;
+}
+
+// The terms an agreement page lists, "名称：值" each.
+std::vector<std::string> agreedTerms(const std::string& page) {
+    std::vector<std::string> terms;
+    const std::size_t list = page.find("<ul>");
+    for (std::size_t at = page.find("<li>", list); at != std::string::npos && list != std::string::npos;
+         at = page.find("<li>", at + 4)) {
+        const std::size_t end = page.find("</li>", at);
+        if (end == std::string::npos) break;
+        terms.push_back(page.substr(at + 4, end - at - 4));
+        if (page.compare(end + 5, 5, "</ul>") == 0) break;
+    }
+    return terms;
+}
+
+// Each loan's agreement is served, to the web page with or without a token;
+// a loan nobody holds has none.
 TEST_F(DemoDesks, EveryLoanHasItsAgreement) {
     demo.setShowcase(true);
     const kit::Json list = ask("GET", "loans");
     ASSERT_FALSE(list["data"]["loans"].empty());
-    auto page = [&](const std::string& id) {
-        kit::HttpResponse got;
-        client.send({"GET", server.url("loans/" + id + "/protocol_id"), {}, kit::Json::object()},
-                    [&](const kit::HttpResponse& r) { got = r; });
-        EXPECT_TRUE(loop.runUntilIdle());
-        return got;
-    };
     for (const auto& l : list["data"]["loans"]) {
         const std::string id = l["id"];
-        const kit::HttpResponse got = page(id);
-        EXPECT_EQ(got.status, 200) << id;
-        EXPECT_NE(got.body.find("委托操盘协议"), std::string::npos) << id;
-        EXPECT_NE(got.body.find(id), std::string::npos) << id;
+        for (const char* token : {"tok", ""}) {
+            const kit::HttpResponse got = pageOf(loop, client, server, "loans/" + id + "/protocol_id", token);
+            EXPECT_EQ(got.status, 200) << id;
+            EXPECT_NE(got.body.find("委托操盘协议"), std::string::npos) << id;
+            const auto terms = agreedTerms(got.body);
+            ASSERT_EQ(terms.size(), 4u) << id;
+            EXPECT_EQ(terms[0], "配资金额：" + Decimal::parse(l["borrowMoney"].get<std::string>()).groupedText(2) + "元");
+            EXPECT_EQ(terms[3].find("期限："), 0u);
+            EXPECT_EQ(terms[3].rfind("个月"), terms[3].size() - std::string("个月").size());
+        }
     }
-    EXPECT_EQ(page("9999").status, 404);
+    EXPECT_EQ(pageOf(loop, client, server, "loans/9999/protocol_id").status, 404);
+}
+
+// One loan, one agreement: the page opened before signing (by the terms the
+// form sends), from the loan's detail and for its renewal lists the same terms,
+// each with its unit.
+TEST_F(DemoDesks, TheAgreementListsTheSameTermsWhereverItIsOpened) {
+    struct Case {
+        const char* product;
+        kit::Json params;
+        const char* beforeSigning;
+        std::vector<std::string> terms;
+    };
+    const Case cases[] = {
+        {"loans/recharge_loan",
+         {{"principal", "5000"}, {"lever", "4"}, {"deadline", "2"}},
+         "loans/1/protocol_type?principal=5000&lever=4&deadline=2",
+         {"配资金额：20,000.00元", "保证金：5,000.00元", "月利率：1.7%", "期限：2个月"}},
+        {"loans/smart_loan",
+         {{"borrowMoney", "8000"}, {"deadline", "3"}},
+         "loans/2/protocol_type?borrowMoney=8000&deadline=3",
+         {"配资金额：8,000.00元", "保证金：2,000.00元", "月利率：1.6%", "期限：3个月"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        const kit::HttpResponse before = pageOf(loop, client, server, c.beforeSigning);
+        ASSERT_EQ(before.status, 200);
+        EXPECT_EQ(agreedTerms(before.body), c.terms);
+        const kit::Json made = ask("POST", c.product, c.params);
+        ASSERT_EQ(made["success"], true) << made.dump();
+        const std::string id = made["data"]["loan"]["id"];
+        for (const std::string& path : {"loans/" + id + "/protocol_id", "loans/3/protocol_type?id=" + id}) {
+            SCOPED_TRACE(path);
+            const kit::HttpResponse after = pageOf(loop, client, server, path);
+            ASSERT_EQ(after.status, 200);
+            EXPECT_EQ(agreedTerms(after.body), c.terms);
+        }
+    }
+    // Terms the desk does not offer, and a loan the user does not hold, have no agreement.
+    for (const char* path : {"loans/1/protocol_type?principal=5000&lever=9&deadline=2",
+                             "loans/1/protocol_type?principal=abc&lever=4&deadline=2",
+                             "loans/2/protocol_type?borrowMoney=8000&deadline=",
+                             "loans/2/protocol_type?borrowMoney=1e9&deadline=1", "loans/3/protocol_type?id=9999"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(pageOf(loop, client, server, path).status, 404);
+    }
 }
 
 // The days left are those of the calendar: the card's "剩余" agrees with its date.

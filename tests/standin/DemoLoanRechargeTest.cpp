@@ -19,21 +19,29 @@ protected:
     kit::Json ask(const std::string& method, const std::string& path, kit::Json params = kit::Json::object()) {
         return http.ask(*server, method, path, std::move(params));
     }
-    std::string newLoan() {
+    std::string newLoan(const char* margin = "2000", const char* lever = "3", const char* months = "1") {
         const kit::Json made =
-            ask("POST", "loans/recharge_loan", {{"principal", "2000"}, {"lever", "3"}, {"deadline", "1"}});
+            ask("POST", "loans/recharge_loan", {{"principal", margin}, {"lever", lever}, {"deadline", months}});
         EXPECT_EQ(made["success"], true) << made.dump();
         return made["data"]["loan"]["id"].get<std::string>();
     }
-    // Ordered for the loan, confirmed, and polled until settled.
+    // Ordered for the loan (none: for the wallet), confirmed, and polled until settled.
     void recharge(const std::string& amount, const std::string& loanId) {
         const kit::Json placed = call("POST", "trade/recharge", {{"amount", amount}, {"loanId", loanId}});
         ASSERT_EQ(placed["success"], true) << placed.dump();
         const kit::Json orderId = placed["data"]["order_id"];
-        ASSERT_EQ(call("POST", "trade/verify_recharge", {{"code", "246810"}, {"orderId", orderId}})["success"], true);
+        ASSERT_EQ(call("POST", "trade/verify_recharge",
+                       {{"code", "246810"}, {"orderId", orderId}, {"tradePassword", "135790"}})["success"],
+                  true);
         for (int i = 0; i < 3; ++i) call("GET", "trade/query_order_status", {{"orderId", orderId}});
     }
     std::string status(const std::string& id) { return ask("GET", "loans/" + id)["data"]["status"]; }
+    kit::Json loan(const std::string& id) { return ask("GET", "loans/" + id)["data"]; }
+    kit::Json asset() { return ask("GET", "userIndex")["data"]["asset"]; }
+    kit::Decimal money(const kit::Json& text) { return kit::Decimal::parse(text.get<std::string>()); }
+    std::string lastRecordStatus() {
+        return kit::textOfValue(call("GET", "walletRecords", {{"page", 1}})["data"]["data"][0]["tradeStatus"]);
+    }
 };
 
 // 2000 at 1:3 for a month: 6000 lent at 1.7 %, the first month free, 2000 owed.
@@ -170,6 +178,87 @@ TEST_F(DemoLoanRecharge, NoLoanIsMadeThatOneRechargeCannotFund) {
         for (int i = 0; i < 3; ++i) call("GET", "trade/query_order_status", {{"orderId", orderId}});
         EXPECT_EQ(status(id), "1");
     }
+}
+
+// The window's loan: 5000 at 1:4 for two months, 20,000 lent at 1.7 %, the
+// first month free: 5,340.00 to pay. Half of a recharge of it arrives; that
+// half counts toward the loan and is held for it (冻结: not spent, withdrawn
+// or lent on); the loan asks for the rest, and a recharge of the rest lends it.
+TEST_F(DemoLoanRecharge, WhatArrivesForALoanCountsTowardItAndTheRestLendsIt) {
+    const std::string id = newLoan("5000", "4", "2");
+    EXPECT_EQ(loan(id)["totalFee"], "340.00");
+    EXPECT_EQ(loan(id)["arrivedMoney"], "0.00");
+    const kit::Decimal cash = money(asset()["availableMoney"]);
+    const kit::Json offer = ask("GET", "loans/smart_loan")["data"]["maxSmartLoanMoney"];
+
+    recharge("5340", id);
+    EXPECT_EQ(lastRecordStatus(), "4");  // 部分成功
+    EXPECT_EQ(status(id), "0");
+    EXPECT_EQ(loan(id)["arrivedMoney"], "2670.00");
+    EXPECT_EQ(money(asset()["availableMoney"]), cash);
+    EXPECT_EQ(asset()["frozenMoney"], "2670.00");
+    EXPECT_EQ(ask("GET", "loans/smart_loan")["data"]["maxSmartLoanMoney"], offer);
+
+    recharge("2670", id);
+    EXPECT_EQ(status(id), "1");
+    EXPECT_FALSE(loan(id).contains("arrivedMoney"));
+    EXPECT_EQ(asset()["frozenMoney"], "0.00");
+    // Margin and interest arrived, the interest taken, the sum lent.
+    EXPECT_EQ(money(asset()["availableMoney"]), cash + kit::Decimal(5340 - 340 + 20000));
+    EXPECT_EQ(asset()["borrowMoney"], "20000.00");
+}
+
+// The outcome of a recharge follows its amount, but a loan's recharge asks for
+// a fixed sum, which would fail for ever: a loan's recharge fails once at most.
+// The wallet's own recharges keep the rule.
+TEST_F(DemoLoanRecharge, ALoansRechargeFailsAtTheBankOnceAtMost) {
+    const std::string id = newLoan("2044", "1", "1");  // the first month is free: 2,044.00 to pay
+    recharge("2044", id);
+    EXPECT_EQ(lastRecordStatus(), "2");
+    EXPECT_EQ(status(id), "0");
+    EXPECT_EQ(loan(id)["arrivedMoney"], "0.00");
+    recharge("2044", id);
+    EXPECT_EQ(lastRecordStatus(), "1");
+    EXPECT_EQ(status(id), "1");
+
+    for (int i = 0; i < 2; ++i) {
+        recharge("144", "");
+        EXPECT_EQ(lastRecordStatus(), "2");
+    }
+}
+
+// A loan given up before its money came gives back what arrived for it.
+TEST_F(DemoLoanRecharge, GivingUpALoanGivesBackWhatArrivedForIt) {
+    const std::string id = newLoan("2040", "1", "1");
+    const kit::Decimal cash = money(asset()["availableMoney"]);
+    recharge("2040", id);
+    EXPECT_EQ(loan(id)["arrivedMoney"], "1020.00");
+    EXPECT_EQ(asset()["frozenMoney"], "1020.00");
+    ASSERT_EQ(ask("PUT", "loans/" + id)["success"], true);
+    EXPECT_EQ(asset()["frozenMoney"], "0.00");
+    EXPECT_EQ(money(asset()["availableMoney"]), cash + kit::Decimal(1020));
+    // A recharge that arrives for it afterwards is cash like any other.
+    recharge("2040", id);
+    EXPECT_EQ(asset()["frozenMoney"], "0.00");
+    EXPECT_EQ(money(asset()["availableMoney"]), cash + kit::Decimal(2040));
+}
+
+// The day's ceiling counts the money that moved: on a card whose daily ceiling
+// is one recharge (邮储银行, 5,000), the rest of a loan that arrived in part is
+// paid the same day.
+TEST_F(DemoLoanRecharge, TheRestOfALoanIsPaidTheSameDay) {
+    make({});
+    addUser(4);
+    bindCard("PSBC");
+    const std::string id = newLoan("4940", "1", "1");
+    recharge("4940", id);
+    EXPECT_EQ(loan(id)["arrivedMoney"], "2470.00");
+    recharge("2470", id);
+    EXPECT_EQ(status(id), "1");
+    // What is left of the day: 5,000 less the 4,940 that arrived.
+    const kit::Json refused = call("POST", "trade/recharge", {{"amount", "100"}});
+    EXPECT_EQ(refused["success"], false);
+    EXPECT_EQ(refused["message"], "超出单日充值上限5000元");
 }
 
 }  // namespace

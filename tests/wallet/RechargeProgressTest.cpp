@@ -49,13 +49,15 @@ protected:
         refreshAccountCount = 0;
     }
     static kit::Json status(kit::Json s) { return {{"trade_status", std::move(s)}}; }
-    // "完成" closes the stack; a loan's recharge is told it did not go through.
-    void finishAndExpectClosed(const std::string& loan) {
+    // "完成" closes the stack; a loan's recharge is told it did not go through
+    // (`failed`: the bank refused it).
+    void finishAndExpectClosed(const std::string& loan, bool failed = false) {
         world->driver().tapId("finishBtn");
         settle();
         EXPECT_FALSE(stackIsUp());
         std::vector<kit::Json> told;
         if (!loan.empty()) told.push_back({{"rechargeSucceeded", false}});
+        if (!loan.empty() && failed) told.back()["rechargeFailed"] = true;
         EXPECT_EQ(gotoStockCapital, told);
     }
 };
@@ -139,17 +141,19 @@ TEST_F(RechargeProgressTest, APartlyPaidOrderIsShownAsPartlyPaid) {
     EXPECT_GE(refreshAccountCount, 1);
 }
 
-// A loan's recharge hands back to the financing screens and closes; only a full payment counts as paid.
+// A loan's recharge hands back to the financing screens and closes; only a
+// full payment counts as paid, and a partial one says what arrived.
 TEST_F(RechargeProgressTest, ALoanRechargeTellsItsOutcomeAndCloses) {
     struct Case {
         const char* name;
         kit::Json answer;
-        bool succeeded;
+        kit::Json told;
     };
     const Case cases[] = {
-        {"paid", status(1), true},
-        {"paid too", status(6), true},
-        {"partly paid", status(4), false},
+        {"paid", status(1), {{"rechargeSucceeded", true}}},
+        {"paid too", status(6), {{"rechargeSucceeded", true}}},
+        {"partly paid", {{"trade_status", 4}, {"money", "2670.00"}}, {{"rechargeSucceeded", false}, {"arrivedMoney", "2670.00"}}},
+        {"partly paid, not said how much", status(4), {{"rechargeSucceeded", false}, {"arrivedMoney", ""}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +164,7 @@ TEST_F(RechargeProgressTest, ALoanRechargeTellsItsOutcomeAndCloses) {
         settle();  // the stack slides away
         EXPECT_FALSE(stackIsUp());
         ASSERT_EQ(gotoStockCapital.size(), 1u);
-        EXPECT_EQ(gotoStockCapital[0], (kit::Json{{"rechargeSucceeded", c.succeeded}}));
+        EXPECT_EQ(gotoStockCapital[0], c.told);
         EXPECT_GE(refreshAccountCount, 1);
         settle(9);
         EXPECT_EQ(queries, 1u);
@@ -242,7 +246,7 @@ TEST_F(RechargeProgressTest, TheFailureScreenEndsTheRecharge) {
         EXPECT_EQ(fail->loanId(), loan);
         for (const char* text : {"充值失败", "如有疑问请拨打客服电话 400-000-0000", "完成"}) world->driver().expect(text);
         EXPECT_TRUE(gotoStockCapital.empty());
-        finishAndExpectClosed(loan);
+        finishAndExpectClosed(loan, true);
     }
 }
 
