@@ -438,17 +438,13 @@ struct Desk {
         return StubReply::notFound();
     }
 
-    // The loan of that number: the user's own when the page carries a token,
-    // else the first any user holds.
+    // The signed-in user's loan of that number. Loan numbers are per account,
+    // and a loan's terms are its holder's alone: a page without a token shows none.
     std::optional<Loan> loanOf(const std::string& token, const std::string& id) const {
-        if (service.hasAccount(token)) {
-            auto a = service.account(token);
-            const Loan* l = find(a, id);
-            return l ? std::optional<Loan>(*l) : std::nullopt;
-        }
-        for (auto& a : service.accounts())
-            if (const Loan* l = find(a, id)) return *l;
-        return std::nullopt;
+        if (!service.hasAccount(token)) return std::nullopt;
+        auto a = service.account(token);
+        const Loan* l = find(a, id);
+        return l ? std::optional<Loan>(*l) : std::nullopt;
     }
 
     // The agreement lists the same terms however it is opened: before signing

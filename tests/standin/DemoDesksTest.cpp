@@ -416,24 +416,25 @@ std::vector<std::string> agreedTerms(const std::string& page) {
     return terms;
 }
 
-// Each loan's agreement is served, to the web page with or without a token;
-// a loan nobody holds has none.
-TEST_F(DemoDesks, EveryLoanHasItsAgreement) {
+// Each loan's agreement is served to the page its holder opens (the page
+// carries the token); without the holder's token, or for a loan the user does
+// not hold, there is none.
+TEST_F(DemoDesks, EveryLoanHasItsAgreementForItsHolderAlone) {
     demo.setShowcase(true);
     const kit::Json list = ask("GET", "loans");
     ASSERT_FALSE(list["data"]["loans"].empty());
     for (const auto& l : list["data"]["loans"]) {
         const std::string id = l["id"];
-        for (const char* token : {"tok", ""}) {
-            const kit::HttpResponse got = pageOf(loop, client, server, "loans/" + id + "/protocol_id", token);
-            EXPECT_EQ(got.status, 200) << id;
-            EXPECT_NE(got.body.find("委托操盘协议"), std::string::npos) << id;
-            const auto terms = agreedTerms(got.body);
-            ASSERT_EQ(terms.size(), 4u) << id;
-            EXPECT_EQ(terms[0], "配资金额：" + Decimal::parse(l["borrowMoney"].get<std::string>()).groupedText(2) + "元");
-            EXPECT_EQ(terms[3].find("期限："), 0u);
-            EXPECT_EQ(terms[3].rfind("个月"), terms[3].size() - std::string("个月").size());
-        }
+        const kit::HttpResponse got = pageOf(loop, client, server, "loans/" + id + "/protocol_id");
+        EXPECT_EQ(got.status, 200) << id;
+        EXPECT_NE(got.body.find("委托操盘协议"), std::string::npos) << id;
+        const auto terms = agreedTerms(got.body);
+        ASSERT_EQ(terms.size(), 4u) << id;
+        EXPECT_EQ(terms[0], "配资金额：" + Decimal::parse(l["borrowMoney"].get<std::string>()).groupedText(2) + "元");
+        EXPECT_EQ(terms[3].find("期限："), 0u);
+        EXPECT_EQ(terms[3].rfind("个月"), terms[3].size() - std::string("个月").size());
+        for (const char* stranger : {"", "someone-else"})
+            EXPECT_EQ(pageOf(loop, client, server, "loans/" + id + "/protocol_id", stranger).status, 404) << id;
     }
     EXPECT_EQ(pageOf(loop, client, server, "loans/9999/protocol_id").status, 404);
 }
