@@ -19,9 +19,9 @@ inline constexpr int kWithdrawal = 2;
 // left.
 struct Movement {
     int tradeType = kWithdrawal;
-    kit::Decimal amount;
+    kit::Decimal amount{};
     long long sentAt = 0;
-    std::set<std::string> listedBefore;
+    std::set<std::string> listedBefore{};
 };
 
 // The records of a records page (a list), as kept to compare with after a
