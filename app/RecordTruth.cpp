@@ -15,9 +15,18 @@ std::string text(const kit::Json& record, const std::string& key) {
 
 std::string keyOf(const kit::Json& record, const Identity& identity) {
     for (const auto& number : identity.numbers)
-        if (std::string value = text(record, number); !value.empty()) return number + ":" + value;
-    std::string key = "at:" + text(record, "createdAt");
-    for (const auto& term : identity.terms) key += "|" + text(record, term);
+        if (std::string value = text(record, number); !value.empty()) {
+            std::string key = number;
+            key += ':';
+            key += value;
+            return key;
+        }
+    std::string key = "at:";
+    key += text(record, "createdAt");
+    for (const auto& term : identity.terms) {
+        key += '|';
+        key += text(record, term);
+    }
     return key;
 }
 

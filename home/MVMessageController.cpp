@@ -12,6 +12,16 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 
+namespace {
+
+// Read, as the service marks it.
+void markRead(MVMessageModel& message) {
+    static const std::string kRead(1, '1');
+    message.read = kRead;
+}
+
+}  // namespace
+
 MVMessageController::MVMessageController()
     : ZTBaseController(ScreenOptions{.backgroundOnAppear = Palette::screenGray()}) {}
 
@@ -185,7 +195,7 @@ void MVMessageController::loadedMore(Page& page, unsigned generation, unsigned t
 
 void MVMessageController::appendRows(Page& page, const kit::Json& reply) {
     for (MVMessageModel& m : MVMessageModel::arrayFromDicts(kit::valueForKey(kit::valueForKey(reply, "data"), "data"))) {
-        if (!m.id.empty() && page.readIds.count(m.id)) m.read = "1";
+        if (!m.id.empty() && page.readIds.count(m.id)) markRead(m);
         page.rows.push_back(std::move(m));
     }
 }
@@ -223,7 +233,7 @@ void MVMessageController::didSelectRowAtIndexPath(kit::TableView& tableView, kit
     auto detail = std::make_shared<MVMessageDetailController>();
     detail->setMessageModel(message);
     // Kept on the device only; the service is not told.
-    message.read = "1";
+    markRead(message);
     if (!message.id.empty()) page->readIds.insert(message.id);
     if (auto nav = navigationController()) nav->pushViewController(detail, true);
 }
