@@ -11,7 +11,6 @@
 #include "financing/MVCapitalDetailController.h"
 #include "financing/MVPayPrincipalController.h"
 #include "kit/ui/TextInput.h"
-#include "standin/DemoChecks.h"
 #include "standin/DemoUsers.h"
 #include "wallet/MVConformPaymentController.h"
 #include "wallet/MVRechargeController.h"
@@ -27,19 +26,7 @@ protected:
     void SetUp() override {
         FinancingTest::SetUp();
         // The account is complete: the recharge gate goes straight to the form.
-        standin::DemoUsers::User u;
-        u.cell = fintest::kCell;
-        u.token = fintest::kToken;
-        u.nick = "阿强";
-        u.name = "张三";
-        u.tradePassword = standin::SecretHash::of(kTradePassword);
-        u.idCard = standin::SecretHash::of("110105199003071234");
-        u.bankCode = "CMB";
-        u.cardTail = "5678";
-        u.bankCell = "13900000009";
-        world->demo->users().addUser(u);
-        world->demo->users().setSmsCode(kCode);
-        world->demo->users().setCodeSink({});
+        world->addCompleteDemoUser(fintest::kCell, fintest::kToken, kTradePassword, kCode);
     }
 
     standin::DemoService::Loan onlyLoan() const {

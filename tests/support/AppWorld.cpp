@@ -20,6 +20,7 @@
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "standin/DemoChecks.h"
 #include "standin/DemoUsers.h"
 #include "trading/MVStockInfoTool.h"
 
@@ -113,6 +114,23 @@ void AppWorld::addDemoUser(const std::string& cell, const std::string& nick) {
     user.cell = cell;
     user.nick = nick;
     demo->users().addUser(user);
+    demo->users().setCodeSink({});
+}
+
+void AppWorld::addCompleteDemoUser(const std::string& cell, const std::string& token,
+                                   const std::string& tradePassword, const std::string& code) {
+    standin::DemoUsers::User u;
+    u.cell = cell;
+    u.token = token;
+    u.nick = "阿强";
+    u.name = "张三";
+    u.tradePassword = standin::SecretHash::of(tradePassword);
+    u.idCard = standin::SecretHash::of("110105199003071234");
+    u.bankCode = "CMB";
+    u.cardTail = "5678";
+    u.bankCell = "13900000009";
+    demo->users().addUser(u);
+    demo->users().setSmsCode(code);
     demo->users().setCodeSink({});
 }
 

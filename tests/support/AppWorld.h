@@ -58,6 +58,10 @@ public:
     void signIn(const std::string& token = "token-1", const std::string& cell = "13812345678");
     // A user the demo service knows by number, whose codes stay in the service.
     void addDemoUser(const std::string& cell, const std::string& nick);
+    // A user the demo service knows with every step of the account done (nickname,
+    // trade password, real name, bank card), whose codes are all `code`.
+    void addCompleteDemoUser(const std::string& cell, const std::string& token, const std::string& tradePassword,
+                             const std::string& code);
     // On the login gate: types the number, then the code the demo service sent it.
     void passLoginGate(const std::string& cell);
 

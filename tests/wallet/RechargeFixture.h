@@ -8,7 +8,6 @@
 #include "app/ZTBaseController.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/NavigationController.h"
-#include "standin/DemoChecks.h"
 #include "standin/DemoUsers.h"
 #include "support/AppWorld.h"
 #include "wallet/MVRechargeController.h"
@@ -35,19 +34,7 @@ protected:
     void SetUp() override {
         defaults().set("networkStatus", true);
         world->signIn(kToken, kCell);
-        standin::DemoUsers::User u;
-        u.cell = kCell;
-        u.token = kToken;
-        u.nick = "阿强";
-        u.name = "张三";
-        u.tradePassword = standin::SecretHash::of(kTradePassword);
-        u.idCard = standin::SecretHash::of("110105199003071234");
-        u.bankCode = "CMB";
-        u.cardTail = "5678";
-        u.bankCell = "13900000009";
-        users().addUser(u);
-        users().setSmsCode(kCode);
-        users().setCodeSink({});
+        world->addCompleteDemoUser(kCell, kToken, kTradePassword, kCode);
         setBalance("1234.5");
 
         root = std::make_shared<ZTBaseController>();
