@@ -304,6 +304,10 @@ struct Desk {
         const auto user = service.users().userWithToken(token);
         return user ? DemoUsers::arrivedFor(*user, loanId) : Decimal();
     }
+    // A loan as the user's lists show it, with what arrived for one waiting for its money.
+    kit::Json record(const std::string& token, const Loan& l, long long now) const {
+        return recordOf(l, now, l.status == 0 ? arrivedFor(token, l.id) : Decimal());
+    }
     // The loans brought up to the moment: a showcase account is given its
     // loans at the first look; a loan raising money trades once it is raised;
     // one still lent after its due date is overdue.
@@ -346,7 +350,7 @@ struct Desk {
                 borrowed += l.borrowMoney;
                 margins += l.margin;
             }
-            rows.push_back(recordOf(l, now, l.status == 0 ? arrivedFor(token, l.id) : Decimal()));
+            rows.push_back(record(token, l, now));
         }
         return {{"renewApplyAheadDays", "3"},           {"totalBorrowMoney", borrowed.toString(2)},
                 {"totalLoanCount", std::to_string(rows.size())}, {"totalMargin", margins.toString(2)},
@@ -369,7 +373,7 @@ struct Desk {
         if (!l) return refuse("没有这笔配资");
         const long long now = nowMs();
         if (what.empty() && r.method == "GET")
-            return ok(recordOf(*l, now, l->status == 0 ? arrivedFor(token, id) : Decimal()));
+            return ok(record(token, *l, now));
         if (what.empty() && r.method == "PUT") {
             if (l->status != 0) return refuse("这笔配资不能取消");
             // What arrived for it is the user's to spend again.
@@ -639,18 +643,19 @@ DemoLoanBook registerDemoLoans(DemoService& service) {
     service.route("GET", "loanOverview", [desk](const LoggedRequest&) {
         Decimal lent = Decimal::parse("386520000");
         long long borrowers = 12860;
-        for (const auto& a : desk->service.accounts()) {
+        desk->service.forEachAccount([&](const DemoService::Account& a) {
             if (!a.loans.empty()) ++borrowers;
             for (const auto& l : a.loans) lent += l.borrowMoney;
-        }
+        });
         return Desk::ok({{"loanUserAmount", std::to_string(borrowers)}, {"totalLoanMoney", lent.toString(2)}});
     });
     service.route("GET", "recentLoans", [desk](const LoggedRequest&) {
         kit::Json rows = kit::Json::array();
-        for (const auto& a : desk->service.accounts())
+        desk->service.forEachAccount([&](const DemoService::Account& a) {
             for (const auto& l : a.loans)
                 rows.push_back({{"nick", a.nick.empty() ? "新用户" : a.nick.substr(0, 3) + "**"},
                                 {"borrowMoney", l.borrowMoney.toString(2)}, {"image_id", ""}});
+        });
         const std::pair<const char*, const char*> others[] = {
             {"张**", "20000.00"}, {"李**", "150000.00"}, {"王**", "8000.00"},   {"赵**", "56000.00"},
             {"陈**", "30000.00"}, {"刘**", "12000.00"},  {"杨**", "240000.00"}, {"黄**", "6000.00"},

@@ -50,22 +50,21 @@ DemoService::DemoService(StubServer& server, Settings settings) : server_(server
 DemoService::DemoService(StubServer& server, std::string stateFile)
     : DemoService(server, Settings{.stateFile = std::move(stateFile)}) {}
 
-void DemoService::route(const std::string& method, const std::string& path, StubServer::Handler handler) {
-    server_.route(method, path, [this, handler = std::move(handler)](const LoggedRequest& r) {
+StubServer::Handler DemoService::oneStep(StubServer::Handler handler) {
+    return [this, handler = std::move(handler)](const LoggedRequest& r) {
         std::lock_guard lock(mutex_);
         StubReply reply = handler(r);
         t_seen = {this, users_->unwritten()};
         return reply;
-    });
+    };
+}
+
+void DemoService::route(const std::string& method, const std::string& path, StubServer::Handler handler) {
+    server_.route(method, path, oneStep(std::move(handler)));
 }
 
 void DemoService::routePrefix(const std::string& method, const std::string& prefix, StubServer::Handler handler) {
-    server_.routePrefix(method, prefix, [this, handler = std::move(handler)](const LoggedRequest& r) {
-        std::lock_guard lock(mutex_);
-        StubReply reply = handler(r);
-        t_seen = {this, users_->unwritten()};
-        return reply;
-    });
+    server_.routePrefix(method, prefix, oneStep(std::move(handler)));
 }
 
 std::optional<StubReply> DemoService::awaitSeen() {
@@ -146,11 +145,9 @@ std::pair<DemoService::Account, std::uint64_t> DemoService::versionedAccount(con
     return {it->second, versions_.at(token)};
 }
 
-std::vector<DemoService::Account> DemoService::accounts() const {
+void DemoService::forEachAccount(const std::function<void(const Account&)>& visit) const {
     std::lock_guard lock(mutex_);
-    std::vector<Account> all;
-    for (const auto& [token, a] : accounts_) all.push_back(a);
-    return all;
+    for (const auto& [token, a] : accounts_) visit(a);
 }
 
 bool DemoService::hasAccount(const std::string& token) const {

@@ -166,8 +166,9 @@ public:
     std::uint64_t accountVersion(const std::string& token) const;
     std::pair<Account, std::uint64_t> versionedAccount(const std::string& token) const;
 
-    // Every account, at one moment (the desks' totals over all users).
-    std::vector<Account> accounts() const;
+    // Every account, at one moment, as it stands (the desks' totals over all
+    // users): no copies, which a file of thousands of users would make costly.
+    void forEachAccount(const std::function<void(const Account&)>& visit) const;
 
     // Showcase: a new account comes with a wallet that has made a profit, the
     // day's orders and loans in several states, so a person trying the window
@@ -223,6 +224,8 @@ public:
 private:
     void loadStocks();
     void changed(const std::string& token);  // state lock held
+    // A handler run whole under the state lock, noting what its reply waits for.
+    StubServer::Handler oneStep(StubServer::Handler handler);
     // The server's reply hold: the reply of this thread's handler once what it saw is written.
     std::optional<StubReply> awaitSeen();
     kit::Json assetOf(const Account& a, const Figures& f) const;

@@ -135,11 +135,9 @@ void clearStateLeftovers(const std::string& path) {
     for (const auto& file : cut) fs::remove(file, ec);
 }
 
-StateWriter::StateWriter(std::string path, std::function<std::string()> snapshot, Prepare prepare,
-                         std::function<void()> restore)
+StateWriter::StateWriter(std::string path, std::function<std::string()> snapshot, std::function<void()> restore)
     : path_(std::move(path)),
       snapshot_(std::move(snapshot)),
-      prepare_(std::move(prepare)),
       restore_(std::move(restore)),
       thread_([this] { run(); }) {}
 
@@ -230,16 +228,6 @@ void StateWriter::run() {
     sigaddset(&quit, SIGTERM);
     sigaddset(&quit, SIGINT);
     pthread_sigmask(SIG_BLOCK, &quit, nullptr);
-    if (prepare_) {
-        try {
-            prepare_([this] {
-                std::lock_guard lock(mutex_);
-                return closing_;
-            });
-        } catch (const std::exception&) {
-            // Only time lost: the snapshot makes what is missing.
-        }
-    }
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return closing_ || counted_ > taken_; });

@@ -42,11 +42,7 @@ class StateWriter {
 public:
     // `snapshot` runs on the writer's thread and returns the file's bytes; it
     // takes whatever locks the state needs (never while its owner waits here).
-    // `prepare`, when given, runs first on that thread, before any write: work
-    // a snapshot can reuse, given up when the writer closes.
-    using Prepare = std::function<void(const std::function<bool()>& closing)>;
-    StateWriter(std::string path, std::function<std::string()> snapshot, Prepare prepare = {},
-                std::function<void()> restore = {});
+    StateWriter(std::string path, std::function<std::string()> snapshot, std::function<void()> restore = {});
     ~StateWriter();
     StateWriter(const StateWriter&) = delete;
     StateWriter& operator=(const StateWriter&) = delete;
@@ -79,10 +75,8 @@ private:
     void run();
     void fail(std::uint64_t upTo);  // mutex_ held
 
-
     const std::string path_;
     const std::function<std::string()> snapshot_;
-    const Prepare prepare_;
     const std::function<void()> restore_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;      // the thread: something to write, or the end

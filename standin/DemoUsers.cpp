@@ -82,8 +82,7 @@ DemoUsers::DemoUsers(DemoService& service, std::string stateFile)
         load();
     }
     if (stateFile_.empty()) return;
-    writer_ = std::make_unique<StateWriter>(stateFile_, [this] { return snapshot(); }, StateWriter::Prepare(),
-                                            [this] { restore(); });
+    writer_ = std::make_unique<StateWriter>(stateFile_, [this] { return snapshot(); }, [this] { restore(); });
 }
 
 DemoUsers::~DemoUsers() { close(); }

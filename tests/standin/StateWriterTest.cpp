@@ -117,7 +117,7 @@ TEST_F(StateWriterTest, AFailedWriteIsSaidAndFailsItsChanges) {
     std::atomic<int> restored{0};
     standin::StateWriter* self = nullptr;
     standin::StateWriter writer(
-        folder.path() + "/gone/state", [this] { return state.snapshot(); }, {},
+        folder.path() + "/gone/state", [this] { return state.snapshot(); },
         [&] {
             ++restored;
             self->failUnwritten();
