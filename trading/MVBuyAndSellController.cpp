@@ -475,15 +475,19 @@ void MVBuyAndSellController::placeOrder() {
     order.buying = isBuyType_;
     order.price = price;
     order.shares = shares;
-    ordering_.hold([&] {
-        MVTradeTool::readEntrustsToday(
-            kit::weakBind(this, [params, order](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
-                                                const kit::Json& reply) mutable {
-                order.listedBefore = OrderTruth::listed(kit::valueForKey(reply, "data"));
-                s.sendOrder(params, std::move(order));
-            }),
-            nullptr);
-    });
+    ordering_.readFirst(
+        [&] {
+            MVTradeTool::readEntrustsToday(
+                kit::weakBind(this, [params, order](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
+                                                    const kit::Json& reply) mutable {
+                    const kit::Json todays = kit::valueForKey(reply, "data");
+                    if (!todays.is_array()) return;
+                    order.listedBefore = OrderTruth::listed(todays);
+                    s.sendOrder(params, std::move(order));
+                }),
+                nullptr);
+        },
+        kNotSentNotice);
 }
 
 void MVBuyAndSellController::sendOrder(const kit::Json& params, OrderTruth::Order order) {
