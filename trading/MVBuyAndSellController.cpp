@@ -83,6 +83,8 @@ void MVBuyAndSellController::setupTableView() {
     tableView_->setDataSource(kit::weakOf(this));
     tableView_->setDelegate(kit::weakOf(this));
     tableView_->setTableFooterView(nextView_);
+    // What may be bought or sold stays in sight while the quantity is typed.
+    tableView_->keepHintWithField(countField_, countLabel_);
     // A tap anywhere on the form puts the keyboard and the notices away.
     auto tap = std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer& g) {
         if (g.state() != kit::kGestureRecognized) return;
