@@ -246,10 +246,9 @@ TEST_F(UnknownOutcomeTest, NoOrderLeavesBeforeTodaysOrdersAreRead) {
     }
 }
 
-// Today's orders read after an order's reply was lost, answered without
-// their list, tell nothing: the outcome stays unknown and presses send
-// nothing, where an order of the same terms listed before would once have
-// been told as not placed.
+// Today's orders read after an order's reply was lost, answered as a success
+// without their list, tell nothing: the outcome stays unknown (never "not
+// placed", which would let the order go twice), and a press reads again.
 TEST_F(UnknownOutcomeTest, TodaysOrdersWithoutTheirListLeaveALostOrderUnknown) {
     auto desk = openDesk(true);
     desk->set(&PagingDesk::takes, false);

@@ -357,10 +357,9 @@ TEST_F(WithdrawalOutcomeTest, NoWithdrawalLeavesBeforeTheRecordsAreRead) {
     }
 }
 
-// A withdrawal whose reply is lost, and records read afterwards that answer
-// without their list: they tell nothing, so the outcome stays unknown and
-// the form sends nothing, however like a success the reply looks; an older
-// withdrawal of the same sum is never shown as this one.
+// A withdrawal whose reply is lost, and records read afterwards answered as a
+// success without their list: they tell nothing, so the outcome stays
+// unknown (no 提现详情, no leave to send again), and a press reads again.
 TEST_F(WithdrawalOutcomeTest, RecordsWithoutTheirListLeaveALostWithdrawalUnknown) {
     auto desk = WithdrawalDesk::serve(world->server, 2'000, true);
     desk->set(&WithdrawalDesk::takes, false);
