@@ -17,6 +17,7 @@ struct InFlight::Member {
 struct InFlight::State {
     int out = 0;      // requests sent or held, not yet answered
     int reading = 0;  // requests of the current reading, not yet answered
+    unsigned sends = 0;  // send()s so far
     bool unknown = false;
     // The current reading; a verdict for another one is stale.
     unsigned reading_round = 0;
@@ -29,6 +30,14 @@ struct InFlight::State {
     std::vector<std::weak_ptr<Member>> members;
 };
 
+struct InFlight::Read {
+    std::shared_ptr<State> state;
+    unsigned sendsBefore = 0;
+    std::string notSent;
+    int out = 0;  // its requests not yet answered
+    bool ended = false;
+};
+
 namespace {
 
 using Kind = InFlight::Ticket::Kind;
@@ -39,6 +48,7 @@ using StatePtr = std::shared_ptr<InFlight::State>;
 struct Sending {
     StatePtr state;
     Kind kind = Kind::Sending;
+    std::shared_ptr<InFlight::Read> read = {};
 };
 
 Sending*& current() {
@@ -135,6 +145,23 @@ void whenReadingEnds(const StatePtr& state) {
     });
 }
 
+// Once the handlers of the read's last reply have run: a read that led to no
+// send() sent nothing.
+void whenReadEnds(const std::shared_ptr<InFlight::Read>& read) {
+    if (read->ended) return;
+    read->ended = true;
+    auto tell = [read] {
+        if (read->state->sends != read->sendsBefore) return;
+        Service::showErrorWithMsg(read->notSent);
+        Service::hideWaitingProgressView();
+    };
+    if (!kit::RunLoop::hasMain()) {
+        tell();
+        return;
+    }
+    kit::RunLoop::main().post(std::move(tell));
+}
+
 void readTruth(const StatePtr& state) {
     if (!state->check || !*state->check) return;
     const unsigned round = ++state->reading_round;
@@ -205,6 +232,7 @@ void InFlight::sendAs(const std::function<void()>& start, std::shared_ptr<const 
     state_->unreadable = std::move(unreadable);
     state_->sender = member_;
     state_->sentRequest = member_->request;
+    ++state_->sends;
     SendingScope scope({state_, Kind::Sending});
     if (start) start();
 }
@@ -215,15 +243,32 @@ void InFlight::hold(const std::function<void()>& start) {
     if (start) start();
 }
 
+void InFlight::readFirst(const std::function<void()>& start, std::string notSent) {
+    if (!state_) setSubject({});
+    Service::showWaitingProgressView();
+    auto read = std::make_shared<Read>();
+    read->state = state_;
+    read->sendsBefore = state_->sends;
+    read->notSent = std::move(notSent);
+    {
+        SendingScope scope({state_, Kind::Holding, read});
+        if (start) start();
+    }
+    // Nothing went out (no connection to try): nothing will answer.
+    if (read->out == 0) whenReadEnds(read);
+}
+
 std::shared_ptr<InFlight::Ticket> InFlight::claim() {
     Sending* sending = current();
     if (!sending) return nullptr;
-    return std::shared_ptr<Ticket>(new Ticket(sending->state, sending->kind));
+    return std::shared_ptr<Ticket>(new Ticket(sending->state, sending->kind, sending->read));
 }
 
-InFlight::Ticket::Ticket(std::shared_ptr<State> state, Kind kind) : state_(std::move(state)), kind_(kind) {
+InFlight::Ticket::Ticket(std::shared_ptr<State> state, Kind kind, std::shared_ptr<Read> read)
+    : state_(std::move(state)), kind_(kind), read_(std::move(read)) {
     if (kind_ == Kind::Reading) ++state_->reading;
     else ++state_->out;
+    if (read_) ++read_->out;
 }
 
 InFlight::Ticket::~Ticket() { release(); }
@@ -231,6 +276,7 @@ InFlight::Ticket::~Ticket() { release(); }
 void InFlight::Ticket::release() {
     if (released_) return;
     released_ = true;
+    if (read_ && --read_->out == 0) whenReadEnds(read_);
     if (kind_ != Kind::Reading) {
         --state_->out;
         return;

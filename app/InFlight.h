@@ -94,9 +94,16 @@ public:
     // Runs `start`, whose requests hold the control too but only ask (a gate
     // before the request proper): a missing reply is a plain failure.
     void hold(const std::function<void()>& start);
+    // As hold(), for the read the request proper needs before it leaves (what
+    // it is compared with should its reply be lost), which stands for the
+    // request: the waiting indicator shows from here to the request's reply.
+    // A read whose handlers send nothing (it failed, was refused, or what it
+    // read cannot be used) says `notSent`, and the indicator goes.
+    void readFirst(const std::function<void()>& start, std::string notSent);
 
     struct State;
     struct Member;
+    struct Read;
 
     // --- the road's side -------------------------------------------------------------
     // One request of a guard: released when its reply arrives, before the
@@ -115,13 +122,14 @@ public:
 
     private:
         friend class InFlight;
-        Ticket(std::shared_ptr<State> state, Kind kind);
+        Ticket(std::shared_ptr<State> state, Kind kind, std::shared_ptr<Read> read);
         std::shared_ptr<State> state_;
         Kind kind_;
+        std::shared_ptr<Read> read_;
         bool released_ = false;
     };
-    // The ticket of a request being sent inside a send(), a hold() or a
-    // reading of the truth, or null for any other request.
+    // The ticket of a request being sent inside a send(), a hold(), a
+    // readFirst() or a reading of the truth, or null for any other request.
     static std::shared_ptr<Ticket> claim();
 
 private:

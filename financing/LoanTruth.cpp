@@ -51,6 +51,7 @@ InFlight::Check made(std::set<std::string> known, std::function<bool(const MVLoa
     return [known = std::move(known), isIt = std::move(isIt)](const InFlight::Answer& answer) {
         MVLoansTool::readLoans(
             [known, isIt, answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+                if (!loansOf(reply).is_array()) return;
                 const kit::Json loan = newLoan(kit::valueForKey(reply, "data"), known, isIt);
                 answer(loan.is_null() ? InFlight::Verdict::NotDone : InFlight::Verdict::Done, loan);
             },

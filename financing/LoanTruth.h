@@ -25,7 +25,8 @@ kit::Json newLoan(const kit::Json& data, const std::set<std::string>& known,
                   const std::function<bool(const MVLoansModel&)>& isIt);
 // A loans-list record under the names a creation reply gives its loan.
 kit::Json asCreated(const kit::Json& record);
-// Reads my financing: Done with the new loan, else NotDone.
+// Reads my financing: Done with the new loan, else NotDone; a reply without
+// its list of loans answers nothing.
 InFlight::Check made(std::set<std::string> known, std::function<bool(const MVLoansModel&)> isIt);
 
 // Reads the loan: Done when `went` says of it that the request went through,

@@ -83,6 +83,8 @@ void MVBuyAndSellController::setupTableView() {
     tableView_->setDataSource(kit::weakOf(this));
     tableView_->setDelegate(kit::weakOf(this));
     tableView_->setTableFooterView(nextView_);
+    // What may be bought or sold stays in sight while the quantity is typed.
+    tableView_->keepHintWithField(countField_, countLabel_);
     // A tap anywhere on the form puts the keyboard and the notices away.
     auto tap = std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer& g) {
         if (g.state() != kit::kGestureRecognized) return;
@@ -475,15 +477,19 @@ void MVBuyAndSellController::placeOrder() {
     order.buying = isBuyType_;
     order.price = price;
     order.shares = shares;
-    ordering_.hold([&] {
-        MVTradeTool::readEntrustsToday(
-            kit::weakBind(this, [params, order](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
-                                                const kit::Json& reply) mutable {
-                order.listedBefore = OrderTruth::listed(kit::valueForKey(reply, "data"));
-                s.sendOrder(params, std::move(order));
-            }),
-            nullptr);
-    });
+    ordering_.readFirst(
+        [&] {
+            MVTradeTool::readEntrustsToday(
+                kit::weakBind(this, [params, order](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
+                                                    const kit::Json& reply) mutable {
+                    const kit::Json todays = kit::valueForKey(reply, "data");
+                    if (!todays.is_array()) return;
+                    order.listedBefore = OrderTruth::listed(todays);
+                    s.sendOrder(params, std::move(order));
+                }),
+                nullptr);
+        },
+        kNotSentNotice);
 }
 
 void MVBuyAndSellController::sendOrder(const kit::Json& params, OrderTruth::Order order) {

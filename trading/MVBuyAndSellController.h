@@ -50,6 +50,8 @@ public:
     static constexpr const char* kNeedTradePwdKey = "needTradePwd";
     static constexpr long long kCodeNeedsPassword = 12000;
     static constexpr long long kCodeWrongPassword = 12002;
+    // Today's orders read before an order leaves could not be read: it did not leave.
+    static constexpr const char* kNotSentNotice = "委托未提交，请重试";
 
     MVBuyAndSellController();
 

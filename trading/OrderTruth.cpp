@@ -43,7 +43,10 @@ InFlight::Check placedCheck(Order order) {
     return [order = std::move(order)](const InFlight::Answer& answer) {
         MVTradeTool::readEntrustsToday(
             [order, answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-                const kit::Json found = placed(kit::valueForKey(reply, "data"), order);
+                // A list that is not there tells nothing.
+                const kit::Json todays = kit::valueForKey(reply, "data");
+                if (!todays.is_array()) return;
+                const kit::Json found = placed(todays, order);
                 answer(found.is_null() ? InFlight::Verdict::NotDone : InFlight::Verdict::Done, found);
             },
             nullptr);
@@ -65,7 +68,9 @@ InFlight::Check cancelCheck(std::string entrustNo) {
     return [entrustNo = std::move(entrustNo)](const InFlight::Answer& answer) {
         MVTradeTool::readCallBackPage(
             [entrustNo, answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-                const bool taken = cancelTaken(kit::valueForKey(reply, "data"), entrustNo);
+                const kit::Json cancellable = kit::valueForKey(reply, "data");
+                if (!cancellable.is_array()) return;
+                const bool taken = cancelTaken(cancellable, entrustNo);
                 answer(taken ? InFlight::Verdict::Done : InFlight::Verdict::NotDone, reply);
             },
             nullptr);

@@ -30,13 +30,14 @@ std::set<std::string> listed(const kit::Json& todaysOrders);
 // it; null when none. An older order of the same terms is never taken for it.
 kit::Json placed(const kit::Json& todaysOrders, const Order& order);
 // Reads today's orders where their list shows them: Done with the order
-// found, else NotDone.
+// found, else NotDone; a reply without the list answers nothing.
 InFlight::Check placedCheck(Order order);
 
 // A cancel was taken when the cancel list (a list of records) no longer
 // offers the order, or shows it being or having been cancelled.
 bool cancelTaken(const kit::Json& cancellable, const std::string& entrustNo);
-// Reads the cancel list: Done or NotDone, with the list's reply either way.
+// Reads the cancel list: Done or NotDone, with the list's reply either way;
+// a reply without the list answers nothing.
 InFlight::Check cancelCheck(std::string entrustNo);
 
 // The subject of the guards of one order's cancel.

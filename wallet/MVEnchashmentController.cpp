@@ -332,16 +332,20 @@ void MVEnchashmentController::dealOrders() {
     // a withdrawal of the same sum among them is never taken for it. Records
     // that cannot be read send nothing, and the next press reads them again.
     WalletTruth::Movement movement{.tradeType = WalletTruth::kWithdrawal, .amount = kit::Decimal::parse(sentAmount_)};
-    sending_.hold([&] {
-        MVUserTool::readWalletRecords(
-            1,
-            kit::weakBind(this, [param, movement](MVEnchashmentController& screen, const ZTHTTPClient::OperationPtr&,
-                                                  const kit::Json& reply) mutable {
-                movement.listedBefore = WalletTruth::listed(WalletTruth::recordsOf(reply));
-                screen.sendWithdrawal(param, std::move(movement));
-            }),
-            nullptr);
-    });
+    sending_.readFirst(
+        [&] {
+            MVUserTool::readWalletRecords(
+                1,
+                kit::weakBind(this, [param, movement](MVEnchashmentController& screen,
+                                                      const ZTHTTPClient::OperationPtr&, const kit::Json& reply) mutable {
+                    const kit::Json records = WalletTruth::recordsOf(reply);
+                    if (!records.is_array()) return;
+                    movement.listedBefore = WalletTruth::listed(records);
+                    screen.sendWithdrawal(param, std::move(movement));
+                }),
+                nullptr);
+        },
+        kNotSentNotice);
 }
 
 void MVEnchashmentController::sendWithdrawal(const kit::Json& param, WalletTruth::Movement movement) {

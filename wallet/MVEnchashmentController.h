@@ -34,6 +34,8 @@ public:
     // The service's codes that ask for the trade password again.
     static constexpr long long kCodeNeedsPassword = 12000;
     static constexpr long long kCodeWrongPassword = 12002;
+    // The records read before a withdrawal leaves could not be read: it did not leave.
+    static constexpr const char* kNotSentNotice = "提现未提交，请重试";
 
     MVEnchashmentController();
 

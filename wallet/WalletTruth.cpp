@@ -37,7 +37,10 @@ InFlight::Check recorded(Movement movement) {
         MVUserTool::readWalletRecords(
             1,
             [movement, answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-                const kit::Json found = recordOf(recordsOf(reply), movement);
+                // A page that is not there tells nothing.
+                const kit::Json records = recordsOf(reply);
+                if (!records.is_array()) return;
+                const kit::Json found = recordOf(records, movement);
                 answer(found.is_null() ? InFlight::Verdict::NotDone : InFlight::Verdict::Done, found);
             },
             nullptr);

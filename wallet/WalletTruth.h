@@ -33,7 +33,8 @@ std::set<std::string> listed(const kit::Json& records);
 // was sent, and not listed before it; null when none. An older movement of
 // the same sum is never taken for it.
 kit::Json recordOf(const kit::Json& records, const Movement& movement);
-// Reads the first page of the records: Done with the record, else NotDone.
+// Reads the first page of the records: Done with the record, else NotDone;
+// a page without its list answers nothing.
 InFlight::Check recorded(Movement movement);
 // The list of a records page reply.
 kit::Json recordsOf(const kit::Json& reply);

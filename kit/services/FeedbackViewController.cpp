@@ -5,6 +5,7 @@
 
 #include "kit/services/FeedbackService.h"
 #include "kit/ui/BarButtonItem.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
@@ -40,7 +41,11 @@ FeedbackViewController::~FeedbackViewController() {
 
 void FeedbackViewController::viewDidLoad() {
     setTitle("用户反馈");
-    navigationItem()->setLeftBarButtonItem(BarButtonItem::withTitle("关闭", [this] { close(); }));
+    closeButton_ = View::make<NavigationBarButton>("关闭");
+    closeButton_->addAction(ControlEventTouchUpInside, [this](Control&) { close(); });
+    navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(closeButton_));
+    // Escape closes the conversation as a click on 关闭 does.
+    escape::setCloseButton(view(), closeButton_);
     const Size screen = Screen::size();
     const double W = screen.width;
     const double H = screen.height - kBarHeight;

@@ -8,6 +8,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/ViewController.h"
@@ -58,6 +59,7 @@ private:
     void keyboardWillChangeFrame(const Notification& note);
 
     FeedbackService& service_;
+    std::shared_ptr<NavigationBarButton> closeButton_;
     std::shared_ptr<ScrollView> conversation_;
     std::shared_ptr<Label> status_;
     std::shared_ptr<TextField> textField_;

@@ -184,14 +184,28 @@ void ScrollView::didMoveToWindow() {
                             [this](const Notification& note) { keyboardWillChangeFrame(note); });
 }
 
+void ScrollView::keepHintWithField(const std::shared_ptr<View>& field, const std::shared_ptr<View>& hint) {
+    std::erase_if(hints_, [&](const auto& entry) { return entry.first.expired() || entry.first.lock() == field; });
+    if (field && hint) hints_.emplace_back(field, hint);
+}
+
 Rect ScrollView::revealRect(const View& view) const {
     // The row (or whatever this view holds directly) that holds the field,
     // when it fits; else the field itself.
     const View* child = &view;
     while (child->superview() && child->superview().get() != this) child = child->superview().get();
     const double room = bounds().height() - contentInset_.top - adjustedContentInset().bottom;
-    if (child->superview().get() == this && child->frame().height() <= room) return child->frame();
-    return convertRectFrom(view.bounds(), &view);
+    Rect shown = convertRectFrom(view.bounds(), &view);
+    if (child->superview().get() == this && child->frame().height() <= room) shown = child->frame();
+    // With the field's hint, when both fit.
+    for (const auto& [field, kept] : hints_) {
+        const auto hint = kept.lock();
+        if (field.lock().get() != &view || !hint || !hint->isDescendantOf(this)) continue;
+        const Rect line = convertRectFrom(hint->bounds(), hint.get());
+        const double top = std::min(shown.minY(), line.minY()), bottom = std::max(shown.maxY(), line.maxY());
+        if (bottom - top <= room) shown = Rect(shown.x(), top, shown.width(), bottom - top);
+    }
+    return shown;
 }
 
 void ScrollView::keyboardWillChangeFrame(const Notification& note) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kit/foundation/NotificationCenter.h"
@@ -49,6 +50,10 @@ public:
     EdgeInsets adjustedContentInset() const;
     // How much of the view the keyboard covers from below (0 when it is down).
     double keyboardOverlap() const { return keyboardOverlap_; }
+    // Keeps `hint` (a descendant: the line under a field that says what it
+    // may take) above the keyboard with `field` while the field is edited,
+    // when both fit in the room left. Both are held weakly.
+    void keepHintWithField(const std::shared_ptr<View>& field, const std::shared_ptr<View>& hint);
 
     bool isPagingEnabled() const { return pagingEnabled_; }
     void setPagingEnabled(bool p) { pagingEnabled_ = p; }
@@ -187,6 +192,7 @@ private:
     TaskId wheelRest_ = 0;
     double keyboardOverlap_ = 0;
     Observation keyboard_;
+    std::vector<std::pair<std::weak_ptr<View>, std::weak_ptr<View>>> hints_;  // field, hint
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

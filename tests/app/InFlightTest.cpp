@@ -4,11 +4,13 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/InFlight.h"
 #include "app/MVToolSupport.h"
+#include "app/MVWaitingIndicator.h"
 #include "support/RoadCalls.h"
 #include "support/RoadFixture.h"
 
@@ -122,6 +124,56 @@ TEST_F(InFlightTest, OnlyARequestThatLeftWithoutAnAnswerIsUnknown) {
         ASSERT_TRUE(answerUntil([&] { return plain.failures == 1; }));
         EXPECT_EQ(noticeText(), "加载失败");
         EXPECT_FALSE(asking.busy());
+        settle(3);
+    }
+}
+
+// A read before the request proper shows the waiting indicator as the
+// request would. When its handlers send nothing (it failed, was refused, what
+// it read is of no use, or nothing went out to read), it says the request did
+// not leave and the indicator goes; a read that leads to the send says nothing.
+TEST_F(InFlightTest, AReadFirstThatSendsNothingSaysSo) {
+    constexpr const char* kNotSent = "未提交，请重试";
+    struct Case {
+        const char* what;
+        std::optional<StubReply> list;  // none: nothing goes out to read
+        bool sends;      // what the handler makes of a list read
+        bool told;
+    };
+    const Case cases[] = {
+        {"read and sent", StubReply::json(kOk), true, false},
+        {"read, of no use", StubReply::json(kOk), false, true},
+        {"refused", StubReply::json({{"success", false}, {"message", "不行"}}), true, true},
+        {"dropped", StubReply::dropped(), true, true},
+        {"nothing went out", std::nullopt, true, true},
+    };
+    server.route("POST", "act", StubReply::json(kOk));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearLog();
+        const bool reads = c.list.has_value();
+        if (reads) server.route("GET", "list", *c.list);
+        MVWaitingIndicator::reset();
+        InFlight sending;
+        RoadCalls calls;
+        sending.readFirst(
+            [&] {
+                if (!reads) return;
+                MVToolSupport::gated(
+                    M::GET, MVToolSupport::url("list"), {},
+                    [&, sends = c.sends](const ZTHTTPClient::OperationPtr&, const kit::Json&) {
+                        if (sends) sendAct(sending, calls);
+                    },
+                    nullptr, MVToolSupport::Indicator::Silent);
+            },
+            kNotSent);
+        EXPECT_TRUE(MVWaitingIndicator::isVisible());
+        EXPECT_EQ(sending.busy(), reads);
+        settle(0);
+        EXPECT_EQ(noticeText(), c.told ? kNotSent : "");
+        EXPECT_EQ(requestsTo("POST", "act"), c.told ? 0u : 1u);
+        EXPECT_FALSE(MVWaitingIndicator::isVisible());
+        EXPECT_FALSE(sending.busy());
         settle(3);
     }
 }

@@ -11,6 +11,7 @@
 
 #include "LoanFixture.h"
 #include "app/InFlight.h"
+#include "financing/LoanTruth.h"
 #include "financing/MVCapitalDetailController.h"
 #include "financing/MVFundraisingController.h"
 #include "financing/MVInterestController.h"
@@ -254,6 +255,19 @@ TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHol
             EXPECT_EQ(requestsTo(road.method, road.path), went ? 1u : 2u);
             closeScreens();
         }
+    }
+}
+
+// My financing answered without its list of loans tells nothing of a loan asked for.
+TEST_F(UnknownOutcomeTest, MyFinancingWithoutItsListTellsNothing) {
+    for (const kit::Json& reply : {kit::Json{{"success", true}}, ok({{"loans", nullptr}}), ok({{"loans", {{"id", "N9"}}}})}) {
+        SCOPED_TRACE(reply.dump());
+        world->server.route("GET", "loans", StubReply::json(reply));
+        int answers = 0;
+        LoanTruth::made({}, [](const MVLoansModel&) { return true; })(
+            [&](InFlight::Verdict, const kit::Json&) { ++answers; });
+        settle(0);
+        EXPECT_EQ(answers, 0);
     }
 }
 

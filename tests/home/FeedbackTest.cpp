@@ -181,15 +181,30 @@ TEST_F(FeedbackTest, AVoiceNoteIsEncodedAsItIsSpoken) {
     }
 }
 
+// 关闭, or Escape as on every screen with a close button, ends the
+// conversation and stops the microphone; Escape while typing first puts the
+// keyboard away.
 TEST_F(FeedbackTest, ClosingWhileRecordingStopsTheMicrophone) {
     plugMicrophone();
-    open();
-    world->driver().tap(kit::FeedbackViewController::kStartRecording);
-    ASSERT_TRUE(line->running);
-    world->driver().tap("关闭");
-    settle();
-    EXPECT_FALSE(line->running);
-    EXPECT_TRUE(world->top<MVMoreViewController>());
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "关闭");
+        auto screen = open();
+        if (byEscape) {
+            world->driver().tap("#feedbackText");
+            settle(kit::Keyboard::kAnimationDuration);
+            world->driver().key("escape");
+            settle();
+            EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+            EXPECT_EQ(world->top<kit::FeedbackViewController>(), screen);
+        }
+        world->driver().tap(kit::FeedbackViewController::kStartRecording);
+        ASSERT_TRUE(line->running);
+        if (byEscape) world->driver().key("escape");
+        else world->driver().tap("关闭");
+        settle();
+        EXPECT_FALSE(line->running);
+        EXPECT_TRUE(world->top<MVMoreViewController>());
+    }
 }
 
 }  // namespace

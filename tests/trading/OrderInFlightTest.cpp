@@ -150,6 +150,42 @@ TEST_F(OrderInFlightTest, AnOrderWithoutAReplyWaitsForTodaysOrders) {
     EXPECT_EQ(orders(), 2u);
 }
 
+// Today's orders read before the order leaves are slow: the waiting
+// indicator shows from the password through the read to the order's reply,
+// and presses meanwhile send nothing.
+TEST_F(OrderInFlightTest, TheWaitingIndicatorShowsFromThePasswordToTheReply) {
+    std::promise<void> read, answer;
+    world->server.route("GET", "entrustsToday",
+                        StubReply::json({{"success", true}, {"data", kit::Json::array()}})
+                            .heldUntil(read.get_future().share()));
+    world->server.route("POST", "entrust/createBuy", StubReply::json(kPlaced).heldUntil(answer.get_future().share()));
+    defaults().set(MVBuyAndSellController::kNeedTradePwdKey, true);
+    openBuying();
+    world->driver().tap("#nextBtn");
+    settle(MVTradePwdAlertView::kShowSeconds);
+    EXPECT_FALSE(MVWaitingIndicator::isVisible());
+    world->driver().type("123456");
+    world->loop.advance(MVTradePwdAlertView::kHandOverDelay);
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "entrustsToday") == 1; }));
+    for (int second = 0; second < 5; ++second) {
+        EXPECT_TRUE(MVWaitingIndicator::isVisible()) << second;
+        entry->nextBtnClick();
+        world->loop.advance(1);
+    }
+    EXPECT_EQ(prompts(), 0u);
+    EXPECT_EQ(requestsTo("GET", "entrustsToday"), 1u);
+    EXPECT_EQ(orders(), 0u);
+
+    read.set_value();
+    ASSERT_TRUE(answerUntil([&] { return orders() == 1; }));
+    EXPECT_TRUE(MVWaitingIndicator::isVisible());
+    answer.set_value();
+    settle();
+    EXPECT_FALSE(MVWaitingIndicator::isVisible());
+    world->driver().expect("委托挂单成功");
+    EXPECT_EQ(orders(), 1u);
+}
+
 // Presses while the password prompt comes up make no second prompt, and none
 // stays once it has been answered or closed.
 TEST_F(OrderInFlightTest, OnePasswordPromptAtATime) {

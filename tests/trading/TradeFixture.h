@@ -15,7 +15,7 @@ protected:
     static constexpr const char* kToken = "tok-trade";
     static constexpr const char* kBookPath = "timelyInfo/timelyOrderForm";
 
-    TradeFixture() : AppTest({.demoService = true}) {}
+    explicit TradeFixture(apptest::AppWorldOptions options = {.demoService = true}) : AppTest(options) {}
 
     void SetUp() override {
         defaults().set("networkStatus", true);

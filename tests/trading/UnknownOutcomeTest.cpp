@@ -3,18 +3,23 @@
 // and a cancel follows the order, not the screen.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TradeFixture.h"
+#include "support/FailedReplies.h"
 #include "app/InFlight.h"
+#include "app/MVWaitingIndicator.h"
 #include "app/ModalPresenter.h"
 #include "kit/foundation/Clock.h"
 #include "kit/ui/EscapeKey.h"
 #include "trading/MVWithdrawalsController.h"
+#include "trading/OrderTruth.h"
 
 namespace {
 
@@ -209,21 +214,74 @@ TEST_F(UnknownOutcomeTest, AnOrderStaysUnknownUntilTodaysOrdersAnswer) {
     EXPECT_EQ(orders(true), 2u);
 }
 
-// Today's orders that cannot be read before the press: the order is not
-// sent (its outcome could not be read if its reply were lost), and says so.
+// Today's orders that cannot be read before the press, or a reply without
+// its list: the order is not sent (its outcome could not be read if its
+// reply were lost), and the form says it did not leave.
 TEST_F(UnknownOutcomeTest, NoOrderLeavesBeforeTodaysOrdersAreRead) {
+    std::vector<std::pair<std::string, StubReply>> cases;
+    for (const auto& failure : apptest::failedReplies()) cases.emplace_back(failure.what, failure.reply);
+    cases.emplace_back("no list", StubReply::json({{"success", true}}));
+    cases.emplace_back("a null list", StubReply::json({{"success", true}, {"data", nullptr}}));
+    cases.emplace_back("a list that is none", StubReply::json({{"success", true}, {"data", {{"page", 0}}}}));
+    for (const auto& [what, reply] : cases) {
+        SCOPED_TRACE(what);
+        world->server.clearLog();
+        auto desk = openDesk(true);
+        desk->set(&PagingDesk::losesReply, false);
+        world->server.route("GET", "entrustsToday", reply);
+        openOrder(true);
+        press();
+        EXPECT_EQ(orders(true), 0u);
+        EXPECT_EQ(noticeText(), MVBuyAndSellController::kNotSentNotice);
+        EXPECT_FALSE(MVWaitingIndicator::isVisible());
+
+        PagingDesk::serve(world->server, desk);
+        settle(kNoticeGone);
+        press();
+        EXPECT_EQ(orders(true), 1u);
+        world->driver().expect("委托挂单成功");
+        closeAlerts();
+        nav()->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// Today's orders read after an order's reply was lost, answered as a success
+// without their list, tell nothing: the outcome stays unknown (never "not
+// placed", which would let the order go twice), and a press reads again.
+TEST_F(UnknownOutcomeTest, TodaysOrdersWithoutTheirListLeaveALostOrderUnknown) {
     auto desk = openDesk(true);
-    desk->set(&PagingDesk::listAnswers, false);
+    desk->set(&PagingDesk::takes, false);
+    world->server.route("GET", "entrustsToday",
+                        [desk, reads = std::make_shared<std::atomic<int>>(0)](const standin::LoggedRequest&) {
+                            std::lock_guard lock(desk->mutex);
+                            if ((*reads)++ == 0) return StubReply::json({{"success", true}, {"data", desk->rows}});
+                            return StubReply::json({{"success", true}, {"data", {{"page", 0}}}});
+                        });
     openOrder(true);
     press();
-    EXPECT_EQ(orders(true), 0u);
-    EXPECT_EQ(noticeText(), "加载失败");
-    desk->set(&PagingDesk::listAnswers, true);
-    desk->set(&PagingDesk::losesReply, false);
+    ASSERT_EQ(orders(true), 1u);
+    EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+    world->driver().expectNot("委托挂单成功");
     settle(kNoticeGone);
+    const std::size_t reads = requestsTo("GET", "entrustsToday");
     press();
+    EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+    EXPECT_GT(requestsTo("GET", "entrustsToday"), reads);
     EXPECT_EQ(orders(true), 1u);
-    world->driver().expect("委托挂单成功");
+}
+
+// A cancel list answered without its list tells nothing of a cancel.
+TEST_F(UnknownOutcomeTest, ACancelListWithoutItsListTellsNothing) {
+    for (const kit::Json& reply : {kit::Json{{"success", true}}, kit::Json{{"success", true}, {"data", nullptr}},
+                                   kit::Json{{"success", true}, {"data", {{"page", 0}}}}}) {
+        SCOPED_TRACE(reply.dump());
+        world->server.route("GET", "callBackPage", StubReply::json(reply));
+        int answers = 0;
+        OrderTruth::cancelCheck("E1")([&](InFlight::Verdict, const kit::Json&) { ++answers; });
+        settle(0);
+        EXPECT_EQ(answers, 0);
+    }
 }
 
 class CancelOutcomeTest : public UnknownOutcomeTest {

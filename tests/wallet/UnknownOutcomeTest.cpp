@@ -319,22 +319,32 @@ TEST_F(WithdrawalOutcomeTest, AnEarlierWithdrawalOfTheSameSumIsNeverTakenForThis
     world->driver().expectScreen("MVRechargeResultController");
 }
 
-// Records that cannot be read just before the press: nothing is sent (its
-// outcome could not be told, were its reply lost), the road says why, and the
-// next press reads them again.
+// Records that cannot be read just before the press, or a page without its
+// list: nothing is sent (its outcome could not be told, were its reply lost),
+// the form says the withdrawal did not leave, and the next press reads them again.
 TEST_F(WithdrawalOutcomeTest, NoWithdrawalLeavesBeforeTheRecordsAreRead) {
-    for (const auto& failure : apptest::failedReplies()) {
-        SCOPED_TRACE(failure.what);
+    std::vector<std::pair<std::string, StubReply>> cases;
+    for (const auto& failure : apptest::failedReplies()) cases.emplace_back(failure.what, failure.reply);
+    for (const auto& [what, data] : std::vector<std::pair<const char*, kit::Json>>{
+             {"no page", nullptr}, {"no list", kit::Json::object()}, {"a null list", {{"data", nullptr}}},
+             {"a list that is none", {{"data", {{"id", 1}}}}}}) {
+        kit::Json reply = {{"success", true}};
+        if (!data.is_null()) reply["data"] = data;
+        cases.emplace_back(what, StubReply::json(reply));
+    }
+    for (const auto& [what, reply] : cases) {
+        SCOPED_TRACE(what);
         world->server.clearLog();
         auto desk = WithdrawalDesk::serve(world->server);
-        desk->set(&WithdrawalDesk::recordsFail, std::optional<StubReply>(failure.reply));
+        desk->set(&WithdrawalDesk::recordsFail, std::optional<StubReply>(reply));
         desk->set(&WithdrawalDesk::losesReply, false);
         open();
         press();
         EXPECT_EQ(withdrawals(), 0u);
         const std::size_t reads = recordReads();
         EXPECT_GE(reads, 1u);
-        EXPECT_EQ(noticeText(), failure.notice);
+        EXPECT_EQ(noticeText(), MVEnchashmentController::kNotSentNotice);
+        EXPECT_FALSE(MVWaitingIndicator::isVisible());
         EXPECT_EQ(world->driver().topViewController(), form);
 
         desk->set(&WithdrawalDesk::recordsFail, std::optional<StubReply>());
@@ -345,6 +355,32 @@ TEST_F(WithdrawalOutcomeTest, NoWithdrawalLeavesBeforeTheRecordsAreRead) {
         world->driver().expectScreen("MVRechargeResultController");
         closeScreens();
     }
+}
+
+// A withdrawal whose reply is lost, and records read afterwards answered as a
+// success without their list: they tell nothing, so the outcome stays
+// unknown (no 提现详情, no leave to send again), and a press reads again.
+TEST_F(WithdrawalOutcomeTest, RecordsWithoutTheirListLeaveALostWithdrawalUnknown) {
+    auto desk = WithdrawalDesk::serve(world->server, 2'000, true);
+    desk->set(&WithdrawalDesk::takes, false);
+    // Read just before the withdrawal, the page answers; after its reply was lost, without its list.
+    world->server.route("GET", "walletRecords", [desk, reads = std::make_shared<int>(0)](const standin::LoggedRequest&) {
+        std::lock_guard lock(desk->mutex);
+        if (++*reads == 1) return StubReply::json({{"success", true}, {"data", {{"data", desk->rows}}}});
+        return StubReply::json({{"success", true}, {"data", {{"hasNext", false}}}});
+    });
+    open();
+    press();
+    ASSERT_EQ(withdrawals(), 1u);
+    EXPECT_EQ(recordReads(), 2u);
+    EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+    world->driver().expectNot("提现详情");
+    EXPECT_EQ(world->driver().topViewController(), form);
+    settle(4);
+    press();
+    EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+    EXPECT_EQ(withdrawals(), 1u);
+    EXPECT_EQ(recordReads(), 3u);
 }
 
 // A recharge order whose reply is lost may have been made, but nothing the

@@ -6,6 +6,7 @@
 
 #include "app/InFlight.h"
 #include "app/MVTradePwdAlertView.h"
+#include "app/MVWaitingIndicator.h"
 #include "app/MVWebController.h"
 #include "app/NumberField.h"
 #include "app/Palette.h"
@@ -423,6 +424,47 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     // The preview follows the emptied field.
     EXPECT_EQ(preview(), "预计到账0.00元，收取手续费0.00元");
     late.set_value();
+}
+
+// The records read before the withdrawal leaves are slow: the waiting
+// indicator shows from the password through the read to the withdrawal's
+// reply, and the form sends nothing else meanwhile.
+TEST_F(WithdrawalTest, TheWaitingIndicatorShowsFromThePasswordToTheReply) {
+    open();
+    std::promise<void> read, replied;
+    world->server.route("GET", "walletRecords",
+                        StubReply::json({{"success", true}, {"data", {{"data", kit::Json::array()}}}})
+                            .heldUntil(read.get_future().share()));
+    world->server.route("POST", "trade/withdraw",
+                        StubReply::json({{"success", true}, {"message", "提现申请已提交"}})
+                            .heldUntil(replied.get_future().share()));
+    typeAmount("100");
+    tapNext();
+    settle(0.5);
+    ASSERT_TRUE(prompt());
+    EXPECT_FALSE(MVWaitingIndicator::isVisible());
+    driver().type(kTradePassword);
+    world->loop.advance(MVTradePwdAlertView::kHandOverDelay);
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("GET", "walletRecords") == 1; }));
+    for (int second = 0; second < 5; ++second) {
+        EXPECT_TRUE(MVWaitingIndicator::isVisible()) << second;
+        screen->nextBtnClick();
+        screen->dealOrders();
+        world->loop.advance(1);
+    }
+    EXPECT_FALSE(prompt());
+    EXPECT_EQ(requestsTo("GET", "walletRecords"), 1u);
+    EXPECT_EQ(requestsTo("POST", "trade/withdraw"), 0u);
+
+    read.set_value();
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("POST", "trade/withdraw") == 1; }));
+    world->loop.advance(1);
+    EXPECT_TRUE(MVWaitingIndicator::isVisible());
+    replied.set_value();
+    settle();
+    EXPECT_FALSE(MVWaitingIndicator::isVisible());
+    EXPECT_TRUE(world->top<MVRechargeResultController>());
+    EXPECT_EQ(requestsTo("POST", "trade/withdraw"), 1u);
 }
 
 // What may be withdrawn moves with the market: the most the form showed is

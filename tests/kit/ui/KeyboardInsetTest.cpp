@@ -106,6 +106,21 @@ TEST_F(KeyboardInsetTest, WhatTheKeypadCoversCanBeScrolledAboveIt) {
     EXPECT_EQ(form->contentOffset().y, before);
 }
 
+// A field's hint (the line under it that says what it may take) is kept
+// above the keypad with it when both fit; one too far below is given up for
+// the field alone.
+TEST_F(KeyboardInsetTest, AFieldsHintIsKeptAboveTheKeypadWithIt) {
+    form->keepHintWithField(fields[6], fields[7]->superview());
+    form->keepHintWithField(fields[0], fields[9]->superview());
+    ASSERT_TRUE(fields[6]->becomeFirstResponder());
+    EXPECT_NEAR(rowOnScreen(7).maxY(), keyboardTop(), 1e-6);
+    EXPECT_GE(rowOnScreen(6).minY(), 64 - 1e-6);
+
+    ASSERT_TRUE(fields[0]->becomeFirstResponder());
+    EXPECT_NEAR(rowOnScreen(0).minY(), 64, 1e-6);
+    EXPECT_GT(rowOnScreen(9).minY(), keyboardTop());
+}
+
 TEST_F(KeyboardInsetTest, APagerKeepsItsPages) {
     form->setPagingEnabled(true);
     ASSERT_TRUE(fields[9]->becomeFirstResponder());
