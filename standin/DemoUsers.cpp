@@ -49,7 +49,7 @@ std::mt19937_64& engine() {
 
 }  // namespace
 
-DemoUsers::DemoUsers(DemoService& service, std::string stateFile)
+DemoUsers::DemoUsers(DemoService& service, std::string stateFile, StateWriter::Write write)
     : service_(service), mutex_(service.stateLock()), stateFile_(std::move(stateFile)) {
     sink_ = [](const std::string& cell, const std::string& code) {
         std::fprintf(stderr, "marvolt demo: SMS code %s for %s\n", code.c_str(), masked(cell).c_str());
@@ -82,7 +82,8 @@ DemoUsers::DemoUsers(DemoService& service, std::string stateFile)
         load();
     }
     if (stateFile_.empty()) return;
-    writer_ = std::make_unique<StateWriter>(stateFile_, [this] { return snapshot(); }, [this] { restore(); });
+    writer_ = std::make_unique<StateWriter>(stateFile_, [this] { return snapshot(); }, [this] { restore(); },
+                                            std::move(write));
 }
 
 DemoUsers::~DemoUsers() { close(); }
@@ -134,8 +135,10 @@ bool DemoUsers::update(const std::string& token, const std::function<void(User&)
     if (t == tokens_.end()) return false;
     auto it = users_.find(t->second);
     if (it == users_.end()) return false;
+    const User before = it->second;
     change(it->second);
-    save();
+    // A look that changed nothing is no change for the file.
+    if (!(it->second == before)) save();
     return true;
 }
 
@@ -264,13 +267,21 @@ std::string DemoUsers::newInviteCode() {
 }
 
 void DemoUsers::syncAccount(const User& u) {
-    const bool known = service_.hasAccount(u.token);
-    DemoService::Account a = known ? service_.account(u.token) : DemoService::Account{};
+    if (service_.hasAccount(u.token)) {
+        service_.change(u.token, [&](DemoService::Account& a) {
+            if (a.cell == u.cell && a.nick == u.nick) return false;
+            a.cell = u.cell;
+            a.nick = u.nick;
+            return true;
+        });
+        return;
+    }
+    DemoService::Account a;
     a.token = u.token;
     a.cell = u.cell;
-    if (!known && service_.showcase()) DemoService::furnish(a, service_.marketTime());
+    if (service_.showcase()) DemoService::furnish(a, service_.marketTime());
     a.nick = u.nick;
-    service_.addAccount(a);
+    service_.addAccount(std::move(a));
 }
 
 kit::Json DemoUsers::userData(const User& u, bool registered) const {
@@ -334,9 +345,11 @@ StubReply DemoUsers::setNick(const LoggedRequest& r) {
     const std::string nick = r.param("nick");
     if (kit::isEmptyValue(nick)) return refuse("请输入昵称");
     if (kit::utf8Length(nick) > 10) return refuse("昵称最多十个汉字");
-    u->nick = nick;
-    syncAccount(*u);
-    save();
+    if (u->nick != nick) {
+        u->nick = nick;
+        syncAccount(*u);
+        save();
+    }
     return ok("昵称设置成功");
 }
 
@@ -447,8 +460,10 @@ StubReply DemoUsers::updateVerify(const LoggedRequest& r) {
     if (check != CodeCheck::Good) return refuse(codeMessage(check));
     pending_.erase(key);
     pending_["reset-ok:" + u->cell] = Pending{};
-    u->phoneVerified = true;
-    save();
+    if (!u->phoneVerified) {
+        u->phoneVerified = true;
+        save();
+    }
     return ok("", {{"name", u->name}});
 }
 
@@ -839,7 +854,7 @@ void DemoUsers::save() {
     if (writer_) writer_->changed();
 }
 
-std::string DemoUsers::snapshot() {
+StateWriter::Snapshot DemoUsers::snapshot() {
     // Under the lock: which users changed since their text was made, and a copy of those.
     struct Changed {
         std::size_t index;
@@ -850,8 +865,11 @@ std::string DemoUsers::snapshot() {
     std::vector<Changed> changed;
     std::vector<std::pair<std::string, TextPtr>> texts;
     unsigned long long counter = 0;
+    std::uint64_t upTo = 0;
     {
         std::lock_guard lock(mutex_);
+        // Changes are counted under this lock: exactly those made up to the copy.
+        upTo = writer_->counted();
         // The last snapshot was written, or restore() has put made_ back as the file holds it.
         durable_ = made_;
         texts.reserve(users_.size());
@@ -888,7 +906,7 @@ std::string DemoUsers::snapshot() {
         out += texts[i].second->json;
     }
     out += "\n" + std::string(kTailStart) + std::to_string(kStateVersion) + "}\n";
-    return out;
+    return {std::move(out), upTo};
 }
 
 void DemoUsers::restore() {

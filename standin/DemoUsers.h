@@ -11,6 +11,7 @@
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Json.h"
 #include "standin/DemoChecks.h"
+#include "standin/DemoStore.h"
 #include "standin/StubServer.h"
 
 namespace standin {
@@ -33,8 +34,6 @@ class DemoService;
 // Trade passwords and identity numbers are kept only as salted hashes, bank
 // cards only by their last four digits. State is guarded by the service's
 // state lock (DemoService.h).
-class StateWriter;
-
 class DemoUsers {
 public:
     // One recharge order; `status` is the record's tradeStatus once confirmed:
@@ -91,8 +90,9 @@ public:
     };
 
     // Registers the routes on the service's server; service keeps the tokens'
-    // accounts. A non-empty stateFile is where users are kept across restarts.
-    DemoUsers(DemoService& service, std::string stateFile = {});
+    // accounts. A non-empty stateFile is where users are kept across restarts,
+    // put on the disk by `write` (StateWriter's).
+    DemoUsers(DemoService& service, std::string stateFile = {}, StateWriter::Write write = {});
     ~DemoUsers();
     DemoUsers(const DemoUsers&) = delete;
     DemoUsers& operator=(const DemoUsers&) = delete;
@@ -106,7 +106,7 @@ public:
 
     void addUser(User user);
     // The one way to change a user from outside: in place, under the state
-    // lock, the change counted for the file; false when there is none.
+    // lock, counted for the file when it changed the user; false when there is none.
     bool update(const std::string& token, const std::function<void(User&)>& change);
     // Returns once every change made so far is settled in the file (for a caller
     // outside a request that reads the file: the server's replies wait by themselves).
@@ -210,10 +210,11 @@ private:
     bool loadLines(const std::string& bytes, bool& skipped);
     void loadUser(kit::Json& entry, long long version, std::string text, bool& skipped);
     void save();
-    // What the writer writes: every user and account at one moment. Only the
-    // users whose record or account changed since the last write are written
-    // out again; the others keep the text they had (made_).
-    std::string snapshot();
+    // What the writer writes: every user and account at one moment, with the
+    // changes counted up to it. Only the users whose record or account changed
+    // since the last write are written out again; the others keep the text
+    // they had (made_).
+    StateWriter::Snapshot snapshot();
     // After a failed write: every user that changed since the last good write
     // is put back as that write left it (one it did not hold is removed), and
     // the changes not yet written fail.
