@@ -165,7 +165,10 @@ TEST_F(DemoDurable, AWriteAnswersForTheWholeStepItHolds) {
         demo->change("token-1", [](standin::DemoService::Account& a) { a.frozenMoney = "100.00"; });
         // The writer has begun its snapshot, which waits for the step's end.
         while (standin::StateWriter::writesUnderWay() == 0) std::this_thread::yield();
-        users().update("token-1", [](standin::DemoUsers::User& u) { u.withdrawals.push_back({.amount = "100.00"}); });
+        users().update("token-1", [](standin::DemoUsers::User& u) {
+            u.withdrawals.emplace_back();
+            u.withdrawals.back().amount = "100.00";
+        });
         step = users().unwritten();
     }
     EXPECT_TRUE(users().awaitWritten(step));
