@@ -108,10 +108,7 @@ bool moveToFreeName(const std::string& from, const std::string& path, const char
 
 std::string setStateFileAside(const std::string& path, const char* suffix) {
     std::string name;
-    if (moveToFreeName(path, path, suffix, name)) return name;
-    // Never written over: the fresh start goes on beside it, and says so.
-    std::fprintf(stderr, "marvolt demo: cannot set %s aside\n", path.c_str());
-    return {};
+    return moveToFreeName(path, path, suffix, name) ? name : std::string();
 }
 
 std::string keepStateCopy(const std::string& path, const char* suffix, const std::string& bytes) {

@@ -204,11 +204,17 @@ private:
     void settle(User& u, Recharge& recharge);
     bool settleDue(User& u);
 
-    // The state file (called with the lock held): read at start; save()
-    // counts a change for the writer.
-    void load();
-    bool loadLines(const std::string& bytes, bool& skipped);
-    void loadUser(kit::Json& entry, long long version, std::string text, bool& skipped);
+    // The state file (called with the lock held): read at start (true when
+    // it held what was left out, to be written anew); save() counts a change
+    // for the writer.
+    bool load();
+    bool loadUser(kit::Json& entry, long long version, std::string text);
+    // Keeps beside the file what the start could not read: `bytes`, or the
+    // file itself when null, under the first free name of the kind `suffix`.
+    // What cannot be kept yet is tried again before each write, which fails
+    // until it is: the file is never written over what only it holds.
+    void keepAside(const std::string& what, const char* suffix, const std::string* bytes);
+    bool keptAside();  // the writer's thread
     void save();
     // What the writer writes: every user and account at one moment, with the
     // changes counted up to it. Only the users whose record or account changed
@@ -240,6 +246,7 @@ private:
     // By cell: the texts of the latest snapshot, and those of the last write
     // that succeeded (state lock held).
     std::map<std::string, TextPtr> made_, durable_;
+    std::function<bool()> aside_;  // what keepAside could not keep yet
     std::unique_ptr<StateWriter> writer_;  // last: it goes first, while what it writes is whole
 };
 
