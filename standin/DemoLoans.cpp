@@ -503,9 +503,10 @@ struct Desk {
         if (f.status != "0") return refuse(kNeedsMargin);
         settle(token);
         auto a = service.account(token);
-        const int months = static_cast<int>(kit::integerValue(r.param("deadline")));
-        // The offer reserves the interest of the longest period, no more.
-        if (months < 1 || months > kLongest) return refuse("配资参数不正确");
+        // A whole number of months: the offer reserves the interest of the longest period, no more.
+        const auto period = wholeNumber(r.param("deadline"));
+        if (!period || *period < 1 || *period > kLongest) return refuse("配资参数不正确");
+        const int months = static_cast<int>(*period);
         Loan l;
         if (smart) {
             // The offer of this moment: a form opened earlier may send more than is left.

@@ -177,9 +177,11 @@ StubReply DemoUsers::orderStatus(const LoggedRequest& r) {
     const std::string orderId = r.param("orderId");
     for (auto& c : u->recharges) {
         if (c.orderId != orderId) continue;
-        // An order not yet confirmed is still waiting for its payment.
-        if (c.confirmed && c.status == 3 && ++c.polls >= kPollsBeforeSettling) settle(*u, c);
-        if (c.confirmed) save();
+        // An order not yet confirmed is still waiting for its payment; one settled has nothing more to count.
+        if (c.confirmed && c.status == 3) {
+            if (++c.polls >= kPollsBeforeSettling) settle(*u, c);
+            save();
+        }
         kit::Json data = {{"trade_status", c.confirmed ? c.status : 0}};
         // A recharge that went through in part says how much arrived.
         if (c.confirmed && c.status == 4) data["money"] = credited(c).toString(2);

@@ -33,7 +33,7 @@ DemoService::DemoService(StubServer& server, Settings settings) : server_(server
     loadStocks();
     route("GET", "info", [this](const LoggedRequest& r) { return info(r); });
     route("GET", "userIndex", [this](const LoggedRequest& r) { return userIndex(r); });
-    users_ = std::make_shared<DemoUsers>(*this, std::move(settings.stateFile));
+    users_ = std::make_shared<DemoUsers>(*this, std::move(settings.stateFile), std::move(settings.writeFile));
     registerDemoPages(server_);
     DemoLoanBook book = registerDemoLoans(*this);
     registerDemoMarket(*this);

@@ -12,6 +12,7 @@
 
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Json.h"
+#include "standin/DemoStore.h"
 #include "standin/StubServer.h"
 
 namespace standin {
@@ -32,7 +33,9 @@ class DemoUsers;
 // keep of their own. Every route runs under it whole (route()), so what a
 // handler reads and what it changes are one step, and the file's writer (its
 // snapshot, and putting the state back after a failed write) falls between
-// handlers, never inside one. Direct callers (tests, the tour) take it through
+// handlers, never inside one. Changes are counted for the file under it, and
+// the snapshot reads that count under it: a write answers for exactly the
+// changes it holds. Direct callers (tests, the tour) take it through
 // the same calls; it is recursive so that one step may use them. The desks
 // keep no lock of their own.
 //
@@ -40,7 +43,9 @@ class DemoUsers;
 // loaded the state, registered every route and applied the settings, every
 // request is answered "服务启动中". A reply goes out only once everything its
 // handler saw or changed is in the file; when a write fails, the changes not
-// yet written are undone and those replies say "服务暂时无法保存，请稍后再试".
+// yet written are undone and those replies say "服务暂时无法保存，请稍后再试";
+// a change that is in the file is never refused. A handler that changes
+// nothing counts nothing, so a read writes nothing.
 class DemoService {
 public:
     // Shares of one stock held, and what was paid for them.
@@ -107,12 +112,14 @@ public:
         std::string status;       // "0", "1" under the warning line, "2" under the close-out line
     };
 
-    // What the command line sets, in force from the first request on.
+    // What the command line sets, in force from the first request on (and the
+    // disk, which tests may replace).
     struct Settings {
         std::string stateFile{};  // non-empty: the users and their wallets kept across restarts
         std::string smsCode{};    // a fixed SMS code; empty: a random one each time
         bool showcase = false;    // see setShowcase
         bool holdMarket = false;  // the market's time held at the start (the tour's prices do not drift)
+        StateWriter::Write writeFile{};  // how the file reaches the disk (tests give one that fails)
     };
     // Registers the routes on server, which must outlive this object, and
     // serves them once everything is in place.

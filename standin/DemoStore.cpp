@@ -108,10 +108,7 @@ bool moveToFreeName(const std::string& from, const std::string& path, const char
 
 std::string setStateFileAside(const std::string& path, const char* suffix) {
     std::string name;
-    if (moveToFreeName(path, path, suffix, name)) return name;
-    // Never written over: the fresh start goes on beside it, and says so.
-    std::fprintf(stderr, "marvolt demo: cannot set %s aside\n", path.c_str());
-    return {};
+    return moveToFreeName(path, path, suffix, name) ? name : std::string();
 }
 
 std::string keepStateCopy(const std::string& path, const char* suffix, const std::string& bytes) {
@@ -135,10 +132,12 @@ void clearStateLeftovers(const std::string& path) {
     for (const auto& file : cut) fs::remove(file, ec);
 }
 
-StateWriter::StateWriter(std::string path, std::function<std::string()> snapshot, std::function<void()> restore)
+StateWriter::StateWriter(std::string path, std::function<Snapshot()> snapshot, std::function<void()> restore,
+                         Write write)
     : path_(std::move(path)),
       snapshot_(std::move(snapshot)),
       restore_(std::move(restore)),
+      write_(write ? std::move(write) : Write(writeStateFile)),
       thread_([this] { run(); }) {}
 
 StateWriter::~StateWriter() { close(); }
@@ -232,19 +231,21 @@ void StateWriter::run() {
     for (;;) {
         wake_.wait(lock, [&] { return closing_ || counted_ > taken_; });
         if (counted_ == taken_) return;  // closing, and everything written
-        // Every change counted up to here was made before this snapshot begins.
-        const std::uint64_t upTo = counted_;
-        taken_ = upTo;
+        // A snapshot that throws holds nothing: what was counted before it began fails.
+        Snapshot snapshot{{}, counted_};
         ++g_writesUnderWay;
         lock.unlock();
         bool ok = false;
         try {
-            ok = writeStateFile(path_, snapshot_());
+            snapshot = snapshot_();
+            ok = write_(path_, snapshot.bytes);
         } catch (const std::exception&) {
             ok = false;
         }
         --g_writesUnderWay;
         lock.lock();
+        const std::uint64_t upTo = snapshot.upTo;
+        taken_ = std::max(taken_, upTo);
         if (!ok && !failing_) std::fprintf(stderr, "marvolt demo: cannot write %s\n", path_.c_str());
         failing_ = !ok;
         ++writes_;

@@ -28,11 +28,12 @@ void clearStateLeftovers(const std::string& path);
 
 // Writes a state file behind the changes, on a thread of its own: changed()
 // counts a change already made, the thread takes a snapshot and writes it,
-// and one write carries every change counted before its snapshot was taken;
-// changes counted while a write is under way go in the next one together. A
-// change counted is never left unwritten: close() lets the write under way
-// finish, however long it takes, and writes once more when anything was
-// counted after its snapshot.
+// and one write carries exactly the changes its snapshot holds: the owner
+// counts its changes under the lock its snapshot copies the state under, and
+// reads counted() there. Changes counted after that copy go in the next write
+// together. A change counted is never left unwritten: close() lets the write
+// under way finish, however long it takes, and writes once more when anything
+// was counted after its snapshot.
 //
 // A write that fails fails its changes: nobody is told they are written.
 // Given `restore`, the writer calls it after a failed write; it puts the state
@@ -40,9 +41,19 @@ void clearStateLeftovers(const std::string& path);
 // counts changes, so every change made on top of the lost ones fails with them.
 class StateWriter {
 public:
-    // `snapshot` runs on the writer's thread and returns the file's bytes; it
-    // takes whatever locks the state needs (never while its owner waits here).
-    StateWriter(std::string path, std::function<std::string()> snapshot, std::function<void()> restore = {});
+    // The file's bytes, and the changes they hold: counted() as read under
+    // the lock the state was copied under.
+    struct Snapshot {
+        std::string bytes;
+        std::uint64_t upTo = 0;
+    };
+    // Puts the bytes in the file; false when they are not there.
+    using Write = std::function<bool(const std::string& path, const std::string& bytes)>;
+    // `snapshot` runs on the writer's thread; it takes whatever locks the
+    // state needs (never while its owner waits here). `write` is
+    // writeStateFile unless given (tests give one that fails).
+    StateWriter(std::string path, std::function<Snapshot()> snapshot, std::function<void()> restore = {},
+                Write write = {});
     ~StateWriter();
     StateWriter(const StateWriter&) = delete;
     StateWriter& operator=(const StateWriter&) = delete;
@@ -76,13 +87,14 @@ private:
     void fail(std::uint64_t upTo);  // mutex_ held
 
     const std::string path_;
-    const std::function<std::string()> snapshot_;
+    const std::function<Snapshot()> snapshot_;
     const std::function<void()> restore_;
+    const Write write_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;      // the thread: something to write, or the end
     std::condition_variable written_;   // the waiters: a write ended
     std::uint64_t counted_ = 0;         // changes counted
-    std::uint64_t taken_ = 0;           // counted before the latest snapshot began
+    std::uint64_t taken_ = 0;           // held by the latest snapshot, or failed
     std::uint64_t done_ = 0;            // settled: written, or failed
     std::vector<std::pair<std::uint64_t, std::uint64_t>> failed_;  // failed changes: after first, up to second
     std::uint64_t writes_ = 0;

@@ -1,5 +1,7 @@
 #include "standin/DemoUsers.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -49,7 +51,7 @@ std::mt19937_64& engine() {
 
 }  // namespace
 
-DemoUsers::DemoUsers(DemoService& service, std::string stateFile)
+DemoUsers::DemoUsers(DemoService& service, std::string stateFile, StateWriter::Write write)
     : service_(service), mutex_(service.stateLock()), stateFile_(std::move(stateFile)) {
     sink_ = [](const std::string& cell, const std::string& code) {
         std::fprintf(stderr, "marvolt demo: SMS code %s for %s\n", code.c_str(), masked(cell).c_str());
@@ -77,12 +79,23 @@ DemoUsers::DemoUsers(DemoService& service, std::string stateFile)
     add("POST", "trade/recharge", &DemoUsers::rechargeOrder);
     add("POST", "trade/verify_recharge", &DemoUsers::verifyRecharge);
     add("GET", "trade/query_order_status", &DemoUsers::orderStatus);
+    bool leftOut = false;
     {
         std::lock_guard lock(mutex_);
-        load();
+        leftOut = load();
     }
     if (stateFile_.empty()) return;
-    writer_ = std::make_unique<StateWriter>(stateFile_, [this] { return snapshot(); }, [this] { restore(); });
+    if (!write) write = writeStateFile;
+    writer_ = std::make_unique<StateWriter>(
+        stateFile_, [this] { return snapshot(); }, [this] { restore(); },
+        [this, write = std::move(write)](const std::string& path, const std::string& bytes) {
+            return keptAside() && write(path, bytes);
+        });
+    // The file is made anew without what it held that could not be read, now kept aside.
+    if (leftOut) {
+        std::lock_guard lock(mutex_);
+        save();
+    }
 }
 
 DemoUsers::~DemoUsers() { close(); }
@@ -134,8 +147,10 @@ bool DemoUsers::update(const std::string& token, const std::function<void(User&)
     if (t == tokens_.end()) return false;
     auto it = users_.find(t->second);
     if (it == users_.end()) return false;
+    const User before = it->second;
     change(it->second);
-    save();
+    // A look that changed nothing is no change for the file.
+    if (!(it->second == before)) save();
     return true;
 }
 
@@ -264,13 +279,21 @@ std::string DemoUsers::newInviteCode() {
 }
 
 void DemoUsers::syncAccount(const User& u) {
-    const bool known = service_.hasAccount(u.token);
-    DemoService::Account a = known ? service_.account(u.token) : DemoService::Account{};
+    if (service_.hasAccount(u.token)) {
+        service_.change(u.token, [&](DemoService::Account& a) {
+            if (a.cell == u.cell && a.nick == u.nick) return false;
+            a.cell = u.cell;
+            a.nick = u.nick;
+            return true;
+        });
+        return;
+    }
+    DemoService::Account a;
     a.token = u.token;
     a.cell = u.cell;
-    if (!known && service_.showcase()) DemoService::furnish(a, service_.marketTime());
+    if (service_.showcase()) DemoService::furnish(a, service_.marketTime());
     a.nick = u.nick;
-    service_.addAccount(a);
+    service_.addAccount(std::move(a));
 }
 
 kit::Json DemoUsers::userData(const User& u, bool registered) const {
@@ -334,9 +357,11 @@ StubReply DemoUsers::setNick(const LoggedRequest& r) {
     const std::string nick = r.param("nick");
     if (kit::isEmptyValue(nick)) return refuse("请输入昵称");
     if (kit::utf8Length(nick) > 10) return refuse("昵称最多十个汉字");
-    u->nick = nick;
-    syncAccount(*u);
-    save();
+    if (u->nick != nick) {
+        u->nick = nick;
+        syncAccount(*u);
+        save();
+    }
     return ok("昵称设置成功");
 }
 
@@ -447,8 +472,10 @@ StubReply DemoUsers::updateVerify(const LoggedRequest& r) {
     if (check != CodeCheck::Good) return refuse(codeMessage(check));
     pending_.erase(key);
     pending_["reset-ok:" + u->cell] = Pending{};
-    u->phoneVerified = true;
-    save();
+    if (!u->phoneVerified) {
+        u->phoneVerified = true;
+        save();
+    }
     return ok("", {{"name", u->name}});
 }
 
@@ -740,42 +767,8 @@ long long numberBetween(std::string_view line, std::string_view prefix, std::str
     return n;
 }
 
-}  // namespace
-
-void DemoUsers::load() {
-    if (stateFile_.empty()) return;
-    // What a write cut short left beside the file holds nothing the file does not.
-    clearStateLeftovers(stateFile_);
-    const auto bytes = readStateFile(stateFile_);
-    if (!bytes) return;
-    bool skipped = false;
-    if (!loadLines(*bytes, skipped)) {
-        // Not as this version writes it: read as a whole.
-        kit::Json state = kit::Json::parse(*bytes, nullptr, false);
-        if (state.is_discarded() || !state.is_object() || !state.value("users", kit::Json()).is_array()) {
-            setStateFileAside(stateFile_);
-            return;
-        }
-        const long long version = kit::integerValue(state.value("version", kit::Json(1)));
-        // A later version holds what this one cannot keep: it is not written over.
-        if (version > kStateVersion) {
-            setStateFileAside(stateFile_, ".newer");
-            return;
-        }
-        counter_ = static_cast<unsigned long long>(std::max(0LL, kit::integerValue(state.value("counter", kit::Json()))));
-        for (auto& j : state["users"]) loadUser(j, version, {}, skipped);
-    }
-    // The next write leaves out the entries that could not be read: the file
-    // as it was is kept aside first.
-    if (skipped && keepStateCopy(stateFile_, ".corrupt", *bytes).empty())
-        std::fprintf(stderr, "marvolt demo: cannot keep %s.corrupt\n", stateFile_.c_str());
-}
-
-// One user a line, each read on its own and its line kept as its text: a
-// large file is read in about the time of a plain parse, and holds no more
-// than one user's parse at a time. False, with nothing loaded, when the file
-// is not of that shape.
-bool DemoUsers::loadLines(const std::string& bytes, bool& skipped) {
+// The file's lines: every one but the last ends with a newline.
+std::vector<std::string_view> linesOf(const std::string& bytes) {
     std::vector<std::string_view> lines;
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t nl = bytes.find('\n', at);
@@ -783,47 +776,104 @@ bool DemoUsers::loadLines(const std::string& bytes, bool& skipped) {
         lines.emplace_back(bytes.data() + at, end - at);
         at = end + 1;
     }
-    if (lines.size() < 2 || !bytes.ends_with("\n")) return false;
-    const long long counter = numberBetween(lines.front(), kHeadStart, kHeadEnd);
-    const long long version = numberBetween(lines.back(), kTailStart, "}");
-    if (counter < 0 || version != kStateVersion) return false;
-    std::vector<std::string> loaded;
-    auto undo = [&] {
-        for (const auto& cell : loaded) {
-            service_.restoreAccount(users_[cell].token, std::nullopt);
-            tokens_.erase(users_[cell].token);
-            users_.erase(cell);
-            made_.erase(cell);
-            durable_.erase(cell);
-        }
+    return lines;
+}
+
+// A line of one user as snapshot() writes it, without the comma that
+// follows all but the last; empty for a blank line.
+std::string_view entryOf(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    line.remove_prefix(first);
+    line.remove_suffix(line.size() - 1 - line.find_last_not_of(" \t\r"));
+    if (line.ends_with(',')) line.remove_suffix(1);
+    return line;
+}
+
+// "1 line", "2 lines".
+std::string howMany(int n, const std::string& what) {
+    return std::to_string(n) + " " + (n == 1 ? what : what == "entry" ? "entries" : what + "s");
+}
+
+}  // namespace
+
+bool DemoUsers::load() {
+    if (stateFile_.empty()) return false;
+    // What a write cut short left beside the file holds nothing the file does not.
+    clearStateLeftovers(stateFile_);
+    const auto bytes = readStateFile(stateFile_);
+    if (!bytes) {
+        if (::access(stateFile_.c_str(), F_OK) == 0) keepAside(stateFile_ + " cannot be read", ".corrupt", nullptr);
         return false;
-    };
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-        std::string_view line = lines[i];
-        if (i + 2 < lines.size()) {
-            if (!line.ends_with(',')) return undo();
-            line.remove_suffix(1);
-        }
-        kit::Json entry = kit::Json::parse(line, nullptr, false);
-        if (entry.is_discarded()) return undo();
-        const std::size_t before = users_.size();
-        const std::string cell = textIn(entry, "cell");
-        loadUser(entry, version, std::string(line), skipped);
-        if (users_.size() > before) loaded.push_back(cell);
     }
-    counter_ = static_cast<unsigned long long>(counter);
+    const auto lines = linesOf(*bytes);
+    const bool framed = lines.size() >= 2 && bytes->ends_with("\n");
+    const long long counter = framed ? numberBetween(lines.front(), kHeadStart, kHeadEnd) : -1;
+    const long long version = framed ? numberBetween(lines.back(), kTailStart, "}") : -1;
+    const std::string newer = stateFile_ + " is of a newer version";
+    // A later version holds what this one cannot keep: it is not written over.
+    if (version > kStateVersion) {
+        keepAside(newer, ".newer", nullptr);
+        return false;
+    }
+    if (counter >= 0 && version == kStateVersion) {
+        // One user a line, each read on its own and its line kept as its text:
+        // a large file is read in about the time of a plain parse, and holds no
+        // more than one user's parse at a time. A line that cannot be read
+        // costs its user alone; its text is kept aside.
+        std::string damaged;
+        int unread = 0;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+            const std::string_view line = entryOf(lines[i]);
+            if (line.empty()) continue;
+            kit::Json entry = kit::Json::parse(line, nullptr, false);
+            if (loadUser(entry, version, std::string(line))) continue;
+            damaged.append(lines[i]).push_back('\n');
+            ++unread;
+        }
+        counter_ = static_cast<unsigned long long>(counter);
+        if (unread) keepAside(howMany(unread, "line") + " of " + stateFile_ + " cannot be read", ".damaged", &damaged);
+        return unread > 0;
+    }
+    // Not as this version writes it: read as a whole.
+    kit::Json state = kit::Json::parse(*bytes, nullptr, false);
+    if (!state.is_discarded() && state.is_object() && state.value("users", kit::Json()).is_array()) {
+        const long long wrote = kit::integerValue(state.value("version", kit::Json(1)));
+        if (wrote > kStateVersion) {
+            keepAside(newer, ".newer", nullptr);
+            return false;
+        }
+        counter_ = static_cast<unsigned long long>(std::max(0LL, kit::integerValue(state.value("counter", kit::Json()))));
+        int unread = 0;
+        for (auto& j : state["users"]) unread += loadUser(j, wrote, {}) ? 0 : 1;
+        // The next write leaves them out: the file as it was is kept first.
+        if (unread) keepAside(howMany(unread, "entry") + " of " + stateFile_ + " cannot be read", ".corrupt", &*bytes);
+        return unread > 0;
+    }
+    // Cut short, or damaged at its head or tail: the accounts of the lines
+    // that read whole are kept, and the file as it was.
+    int read = 0;
+    for (const auto line : lines) {
+        kit::Json entry = kit::Json::parse(entryOf(line), nullptr, false);
+        read += loadUser(entry, kStateVersion, {}) ? 1 : 0;
+    }
+    counter_ = static_cast<unsigned long long>(std::max(0LL, counter));
+    if (read == 0) {
+        keepAside(stateFile_ + " cannot be read", ".corrupt", nullptr);
+        return false;
+    }
+    keepAside(stateFile_ + " cannot be read whole (" + howMany(read, "account") + " can)", ".corrupt", &*bytes);
     return true;
 }
 
 // A user entry of the file; `text` is its line when it reads back as written.
-void DemoUsers::loadUser(kit::Json& entry, long long version, std::string text, bool& skipped) {
-    const std::string cell = entry.is_object() ? textIn(entry, "cell") : std::string();
-    const std::string token = entry.is_object() ? textIn(entry, "token") : std::string();
+// False when it names no usable user, or one already read.
+bool DemoUsers::loadUser(kit::Json& entry, long long version, std::string text) {
+    if (!entry.is_object()) return false;
+    const std::string cell = textIn(entry, "cell");
+    const std::string token = textIn(entry, "token");
     auto read = users_.count(cell) || tokens_.count(token) ? std::nullopt : readUser(entry, version);
-    if (!read) {
-        skipped = true;
-        return;
-    }
+    if (!read) return false;
     auto& [u, a] = *read;
     // Kept as the file holds it: what a failed write puts the user back to.
     if (text.empty()) text = userJson(u, a).dump();
@@ -833,13 +883,33 @@ void DemoUsers::loadUser(kit::Json& entry, long long version, std::string text, 
     durable_[cell] = std::move(kept);
     tokens_[u.token] = cell;
     users_[cell] = std::move(u);
+    return true;
+}
+
+void DemoUsers::keepAside(const std::string& what, const char* suffix, const std::string* bytes) {
+    const std::string name = bytes ? keepStateCopy(stateFile_, suffix, *bytes) : setStateFileAside(stateFile_, suffix);
+    if (!name.empty()) {
+        std::fprintf(stderr, "marvolt demo: %s: kept in %s\n", what.c_str(), name.c_str());
+        return;
+    }
+    std::fprintf(stderr, "marvolt demo: %s, and cannot be kept aside: the file is not written until it is\n",
+                 what.c_str());
+    aside_ = [this, suffix, copy = bytes ? std::optional<std::string>(*bytes) : std::nullopt] {
+        return !(copy ? keepStateCopy(stateFile_, suffix, *copy) : setStateFileAside(stateFile_, suffix)).empty();
+    };
+}
+
+bool DemoUsers::keptAside() {
+    if (aside_ && !aside_()) return false;
+    aside_ = nullptr;
+    return true;
 }
 
 void DemoUsers::save() {
     if (writer_) writer_->changed();
 }
 
-std::string DemoUsers::snapshot() {
+StateWriter::Snapshot DemoUsers::snapshot() {
     // Under the lock: which users changed since their text was made, and a copy of those.
     struct Changed {
         std::size_t index;
@@ -850,8 +920,11 @@ std::string DemoUsers::snapshot() {
     std::vector<Changed> changed;
     std::vector<std::pair<std::string, TextPtr>> texts;
     unsigned long long counter = 0;
+    std::uint64_t upTo = 0;
     {
         std::lock_guard lock(mutex_);
+        // Changes are counted under this lock: exactly those made up to the copy.
+        upTo = writer_->counted();
         // The last snapshot was written, or restore() has put made_ back as the file holds it.
         durable_ = made_;
         texts.reserve(users_.size());
@@ -888,7 +961,7 @@ std::string DemoUsers::snapshot() {
         out += texts[i].second->json;
     }
     out += "\n" + std::string(kTailStart) + std::to_string(kStateVersion) + "}\n";
-    return out;
+    return {std::move(out), upTo};
 }
 
 void DemoUsers::restore() {

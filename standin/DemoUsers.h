@@ -11,6 +11,7 @@
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Json.h"
 #include "standin/DemoChecks.h"
+#include "standin/DemoStore.h"
 #include "standin/StubServer.h"
 
 namespace standin {
@@ -33,8 +34,6 @@ class DemoService;
 // Trade passwords and identity numbers are kept only as salted hashes, bank
 // cards only by their last four digits. State is guarded by the service's
 // state lock (DemoService.h).
-class StateWriter;
-
 class DemoUsers {
 public:
     // One recharge order; `status` is the record's tradeStatus once confirmed:
@@ -91,8 +90,9 @@ public:
     };
 
     // Registers the routes on the service's server; service keeps the tokens'
-    // accounts. A non-empty stateFile is where users are kept across restarts.
-    DemoUsers(DemoService& service, std::string stateFile = {});
+    // accounts. A non-empty stateFile is where users are kept across restarts,
+    // put on the disk by `write` (StateWriter's).
+    DemoUsers(DemoService& service, std::string stateFile = {}, StateWriter::Write write = {});
     ~DemoUsers();
     DemoUsers(const DemoUsers&) = delete;
     DemoUsers& operator=(const DemoUsers&) = delete;
@@ -106,7 +106,7 @@ public:
 
     void addUser(User user);
     // The one way to change a user from outside: in place, under the state
-    // lock, the change counted for the file; false when there is none.
+    // lock, counted for the file when it changed the user; false when there is none.
     bool update(const std::string& token, const std::function<void(User&)>& change);
     // Returns once every change made so far is settled in the file (for a caller
     // outside a request that reads the file: the server's replies wait by themselves).
@@ -204,16 +204,23 @@ private:
     void settle(User& u, Recharge& recharge);
     bool settleDue(User& u);
 
-    // The state file (called with the lock held): read at start; save()
-    // counts a change for the writer.
-    void load();
-    bool loadLines(const std::string& bytes, bool& skipped);
-    void loadUser(kit::Json& entry, long long version, std::string text, bool& skipped);
+    // The state file (called with the lock held): read at start (true when
+    // it held what was left out, to be written anew); save() counts a change
+    // for the writer.
+    bool load();
+    bool loadUser(kit::Json& entry, long long version, std::string text);
+    // Keeps beside the file what the start could not read: `bytes`, or the
+    // file itself when null, under the first free name of the kind `suffix`.
+    // What cannot be kept yet is tried again before each write, which fails
+    // until it is: the file is never written over what only it holds.
+    void keepAside(const std::string& what, const char* suffix, const std::string* bytes);
+    bool keptAside();  // the writer's thread
     void save();
-    // What the writer writes: every user and account at one moment. Only the
-    // users whose record or account changed since the last write are written
-    // out again; the others keep the text they had (made_).
-    std::string snapshot();
+    // What the writer writes: every user and account at one moment, with the
+    // changes counted up to it. Only the users whose record or account changed
+    // since the last write are written out again; the others keep the text
+    // they had (made_).
+    StateWriter::Snapshot snapshot();
     // After a failed write: every user that changed since the last good write
     // is put back as that write left it (one it did not hold is removed), and
     // the changes not yet written fail.
@@ -239,6 +246,7 @@ private:
     // By cell: the texts of the latest snapshot, and those of the last write
     // that succeeded (state lock held).
     std::map<std::string, TextPtr> made_, durable_;
+    std::function<bool()> aside_;  // what keepAside could not keep yet
     std::unique_ptr<StateWriter> writer_;  // last: it goes first, while what it writes is whole
 };
 

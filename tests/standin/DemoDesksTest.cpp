@@ -324,7 +324,8 @@ TEST_F(DemoDesks, AChainOfAddedFinancingAtTheOfferStaysWithinFourTimesTheAccount
 
 // What the desk does not offer is refused with a message the form shows, and
 // nothing moves: more than the offer (as a form opened before the money went
-// elsewhere sends it), a fraction, what is not an amount, a period not offered.
+// elsewhere sends it), a fraction, what is not an amount, a period not offered
+// (none but a whole number of months).
 TEST_F(DemoDesks, AddedFinancingRefusesWhatItDoesNotOffer) {
     struct Case {
         const char* amount;
@@ -344,6 +345,10 @@ TEST_F(DemoDesks, AddedFinancingRefusesWhatItDoesNotOffer) {
         {"1999", "1", "增配金额不能低于2000元"},
         {"3000", "4", "配资参数不正确"},
         {"3000", "0", "配资参数不正确"},
+        {"3000", "1.5", "配资参数不正确"},
+        {"3000", "-1", "配资参数不正确"},
+        {"3000", "", "配资参数不正确"},
+        {"3000", "2个月", "配资参数不正确"},
         {"167785", "3", ""},
         {"2000.00", "1", ""},
     };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "standin/DemoService.h"
 #include "standin/DemoStore.h"
 #include "standin/DemoUsers.h"
+#include "standin/DemoWallet.h"
 #include "standin/StubServer.h"
 
 namespace {
@@ -26,21 +28,48 @@ namespace fs = std::filesystem;
 // A moment of a trading day the market is held at, on both sides of a restart.
 constexpr long long kNoon = 1797048000000LL;
 
-struct DataFolder {
-    demotest::TempFolder folder;
-    DataFolder() { fs::create_directory(data()); }
-    std::string data() const { return folder.path() + "/data"; }
+// The disk under the service's file: it counts the writes, and can be made to
+// fail every third one from now on (a disk that fails now and then), or every
+// one after the next.
+struct Disk {
+    enum class Fails { Never, EveryThird, AfterTheNext };
+    std::atomic<int> writes{0};
+    void make(Fails f) {
+        since = writes.load();
+        fails = f;
+    }
+    bool write(const std::string& path, const std::string& bytes) {
+        const int n = ++writes - since;
+        if ((fails == Fails::EveryThird && n % 3 == 0) || (fails == Fails::AfterTheNext && n > 1)) return false;
+        return standin::writeStateFile(path, bytes);
+    }
+
+private:
+    std::atomic<Fails> fails{Fails::Never};
+    std::atomic<int> since{0};
 };
 
-// The demo service with its file in a folder of its own, whose disk can be
-// made to refuse every write: the folder is put away and a file takes its
-// name, so no temporary file can be made there (whoever runs the test, root
-// included).
+struct DataFolder {
+    demotest::TempFolder folder;
+    Disk disk;
+    DataFolder() { fs::create_directory(data()); }
+    std::string data() const { return folder.path() + "/data"; }
+    std::string path() const { return data() + "/standin-users.json"; }
+    standin::DemoService::Settings settings() {
+        return {.stateFile = path(), .writeFile = [this](const std::string& to, const std::string& bytes) {
+                    return disk.write(to, bytes);
+                }};
+    }
+};
+
+// The demo service with its file in a folder of its own, on a disk that can be
+// made to fail now and then, or to refuse every write: the folder is put away
+// and a file takes its name, so no temporary file can be made there (whoever
+// runs the test, root included).
 class DemoDurable : protected DataFolder, public demotest::DemoFixture {
 protected:
-    DemoDurable() : DemoFixture(data() + "/standin-users.json") { demo->setMarketTime(kNoon); }
+    DemoDurable() : DemoFixture(settings()) { demo->setMarketTime(kNoon); }
     ~DemoDurable() override { demo.reset(); }
-    std::string path() const { return data() + "/standin-users.json"; }
 
     void breakDisk() {
         fs::rename(data(), data() + "-away");
@@ -51,7 +80,7 @@ protected:
         fs::rename(data() + "-away", data());
     }
     void restart() {
-        make(path());
+        makeWith(settings());
         demo->setMarketTime(kNoon);
     }
     kit::Json ask(const std::string& method, const std::string& route, kit::Json params = kit::Json::object(),
@@ -121,6 +150,179 @@ TEST_F(DemoDurable, AChangeWhoseWriteFailedIsRefusedAndUndone) {
     const kit::Json orders = seen()["orders"];
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0]["id"], placed["data"]["id"]);
+}
+
+// A step of two changes (a withdrawal's cash, then its record) wakes the
+// writer with its first; the write that holds both answers for both, and when
+// the next write fails the step is not refused: it is in the file.
+TEST_F(DemoDurable, AWriteAnswersForTheWholeStepItHolds) {
+    addUser(3);
+    users().flush();
+    disk.make(Disk::Fails::AfterTheNext);
+    standin::DemoUsers::Unwritten step;
+    {
+        std::lock_guard lock(demo->stateLock());
+        demo->change("token-1", [](standin::DemoService::Account& a) { a.frozenMoney = "100.00"; });
+        // The writer has begun its snapshot, which waits for the step's end.
+        while (standin::StateWriter::writesUnderWay() == 0) std::this_thread::yield();
+        users().update("token-1", [](standin::DemoUsers::User& u) {
+            u.withdrawals.emplace_back();
+            u.withdrawals.back().amount = "100.00";
+        });
+        step = users().unwritten();
+    }
+    EXPECT_TRUE(users().awaitWritten(step));
+    testing::internal::CaptureStderr();
+    const kit::Json next = ask("POST", "user/set_nick", {{"nick", "阿明"}});
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(next["message"], standin::DemoService::kCannotSave);
+    EXPECT_TRUE(users().awaitWritten(step));
+    EXPECT_EQ(users().userWithToken("token-1")->nick, "阿强");
+    EXPECT_EQ(users().userWithToken("token-1")->withdrawals.size(), 1u);
+    EXPECT_EQ(demo->account("token-1").frozenMoney, "100.00");
+    demo.reset();
+    const kit::Json kept = kit::Json::parse(standin::readStateFile(path()).value_or("{}"))["users"][0];
+    EXPECT_EQ(kept["money"]["frozenMoney"], "100.00");
+    EXPECT_EQ(kept["withdrawals"].size(), 1u);
+    EXPECT_EQ(kept["nick"], "阿强");
+}
+
+// Four clients withdraw distinct sums, each with a read and a nickname change
+// between, while every third write fails. A withdrawal answered as made is in
+// the account and in the file; one answered "服务暂时无法保存" is in neither, and
+// its money is where it was.
+TEST_F(DemoDurable, OnlyAChangeInNoFileIsRefused) {
+    constexpr int kClients = 4, kRounds = 8;
+    auto tokenOf = [](int client) { return "token-" + std::to_string(client); };
+    for (int c = 0; c < kClients; ++c) {
+        standin::DemoUsers::User u;
+        u.cell = "1380000000" + std::to_string(c);
+        u.token = tokenOf(c);
+        u.name = "张三";
+        u.tradePassword = standin::SecretHash::of("135790");
+        u.bankCode = "CMB";
+        u.cardTail = "5678";
+        users().addUser(u);
+        demo->change(u.token, [](standin::DemoService::Account& a) { a.availableMoney = "1000000.00"; });
+    }
+    users().flush();
+    disk.make(Disk::Fails::EveryThird);
+
+    std::mutex mutex;
+    std::map<std::string, bool> answered;  // by sum: made, or refused
+    std::vector<std::string> wrong;
+    auto client = [&](int c) {
+        httplib::Client http("127.0.0.1", server->port());
+        const httplib::Headers signedIn{{"api_token", tokenOf(c)}};
+        for (int round = 0; round < kRounds; ++round) {
+            const std::string sum = std::to_string(100 + round * kClients + c) + ".00";
+            const auto res = http.Post("/trade/withdraw", signedIn, httplib::Params{{"amount", sum}, {"tradePass", "135790"}});
+            const kit::Json reply = kit::Json::parse(res ? res->body : "", nullptr, false);
+            const std::string message = reply.is_object() ? reply.value("message", "") : "no reply";
+            std::lock_guard lock(mutex);
+            if (message == "提现申请已提交" || message == standin::DemoService::kCannotSave)
+                answered[sum] = reply.value("success", false);
+            else
+                wrong.push_back(sum + ": " + message);
+            http.Get("/userIndex", signedIn);
+            http.Post("/user/set_nick", signedIn, httplib::Params{{"nick", "客户" + std::to_string(round)}});
+        }
+    };
+    testing::internal::CaptureStderr();
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) clients.emplace_back(client, c);
+    for (auto& t : clients) t.join();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+
+    // The sums kept, and what the cash and the frozen money say of them: each
+    // account's money, with what its withdrawals kept took, is what it had.
+    auto kept = [&](const kit::Json& state) {
+        std::map<std::string, int> sums;
+        for (const auto& u : state["users"]) {
+            kit::Decimal total = kit::Decimal::parse(u["money"]["availableMoney"].get<std::string>()) +
+                                 kit::Decimal::parse(u["money"]["frozenMoney"].get<std::string>());
+            for (const auto& w : u["withdrawals"]) {
+                ++sums[w["amount"].get<std::string>()];
+                total += kit::Decimal::parse(w["fee"].get<std::string>());
+            }
+            EXPECT_EQ(total.toString(2), "1000000.00") << u["token"];
+        }
+        return sums;
+    };
+    kit::Json live = {{"users", kit::Json::array()}};
+    for (int c = 0; c < kClients; ++c) {
+        const auto u = users().userWithToken(tokenOf(c));
+        const auto a = demo->account(tokenOf(c));
+        kit::Json withdrawals = kit::Json::array();
+        for (const auto& w : u->withdrawals) withdrawals.push_back({{"amount", w.amount}, {"fee", w.fee}});
+        live["users"].push_back({{"token", tokenOf(c)},
+                                 {"money", {{"availableMoney", a.availableMoney}, {"frozenMoney", a.frozenMoney}}},
+                                 {"withdrawals", std::move(withdrawals)}});
+    }
+    disk.make(Disk::Fails::Never);
+    demo.reset();
+    const auto inMemory = kept(live);
+    const auto inFile = kept(kit::Json::parse(standin::readStateFile(path()).value_or("{}")));
+    int made = 0, refused = 0;
+    for (const auto& [sum, done] : answered) {
+        SCOPED_TRACE(sum + (done ? " made" : " refused"));
+        ++(done ? made : refused);
+        EXPECT_EQ(inMemory.count(sum) ? inMemory.at(sum) : 0, done ? 1 : 0);
+        EXPECT_EQ(inFile.count(sum) ? inFile.at(sum) : 0, done ? 1 : 0);
+    }
+    EXPECT_EQ(inFile, inMemory);
+    EXPECT_GT(made, 0);
+    EXPECT_GT(refused, 0);
+}
+
+// A request that changes nothing writes nothing: reads, a sign-in of a known
+// user, a nickname set to the one it has, a settled recharge asked about again.
+TEST_F(DemoDurable, ARequestThatChangesNothingWritesNothing) {
+    addUser(5);
+    const kit::Json placed = call("POST", "trade/recharge", {{"amount", "500"}});
+    const std::string order = placed["data"]["order_id"];
+    call("POST", "trade/verify_recharge", {{"code", "246810"}, {"orderId", order}});
+    for (int i = 0; i < 3; ++i) call("GET", "trade/query_order_status", {{"orderId", order}});
+    standin::addDemoWithdrawal(*demo, "token-1", "300.00", 2, 1);
+    ask("POST", "user/start", {{"cell", "13800000001"}}, "");
+    users().flush();
+    struct Case {
+        const char* method;
+        const char* route;
+        kit::Json params = kit::Json::object();
+    };
+    const Case cases[] = {
+        {"GET", "userIndex"},
+        {"GET", "walletRecords", {{"page", 1}}},
+        {"GET", "trade/show_withdraw"},
+        {"GET", "trade/recharge"},
+        {"GET", "trade/query_order_status", {{"orderId", order}}},
+        {"GET", "entrustsToday"},
+        {"GET", "holding"},
+        {"GET", "fryPage"},
+        {"GET", "detailsToday"},
+        {"GET", "buyPage"},
+        {"GET", "callBackPage"},
+        {"GET", "loans"},
+        {"GET", "loans/olds"},
+        {"GET", "loans/smart_loan"},
+        {"GET", "warnInfo"},
+        {"GET", "loanOverview"},
+        {"GET", "recentLoans"},
+        {"GET", "commissions", {{"page", 1}}},
+        {"GET", "msg/count"},
+        {"GET", "user/can_update_password"},
+        {"POST", "user/verify", {{"cell", "13800000001"}, {"userInput", "246810"}, {"bizCode", 1002}}},
+        {"POST", "user/set_nick", {{"nick", "阿强"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        const int before = disk.writes;
+        EXPECT_EQ(ask(c.method, c.route, c.params)["success"], true);
+        users().flush();
+        EXPECT_EQ(disk.writes, before);
+    }
 }
 
 // A file of `users` accounts, each with a day's worth of orders, as the

@@ -65,11 +65,13 @@ private:
 class DemoFixture : public ::testing::Test {
 protected:
     explicit DemoFixture(std::string stateFile = {}) { make(std::move(stateFile)); }
+    explicit DemoFixture(standin::DemoService::Settings settings) { makeWith(std::move(settings)); }
 
-    void make(std::string stateFile) {
+    void make(std::string stateFile) { makeWith({.stateFile = std::move(stateFile)}); }
+    void makeWith(standin::DemoService::Settings settings) {
         demo.reset();
         server = std::make_unique<standin::StubServer>();
-        demo = std::make_unique<standin::DemoService>(*server, std::move(stateFile));
+        demo = std::make_unique<standin::DemoService>(*server, std::move(settings));
         users().setSmsCode("246810");
         users().setCodeSink({});
     }

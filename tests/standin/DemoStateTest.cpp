@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,7 +109,10 @@ TEST_F(DemoState, ACorruptFileStartsEmptyAndIsKeptAside) {
         SCOPED_TRACE(junk);
         demo.reset();
         std::ofstream(path()) << junk;
+        testing::internal::CaptureStderr();
         restart();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "marvolt demo: " + path() + " cannot be read: kept in " + path() + name + "\n");
         EXPECT_FALSE(users().userWithToken("token-1"));
         EXPECT_EQ(call("GET", "trade/recharge")["success"], false);
     }
@@ -131,7 +135,9 @@ TEST_F(DemoState, OddEntriesOfAGoodFileAreSkippedAndTheFileIsKeptAside) {
         42
     ]})";
     std::ofstream(path()) << original;
+    testing::internal::CaptureStderr();
     restart();
+    EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with(": kept in " + path() + ".corrupt\n"));
     EXPECT_TRUE(users().userWithToken("token-1"));
     for (const char* gone : {"token-9", "token-2"}) EXPECT_FALSE(users().userWithToken(gone)) << gone;
     EXPECT_FALSE(users().user("13800000003"));
@@ -143,6 +149,137 @@ TEST_F(DemoState, OddEntriesOfAGoodFileAreSkippedAndTheFileIsKeptAside) {
     EXPECT_EQ(fileText().find("token-2"), std::string::npos);
 }
 
+// A damaged line costs its account alone: the other accounts are read, the
+// line's text is kept beside the file under a name of its own, said once, and
+// the file is written anew without it. A file cut short, or damaged at its
+// head or tail, gives the accounts of the lines that read whole, and is kept
+// as it was. Nothing is left out that is not kept aside.
+TEST_F(DemoState, ADamagedLineCostsItsAccountAlone) {
+    const std::string cells[] = {"13800000001", "13800000002", "13800000003"};
+    for (int i = 0; i < 3; ++i) {
+        standin::DemoUsers::User u;
+        u.cell = cells[i];
+        u.token = "token-" + std::to_string(i + 1);
+        u.nick = "客户";
+        users().addUser(u);
+    }
+    demo.reset();
+    const std::string good = fileText();
+    std::vector<std::string> lines;  // the head, three accounts, the tail
+    for (std::size_t at = 0, nl; (nl = good.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(good.substr(at, nl - at));
+    ASSERT_EQ(lines.size(), 5u);
+    auto file = [](const std::vector<std::string>& ls) {
+        std::string out;
+        for (const auto& l : ls) out += l + "\n";
+        return out;
+    };
+    const std::string cut = lines[2].substr(0, lines[2].size() / 2);
+    std::string unusable = lines[2];
+    unusable.replace(unusable.find(cells[1]), cells[1].size(), "bad");
+    const std::string fileCut = good.substr(0, good.find(lines[3]) + lines[3].size() / 2);
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<int> known;
+        const char* aside;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"a line cut short", file({lines[0], lines[1], cut, lines[3], lines[4]}), {0, 2}, ".damaged", cut + "\n"},
+        {"a line that is no JSON", file({lines[0], lines[1], "x\x01,", lines[3], lines[4]}), {0, 2}, ".damaged",
+         "x\x01,\n"},
+        {"a line naming no usable account", file({lines[0], lines[1], unusable, lines[3], lines[4]}), {0, 2},
+         ".damaged", unusable + "\n"},
+        {"an account's line twice", file({lines[0], lines[1], lines[1], lines[3], lines[4]}), {0, 2}, ".damaged",
+         lines[1] + "\n"},
+        {"two lines run together", file({lines[0], lines[1] + lines[2], lines[3], lines[4]}), {2}, ".damaged",
+         lines[1] + lines[2] + "\n"},
+        {"the file cut short", fileCut, {0, 1}, ".corrupt", fileCut},
+        {"its head damaged", file({"{\"counter\":", lines[1], lines[2], lines[3], lines[4]}), {0, 1, 2}, ".corrupt",
+         file({"{\"counter\":", lines[1], lines[2], lines[3], lines[4]})},
+        {"its tail damaged", file({lines[0], lines[1], lines[2], lines[3], "],\"vers"}), {0, 1, 2}, ".corrupt",
+         file({lines[0], lines[1], lines[2], lines[3], "],\"vers"})},
+    };
+    auto known = [&] {
+        std::vector<int> found;
+        for (int i = 0; i < 3; ++i)
+            if (users().user(cells[i])) found.push_back(i);
+        return found;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path()) << c.file;
+        testing::internal::CaptureStderr();
+        restart();
+        users().flush();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(known(), c.known);
+        EXPECT_EQ(fileText(path() + c.aside), c.kept);
+        EXPECT_TRUE(said.ends_with(": kept in " + path() + c.aside + "\n")) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        // Written anew: the next start reads it whole.
+        demo.reset();
+        testing::internal::CaptureStderr();
+        restart();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(known(), c.known);
+        demo.reset();
+        std::filesystem::remove(path() + c.aside);
+    }
+
+    // A second damage later goes beside the first, which stays as it was.
+    const std::string first = file({lines[0], lines[1], cut, lines[3], lines[4]});
+    std::ofstream(path()) << first;
+    testing::internal::CaptureStderr();
+    restart();
+    users().flush();
+    demo.reset();
+    testing::internal::GetCapturedStderr();
+    const std::string rewritten = fileText();
+    const std::string secondCut = rewritten.substr(0, rewritten.find(lines[3]) + 20) + "\n" +
+                                  rewritten.substr(rewritten.find(lines[3]) + lines[3].size() + 1);
+    std::ofstream(path()) << secondCut;
+    testing::internal::CaptureStderr();
+    restart();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileText(path() + ".damaged"), cut + "\n");
+    EXPECT_EQ(fileText(path() + ".damaged-2"), lines[3].substr(0, 20) + "\n");
+    EXPECT_EQ(known(), std::vector<int>{0});
+}
+
+// What could not be read is kept aside before anything is written over it:
+// while it cannot be (here a folder holds the name its copy goes through),
+// every change is refused and the file keeps the line.
+TEST_F(DemoState, NothingIsWrittenOverALineNotYetKeptAside) {
+    addUser(2);
+    standin::DemoUsers::User other;
+    other.cell = "13800000002";
+    other.token = "token-2";
+    users().addUser(other);
+    demo.reset();
+    const std::string good = fileText();
+    const std::size_t last = good.rfind('\n', good.find("\"13800000002\"")) + 1;  // its line
+    const std::string cut = good.substr(last, 30);
+    const std::string damaged = good.substr(0, last) + cut + good.substr(good.find('\n', last));
+    std::ofstream(path()) << damaged;
+    std::filesystem::create_directories(path() + ".tmp-aside/held");
+    testing::internal::CaptureStderr();
+    restart();
+    const kit::Json refused = ask("POST", "user/set_nick", {{"nick", "阿明"}});
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be kept aside"), std::string::npos);
+    EXPECT_EQ(refused["message"], standin::DemoService::kCannotSave);
+    EXPECT_EQ(fileText(), damaged);
+    EXPECT_FALSE(std::filesystem::exists(path() + ".damaged"));
+
+    std::filesystem::remove_all(path() + ".tmp-aside");
+    EXPECT_EQ(ask("POST", "user/set_nick", {{"nick", "阿明"}})["success"], true);
+    EXPECT_EQ(fileText(path() + ".damaged"), cut + "\n");
+    restart();
+    EXPECT_EQ(users().userWithToken("token-1")->nick, "阿明");
+    EXPECT_FALSE(users().userWithToken("token-2"));
+}
+
 // A file another version wrote with more than this one knows is set aside
 // whole, never written over with what this version keeps of it.
 TEST_F(DemoState, AFileOfANewerVersionIsNotWrittenOver) {
@@ -151,7 +288,10 @@ TEST_F(DemoState, AFileOfANewerVersionIsNotWrittenOver) {
         {"cell": "13800000001", "token": "token-1", "money": {"availableMoney": "12.50"}, "margins": [1, 2]}
     ]})";
     std::ofstream(path()) << newer;
+    testing::internal::CaptureStderr();
     restart();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "marvolt demo: " + path() + " is of a newer version: kept in " + path() + ".newer\n");
     EXPECT_FALSE(users().userWithToken("token-1"));
     EXPECT_EQ(fileText(path() + ".newer"), newer);
     addUser(2, "13800000002");
@@ -162,7 +302,9 @@ TEST_F(DemoState, AFileOfANewerVersionIsNotWrittenOver) {
     demo.reset();
     const std::string newest = R"({"version": 100, "users": []})";
     std::ofstream(path()) << newest;
+    testing::internal::CaptureStderr();
     restart();
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(fileText(path() + ".newer"), newer);
     EXPECT_EQ(fileText(path() + ".newer-2"), newest);
 }
