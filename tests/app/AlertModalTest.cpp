@@ -528,7 +528,9 @@ TEST_F(AlertModalTest, EscapeAnswersOnlyWhenAClickWouldLand) {
             MVWaitingIndicator::dismiss();
             // Unanswered, it still is once a click would land.
             loop.advance(ModalPresenter::firstMomentSeconds());
-            if (!g.answers) EXPECT_TRUE(kit::escape::press());
+            if (!g.answers) {
+                EXPECT_TRUE(kit::escape::press());
+            }
             loop.advance(ModalPresenter::kFadeOutSeconds);
             EXPECT_EQ(bg->superview(), nullptr);
         }

@@ -227,7 +227,9 @@ TEST_F(SpeedCapitalTest, TheMarginsDigitsAreThoseOfTheNumber) {
         settle(MVSpeedCapitalController::kRefilterDelay);
         EXPECT_EQ(form->amountField()->text(), c.shown);
         EXPECT_EQ(form->amountLabel()->text(), c.borrowed);
-        if (c.paste && std::string(c.shown) == c.typed) EXPECT_EQ(noticeText(), NumberField::kRefusedNumberNotice);
+        if (c.paste && std::string(c.shown) == c.typed) {
+            EXPECT_EQ(noticeText(), NumberField::kRefusedNumberNotice);
+        }
         world->driver().tap("配资借款金额");
         settle(MVSpeedCapitalController::kRefilterDelay);
         EXPECT_EQ(form->amountField()->text(), c.left);
