@@ -4,11 +4,11 @@
 // parse of the same bytes (counter vs_parse), and holds a few times the file's
 // size (counters peak_x_file and kept_x_file, against file_MB).
 //
-// Then the home on that file, served: the latest loans asked for 40 times by
-// several clients at once while a signed-in user reads its figures. Goal: the
-// process grows no more than half its size at ready (grow_x_ready), a read
-// waits 300 ms at most (read_p99_ms), and the size at ready (ready_x_file)
-// stays what the load alone holds.
+// Then the home on that file, served: signed out, its overview and latest loans
+// asked for 40 times by several clients at once while a signed-in user reads
+// its figures. Goal: the process grows no more than half its size at ready
+// (grow_x_ready), a read waits 300 ms at most (read_p99_ms, of `reads`), and
+// the size at ready (ready_x_file) stays what the load alone holds.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <malloc.h>
@@ -204,6 +204,7 @@ void BM_HomeLoadsOnDemoFile(benchmark::State& state) {
         for (int c = 0; c < kClients; ++c)
             clients.emplace_back([&] {
                 for (int i = 0; i < kLoads / kClients; ++i) {
+                    if (get(server->url("loanOverview"), "").first != 200) ++failed;
                     const auto [status, bytes] = get(server->url("recentLoans"), "");
                     if (status != 200) ++failed;
                     replyBytes = bytes;
