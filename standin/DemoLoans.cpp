@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/foundation/Decimal.h"
+#include "kit/foundation/Text.h"
 #include "kit/foundation/Values.h"
 #include "standin/DemoChecks.h"
 #include "standin/DemoDesks.h"
@@ -193,6 +194,17 @@ kit::Json recordOf(const Loan& l, long long now, const Decimal& arrived = Decima
     // So that the next recharge asks only for what is missing.
     if (l.status == 0) record["arrivedMoney"] = arrived.toString(2);
     return record;
+}
+
+// A nickname as the public ticker shows it: its first character, the rest
+// masked, as the desk's own rows ("张**").
+std::string maskedNick(const std::string& nick) {
+    const std::string trimmed = kit::trimBlanks(nick);
+    if (trimmed.empty()) return "新用户";
+    std::size_t at = 0;
+    std::string masked;
+    kit::utf8Append(masked, kit::utf8Next(trimmed, at));
+    return masked + "**";
 }
 
 // Repaid, early (4) or on time (9).
@@ -650,19 +662,19 @@ DemoLoanBook registerDemoLoans(DemoService& service) {
         });
         return Desk::ok({{"loanUserAmount", std::to_string(borrowers)}, {"totalLoanMoney", lent.toString(2)}});
     });
+    // The ticker's rows: the newest loans, then borrowers of the desk's own, as many as it steps through.
     service.route("GET", "recentLoans", [desk](const LoggedRequest&) {
         kit::Json rows = kit::Json::array();
-        desk->service.forEachAccount([&](const DemoService::Account& a) {
-            for (const auto& l : a.loans)
-                rows.push_back({{"nick", a.nick.empty() ? "新用户" : a.nick.substr(0, 3) + "**"},
-                                {"borrowMoney", l.borrowMoney.toString(2)}, {"image_id", ""}});
-        });
+        for (const auto& l : desk->service.recentLoans())
+            rows.push_back({{"nick", maskedNick(l.nick)}, {"borrowMoney", l.borrowMoney.toString(2)}, {"image_id", ""}});
         const std::pair<const char*, const char*> others[] = {
             {"张**", "20000.00"}, {"李**", "150000.00"}, {"王**", "8000.00"},   {"赵**", "56000.00"},
             {"陈**", "30000.00"}, {"刘**", "12000.00"},  {"杨**", "240000.00"}, {"黄**", "6000.00"},
             {"周**", "45000.00"}, {"吴**", "18000.00"}};
-        for (const auto& [name, money] : others)
+        for (const auto& [name, money] : others) {
+            if (rows.size() >= DemoService::kRecentLoans) break;
             rows.push_back({{"nick", name}, {"borrowMoney", money}, {"image_id", ""}});
+        }
         return Desk::ok(rows);
     });
     return [desk](const std::string& token) {

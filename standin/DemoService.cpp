@@ -1,5 +1,6 @@
 #include "standin/DemoService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <utility>
@@ -117,6 +118,7 @@ void DemoService::addAccount(Account account) {
 }
 
 void DemoService::changed(const std::string& token) {
+    noteLoans(token);
     versions_[token] = ++lastVersion_;
     if (users_) users_->counted();
 }
@@ -126,10 +128,51 @@ void DemoService::restoreAccount(const std::string& token, std::optional<Account
     if (!account) {
         accounts_.erase(token);
         versions_.erase(token);
+        noteLoans(token);
         return;
     }
     accounts_[token] = std::move(*account);
     versions_[token] = ++lastVersion_;
+    noteLoans(token);
+}
+
+namespace {
+
+// Newest first; loans lent at the same moment by account and number.
+bool newer(const DemoService::RecentLoan& a, const DemoService::RecentLoan& b) {
+    if (a.borrowAt != b.borrowAt) return a.borrowAt > b.borrowAt;
+    if (a.token != b.token) return a.token < b.token;
+    return a.id.size() != b.id.size() ? a.id.size() > b.id.size() : a.id > b.id;
+}
+
+// The account's loans added to the list, which keeps the newest.
+void addLoans(std::vector<DemoService::RecentLoan>& recent, const DemoService::Account& a) {
+    for (const auto& l : a.loans) recent.push_back({l.borrowAt, a.token, l.id, a.nick, l.borrowMoney});
+    std::sort(recent.begin(), recent.end(), newer);
+    if (recent.size() > DemoService::kRecentLoans) recent.resize(DemoService::kRecentLoans);
+}
+
+}  // namespace
+
+void DemoService::noteLoans(const std::string& token) {
+    if (recentStale_) return;
+    // While the list is full, every loan left out is older than its last.
+    const std::optional<RecentLoan> last =
+        recent_.size() == kRecentLoans ? std::optional(recent_.back()) : std::nullopt;
+    std::erase_if(recent_, [&](const RecentLoan& r) { return r.token == token; });
+    if (const auto it = accounts_.find(token); it != accounts_.end()) addLoans(recent_, it->second);
+    // A list that lost entries or ends older than before may leave out loans newer than its end.
+    recentStale_ = last && (recent_.size() < kRecentLoans || newer(*last, recent_.back()));
+}
+
+std::vector<DemoService::RecentLoan> DemoService::recentLoans() const {
+    std::lock_guard lock(mutex_);
+    if (recentStale_) {
+        recent_.clear();
+        for (const auto& [token, a] : accounts_) addLoans(recent_, a);
+        recentStale_ = false;
+    }
+    return recent_;
 }
 
 std::uint64_t DemoService::accountVersion(const std::string& token) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -177,6 +178,21 @@ public:
     // users): no copies, which a file of thousands of users would make costly.
     void forEachAccount(const std::function<void(const Account&)>& visit) const;
 
+    // One of the latest loans of all accounts, as the home's ticker names it.
+    struct RecentLoan {
+        long long borrowAt = 0;
+        std::string token;
+        std::string id;
+        std::string nick;
+        kit::Decimal borrowMoney;
+    };
+    // The home's ticker shows five rows at a time and steps a row every two
+    // seconds: ten keep it moving before it goes round again.
+    static constexpr std::size_t kRecentLoans = 10;
+    // The newest loans of all accounts, newest first, at most kRecentLoans:
+    // kept as accounts change, not gathered from every account at each look.
+    std::vector<RecentLoan> recentLoans() const;
+
     // Showcase: a new account comes with a wallet that has made a profit, the
     // day's orders and loans in several states, so a person trying the window
     // sees believable screens. Off by default: tests start from nothing.
@@ -231,6 +247,10 @@ public:
 private:
     void loadStocks();
     void changed(const std::string& token);  // state lock held
+    // The latest loans brought up to the account's (state lock held). When a
+    // change takes loans back (an undone write, an account put back), those they
+    // had pushed out of the list may be due again: it is gathered anew at the next look.
+    void noteLoans(const std::string& token);
     // A handler run whole under the state lock, noting what its reply waits for.
     StubServer::Handler oneStep(StubServer::Handler handler);
     // The server's reply hold: the reply of this thread's handler once what it saw is written.
@@ -244,6 +264,8 @@ private:
     std::map<std::string, Account> accounts_;
     std::map<std::string, std::uint64_t> versions_;  // by token
     std::uint64_t lastVersion_ = 0;
+    mutable std::vector<RecentLoan> recent_;  // newest first
+    mutable bool recentStale_ = false;
     bool showcase_ = false;
     long long marketTime_ = 0;
     std::map<std::string, long long> looks_;  // at each stock's book
