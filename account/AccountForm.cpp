@@ -1,6 +1,7 @@
 #include "account/AccountForm.h"
 
 #include "account/MVUserTool.h"
+#include "app/FieldPaste.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
@@ -57,25 +58,15 @@ void enableWhenFilled(MVCheckCellFooterView& footer, const kit::TextField& field
 
 std::string cellOf(const kit::Json& requestData) { return kit::textOfValue(kit::valueForKey(requestData, "cell")); }
 
-void clampText(kit::TextField& field, int maxLength) {
-    if (kit::utf8Length(field.text()) > static_cast<std::size_t>(maxLength))
-        field.setText(kit::utf8Prefix(field.text(), static_cast<std::size_t>(maxLength)));
-}
-
 void takeIdentityNumber(kit::TextField& field, int length) {
     field.setMaxLength(static_cast<std::size_t>(length));
     field.setCharacterFilter([](std::string_view ch) { return !kit::trimBlanks(ch).empty(); });
 }
 
-void clampComposedText(kit::TextField& field, int maxLength) {
-    if (field.primaryLanguage() == "zh-Hans" && field.markedTextRange()) return;
-    clampText(field, maxLength);
-}
-
 std::shared_ptr<MVSmsCell> makeCodeCell(std::weak_ptr<MVSmsCellDelegate> delegate) {
     auto cell = std::make_shared<MVSmsCell>();
     const auto& field = cell->inputTextField();
-    field->setKeyboardType(kit::KeyboardType::NumberPad);
+    FieldPaste::holdSmsCode(*field);
     field->setPlaceholder("请输入短信验证码");
     cell->iconImageView()->setImage(kit::Image::named("login_code"));
     cell->setDelegate(std::move(delegate));

@@ -45,17 +45,12 @@ void enableWhenFilled(MVCheckCellFooterView& footer, const kit::TextField& field
 // The number the gate handed on, as text.
 std::string cellOf(const kit::Json& requestData);
 
-// Cuts the field's text to at most maxLength characters.
-void clampText(kit::TextField& field, int maxLength);
 // An identity-number field: at most `length` characters, and blanks are left
 // out of what is typed or pasted, as the number pads of the phone and card
 // fields leave them out.
 void takeIdentityNumber(kit::TextField& field, int length);
-// The same for a name typed with an input method: while simplified Chinese is
-// being composed nothing is cut, so that a word is not broken off mid-way.
-void clampComposedText(kit::TextField& field, int maxLength);
-
-// The SMS-code row: number pad, placeholder, icon, delegate.
+// The SMS-code row: a six-digit code field that reads a pasted SMS for its
+// code (FieldPaste), placeholder, icon, delegate.
 std::shared_ptr<MVSmsCell> makeCodeCell(std::weak_ptr<MVSmsCellDelegate> delegate);
 
 // The footer with its delegate; the button's title only when given.

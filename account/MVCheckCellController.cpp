@@ -4,6 +4,7 @@
 #include "account/MVLoginController.h"
 #include "account/MVRegisterController.h"
 #include "account/MVUserTool.h"
+#include "app/FieldPaste.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "kit/foundation/Values.h"
@@ -35,9 +36,8 @@ void MVCheckCellController::viewDidLoad() {
     inputWithImgCell_ = std::make_shared<MVInputWithImgCell>();
     inputWithImgCell_->setInputWithImgCellModel({"login_cell", "请输入手机号码"});
     const auto& field = inputWithImgCell_->inputTextField();
-    field->setKeyboardType(kit::KeyboardType::NumberPad);
+    FieldPaste::holdMobileNumber(*field);
     field->setAccessibilityIdentifier("phoneField");
-    field->setMaxLength(kPhoneLength);
     field->setDelegate(kit::weakOf(this));
 
     checkCellTableView_ = AccountForm::makeTable(*this);
@@ -54,7 +54,6 @@ void MVCheckCellController::leftItemClick() { dismissViewControllerAnimated(true
 // --- typing -----------------------------------------------------------------------------
 
 void MVCheckCellController::textDidChange() {
-    AccountForm::clampText(*inputWithImgCell_->inputTextField(), kPhoneLength);
     restyle_.start(AccountForm::kRestyleDelay, [this] {
         AccountForm::enableWhenFilled(*checkCellFooterView_, *inputWithImgCell_->inputTextField());
     });

@@ -26,7 +26,6 @@ class MVCheckCellController : public ZTBaseController,
 public:
     static constexpr long long kBizCodeRegistered = 1002;
     static constexpr long long kBizCodeNew = 1001;
-    static constexpr int kPhoneLength = 11;
 
     MVCheckCellController();
 

@@ -4,6 +4,7 @@
 #include "account/CompletionChain.h"
 #include "account/MVUserTool.h"
 #include "account/StepForm.h"
+#include "app/FieldPaste.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
@@ -41,7 +42,9 @@ void MVCreatAccountController::viewDidLoad() {
                                                  .identifier = "nameField",
                                                  .rightAligned = true});
     nameField_->setDelegate(kit::weakOf(this));
-    nameField_->setMaxLength(kLongestName);
+    nameField_->setMaxLength(kNameLength);
+    // A name copied from elsewhere often brings a blank or a line break with it.
+    FieldPaste::trimPastes(*nameField_);
 
     identityCell_ = row(1, "creat_account_idcard", "身份证");
     IDField_ = StepForm::addField(*identityCell_, {.frame = {120, 0, 186, StepForm::kRowHeight},
@@ -61,8 +64,6 @@ void MVCreatAccountController::viewDidLoad() {
         kit::weakOf(this));
     // The table is the screen's own view.
     backgroundTap_ = StepForm::onBackgroundTap(*tableView(), [this] { hideKeyboard(); });
-    textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification, nullptr,
-                                   [this](const kit::Notification& n) { textFiledEditChanged(n); });
 }
 
 void MVCreatAccountController::setupHeaderView() {
@@ -104,14 +105,6 @@ void MVCreatAccountController::setupFooterView() {
 void MVCreatAccountController::rightItemClick() { dismissViewControllerAnimated(true); }
 
 void MVCreatAccountController::hideKeyboard() { StepForm::hideKeyboard(*view()); }
-
-void MVCreatAccountController::textFiledEditChanged(const kit::Notification& change) {
-    if (change.object == static_cast<const kit::View*>(nameField_.get())) {
-        AccountForm::clampComposedText(*nameField_, kNameLength);
-    } else if (change.object == static_cast<const kit::View*>(IDField_.get())) {
-        AccountForm::clampText(*IDField_, kIdentityLength);
-    }
-}
 
 void MVCreatAccountController::nextBtnClick() {
     const std::string name = nameField_->text();

@@ -19,8 +19,6 @@ class MVCreatAccountController : public MVBaseTableViewController,
                                  public CompletionStepOwner {
 public:
     static constexpr int kNameLength = 10;
-    // The longest name the name rule takes; the input method composes up to it.
-    static constexpr int kLongestName = 20;
     static constexpr int kIdentityLength = 18;
 
     MVCreatAccountController();
@@ -44,7 +42,6 @@ public:
 private:
     void setupFooterView();
     void setupHeaderView();
-    void textFiledEditChanged(const kit::Notification& change);
     void realNameAnswered(const kit::Json& reply);
 
     std::shared_ptr<MVIconCell> nameCell_;
@@ -55,5 +52,4 @@ private:
     std::shared_ptr<kit::Label> headerLabel_;
     std::shared_ptr<kit::StaticTable> table_;
     std::shared_ptr<kit::TapGestureRecognizer> backgroundTap_;
-    kit::Observation textChange_;
 };

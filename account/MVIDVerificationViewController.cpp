@@ -50,9 +50,6 @@ void MVIDVerificationViewController::viewDidLoad() {
                                       kit::weakOf(this));
     // The table is the screen's own view.
     backgroundTap_ = StepForm::onBackgroundTap(*tableView(), [this] { hideKeyboard(); });
-    textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification,
-                                   static_cast<const kit::View*>(IDField_.get()),
-                                   [this](const kit::Notification&) { textFiledEditChanged(); });
 }
 
 void MVIDVerificationViewController::setupFooterView() {
@@ -62,8 +59,6 @@ void MVIDVerificationViewController::setupFooterView() {
 }
 
 void MVIDVerificationViewController::hideKeyboard() { StepForm::hideKeyboard(*view()); }
-
-void MVIDVerificationViewController::textFiledEditChanged() { AccountForm::clampText(*IDField_, kIdentityLength); }
 
 void MVIDVerificationViewController::nextBtnClick() {
     const std::string identity = IDField_->text();

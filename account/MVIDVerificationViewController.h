@@ -38,7 +38,6 @@ public:
 
 private:
     void setupFooterView();
-    void textFiledEditChanged();
     void identityVerified();
 
     std::string name_;
@@ -48,5 +47,4 @@ private:
     std::shared_ptr<MVYellowBtn> nextButton_;
     std::shared_ptr<kit::StaticTable> table_;
     std::shared_ptr<kit::TapGestureRecognizer> backgroundTap_;
-    kit::Observation textChange_;
 };

@@ -23,7 +23,6 @@ void MVLoginController::viewDidLoad() {
     setDefaultButton(checkCellFooterView_->nextStepBtn());
     smsCell_ = AccountForm::makeCodeCell(kit::weakOf(this));
     smsCell_->inputTextField()->setDelegate(kit::weakOf(this));
-    smsCell_->inputTextField()->setMaxLength(kCodeLength);
 
     loginTableView_ = AccountForm::makeTable(*this);
     table_ = kit::StaticTable::attach(
@@ -38,7 +37,6 @@ void MVLoginController::viewDidLoad() {
 // --- typing -------------------------------------------------------------------------------
 
 void MVLoginController::textDidChange() {
-    AccountForm::clampText(*smsCell_->inputTextField(), kCodeLength);
     restyle_.start(AccountForm::kRestyleDelay,
                    [this] { AccountForm::enableWhenFilled(*checkCellFooterView_, *smsCell_->inputTextField()); });
 }

@@ -24,8 +24,6 @@ class MVLoginController : public ZTBaseController,
                           public MVCheckCellFooterViewDelegate,
                           public kit::TextFieldDelegate {
 public:
-    static constexpr int kCodeLength = 6;
-
     MVLoginController();
 
     // {"bizCode", "cell"}, set by the gate.

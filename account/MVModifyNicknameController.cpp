@@ -1,6 +1,5 @@
 #include "account/MVModifyNicknameController.h"
 
-#include "account/AccountForm.h"
 #include "account/MVUserTool.h"
 #include "app/Palette.h"
 #include "app/Service.h"
@@ -45,7 +44,7 @@ void MVModifyNicknameController::viewDidLoad() {
     nameField_->setPlaceholder("请输入新昵称");
     nameField_->setPlaceholderColor(Palette::rowText());
     nameField_->setAccessibilityIdentifier("nameField");
-    nameField_->setMaxLength(kLongestNick);
+    nameField_->setMaxLength(kNickLength);
     nameField_->setDelegate(kit::weakOf(this));
     nameCell_->contentView()->addSubview(nameField_);
 
@@ -58,9 +57,6 @@ void MVModifyNicknameController::viewDidLoad() {
         if (g.state() == kit::kGestureRecognized) hideKeyboard();
     });
     tableView()->addGestureRecognizer(backgroundTap_);
-    textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification,
-                                   static_cast<const kit::View*>(nameField_.get()),
-                                   [this](const kit::Notification&) { textFiledEditChanged(); });
 }
 
 void MVModifyNicknameController::setupFooterView() {
@@ -104,8 +100,6 @@ void MVModifyNicknameController::hideKeyboard() {
     view()->endEditing(true);
     Service::hideAlertView();
 }
-
-void MVModifyNicknameController::textFiledEditChanged() { AccountForm::clampComposedText(*nameField_, kNickLength); }
 
 void MVModifyNicknameController::nextBtnClick() {
     const std::string nick = nameField_->text();

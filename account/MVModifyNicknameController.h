@@ -22,9 +22,9 @@ public:
 // it (the personal-data screen, which gets the new nickname back).
 class MVModifyNicknameController : public MVBaseTableViewController, public kit::TextFieldDelegate {
 public:
+    // What typing, a paste or a committed word may leave in the field; a
+    // longer preset is shown whole and never cut.
     static constexpr int kNickLength = 10;
-    // The longest nickname the check lets through; the input method composes up to it.
-    static constexpr int kLongestNick = 20;
     // Longer only when preset: typing cannot get there.
     static constexpr std::size_t kTooLong = 21;
 
@@ -57,7 +57,6 @@ public:
 private:
     void setupTitle();
     void setupFooterView();
-    void textFiledEditChanged();
     void nicknameSaved(const std::string& nickname);
 
     bool isSetNickname_ = false;
@@ -69,5 +68,4 @@ private:
     std::shared_ptr<MVYellowBtn> nextButton_;
     std::shared_ptr<kit::StaticTable> table_;
     std::shared_ptr<kit::TapGestureRecognizer> backgroundTap_;
-    kit::Observation textChange_;
 };

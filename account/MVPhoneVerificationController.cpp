@@ -1,10 +1,10 @@
 #include "account/MVPhoneVerificationController.h"
 
-#include "account/AccountForm.h"
 #include "account/MVIDVerificationViewController.h"
 #include "account/MVUserModel.h"
 #include "account/MVUserTool.h"
 #include "account/StepForm.h"
+#include "app/FieldPaste.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
@@ -46,12 +46,11 @@ void MVPhoneVerificationController::viewDidLoad() {
     codeCell_ = StepForm::iconRow({.ground = Palette::inputRow(), .divider = Palette::rowDivider(),
                                    .text = Palette::rowText(), .cellType = 1, .icon = "login_code"});
     accessCodeField_ = StepForm::addField(*codeCell_, {.frame = {38, 0, 197, StepForm::kRowHeight},
-                                                       .keyboard = kit::KeyboardType::NumberPad,
                                                        .text = Palette::hint(),
                                                        .placeholder = "请输入短信验证码",
                                                        .identifier = "codeField"});
     accessCodeField_->setDelegate(kit::weakOf(this));
-    accessCodeField_->setMaxLength(kCodeLength);
+    FieldPaste::holdSmsCode(*accessCodeField_);
 
     // A hairline along the foot of the phone row's section.
     auto phoneFooter = std::make_shared<kit::View>(scaleFrame6({0, 0, 750, 42}));
@@ -73,9 +72,6 @@ void MVPhoneVerificationController::viewDidLoad() {
 
     // Nobody has to ask for the code.
     smsCell_->sendCode();
-    textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification,
-                                   static_cast<const kit::View*>(accessCodeField_.get()),
-                                   [this](const kit::Notification&) { textFiledEditChanged(); });
 }
 
 void MVPhoneVerificationController::setupFooterView() {
@@ -98,8 +94,6 @@ void MVPhoneVerificationController::rightItemClick() {
 }
 
 void MVPhoneVerificationController::hideKeyboard() { StepForm::hideKeyboard(*view()); }
-
-void MVPhoneVerificationController::textFiledEditChanged() { AccountForm::clampText(*accessCodeField_, kCodeLength); }
 
 void MVPhoneVerificationController::sendSms(MVSmsCell&, std::function<void(bool)> complete) {
     auto failed = [complete] { complete(false); };

@@ -22,7 +22,6 @@ class MVPhoneVerificationController : public MVBaseTableViewController,
                                       public MVSmsCellDelegate,
                                       public kit::TextFieldDelegate {
 public:
-    static constexpr int kCodeLength = 6;
 
     MVPhoneVerificationController();
     ~MVPhoneVerificationController() override;
@@ -55,7 +54,6 @@ public:
 
 private:
     void setupFooterView();
-    void textFiledEditChanged();
     void codeVerified(const kit::Json& reply);
 
     bool isFirstShow_ = false;
@@ -67,5 +65,4 @@ private:
     std::shared_ptr<MVIDVerificationViewController> IDVc_;
     std::shared_ptr<kit::StaticTable> table_;
     std::shared_ptr<kit::TapGestureRecognizer> backgroundTap_;
-    kit::Observation textChange_;
 };

@@ -21,7 +21,6 @@ void MVRegisterController::viewDidLoad() {
     createNavLeftItemWithTitle(std::nullopt, std::string("common_back_gray"));
 
     smsCell_ = AccountForm::makeCodeCell(kit::weakOf(this));
-    smsCell_->inputTextField()->setMaxLength(kCodeLength);
     inputCell_ = makeInviteCell();
     registerHeaderView_ = MVRegisterHeaderView::registerHeaderView();
     registerHeaderView_->cellLabel()->setAttributedText(
@@ -76,7 +75,6 @@ const std::shared_ptr<MVRegisterFinishController>& MVRegisterController::registe
 // --- typing -----------------------------------------------------------------------------
 
 void MVRegisterController::textDidChange() {
-    AccountForm::clampText(*smsCell_->inputTextField(), kCodeLength);
     restyle_.start(AccountForm::kRestyleDelay, [this] { updateNextButton(); });
 }
 

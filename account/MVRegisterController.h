@@ -25,7 +25,6 @@ class MVRegisterController : public ZTBaseController,
                              public kit::TextFieldDelegate,
                              public MVSmsCellDelegate {
 public:
-    static constexpr int kCodeLength = 6;
     // Longer than any invitation code the service gives out.
     static constexpr int kInviteCodeLength = 32;
     static constexpr double kDebounceSeconds = 0.5;

@@ -32,16 +32,9 @@ void MVRegisterFinishController::viewDidLoad() {
         *registerFinishTableView_,
         {AccountForm::formSection(inputWithImageCell_, registerFinishHeaderView_, 390, checkCellFooterView_)},
         kit::weakOf(this));
-    textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification,
-                                   inputWithImageCell_->inputTextField().get(),
-                                   [this](const kit::Notification&) { textDidChange(); });
 }
 
 // --- typing -------------------------------------------------------------------------------
-
-void MVRegisterFinishController::textDidChange() {
-    AccountForm::clampText(*inputWithImageCell_->inputTextField(), kNickLength);
-}
 
 void MVRegisterFinishController::removeKeyboard(MVRegisterFinishHeaderView&) {
     inputWithImageCell_->inputTextField()->resignFirstResponder();

@@ -44,7 +44,6 @@ public:
     KIT_CLASS_NAME(MVRegisterFinishController)
 
 private:
-    void textDidChange();
     void nicknameSaved();
 
     std::function<void()> toSomeController_;
@@ -53,6 +52,5 @@ private:
     std::shared_ptr<MVRegisterFinishHeaderView> registerFinishHeaderView_;
     std::shared_ptr<MVCheckCellFooterView> checkCellFooterView_;
     std::shared_ptr<MVInputWithImgCell> inputWithImageCell_;
-    kit::Observation textChange_;
     bool finished_ = false;
 };

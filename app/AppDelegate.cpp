@@ -2,6 +2,7 @@
 
 #include "account/MVCheckCellController.h"
 #include "account/MVUserModel.h"
+#include "app/FieldPaste.h"
 #include "app/MVGuideController.h"
 #include "app/MVLeftMenuController.h"
 #include "app/Palette.h"
@@ -48,6 +49,7 @@ std::shared_ptr<AppDelegate> AppDelegate::shared() {
 }
 
 void AppDelegate::connectSubsystems() {
+    FieldPaste::tellRefusals();
     Session::setTokenProvider([] {
         return MVUserModel::hasSavedUser() ? MVUserModel::savedUser().api_token : std::string();
     });

@@ -14,15 +14,17 @@ namespace NumberField {
 
 namespace {
 
-using Rule = std::function<std::optional<std::string>(const kit::TextEdit& edit)>;
+using Rule = std::function<std::optional<kit::KeptText>(const kit::TextEdit& edit)>;
 
 // The rule, telling a paste it refuses: what is typed is refused a key at a
 // time, as a keypad without that key would.
 kit::TextField::EditRule tellingRefusals(Rule rule) {
-    return [rule = std::move(rule)](const kit::TextEdit& edit) -> std::optional<std::string> {
+    return [rule = std::move(rule)](const kit::TextEdit& edit) -> std::optional<kit::KeptText> {
         auto kept = rule(edit);
         if (!kept && edit.finished && !edit.replacement.empty())
-            Service::showErrorWithMsg(kit::pastedNumber(edit.replacement) ? kRefusedNumberNotice : kNoNumberNotice);
+            Service::showErrorWithMsg(kit::pastedNumber(edit.replacement) || kit::multipliedNumber(edit.replacement)
+                                          ? kRefusedNumberNotice
+                                          : kNoNumberNotice);
         return kept;
     };
 }

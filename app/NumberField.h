@@ -6,9 +6,9 @@
 // The number fields of the forms (a quantity, a margin, a price, a sum of
 // money) read what is typed and pasted one way: the field rules of
 // kit/foundation (WholeNumber, DecimalNumber), a paste read as
-// kit::pastedNumber reads it (grouping and units left out), and a bound
-// counting the digits of the whole part. A paste a field refuses is told,
-// never dropped in silence.
+// kit::pastedNumber reads it (grouping and units left out, a unit that
+// multiplies the number refused), and a bound counting the digits of the
+// whole part. A paste a field refuses is told, never dropped in silence.
 namespace NumberField {
 
 inline constexpr const char* kNoNumberNotice = "粘贴的内容不是有效的数字";

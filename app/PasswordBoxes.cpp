@@ -7,8 +7,9 @@
 
 PasswordBoxes::PasswordBoxes() : field_(std::make_shared<kit::TextField>(kit::Rect(0, 0, 0, 0))) {
     field_->setKeyboardType(kit::KeyboardType::NumberPad);
-    // Six digits, with room for a blank or line break after each in a spaced paste.
-    field_->setMaxLength(2 * kLength);
+    // The number pad leaves the blanks of a spaced paste out before the
+    // length is counted; seven digits are refused whole, never taken as six.
+    field_->setMaxLength(kLength);
     field_->setSecureTextEntry(true);
     field_->setHidden(true);
 }

@@ -3,6 +3,7 @@
 // number rules take from an empty field.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "FuzzCheck.h"
@@ -16,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto number = kit::pastedNumber(text);
     const kit::TextEdit paste{.text = "", .replacement = text, .finished = true};
     const auto decimal = kit::decimalNumberEdit(paste, std::string::npos);
-    FUZZ_CHECK(decimal == number);
-    const auto whole = kit::wholeNumberEdit(paste);
+    FUZZ_CHECK(decimal ? number && decimal->text == *number && decimal->caret == number->size() : !number);
+    const auto kept = kit::wholeNumberEdit(paste);
+    const std::optional<std::string> whole = kept ? std::optional<std::string>(kept->text) : std::nullopt;
     if (!number) {
         FUZZ_CHECK(!whole);
         return 0;

@@ -1,8 +1,8 @@
 #include "wallet/MVBindingCardController.h"
 
-#include "account/AccountForm.h"
 #include "account/CompletionChain.h"
 #include "account/MVUserTool.h"
+#include "app/FieldPaste.h"
 #include "app/MVInfoAlertView.h"
 #include "app/Palette.h"
 #include "app/Service.h"
@@ -122,6 +122,8 @@ void MVBindingCardController::buildRows() {
 
     auto cardField = std::make_shared<MVTextField>(scaleFrame({130, 0, 176, kRowHeight}));
     cardField->setKeyboardType(kit::KeyboardType::NumberPad);
+    // Never grouped; a longer number is refused whole, not cut to another card's.
+    cardField->setMaxLength(kCardNoLength);
     cardField->setFont(kit::Font::named(kFont, 15));
     cardField->setTextAlignment(kit::TextAlignment::Right);
     cardField->setTextColor(Palette::hint());
@@ -135,13 +137,13 @@ void MVBindingCardController::buildRows() {
     smsCell_->setBackgroundColor(kit::Color::white());
     smsCell_->iconImageView()->setImage(kit::Image::named("login_cell"));
     smsCell_->inputTextField()->setPlaceholder("请输入银行预留手机号");
-    smsCell_->inputTextField()->setKeyboardType(kit::KeyboardType::NumberPad);
+    FieldPaste::holdMobileNumber(*smsCell_->inputTextField());
     smsCell_->setDelegate(kit::weakOf(this));
 
     inputWithImgCell_ = std::make_shared<MVInputWithImgCell>();
     inputWithImgCell_->setInputWithImgCellModel({.imgName = "login_code", .placeHolder = "请输入收到的短信验证码"});
     inputWithImgCell_->setBackgroundColor(kit::Color::white());
-    inputWithImgCell_->inputTextField()->setKeyboardType(kit::KeyboardType::NumberPad);
+    FieldPaste::holdSmsCode(*inputWithImgCell_->inputTextField());
 
     // Section 1's header: the help sentence and its link.
     const double W = scaleScreenWidth();
@@ -183,19 +185,6 @@ void MVBindingCardController::buildRows() {
           .headerHeight = h,
           .footerHeight = 0.1}},
         kit::weakOf(this));
-
-    observe(cardField, kCardNoLength);
-    observe(smsCell_->inputTextField(), kCellLength);
-    observe(inputWithImgCell_->inputTextField(), kCodeLength);
-}
-
-void MVBindingCardController::observe(const std::shared_ptr<MVTextField>& field, int maxLength) {
-    // A typed character past the limit is dropped; the card number is not grouped.
-    field->setMaxLength(static_cast<std::size_t>(maxLength));
-    textChanges_.emplace_back(this, kit::TextFieldTextDidChangeNotification, field.get(),
-                              [field = std::weak_ptr<MVTextField>(field), maxLength](const kit::Notification&) {
-                                  if (auto f = field.lock()) AccountForm::clampText(*f, maxLength);
-                              });
 }
 
 // --- choosing -------------------------------------------------------------------------

@@ -33,8 +33,6 @@ class MVBindingCardController : public MVBaseTableViewController,
                                 public CompletionStepOwner {
 public:
     static constexpr int kCardNoLength = 19;
-    static constexpr int kCellLength = 11;
-    static constexpr int kCodeLength = 6;
 
     MVBindingCardController();
 
@@ -93,7 +91,6 @@ private:
     void buildRows();
     void cardSent(const SentForm& form, const kit::Json& reply, const std::function<void(bool)>& complete);
     void cardBound(const kit::Json& reply);
-    void observe(const std::shared_ptr<MVTextField>& field, int maxLength);
 
     std::string noticeString_;
     bool isFirstShow_ = false;
@@ -118,7 +115,6 @@ private:
     std::shared_ptr<MVNextButton> nextButton_;
     std::shared_ptr<kit::View> phoneHeader_;
     std::shared_ptr<kit::StaticTable> table_;
-    std::vector<kit::Observation> textChanges_;
     // The card's code request or its binding, from sending until answered.
     InFlight binding_;
 };

@@ -1,5 +1,6 @@
 #include "wallet/MVConformPaymentController.h"
 
+#include "app/FieldPaste.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
@@ -57,14 +58,13 @@ void MVConformPaymentController::viewDidLoad() {
 
     codeCell_ = makeRow("验证码", 1, "login_code");
     accessCodeField_ = std::make_shared<MVTextField>(scaleFrame({140, 0, 166, kRowHeight}));
-    accessCodeField_->setKeyboardType(kit::KeyboardType::NumberPad);
+    FieldPaste::holdSmsCode(*accessCodeField_);
     accessCodeField_->setFont(kit::Font::named("HiraKakuProN-W3", 15));
     accessCodeField_->setTextAlignment(kit::TextAlignment::Right);
     accessCodeField_->setTextColor(Palette::hint());
     accessCodeField_->setPlaceholder("请输入收到的短信验证码");
     accessCodeField_->setPlaceholderColor(Palette::hint());
     accessCodeField_->setAccessibilityIdentifier("accessCodeField");
-    accessCodeField_->setMaxLength(kCodeLength);
     codeCell_->contentView()->addSubview(accessCodeField_);
 
     const double height = scaleHeight(kRowHeight);

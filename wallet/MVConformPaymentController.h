@@ -29,8 +29,6 @@ public:
     // A verify refused with one of these asks for the trade password again.
     static constexpr long long kCodeNeedsPassword = 12000;
     static constexpr long long kCodeWrongPassword = 12002;
-    // The SMS code field holds a code as long as the service's codes.
-    static constexpr std::size_t kCodeLength = 6;
 
     MVConformPaymentController();
 

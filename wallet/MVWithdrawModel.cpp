@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/foundation/Regex.h"
+#include "wallet/RechargeAmount.h"
 
 namespace {
 
@@ -33,11 +34,13 @@ std::optional<std::string> MVWithdrawModel::cappedText(const std::string& amount
 }
 
 std::size_t MVWithdrawModel::amountDigits() const {
-    return std::max(read(canWithdraw), Decimal(0)).floor(0).toString(0).size();
+    const std::size_t limitDigits = std::max(read(canWithdraw), Decimal(0)).floor(0).toString(0).size();
+    return std::max(limitDigits + 1, RechargeAmount::kMaxWholeDigits);
 }
 
 MVWithdrawModel::AmountCheck MVWithdrawModel::checkAmount(const std::string& amount) const {
-    if (!kit::matches("[0-9]+(\\.[0-9]{1,2})?", amount) || read(amount).isZero()) return AmountCheck::Malformed;
+    if (!kit::matches("(?:[0-9]+\\.?[0-9]{0,2}|\\.[0-9]{1,2})", amount) || read(amount).isZero())
+        return AmountCheck::Malformed;
     if (read(amount) > read(canWithdraw)) return AmountCheck::OverLimit;
     return AmountCheck::Ok;
 }

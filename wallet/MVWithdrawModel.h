@@ -25,13 +25,17 @@ public:
     // The text the amount field must show instead of `amount` ("%.2f" of
     // canWithdraw), or nothing when the amount is within it.
     std::optional<std::string> cappedText(const std::string& amount) const;
-    // The most digits before the point the amount field holds: those of the
-    // largest amount it takes, canWithdraw.
+    // The most digits before the point the amount field holds. The field caps
+    // what passes canWithdraw (cappedText), so it takes what the cap takes
+    // back: more digits than canWithdraw has, and never fewer than any
+    // amount may be typed with (1000 -> 10000 under 2,500.50 is capped, not
+    // refused).
     std::size_t amountDigits() const;
 
     enum class AmountCheck { Ok, Malformed, OverLimit };
-    // A positive amount with at most two decimals, at most canWithdraw.
+    // A positive amount with at most two decimals, at most canWithdraw, read
+    // as the preview reads it: "100." is 100, ".5" a half.
     AmountCheck checkAmount(const std::string& amount) const;
-    // The amount the checks passed, as sent and shown ("1200.50").
+    // The amount the checks passed, as sent and shown ("1200.50", "100.00" for "100.").
     static std::string normalisedAmount(const std::string& amount);
 };

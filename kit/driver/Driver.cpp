@@ -282,7 +282,14 @@ bool animatingUnder(const View& v, Point p) {
 }
 }  // namespace
 
-void Driver::tapAt(Point p) {
+void Driver::tapAt(Point p) { tapAt(p, 1); }
+
+void Driver::doubleTapAt(Point p) {
+    tapAt(p, 1);
+    tapAt(p, 2);
+}
+
+void Driver::tapAt(Point p, int tapCount) {
     if (!window_->bounds().contains(p))
         throw DriverError("@" + num(p.x) + "," + num(p.y) + " is outside the window");
     // A person's finger lands once what moves there has come to rest and what
@@ -297,6 +304,7 @@ void Driver::tapAt(Point p) {
     Touch t;
     t.windowLocation = p;
     t.timestamp = loop_->now();
+    t.tapCount = tapCount;
     t.phase = TouchPhase::Began;
     window_->sendTouch(t);
     settle();

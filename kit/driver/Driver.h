@@ -83,6 +83,8 @@ public:
     void tapText(const std::string& text);
     void tapId(const std::string& identifier);
     void tapAt(Point windowPoint);
+    // Two taps at one point, the second counted as the second (a double click).
+    void doubleTapAt(Point windowPoint);
     // At the centre of the view's visible part.
     void tapView(const View& v);
     // A finger from `from` to `to` in `steps` moves (window coordinates).
@@ -91,7 +93,8 @@ public:
     // --- keyboard ------------------------------------------------------------------------
     // One keystroke per code point into the first responder.
     void type(const std::string& text);
-    // "backspace" or "return".
+    // A key's name, as `key` in a script takes it (isKeyName): "backspace",
+    // "return", "shift+left", "paste"...
     void key(const std::string& name);
     void backspace() { key("backspace"); }
     void pressReturn() { key("return"); }
@@ -147,6 +150,7 @@ public:
 
 private:
     std::shared_ptr<View> firstResponderOrThrow(const char* what) const;
+    void tapAt(Point windowPoint, int tapCount);
 
     std::shared_ptr<Window> window_;
     RunLoop* loop_;

@@ -44,8 +44,10 @@ const std::vector<std::pair<std::string, Spec>>& table() {
 }  // namespace
 
 bool isKeyName(std::string_view name) {
-    static const char* const kNames[] = {"backspace", "return", "escape",     "delete", "left", "right",
-                                         "home",      "end",    "select-all", "copy",   "cut",  "paste"};
+    static const char* const kNames[] = {"backspace",  "return",      "escape",     "delete",    "left",
+                                         "right",      "home",        "end",        "shift+left", "shift+right",
+                                         "shift+home", "shift+end",   "select-all", "copy",      "cut",
+                                         "paste"};
     for (const char* n : kNames)
         if (name == n) return true;
     return false;

@@ -69,7 +69,8 @@ const std::vector<std::string>& scriptCommandNames();
 // Checks: visible-text checks may fail and the run goes on; actions stop it.
 bool isScriptCheck(ScriptOp op);
 // A name `key` takes: backspace, return, escape, delete (forward), left,
-// right, home, end, select-all, copy, cut, paste.
+// right, home, end, shift+left, shift+right, shift+home, shift+end (they
+// select), select-all, copy, cut, paste.
 bool isKeyName(std::string_view name);
 
 }  // namespace kit

@@ -28,7 +28,7 @@ std::optional<Shape> shapeOf(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> decimalNumberEdit(const TextEdit& edit, std::size_t decimals) {
+std::optional<KeptText> decimalNumberEdit(const TextEdit& edit, std::size_t decimals) {
     auto span = editSpan(edit);
     if (!span) return std::nullopt;
     const auto& [from, to, replacement] = *span;
@@ -39,7 +39,9 @@ std::optional<std::string> decimalNumberEdit(const TextEdit& edit, std::size_t d
     if (!shape || shape->decimals > decimals) return std::nullopt;
     const auto before = shapeOf(edit.text);
     if (shape->whole > edit.maxLength && shape->whole > (before ? before->whole : 0)) return std::nullopt;
-    return proposed;
+    // Digits and a point: bytes are code points.
+    const std::size_t caret = from + replacement.size();
+    return KeptText{std::move(proposed), caret};
 }
 
 }  // namespace kit

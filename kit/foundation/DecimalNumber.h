@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/foundation/WholeNumber.h"  // TextEdit
+#include "kit/foundation/WholeNumber.h"  // TextEdit, KeptText
 
 namespace kit {
 
@@ -14,6 +14,6 @@ namespace kit {
 // lose digits). The text stands as typed ("12.", ".5"); the form's checks
 // judge it. A paste is the number pastedNumber reads in it, refused whole
 // rather than cut: a number cut is another.
-std::optional<std::string> decimalNumberEdit(const TextEdit& edit, std::size_t decimals);
+std::optional<KeptText> decimalNumberEdit(const TextEdit& edit, std::size_t decimals);
 
 }  // namespace kit

@@ -15,9 +15,41 @@ bool isBlank(char32_t c) {
 }
 bool isMinus(char32_t c) { return c == U'-' || c == 0x2212 || c == 0xFE63 || c == 0xFF0D; }
 
-}  // namespace
+// A unit that makes the number another: a count of ten thousands (万),
+// hundred millions (亿), lots of a hundred shares (手), a percentage, tenths
+// and hundredths of a yuan (角, 分), a multiple (倍), a discount (折)...
+bool multiplies(char32_t c) {
+    static constexpr std::u32string_view kUnits = U"十拾百佰千仟万萬亿億兆手倍折角毛分%\uFF05\u2030\u2031";
+    return kUnits.find(c) != std::u32string_view::npos;
+}
 
-std::optional<std::string> pastedNumber(std::string_view text) {
+// The same in Latin letters: "5k", "1.2M", "3 million", "2 lots".
+bool multipliesWord(std::u32string_view word) {
+    std::string w;
+    for (const char32_t c : word) w.push_back(static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c));
+    static constexpr std::string_view kWords[] = {"k",        "kk",        "m",       "mm",       "mn",      "mln",
+                                                  "mio",      "b",         "bn",      "t",        "tn",      "w",
+                                                  "x",        "hundred",   "hundreds", "thousand", "thousands",
+                                                  "million",  "millions",  "billion", "billions", "trillion",
+                                                  "trillions", "lakh",     "crore",   "lot",      "lots"};
+    for (const auto k : kWords)
+        if (w == k) return true;
+    return false;
+}
+
+// Whether what follows the number at `end` is a unit that multiplies it.
+bool multipliedAt(const std::u32string& cps, std::size_t end) {
+    while (end < cps.size() && isBlank(cps[end])) ++end;
+    if (end == cps.size()) return false;
+    if (multiplies(cps[end])) return true;
+    std::size_t letters = end;
+    while (letters < cps.size() && isAsciiLetter(cps[letters])) ++letters;
+    return letters > end && multipliesWord(std::u32string_view(cps).substr(end, letters - end));
+}
+
+// The number as pastedNumber reads it, but for a unit that multiplies it,
+// which only sets `multiplied`.
+std::optional<std::string> read(std::string_view text, bool& multiplied) {
     const std::u32string cps = utf8Decode(text);
     constexpr std::size_t kNone = std::u32string::npos;
     std::size_t first = kNone, last = kNone;
@@ -64,7 +96,22 @@ std::optional<std::string> pastedNumber(std::string_view text) {
         }
     }
     if (!point && group != kNone && group != 3) return std::nullopt;
+    multiplied = multipliedAt(cps, end);
     return number;
+}
+
+}  // namespace
+
+std::optional<std::string> pastedNumber(std::string_view text) {
+    bool multiplied = false;
+    auto number = read(text, multiplied);
+    if (multiplied) return std::nullopt;
+    return number;
+}
+
+bool multipliedNumber(std::string_view text) {
+    bool multiplied = false;
+    return read(text, multiplied) && multiplied;
 }
 
 }  // namespace kit

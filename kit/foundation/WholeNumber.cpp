@@ -1,5 +1,7 @@
 #include "kit/foundation/WholeNumber.h"
 
+#include <algorithm>
+
 #include "kit/foundation/PastedNumber.h"
 #include "kit/foundation/Values.h"
 
@@ -44,7 +46,7 @@ std::optional<EditSpan> editSpan(const TextEdit& edit) {
     return span;
 }
 
-std::optional<std::string> wholeNumberEdit(const TextEdit& edit) {
+std::optional<KeptText> wholeNumberEdit(const TextEdit& edit) {
     auto span = editSpan(edit);
     if (!span) return std::nullopt;
     const auto& [from, to, replacement] = *span;
@@ -60,8 +62,12 @@ std::optional<std::string> wholeNumberEdit(const TextEdit& edit) {
     if (!digits) return std::nullopt;
     // A text set longer than the length may still lose digits.
     if (*digits > edit.maxLength && *digits > wholeDigits(edit.text).value_or(0)) return std::nullopt;
-    if (edit.finished) return wholeNumberText(proposed);
-    return proposed;
+    // Digits and a point: bytes are code points.
+    const std::size_t caret = from + replacement.size();
+    if (!edit.finished) return KeptText{std::move(proposed), caret};
+    std::string finished = wholeNumberText(proposed).value_or(proposed);
+    const std::size_t end = finished.size();
+    return KeptText{std::move(finished), std::min(caret, end)};
 }
 
 }  // namespace kit

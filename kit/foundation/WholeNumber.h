@@ -20,6 +20,15 @@ struct TextEdit {
     std::size_t maxLength = std::string_view::npos;
 };
 
+// What a rule keeps after an edit: the whole text, and where the caret then
+// stands (code points): just after what the edit put in, as the rule read it
+// ("1,000" pasted before "2" puts the caret after "1000").
+struct KeptText {
+    std::string text;
+    std::size_t caret = 0;
+    bool operator==(const KeptText&) const = default;
+};
+
 // Where an edit falls in its text, in bytes, and what it puts there (a paste
 // as the number pastedNumber reads in it); none when a paste holds no number.
 struct EditSpan {
@@ -39,7 +48,7 @@ std::optional<EditSpan> editSpan(const TextEdit& edit);
 // after it are no digits of the number: a 1 typed before "5000.00" makes
 // 15000). An edit that takes the point away takes what followed it too.
 // Leading zeros stay. A paste is the number pastedNumber reads in it.
-std::optional<std::string> wholeNumberEdit(const TextEdit& edit);
+std::optional<KeptText> wholeNumberEdit(const TextEdit& edit);
 
 // The whole number a field's text stands for: "5000.00" and "5000." give
 // "5000", "." gives "0", "" gives ""; none when the text is no whole number.

@@ -342,11 +342,13 @@ bool DesktopHost::commandKey(const SDL_Keysym& k) {
         default: return false;
         }
     }
+    // With shift the caret keys move the selection's end.
+    const bool shift = (k.mod & KMOD_SHIFT) != 0;
     switch (k.sym) {
-    case SDLK_LEFT: textinput::edit(EditCommand::MoveLeft); return true;
-    case SDLK_RIGHT: textinput::edit(EditCommand::MoveRight); return true;
-    case SDLK_HOME: textinput::edit(EditCommand::MoveToStart); return true;
-    case SDLK_END: textinput::edit(EditCommand::MoveToEnd); return true;
+    case SDLK_LEFT: textinput::edit(shift ? EditCommand::SelectLeft : EditCommand::MoveLeft); return true;
+    case SDLK_RIGHT: textinput::edit(shift ? EditCommand::SelectRight : EditCommand::MoveRight); return true;
+    case SDLK_HOME: textinput::edit(shift ? EditCommand::SelectToStart : EditCommand::MoveToStart); return true;
+    case SDLK_END: textinput::edit(shift ? EditCommand::SelectToEnd : EditCommand::MoveToEnd); return true;
     case SDLK_DELETE: textinput::edit(EditCommand::DeleteForward); return true;
     default: return false;
     }
@@ -448,12 +450,14 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         break;
     }
     case SDL_TEXTINPUT:
-        // The committed text replaces what was being composed.
+        // The committed text replaces what was being composed, and goes in
+        // as one edit: a word an input method commits is taken or refused
+        // whole, never cut to the room a field has left.
         if (composing_) {
             composing_ = false;
             textinput::compose("");
         }
-        textinput::type(e.text.text);
+        textinput::insert(e.text.text);
         break;
     default:
         break;

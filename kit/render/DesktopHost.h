@@ -23,7 +23,9 @@ class ScrollView;
 // responder through the key path: Enter is the return key, which presses the
 // default button in front where the field gives it no meaning
 // (kit/ui/ReturnKey.h), Escape the escape key (kit/ui/EscapeKey.h),
-// ←/→/Home/End/Delete and Ctrl+A/C/X/V the editing commands. While it is open the general pasteboard mirrors the
+// ←/→/Home/End/Delete, the same with Shift (selecting) and Ctrl+A/C/X/V the
+// editing commands; a click's count goes with its touch (a double click
+// selects a word in a field). While it is open the general pasteboard mirrors the
 // desktop's clipboard. It draws
 // only when something changed on screen (View::displayGeneration) or an
 // animation runs, and otherwise sleeps in SDL_WaitEventTimeout until the

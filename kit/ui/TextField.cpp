@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Pasteboard.h"
+#include "kit/foundation/Values.h"
 #include "kit/ui/GraphicsContext.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/TextLayout.h"
@@ -100,6 +103,11 @@ void TextField::setSelectedRange(TextRange range) {
 
 void TextField::moveCaret(std::size_t to) {
     caret_ = anchor_ = std::min(to, length_);
+    setNeedsDisplay();
+}
+
+void TextField::extendSelection(std::size_t to) {
+    caret_ = std::min(to, length_);
     setNeedsDisplay();
 }
 
@@ -249,20 +257,15 @@ std::size_t TextField::roomFor(TextRange range) const {
 bool TextField::userEdit(TextRange range, const std::string& replacement, EditKind kind) {
     if (editRule_ && kind != EditKind::Marking) return ruledEdit(range, replacement, kind == EditKind::Pasted);
     auto keep = weak_from_this().lock();
-    // What does not fit is cut before anyone sees it; nothing fitting, nothing
-    // happens. A composition is bounded only when it is committed.
-    std::string fitted = replacement;
-    if (const std::size_t room = roomFor(range);
-        kind != EditKind::Marking && room != kNoMaxLength && textinput::length(fitted) > room) {
-        fitted = textinput::substring(fitted, 0, room);
-        if (fitted.empty()) return false;
-    }
-    if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, range, fitted)) return false;
+    // What does not fit goes in not at all: a number cut is another. A
+    // composition is bounded only when it is committed.
+    if (kind != EditKind::Marking && textinput::length(replacement) > roomFor(range)) return false;
+    if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, range, replacement)) return false;
     const std::size_t len = length_;
     const std::size_t start = std::min(range.location, len);
     const std::size_t end = std::min(range.end(), len);
-    text_ = textinput::substring(text_, 0, start) + fitted + textinput::substring(text_, end);
-    const std::size_t added = textinput::length(fitted);
+    text_ = textinput::substring(text_, 0, start) + replacement + textinput::substring(text_, end);
+    const std::size_t added = textinput::length(replacement);
     length_ = start + added + (len - end);
     forgetLine();
     markedStart_ = start;
@@ -276,16 +279,23 @@ bool TextField::ruledEdit(TextRange range, std::string_view replacement, bool fi
     auto keep = weak_from_this().lock();
     const std::size_t start = std::min(range.location, length_);
     const std::size_t end = std::min(range.end(), length_);
-    std::optional<std::string> kept =
-        editRule_(TextEdit{text_, start, end - start, replacement, finished, maxLength_});
-    if (!kept || *kept == text_) return false;
-    const std::size_t keptLength = textinput::length(*kept);
-    if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, {0, length_}, *kept)) return false;
-    text_ = std::move(*kept);
+    std::optional<KeptText> kept = editRule_(TextEdit{text_, start, end - start, replacement, finished, maxLength_});
+    if (!kept) return false;
+    const std::size_t keptLength = textinput::length(kept->text);
+    const std::size_t caret = std::min(kept->caret, keptLength);
+    // Taken, though it changes nothing ("2" typed over a selected "2"): the
+    // caret goes on after it all the same, so the next key is not typed over it.
+    if (kept->text == text_) {
+        moveCaret(caret);
+        return true;
+    }
+    if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, {0, length_}, kept->text))
+        return false;
+    text_ = std::move(kept->text);
     length_ = keptLength;
     forgetLine();
     markedLength_ = 0;
-    caret_ = anchor_ = std::min(start + textinput::length(replacement), length_);
+    caret_ = anchor_ = caret;
     sendChange();
     return true;
 }
@@ -329,10 +339,19 @@ void TextField::insertText(const std::string& text) {
         const std::string_view run = std::string_view(text).substr(from, to - from);
         if (editRule_) {
             if (!run.empty()) ruledEdit(sel, run, false);
-        } else {
+        } else if (!run.empty()) {
             const bool hasPoint = textBesides(sel).find('.') != std::string::npos;
-            const auto accepted = typable(run, hasPoint, roomFor(sel));
-            if (accepted && !accepted->empty()) userEdit(sel, *accepted, EditKind::Typed);
+            const std::size_t room = roomFor(sel);
+            // One more than the room tells a run too long without gathering all of it.
+            const auto accepted = typable(run, hasPoint, room == kNoMaxLength ? room : room + 1);
+            const bool fits = accepted && textinput::length(*accepted) <= room;
+            if (fits && !accepted->empty()) {
+                userEdit(sel, *accepted, EditKind::Typed);
+            } else if (textinput::nextCodePoint(run, 0) < run.size()) {
+                // A key a full field or the pad cannot take goes in silence;
+                // what an input method commits at once is told.
+                tellRefused(false, accepted && !fits);
+            }
         }
         if (to == text.size()) break;
         insertReturn();
@@ -360,17 +379,36 @@ void TextField::deleteForward() {
 }
 
 bool TextField::paste() {
-    const std::optional<std::string> clip = Pasteboard::general().string();
+    std::optional<std::string> clip = Pasteboard::general().string();
     if (!clip || clip->empty()) return false;
     if (hasMarkedText()) unmarkText();
+    if (pasteReader_) clip = pasteReader_(*clip);
+    if (!clip || clip->empty()) {
+        tellRefused(true, false);
+        return false;
+    }
     const TextRange sel = selectedRange();
     if (editRule_) return ruledEdit(sel, *clip, true);
-    // One line: a pasted line break never acts as the return key. What would
-    // not fit is not even gathered.
+    // One line: a pasted line break never acts as the return key. Past one
+    // more than would fit, nothing is gathered.
     const bool hasPoint = textBesides(sel).find('.') != std::string::npos;
-    const auto accepted = typable(*clip, hasPoint, roomFor(sel));
-    if (!accepted || accepted->empty()) return false;
+    const std::size_t room = roomFor(sel);
+    const auto accepted = typable(*clip, hasPoint, room == kNoMaxLength ? room : room + 1);
+    if (!accepted || accepted->empty()) {
+        tellRefused(true, false);
+        return false;
+    }
+    if (textinput::length(*accepted) > room) {
+        tellRefused(true, true);
+        return false;
+    }
     return userEdit(sel, *accepted, EditKind::Pasted);
+}
+
+void TextField::tellRefused(bool pasted, bool tooLong) {
+    auto keep = weak_from_this().lock();
+    NotificationCenter::defaultCenter().post(TextFieldEditRefusedNotification, static_cast<const View*>(this),
+                                             Json{{"pasted", pasted}, {"tooLong", tooLong}});
 }
 
 bool TextField::performEditCommand(EditCommand command) {
@@ -384,6 +422,10 @@ bool TextField::performEditCommand(EditCommand command) {
         case EditCommand::MoveRight: moveCaret(sel.length ? sel.end() : sel.location + 1); return true;
         case EditCommand::MoveToStart: moveCaret(0); return true;
         case EditCommand::MoveToEnd: moveCaret(len); return true;
+        case EditCommand::SelectLeft: extendSelection(caret_ > 0 ? std::min(caret_, len) - 1 : 0); return true;
+        case EditCommand::SelectRight: extendSelection(caret_ + 1); return true;
+        case EditCommand::SelectToStart: extendSelection(0); return true;
+        case EditCommand::SelectToEnd: extendSelection(len); return true;
         case EditCommand::DeleteForward: deleteForward(); return true;
         case EditCommand::SelectAll:
             anchor_ = 0;
@@ -431,25 +473,22 @@ void TextField::unmarkText() {
         return;
     }
     // What is committed meets the length and the rule as typed text does:
-    // cut to the room left (as a paste is), or judged.
+    // refused whole when it does not fit (and told), or judged. Refused, the
+    // composition is gone all the same.
     auto keep = weak_from_this().lock();
-    std::string committed = markedText();
+    const std::string committed = markedText();
     text_ = textBesides(marked);
     length_ -= markedLength_;
     markedLength_ = 0;
     forgetLine();
     caret_ = anchor_ = markedStart_;
     if (editRule_) {
-        // Refused, the composition is gone all the same.
-        if (!ruledEdit({markedStart_, 0}, committed, false)) sendChange();
+        const std::string without = text_;
+        if (!ruledEdit({markedStart_, 0}, committed, false) || text_ == without) sendChange();
         return;
     }
-    committed = textinput::substring(committed, 0, room);
-    const std::size_t added = textinput::length(committed);
-    text_ = textinput::substring(text_, 0, markedStart_) + committed + textinput::substring(text_, markedStart_);
-    length_ += added;
-    caret_ = anchor_ = markedStart_ + added;
     sendChange();
+    tellRefused(false, true);
 }
 
 void TextField::clearByUser() {
@@ -511,11 +550,39 @@ void TextField::setEnabled(bool e) {
     if (!e && isFirstResponder()) resignFirstResponder();
 }
 
+bool TextField::dragged(const Touch& t) const {
+    constexpr double kSlop = 4;
+    const Point p = convertPointFrom(t.windowLocation, nullptr);
+    return std::hypot(p.x - pressPoint_.x, p.y - pressPoint_.y) >= kSlop;
+}
+
+bool TextField::beginTracking(const Touch& t) {
+    pressPoint_ = convertPointFrom(t.windowLocation, nullptr);
+    dragging_ = false;
+    return Control::beginTracking(t);
+}
+
+bool TextField::continueTracking(const Touch& t) {
+    if (!dragging_ && !dragged(t)) return Control::continueTracking(t);
+    // A drag over the text being edited selects as it goes; one that begins
+    // the editing selects when it ends, once the text is laid out for editing.
+    if (isFirstResponder()) {
+        if (markedLength_) unmarkText();
+        // Where the drag began, measured before the caret moves the text.
+        if (!dragging_) anchor_ = indexAtX(pressPoint_.x);
+        extendSelection(indexAtX(convertPointFrom(t.windowLocation, nullptr).x));
+    }
+    dragging_ = true;
+    return Control::continueTracking(t);
+}
+
 void TextField::endTracking(const Touch& t) {
     Control::endTracking(t);
     const Point p = convertPointFrom(t.windowLocation, nullptr);
-    if (!bounds().contains(p)) return;
-    if (isClearButtonShown()) {
+    const bool drag = std::exchange(dragging_, false);
+    // A drag may end beyond the field: the selection reaches its edge.
+    if (!drag && !bounds().contains(p)) return;
+    if (!drag && isClearButtonShown()) {
         Rect r = clearButtonRectForBounds(bounds());
         // A finger-sized target around the small glyph.
         r = {r.x() - 8, bounds().y(), r.width() + 16, bounds().height()};
@@ -526,11 +593,68 @@ void TextField::endTracking(const Touch& t) {
     }
     const bool wasEditing = isFirstResponder();
     if (!wasEditing && !becomeFirstResponder()) return;
+    if (markedLength_) unmarkText();
+    // A triple click selects it all, as a double click does the dots of a secure text.
+    if (t.tapCount >= 3 || (t.tapCount == 2 && secure_)) {
+        anchor_ = 0;
+        extendSelection(length_);
+        return;
+    }
+    if (t.tapCount == 2 && length_ > 0) {
+        const TextRange run = runAt(characterAtX(p.x));
+        anchor_ = run.location;
+        extendSelection(run.end());
+        return;
+    }
+    if (drag) {
+        if (!wasEditing) anchor_ = indexAtX(pressPoint_.x);
+        extendSelection(indexAtX(p.x));
+        return;
+    }
     // A click places the caret. The click that begins editing only does so on
     // the text itself: beside it, the caret stays at the end, where focus put it.
     const double w = line().width();
     const double x = textOriginX(editingRectForBounds(bounds()));
     if (wasEditing || (p.x >= x && p.x <= x + w)) moveCaret(indexAtX(p.x));
+}
+
+namespace {
+
+// Digits, Latin letters and the points and commas between them ("12.50",
+// "1,000"); other letters (汉字); blanks; signs and punctuation.
+enum class Kind { Word, Letters, Blank, Sign };
+
+Kind kindOf(char32_t c) {
+    if (c == U' ' || c == U'\t' || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200A)) return Kind::Blank;
+    if ((c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_') return Kind::Word;
+    if (c < 0x80) return Kind::Sign;
+    const bool punctuation = (c >= 0x2010 && c <= 0x206F) || (c >= 0x3001 && c <= 0x303F) ||
+                             (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
+                             (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65);
+    return punctuation ? Kind::Sign : Kind::Letters;
+}
+
+}  // namespace
+
+TextRange TextField::runAt(std::size_t index) const {
+    // One code point as the field counts them (a stray byte is one).
+    std::u32string cps;
+    for (const std::string& ch : textinput::codePoints(text_)) {
+        const std::u32string decoded = utf8Decode(ch);
+        cps.push_back(decoded.empty() ? char32_t{0xFFFD} : decoded[0]);
+    }
+    if (cps.empty()) return {0, 0};
+    index = std::min(index, cps.size() - 1);
+    std::vector<Kind> kinds(cps.size());
+    for (std::size_t i = 0; i < cps.size(); ++i) kinds[i] = kindOf(cps[i]);
+    // A point or comma between two word characters belongs to the word.
+    for (std::size_t i = 1; i + 1 < cps.size(); ++i)
+        if ((cps[i] == U'.' || cps[i] == U',') && kindOf(cps[i - 1]) == Kind::Word && kindOf(cps[i + 1]) == Kind::Word)
+            kinds[i] = Kind::Word;
+    std::size_t from = index, to = index + 1;
+    while (from > 0 && kinds[from - 1] == kinds[index]) --from;
+    while (to < cps.size() && kinds[to] == kinds[index]) ++to;
+    return {from, to - from};
 }
 
 // --- where the text goes ----------------------------------------------------------------------------
@@ -561,6 +685,14 @@ double TextField::textOriginX(Rect r) const {
 std::size_t TextField::indexAtX(double px) const {
     const Rect r = editing_ ? editingRectForBounds(bounds()) : textRectForBounds(bounds());
     return line().indexNearest(px - textOriginX(r));
+}
+
+std::size_t TextField::characterAtX(double px) const {
+    const Rect r = editing_ ? editingRectForBounds(bounds()) : textRectForBounds(bounds());
+    const double x = px - textOriginX(r);
+    const std::size_t n = line().indexNearest(x);
+    // The boundary nearest lies after the character under x when x is left of it.
+    return n > 0 && (n == length_ || x < line().offset(n)) ? n - 1 : n;
 }
 
 // --- inspection ------------------------------------------------------------------------------------

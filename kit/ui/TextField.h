@@ -20,6 +20,12 @@ namespace kit {
 inline constexpr const char* TextFieldTextDidChangeNotification = "UITextFieldTextDidChangeNotification";
 inline constexpr const char* TextFieldTextDidBeginEditingNotification = "UITextFieldTextDidBeginEditingNotification";
 inline constexpr const char* TextFieldTextDidEndEditingNotification = "UITextFieldTextDidEndEditingNotification";
+// Posted when the field refuses, whole, a paste or a text an input method
+// commits at once, object = the field; userInfo {"pasted": bool, "tooLong":
+// bool} (too long for the field, else nothing the field can take as it is).
+// Never for a keystroke, which a full field or a pad without the key refuses
+// in silence, nor for what an edit rule refuses: the rule tells its own.
+inline constexpr const char* TextFieldEditRefusedNotification = "TextFieldEditRefusedNotification";
 
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
@@ -46,8 +52,12 @@ public:
 
 // A one-line editable text with a caret and a selection, as on a desktop:
 // typing replaces the selection (or goes in at the caret), the editing
-// commands move the caret, delete forward, select all and use the general
-// pasteboard. Focus and setting the text by code put the caret at the end.
+// commands move the caret, extend the selection, delete forward, select all
+// and use the general pasteboard. A click places the caret, a double click
+// selects the run of characters under it (a number, a word, blanks), a
+// triple click all of it, and a drag the characters it passes over. Focus
+// and setting the text by code put the caret at the end. An edit goes in
+// whole or not at all: nothing is ever cut to fit.
 // Placing the caret and drawing cost no more than the line's length once,
 // whatever its length; a click then finds its place by a binary search.
 class TextField : public Control, public KeyInput {
@@ -79,12 +89,12 @@ public:
     bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
     void setClearsOnBeginEditing(bool c) { clearsOnBeginEditing_ = c; }
     // The most code points the user's edits leave in the field (typing,
-    // pastes and what an input method commits): a replacement is cut to the
-    // room left, and one with no room is refused. What is still being
-    // composed is not bounded: it is cut when committed. Text set by code is
-    // not cut. A field with an edit rule hands the length to its rule, which
-    // counts it its own way (a number field: the digits of the whole part).
-    // None by default.
+    // pastes and what an input method commits): a replacement that does not
+    // fit the room left is refused whole, never cut to fit (a card number or
+    // a code cut is another). What is still being composed is not bounded:
+    // its commit is. Text set by code is not cut. A field with an edit rule
+    // hands the length to its rule, which counts it its own way (a number
+    // field: the digits of the whole part). None by default.
     static constexpr std::size_t kNoMaxLength = std::string::npos;
     std::size_t maxLength() const { return maxLength_; }
     void setMaxLength(std::size_t n) { maxLength_ = n; }
@@ -95,15 +105,23 @@ public:
     // either side would join into another number.
     using CharacterFilter = std::function<bool(std::string_view ch)>;
     void setCharacterFilter(CharacterFilter accepts) { characterFilter_ = std::move(accepts); }
+    // How the field reads a paste before anything else (an SMS text for its
+    // code): the text to put in, which then meets the keyboard type, the
+    // filter and the length as any paste does, or none to refuse the paste.
+    // Null takes a paste as it is.
+    using PasteReader = std::function<std::optional<std::string>(std::string_view pasted)>;
+    void setPasteReader(PasteReader read) { pasteReader_ = std::move(read); }
     // For a field holding one value (an amount): the rule is given every edit
     // of the user's as it came (typed, pasted, deleted, committed; nothing left
     // out yet) and, finished, the text when editing ends, and answers the text
-    // to keep or none to refuse the edit (the field unchanged, nothing sent).
-    // It takes the place of the keyboard type and the filter; the delegate is
-    // asked about the kept text as the whole text's replacement. The rule
-    // bounds the text: one too long is refused, never cut, as a number cut
-    // is another.
-    using EditRule = std::function<std::optional<std::string>(const TextEdit& edit)>;
+    // to keep with the caret's place in it, or none to refuse the edit (the
+    // field unchanged, nothing sent). An edit it takes that leaves the text as
+    // it was still puts the caret where the rule says (a "2" typed over a
+    // selected "2" ends the selection). It takes the place of the keyboard
+    // type and the filter; the delegate is asked about the kept text as the
+    // whole text's replacement. The rule bounds the text: one too long is
+    // refused, never cut, as a number cut is another.
+    using EditRule = std::function<std::optional<KeptText>(const TextEdit& edit)>;
     void setEditRule(EditRule rule) { editRule_ = std::move(rule); }
 
     // --- keyboard ----------------------------------------------------------------------
@@ -155,11 +173,13 @@ public:
     void deleteBackward() override;
     void deleteForward();
     void insertReturn() override;
-    // The caret keys, forward deletion, select all, copy, cut and paste. Copy
-    // and cut take nothing from a secure field. A paste is one edit: what the
-    // keyboard type cannot type and line breaks are left out, the rest cut to
-    // the room left and asked of the delegate as one replacement, then one
-    // change notification.
+    // The caret keys (with shift, they move the selection's end), forward
+    // deletion, select all, copy, cut and paste. Copy and cut take nothing
+    // from a secure field. A paste is one edit: read by the paste reader,
+    // what the keyboard type cannot type and line breaks are left out, and
+    // the rest, when it fits the room left, asked of the delegate as one
+    // replacement, then one change notification; refused, it is posted as
+    // TextFieldEditRefusedNotification.
     bool performEditCommand(EditCommand command) override;
     bool hasText() const override { return !text_.empty(); }
     void setMarkedText(const std::string& text) override;
@@ -184,6 +204,8 @@ public:
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
     void setEnabled(bool e) override;
+    bool beginTracking(const Touch& t) override;
+    bool continueTracking(const Touch& t) override;
     void endTracking(const Touch& t) override;
     void layoutSubviews() override;
     Size sizeThatFits(Size size) const override;
@@ -205,7 +227,16 @@ private:
     std::string displayText() const;
     void updateSideViews();
     bool paste();
+    // A paste or a text committed at once, refused whole.
+    void tellRefused(bool pasted, bool tooLong);
     void moveCaret(std::size_t to);
+    // Moves the selection's moving end; the anchor stays.
+    void extendSelection(std::size_t to);
+    // The run of characters of one kind (digits and letters, other letters,
+    // blanks, signs) around the character at `index`.
+    TextRange runAt(std::size_t index) const;
+    // Whether the touch `t` has moved far enough from where it went down to be a drag.
+    bool dragged(const Touch& t) const;
     // The text with `range` left out: what a typed or pasted replacement of it is checked against.
     std::string textBesides(TextRange range) const;
     // What of `text` the keyboard type and the filter let in, one pass;
@@ -223,6 +254,8 @@ private:
     double textOriginX(Rect r) const;
     // The caret position nearest to x (bounds coordinates).
     std::size_t indexAtX(double x) const;
+    // The character under x (bounds coordinates), for a text that is not empty.
+    std::size_t characterAtX(double x) const;
 
     std::string text_;
     // Code points of text_, kept with it: a click or a frame does not count them.
@@ -242,7 +275,11 @@ private:
     bool clearsOnBeginEditing_ = false;
     std::size_t maxLength_ = kNoMaxLength;
     CharacterFilter characterFilter_;
+    PasteReader pasteReader_;
     EditRule editRule_;
+    // Where the touch under way went down (bounds coordinates), and whether it has become a drag.
+    Point pressPoint_;
+    bool dragging_ = false;
     mutable std::optional<LineMetrics> line_;
     KeyboardType keyboardType_ = KeyboardType::Default;
     bool secure_ = false;

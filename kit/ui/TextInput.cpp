@@ -43,6 +43,13 @@ bool type(std::string_view text) {
     return true;
 }
 
+bool insert(const std::string& text) {
+    KeyInput* in = current();
+    if (!in) return false;
+    in->insertText(text);
+    return true;
+}
+
 bool edit(EditCommand command) {
     KeyInput* in = current();
     return in && in->performEditCommand(command);
@@ -50,10 +57,18 @@ bool edit(EditCommand command) {
 
 bool key(std::string_view name) {
     static const std::pair<std::string_view, EditCommand> kCommands[] = {
-        {"left", EditCommand::MoveLeft},       {"right", EditCommand::MoveRight},
-        {"home", EditCommand::MoveToStart},    {"end", EditCommand::MoveToEnd},
-        {"delete", EditCommand::DeleteForward}, {"select-all", EditCommand::SelectAll},
-        {"copy", EditCommand::Copy},           {"cut", EditCommand::Cut},
+        {"left", EditCommand::MoveLeft},
+        {"right", EditCommand::MoveRight},
+        {"home", EditCommand::MoveToStart},
+        {"end", EditCommand::MoveToEnd},
+        {"shift+left", EditCommand::SelectLeft},
+        {"shift+right", EditCommand::SelectRight},
+        {"shift+home", EditCommand::SelectToStart},
+        {"shift+end", EditCommand::SelectToEnd},
+        {"delete", EditCommand::DeleteForward},
+        {"select-all", EditCommand::SelectAll},
+        {"copy", EditCommand::Copy},
+        {"cut", EditCommand::Cut},
         {"paste", EditCommand::Paste},
     };
     KeyInput* in = current();

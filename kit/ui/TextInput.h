@@ -12,9 +12,24 @@ class View;
 
 enum class KeyboardType { Default, NumberPad, DecimalPad, PhonePad, NamePhonePad, NumbersAndPunctuation };
 
-// The desktop's editing keys: the caret keys, forward deletion, select all and
-// the clipboard (the general pasteboard).
-enum class EditCommand { MoveLeft, MoveRight, MoveToStart, MoveToEnd, DeleteForward, SelectAll, Copy, Cut, Paste };
+// The desktop's editing keys: the caret keys, the same with shift (the
+// selection's moving end goes), forward deletion, select all and the
+// clipboard (the general pasteboard).
+enum class EditCommand {
+    MoveLeft,
+    MoveRight,
+    MoveToStart,
+    MoveToEnd,
+    SelectLeft,
+    SelectRight,
+    SelectToStart,
+    SelectToEnd,
+    DeleteForward,
+    SelectAll,
+    Copy,
+    Cut,
+    Paste
+};
 
 // What keystrokes go to. A first responder that is a KeyInput gets a keyboard:
 // its inputView() when it has one, else the system keyboard of its type.
@@ -46,8 +61,11 @@ namespace textinput {
 KeyInput* current();
 // One keystroke per code point ("\n" presses return). False when nothing takes keys.
 bool type(std::string_view text);
+// What an input method commits at once: one edit, taken whole or refused.
+bool insert(const std::string& text);
 // "backspace", "return", "space", "delete" (forward), "left", "right", "home",
-// "end", "select-all", "copy", "cut", "paste" or a single character.
+// "end", "shift+left", "shift+right", "shift+home", "shift+end",
+// "select-all", "copy", "cut", "paste" or a single character.
 bool key(std::string_view name);
 bool edit(EditCommand command);
 bool compose(const std::string& text);

@@ -7,6 +7,8 @@
 #include "account/MVModifyNicknameController.h"
 #include "account/MVUserModel.h"
 #include "AccountFixture.h"
+#include "app/FieldPaste.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/ui/NavigationController.h"
 
 namespace {
@@ -66,17 +68,21 @@ protected:
 
 // --- typing ---------------------------------------------------------------------------------------
 
-TEST_F(NicknameTest, TheNameIsCutToTenOnlyWhenNothingIsBeingComposed) {
+// Ten characters: an eleventh key goes nowhere, and a word that would pass
+// ten once committed is refused whole and told, never cut to fit; while it
+// is being composed nothing is refused.
+TEST_F(NicknameTest, TheNameTakesTenAndAWordThatWouldPassItIsRefusedWhole) {
     struct Case {
         const char* typed;
         const char* composing;  // "" for none
         const char* whileComposing;
         const char* afterCommit;
+        const char* notice;  // "" for none
     };
     const std::vector<Case> cases = {
-        {"abcdefghijkl", "", "abcdefghij", "abcdefghij"},
-        {"一二三四五六七八", "九十十一", "一二三四五六七八九十十一", "一二三四五六七八九十"},
-        {"一二三", "四五", "一二三四五", "一二三四五"},
+        {"abcdefghijkl", "", "abcdefghij", "abcdefghij", ""},
+        {"一二三四五六七八", "九十十一", "一二三四五六七八九十十一", "一二三四五六七八", FieldPaste::kInputTooLongNotice},
+        {"一二三", "四五", "一二三四五", "一二三四五", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -86,8 +92,9 @@ TEST_F(NicknameTest, TheNameIsCutToTenOnlyWhenNothingIsBeingComposed) {
         EXPECT_EQ(screen->nameField()->text(), c.whileComposing);
         if (*c.composing) driver->commit();
         EXPECT_EQ(screen->nameField()->text(), c.afterCommit);
+        EXPECT_EQ(noticeText(), c.notice);
         root->navigationController()->popToRootViewControllerAnimated(false);
-        settle();
+        settle(3);
     }
 }
 
@@ -131,11 +138,33 @@ TEST_F(NicknameTest, EnterSavesOnceTheButtonIsAwake) {
     EXPECT_EQ(owner->received, std::vector<std::string>{"老王子"});
 }
 
-TEST_F(NicknameTest, AnyEditCutsAnOverlongPreset) {
+// Nothing is ever cut from a nickname: an overlong preset loses only what is
+// deleted, and a key or a paste at the start of a full one goes nowhere (the
+// paste is told), so what is saved is the nickname as it stands.
+TEST_F(NicknameTest, NoEditCutsTheNickname) {
+    server->route("POST", "user/set_nick", StubReply::json({{"success", true}}));
     openEdit("一二三四五六七八九十一二三四五六七八九十一二三四五");
     driver->expect("一二三四五六七八九十一二三四五六七八九十一二三四五");
     driver->backspace();
+    EXPECT_EQ(screen->nameField()->text(), "一二三四五六七八九十一二三四五六七八九十一二三四");
+    root->navigationController()->popToRootViewControllerAnimated(false);
+    settle();
+
+    openEdit("一二三四五六七八九十");
+    driver->key("home");
+    driver->type("零");
     EXPECT_EQ(screen->nameField()->text(), "一二三四五六七八九十");
+    kit::Pasteboard::general().setString(std::string("零"));
+    driver->key("paste");
+    EXPECT_EQ(screen->nameField()->text(), "一二三四五六七八九十");
+    EXPECT_EQ(noticeText(), FieldPaste::kPasteTooLongNotice);
+    kit::Pasteboard::general().clear();
+    driver->key("end");
+    driver->backspace();
+    driver->type("拾");
+    driver->tap("保存设置");
+    settle();
+    EXPECT_EQ(server->lastRequest()->formValue("nick"), "一二三四五六七八九拾");
 }
 
 TEST_F(NicknameTest, TheChainEndsAtTheFirstNicknameAndAnEditGoesBackToItsOwner) {

@@ -7,6 +7,7 @@
 #include "account/MVCreatAccountController.h"
 #include "account/MVUserModel.h"
 #include "AccountFixture.h"
+#include "app/FieldPaste.h"
 #include "app/MVIconCell.h"
 #include "kit/foundation/Pasteboard.h"
 #include "kit/ui/NavigationController.h"
@@ -66,11 +67,18 @@ TEST_F(RealNameTest, TheNameAndNumberRowsHaveTheirDrawnIcons) {
 
 // --- typing ---------------------------------------------------------------------------------------
 
-TEST_F(RealNameTest, FieldsAreCutToTheirLengths) {
+// Ten characters of name and eighteen of number: a name composed past ten
+// is refused whole when committed (and told), never cut to another name; a
+// nineteenth key goes nowhere.
+TEST_F(RealNameTest, FieldsTakeTheirLengthsAndNeverCut) {
     open();
     driver->tap("#nameField");
     driver->compose("欧阳一二三四五六七八九");
     EXPECT_EQ(screen->nameField()->text(), "欧阳一二三四五六七八九");
+    driver->commit();
+    EXPECT_EQ(screen->nameField()->text(), "");
+    EXPECT_EQ(noticeText(), FieldPaste::kInputTooLongNotice);
+    driver->compose("欧阳一二三四五六七八");
     driver->commit();
     EXPECT_EQ(screen->nameField()->text(), "欧阳一二三四五六七八");
     driver->tap("#IDField");
@@ -79,13 +87,48 @@ TEST_F(RealNameTest, FieldsAreCutToTheirLengths) {
 }
 
 // Blanks are left out of a pasted number, as the phone and card fields leave
-// them, before it is cut to eighteen characters.
-TEST_F(RealNameTest, APastedNumberLosesItsBlanksBeforeItIsCut) {
+// them; what is longer than eighteen without them is refused whole and told.
+// A pasted name loses the blanks around it, so the name rule takes it.
+TEST_F(RealNameTest, APasteLosesItsBlanksAndIsNeverCut) {
+    struct Case {
+        const char* field;
+        std::string pasted;
+        const char* kept;
+        const char* notice;  // "" for none
+    };
+    const Case cases[] = {
+        {"#IDField", "110105 19900307\t123X", kIdentity, ""},
+        {"#IDField", "110105 19900307\t123X\xE3\x80\x80" "99", "", FieldPaste::kPasteTooLongNotice},
+        {"#IDField", std::string("身份证号：") + kIdentity, "", FieldPaste::kPasteTooLongNotice},
+        {"#nameField", " 张三\n", "张三", ""},
+        {"#nameField", "\xE3\x80\x80欧阳娜娜 ", "欧阳娜娜", ""},
+        {"#nameField", " \n", "", FieldPaste::kPasteNotTakenNotice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        open();
+        driver->tap(c.field);
+        kit::Pasteboard::general().setString(c.pasted);
+        driver->key("paste");
+        const auto& field = std::string(c.field) == "#IDField" ? screen->IDField() : screen->nameField();
+        EXPECT_EQ(field->text(), c.kept);
+        EXPECT_EQ(noticeText(), c.notice);
+        close();
+    }
+    kit::Pasteboard::general().clear();
+
+    // The trimmed name passes the name rule and goes as pasted.
+    server->route("POST", "user/set_real_name", StubReply::json({{"success", false}, {"message", "稍后再试"}}));
     open();
-    driver->tap("#IDField");
-    kit::Pasteboard::general().setString(std::string("110105 19900307\t123X\xE3\x80\x80" "99"));
+    driver->tap("#nameField");
+    kit::Pasteboard::general().setString(std::string(" 张三\n"));
     driver->key("paste");
-    EXPECT_EQ(screen->IDField()->text(), kIdentity);
+    kit::Pasteboard::general().clear();
+    typeInto("#IDField", kIdentity);
+    driver->tap("下一步");
+    settle();
+    ASSERT_EQ(requestsTo("POST", "user/set_real_name"), 1u);
+    EXPECT_EQ(server->lastRequest()->param("realName"), "张三");
 }
 
 // --- checks ---------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "account/MVEnsurePasswordController.h"
 #include "account/MVSetPasswordController.h"
 #include "AccountFixture.h"
+#include "app/FieldPaste.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/ui/NavigationController.h"
 
 namespace {
@@ -64,22 +66,29 @@ protected:
 
 // --- digit entry --------------------------------------------------------------------------------
 
-TEST_F(TradePasswordTest, FirstEntryCleansCutsAndOpensTheConfirmationAtTheSixthDigit) {
+// A paste loses its blanks and line breaks; seven digits are refused whole
+// and told, never taken as their first six.
+TEST_F(TradePasswordTest, FirstEntryCleansAndOpensTheConfirmationAtTheSixthDigit) {
     struct Case {
-        const char* input;  // inserted at once, as a paste
+        const char* input;  // pasted
         long boxes;
         const char* handedOn;  // "" when the confirmation stays closed
+        const char* notice;
     };
     const std::vector<Case> cases = {
-        {"12345", 5, ""},
-        {"123456", 6, "123456"},
-        {"1 2 3\n4 5 6 7 8 9", 6, "123456"},
-        {" 1\n2 ", 2, ""},
+        {"12345", 5, "", ""},
+        {"123456", 6, "123456", ""},
+        {"1 2 3\n4 5 6", 6, "123456", ""},
+        {"1 2 3\n4 5 6 7 8 9", 0, "", FieldPaste::kPasteTooLongNotice},
+        {"1234567", 0, "", FieldPaste::kPasteTooLongNotice},
+        {" 1\n2 ", 2, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         openResetRoad();
-        first->passwordField()->insertText(c.input);
+        kit::Pasteboard::general().setString(std::string(c.input));
+        driver->key("paste");
+        EXPECT_EQ(noticeText(), c.notice);
         EXPECT_EQ(first->selectedCount(), c.boxes);
         EXPECT_EQ(marked(first->buttons()), c.boxes);
         settle();
@@ -89,8 +98,9 @@ TEST_F(TradePasswordTest, FirstEntryCleansCutsAndOpensTheConfirmationAtTheSixthD
             EXPECT_EQ(ensure->prePassword(), c.handedOn);
         }
         root->navigationController()->popToRootViewControllerAnimated(false);
-        settle();
+        settle(3);
     }
+    kit::Pasteboard::general().clear();
 }
 
 TEST_F(TradePasswordTest, TheKeyboardComesHalfASecondAfterAppearing) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FieldPaste.h"
 #include "home/MVMoreViewController.h"
 #include "kit/foundation/Pasteboard.h"
 #include "kit/services/AudioInput.h"
@@ -124,16 +125,21 @@ TEST_F(FeedbackTest, EnterSendsTheStatusStaysAboveTheKeyboardAndAClickPutsItAway
     EXPECT_GT(rested.y(), shown.y());  // back down with the typing bar
 }
 
-// A paste of any length leaves as much as the service takes, and that is sent whole.
-TEST_F(FeedbackTest, ALongPasteIsCutToWhatTheServiceTakes) {
+// A paste longer than the service takes is refused whole and told, never
+// cut; one as long as it takes is sent whole.
+TEST_F(FeedbackTest, APasteTooLongForTheServiceIsRefusedWhole) {
     open();
     std::string lines;
     while (lines.size() + 3 <= (1u << 20)) lines += "12\n";
     kit::Pasteboard::general().setString(lines);
     world->driver().tap("#feedbackText");
     world->driver().key("paste");
+    EXPECT_EQ(world->driver().find("#feedbackText")->visibleText(), "请输入您的意见或建议");
+    EXPECT_EQ(noticeText(), FieldPaste::kPasteTooLongNotice);
     std::string kept;
     while (kept.size() < kit::FeedbackService::kMaxTextLength) kept += "12";
+    kit::Pasteboard::general().setString(kept);
+    world->driver().key("paste");
     world->driver().tap("发送");
     settle();
     ASSERT_EQ(conversation().size(), 3u);

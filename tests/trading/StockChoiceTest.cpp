@@ -261,15 +261,15 @@ TEST_F(StockChoiceTest, TheSystemKeyboardFindsNamesAndPinyin) {
     }
 }
 
-// A spelling of any length can be composed; what is committed is cut to the
-// field's six characters.
-TEST_F(StockChoiceTest, ComposingTextIsCutOnlyOnceCommitted) {
+// A spelling of any length can be composed; what is committed goes in when
+// it fits the field's six characters and is refused whole when it does not.
+TEST_F(StockChoiceTest, ComposingTextIsBoundedOnlyOnceCommitted) {
     open();
     world->driver().tap("#key10");
     settle();
     const std::string spelling = "zhongguogongshangyinhang";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{spelling}, "zhongg"},
+        {{spelling}, ""},
         {{spelling, "中国工商银行"}, "中国工商银行"},
     };
     for (const auto& [compositions, committed] : cases) {

@@ -152,6 +152,9 @@ TEST_F(WithdrawalTest, ThePreviewFollowsHalfASecondAfterTheLastKeystrokeWithItsF
                 1e-6);
 }
 
+// Past what may be withdrawn, the amount becomes that limit with two
+// decimals: a digit that takes it past is capped, never refused for the
+// limit's own length (1000 -> 10000 under 2,500.50 is 2500.50).
 TEST_F(WithdrawalTest, TheAmountIsCappedAtWhatMayBeWithdrawn) {
     struct Case {
         const char* canWithdraw;  // nullptr: the information has not come
@@ -159,10 +162,11 @@ TEST_F(WithdrawalTest, TheAmountIsCappedAtWhatMayBeWithdrawn) {
         const char* shown;
     };
     const Case cases[] = {
-        {"2345.6", "3000", "2345.60"},  {"2345.6", "2345.6", "2345.6"}, {"2345.6", "2345.61", "2345.60"},
-        {"2345.6", "999", "999"},       {"0", "1", "0.00"},             {nullptr, "5", "0.00"},
-        {"100", "100.00", "100.00"},    {"8000", "1.234", "1.23"},      // a third decimal is no key
-        {"2345.6", "23456", "2345"},    // a fifth digit neither
+        {"2345.6", "3000", "2345.60"},     {"2345.6", "2345.6", "2345.6"}, {"2345.6", "2345.61", "2345.60"},
+        {"2345.6", "999", "999"},          {"0", "1", "0.00"},             {nullptr, "5", "0.00"},
+        {"100", "100.00", "100.00"},       {"8000", "1.234", "1.23"},      // a third decimal is no key
+        {"2345.6", "23456", "2345.60"},    {"2500.50", "10000", "2500.50"}, {"9", "10", "9.00"},
+        {"2500.50", "99999999999999", "2500.50"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.canWithdraw ? c.canWithdraw : "none") + " " + c.typed);
@@ -189,6 +193,9 @@ TEST_F(WithdrawalTest, APasteIsReadAsOneNumberThenCapped) {
         {"3,000元", "2345.60", nullptr},
         {"12,345.678", "", NumberField::kRefusedNumberNotice},
         {"-100", "", NumberField::kNoNumberNotice},
+        {"100000", "2345.60", nullptr},
+        {"5万", "", NumberField::kRefusedNumberNotice},
+        {"1.2k", "", NumberField::kRefusedNumberNotice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pasted.substr(0, 12));
@@ -239,9 +246,9 @@ TEST_F(WithdrawalTest, TheAmountIsCheckedBeforeThePromptInOrder) {
     const Case cases[] = {
         {"0", "100", "可提现金额为0元"},     {"-5", "", "可提现金额为0元"},
         {"5000", "", "请输入提现金额"},      {"5000", "0", "请输入正确的提现金额"},
-        {"5000", "0.00", "请输入正确的提现金额"}, {"5000", "1.", "请输入正确的提现金额"},
-        {"5000", ".5", "请输入正确的提现金额"},  {"5000", "0.01", nullptr},
-        {"5000", "100.5", nullptr},
+        {"5000", "0.00", "请输入正确的提现金额"}, {"5000", ".", "请输入正确的提现金额"},
+        {"5000", "1.", nullptr},               {"5000", ".5", nullptr},
+        {"5000", "0.01", nullptr},             {"5000", "100.5", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.available) + " '" + c.typed + "'");
@@ -286,6 +293,34 @@ TEST_F(WithdrawalTest, AnAcceptedWithdrawalShowsTheCheckedAmountOnItsDetail) {
     EXPECT_TRUE(detail->finishBtn());
     // No loan, so no fee-free quota: 0.3 % of 1200.50, cut to 3.60, comes from the balance too.
     EXPECT_EQ(world->demo->account(kToken).availableMoney, "6795.90");
+}
+
+// An amount typed with its point last or first ("100.", ".5") is the sum the
+// preview shows, and that sum is what is sent.
+TEST_F(WithdrawalTest, AnAmountIsSentAsThePreviewReadsIt) {
+    struct Case {
+        const char* typed;
+        const char* line;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"100.", "预计到账100.00元，收取手续费0.30元", "100.00"},
+        {".5", "预计到账0.50元，收取手续费0.00元", "0.50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        world->server.clearLog();
+        open();
+        typeAmount(c.typed);
+        settle(MVEnchashmentController::kPreviewDelay);
+        EXPECT_EQ(preview(), c.line);
+        withdrawWith(kTradePassword);
+        EXPECT_NE(noticeText(), "请输入正确的提现金额");
+        const auto sent = world->server.requestsTo("POST", "trade/withdraw");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].param("amount"), c.sent);
+        EXPECT_TRUE(world->top<MVRechargeResultController>());
+    }
 }
 
 // The service asks for the password again: a fresh, empty prompt, and the next
@@ -373,7 +408,9 @@ TEST(WithdrawModelTest, TheAmountCheckKnowsTheLimit) {
     using C = MVWithdrawModel::AmountCheck;
     const Case cases[] = {{"100.5", C::Ok},       {"100.50", C::Ok},     {"100.51", C::OverLimit},
                           {"101", C::OverLimit},  {"0.01", C::Ok},       {"0", C::Malformed},
-                          {"-1", C::Malformed},   {" 5", C::Malformed},  {"5.", C::Malformed},
+                          {"-1", C::Malformed},   {" 5", C::Malformed},  {"5.", C::Ok},
+                          {".5", C::Ok},          {".", C::Malformed},   {"5.123", C::Malformed},
+                          {".123", C::Malformed}, {"0.", C::Malformed},
                           {"1e2", C::Malformed},  {"１２", C::Malformed},
                           {"12abc", C::Malformed}, {"1.2.3", C::Malformed}};
     for (const auto& c : cases) EXPECT_EQ(model.checkAmount(c.amount), c.check) << c.amount;

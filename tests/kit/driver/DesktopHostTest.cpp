@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "DriverFixture.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Pasteboard.h"
 #include "kit/render/DesktopHost.h"
 #include "kit/services/RefreshControl.h"
@@ -33,7 +34,7 @@ struct HostWorld : DriverWorld {
         host = std::make_unique<kit::DesktopHost>(window, loop, o);
     }
 
-    void mouse(Uint32 type, kit::Point p) {
+    void mouse(Uint32 type, kit::Point p, Uint8 clicks = 1) {
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
@@ -44,7 +45,7 @@ struct HostWorld : DriverWorld {
         } else {
             e.button.windowID = host->windowId();
             e.button.button = SDL_BUTTON_LEFT;
-            e.button.clicks = 1;
+            e.button.clicks = clicks;
             e.button.x = static_cast<int>(p.x * 2);
             e.button.y = static_cast<int>(p.y * 2);
         }
@@ -222,6 +223,72 @@ TEST(DesktopHost, TheCaretKeysEditWhereTheCaretIs) {
         if (*s.typed) w.text(SDL_TEXTINPUT, s.typed);
         EXPECT_EQ(w.screen->name->text(), s.text);
     }
+}
+
+// Text is selected as on every Linux desktop: Shift with the caret keys, a
+// double click on a word, a drag; what is typed next replaces the selection.
+TEST(DesktopHost, ShiftKeysDoubleClicksAndDragsSelect) {
+    HostWorld w;
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+    auto& field = *w.screen->name;
+    const auto xOf = [&field](const char* before) { return 20 + field.font().widthOfText(before); };
+    w.click({100, 210});
+    w.text(SDL_TEXTINPUT, "12 abc");
+    w.key(SDLK_LEFT, KMOD_LSHIFT);
+    w.key(SDLK_LEFT, KMOD_RSHIFT);
+    w.text(SDL_TEXTINPUT, "x");
+    EXPECT_EQ(field.text(), "12 ax");
+    w.key(SDLK_HOME, KMOD_LSHIFT);
+    w.text(SDL_TEXTINPUT, "y");
+    EXPECT_EQ(field.text(), "y");
+    w.key(SDLK_HOME);
+    w.key(SDLK_END, KMOD_LSHIFT);
+    w.key(SDLK_RIGHT);  // a selection ends at its end
+    w.text(SDL_TEXTINPUT, "z 34");
+    EXPECT_EQ(field.text(), "yz 34");
+
+    // A double click: two presses, the second counted as such.
+    const kit::Point word{xOf("yz 3") - 1, 210};
+    for (Uint8 clicks : {1, 2}) {
+        w.mouse(SDL_MOUSEBUTTONDOWN, word, clicks);
+        w.mouse(SDL_MOUSEBUTTONUP, word, clicks);
+    }
+    w.host->step(0);
+    EXPECT_EQ(field.selectedRange(), (kit::TextRange{3, 2}));
+    w.text(SDL_TEXTINPUT, "9");
+    EXPECT_EQ(field.text(), "yz 9");
+
+    // A drag with the button held.
+    w.mouse(SDL_MOUSEBUTTONDOWN, {xOf(""), 210});
+    w.mouse(SDL_MOUSEMOTION, {xOf("y"), 210});
+    w.mouse(SDL_MOUSEMOTION, {xOf("yz"), 211});
+    w.mouse(SDL_MOUSEBUTTONUP, {xOf("yz"), 211});
+    w.host->step(0);
+    EXPECT_EQ(field.selectedRange(), (kit::TextRange{0, 2}));
+    w.text(SDL_TEXTINPUT, "8");
+    EXPECT_EQ(field.text(), "8 9");
+}
+
+// A word an input method commits comes in one text event and goes in whole
+// or not at all: never cut to the room the field has left.
+TEST(DesktopHost, ACommittedWordGoesInWholeOrNotAtAll) {
+    HostWorld w;
+    ASSERT_TRUE(w.host->open()) << w.host->error();
+    auto& field = *w.screen->name;
+    field.setMaxLength(4);
+    int refused = 0;
+    kit::Observation told(&w, kit::TextFieldEditRefusedNotification, &field,
+                          [&refused](const kit::Notification&) { ++refused; });
+    w.click({100, 210});
+    w.text(SDL_TEXTEDITING, "gongshang");
+    w.text(SDL_TEXTINPUT, "工商");
+    EXPECT_EQ(field.text(), "工商");
+    w.text(SDL_TEXTEDITING, "yinhang");
+    w.text(SDL_TEXTINPUT, "银行卡号");
+    EXPECT_EQ(field.text(), "工商");
+    EXPECT_EQ(refused, 1);
+    w.text(SDL_TEXTINPUT, "银行");
+    EXPECT_EQ(field.text(), "工商银行");
 }
 
 TEST(DesktopHost, CopyAndPasteGoThroughTheDesktopClipboard) {

@@ -15,7 +15,7 @@ tap @100, 200.5
 tap "#1"
 type 13800138000
 key backspace
-key return
+key shift+home
 compose ni hao
 commit
 scroll 设置 -300
@@ -54,6 +54,7 @@ requests
     EXPECT_EQ(c[3].text, "#1");
     EXPECT_EQ(c[4].text, "13800138000");
     EXPECT_EQ(c[5].text, "backspace");
+    EXPECT_EQ(c[6].text, "shift+home");
     EXPECT_EQ(c[7].op, ScriptOp::Compose);
     EXPECT_EQ(c[7].text, "ni hao");
     EXPECT_EQ(c[9].op, ScriptOp::Scroll);

@@ -6,6 +6,7 @@
 
 #include "kit/foundation/DecimalNumber.h"
 #include "kit/foundation/PastedNumber.h"
+#include "kit/foundation/WholeNumber.h"
 
 namespace {
 
@@ -125,14 +126,77 @@ TEST(DecimalNumberTest, TheLengthCountsTheWholeDigitsAndAPasteIsNeverCut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " <- " + c.replacement);
         const std::size_t at = std::string(c.text).size();
-        EXPECT_EQ(kit::decimalNumberEdit({.text = c.text,
-                                          .from = at,
-                                          .replacement = c.replacement,
-                                          .finished = c.pasted,
-                                          .maxLength = 9},
-                                         2),
-                  c.kept);
+        const auto kept = kit::decimalNumberEdit(
+            {.text = c.text, .from = at, .replacement = c.replacement, .finished = c.pasted, .maxLength = 9}, 2);
+        EXPECT_EQ(kept ? std::optional<std::string>(kept->text) : std::nullopt, c.kept);
     }
+}
+
+// A unit after the number that makes it another (ten thousands, lots of a
+// hundred shares, a percentage) is no unit to leave out: such a paste is
+// none, and is told apart from a text that holds no number. A unit that
+// names what the number counts stays out of it.
+TEST(PastedNumberTest, AUnitThatMultipliesTheNumberMakesItNone) {
+    struct Case {
+        const char* pasted;
+        std::optional<std::string> number;
+        bool multiplied;
+    };
+    const Case cases[] = {
+        {"5万", std::nullopt, true},        {"1.5万元", std::nullopt, true},   {"2亿", std::nullopt, true},
+        {"100手", std::nullopt, true},      {"100 手", std::nullopt, true},    {"3千", std::nullopt, true},
+        {"5k", std::nullopt, true},         {"5K", std::nullopt, true},        {"1.2M", std::nullopt, true},
+        {"3 million", std::nullopt, true},  {"2 lots", std::nullopt, true},    {"50%", std::nullopt, true},
+        {"50％", std::nullopt, true},   {"5角", std::nullopt, true},       {"8折", std::nullopt, true},
+        {"¥5w", std::nullopt, true},
+        // Units that only name what is counted.
+        {"500股", "500", false},            {"3000元", "3000", false},         {"¥12.50", "12.50", false},
+        {"12.50元/股", "12.50", false},     {"100 shares", "100", false},      {"3000abc", "3000", false},
+        // No number at all, or two: none, and no unit to blame.
+        {"万", std::nullopt, false},        {"1-2万", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        EXPECT_EQ(kit::pastedNumber(c.pasted), c.number);
+        EXPECT_EQ(kit::multipliedNumber(c.pasted), c.multiplied);
+    }
+}
+
+// The caret stands after what the edit put in, as the rule read it: a paste
+// of "1,000" put in four digits, a unit none.
+TEST(DecimalNumberTest, TheCaretStandsAfterWhatTheEditPutIn) {
+    struct Case {
+        const char* text;
+        std::size_t from, count;
+        const char* replacement;
+        bool pasted;
+        const char* kept;
+        std::size_t caret;
+    };
+    const Case cases[] = {
+        {"2", 0, 0, "1,000", true, "10002", 4},   {"12", 0, 0, "3元", true, "312", 1},
+        {"12.5", 2, 0, "0", false, "120.5", 3},   {"2", 0, 1, "2", false, "2", 1},
+        {"100.55", 0, 6, "¥1", true, "1", 1},     {"9", 1, 0, ".5", true, "9.5", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " <- " + c.replacement);
+        const kit::TextEdit edit{
+            .text = c.text, .from = c.from, .count = c.count, .replacement = c.replacement, .finished = c.pasted};
+        const auto amount = kit::decimalNumberEdit(edit, 2);
+        ASSERT_TRUE(amount);
+        EXPECT_EQ(*amount, (kit::KeptText{c.kept, c.caret}));
+        // A whole number reads the same, and a finished one loses only what follows its digits.
+        const auto whole = kit::wholeNumberEdit(edit);
+        if (std::string(c.kept).find('.') == std::string::npos) {
+            ASSERT_TRUE(whole);
+            EXPECT_EQ(*whole, (kit::KeptText{c.kept, c.caret}));
+        }
+    }
+    // "5000.00" with "1,000" pasted before it: finished, the cents go and the caret stays after "1000".
+    EXPECT_EQ(kit::wholeNumberEdit({.text = "5000.00", .replacement = "1,000", .finished = true}),
+              (kit::KeptText{"10005000", 4}));
+    // The point deleted takes its zeros; the caret stays where the point was.
+    EXPECT_EQ(kit::wholeNumberEdit({.text = "5000.00", .from = 4, .count = 1, .replacement = ""}), (kit::KeptText{"5000", 4}));
 }
 
 }  // namespace

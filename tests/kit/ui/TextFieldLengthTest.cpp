@@ -1,6 +1,7 @@
-// How much a field takes and what holding it costs: a paste of any length is
-// cut to the room the field has, and the click after it costs work bounded by
-// what the field holds (once), then nothing more; drawing costs what shows.
+// How much a field takes and what holding it costs: an edit goes in whole
+// when it fits the room the field has and is refused whole when it does not,
+// and the click after a long paste costs work bounded by what the field holds
+// (once), then nothing more; drawing costs what shows.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,8 @@ protected:
     }
 };
 
+enum class Told { Nothing, TooLong, Unreadable };
+
 struct RoomCase {
     const char* name;
     KeyboardType type;
@@ -89,31 +92,48 @@ struct RoomCase {
     bool dropsBlanks;
     const char* start;
     TextRange selection;  // selected before the edit
-    enum { Paste, Type, Compose, Backspace } edit;
+    enum { Paste, Type, Insert, Backspace } edit;
     const char* input;
     const char* text;
+    Told told;
 };
 
-TEST_F(TextFieldLengthTest, AnEditIsCutToTheRoomLeft) {
+// A card number, a code or a name cut to fit is another: what does not fit
+// goes in not at all, and a paste or a word committed at once is told.
+TEST_F(TextFieldLengthTest, AnEditThatDoesNotFitIsRefusedWhole) {
     const std::vector<RoomCase> cases = {
-        {"a paste fills what is left", KeyboardType::NumberPad, 11, false, "138", {3, 0}, RoomCase::Paste,
-         "0013800138000", "13800138001"},
+        {"a paste that fills what is left", KeyboardType::NumberPad, 11, false, "138", {3, 0}, RoomCase::Paste,
+         "00138000", "13800138000", Told::Nothing},
+        {"a paste one longer than the room", KeyboardType::NumberPad, 11, false, "138", {3, 0}, RoomCase::Paste,
+         "001380001380", "138", Told::TooLong},
+        {"a 20-digit card into 19", KeyboardType::NumberPad, 19, false, "", {0, 0}, RoomCase::Paste,
+         "62220212345678901234", "", Told::TooLong},
         {"over a selection the selection's room counts", KeyboardType::DecimalPad, 12, false, "12.34", {0, 5},
-         RoomCase::Paste, "35.5", "35.5"},
-        {"the filters go first, then the cut", KeyboardType::NumberPad, 6, false, "", {0, 0}, RoomCase::Paste,
-         "1a2 3\n4-5 6 7 8", "123456"},
-        {"a full field takes no keystroke", KeyboardType::NumberPad, 6, false, "123456", {6, 0}, RoomCase::Type,
-         "7", "123456"},
+         RoomCase::Paste, "35.5", "35.5", Told::Nothing},
+        {"the filters go first, then the length", KeyboardType::NumberPad, 6, false, "", {0, 0}, RoomCase::Paste,
+         "1a2 3\n4-5 6", "123456", Told::Nothing},
+        {"...and what they leave is not cut", KeyboardType::NumberPad, 6, false, "", {0, 0}, RoomCase::Paste,
+         "1a2 3\n4-5 6 7 8", "", Told::TooLong},
+        {"a paste with nothing the field takes", KeyboardType::NumberPad, 6, false, "12", {2, 0}, RoomCase::Paste,
+         "abc", "12", Told::Unreadable},
+        {"a full field takes no keystroke, in silence", KeyboardType::NumberPad, 6, false, "123456", {6, 0},
+         RoomCase::Type, "7", "123456", Told::Nothing},
+        {"a keystroke at the start of a full text", KeyboardType::Default, 10, false, "一二三四五六七八九十", {0, 0},
+         RoomCase::Type, "零", "一二三四五六七八九十", Told::Nothing},
         {"a keystroke over the selection fits", KeyboardType::NumberPad, 6, false, "123456", {5, 1}, RoomCase::Type,
-         "7", "123457"},
-        {"what is being composed is not cut", KeyboardType::Default, 4, false, "ab", {2, 0}, RoomCase::Compose,
-         "cdef", "abcdef"},
+         "7", "123457", Told::Nothing},
+        {"a word committed at once that fits", KeyboardType::Default, 6, false, "", {0, 0}, RoomCase::Insert,
+         "中国工商银行", "中国工商银行", Told::Nothing},
+        {"a word committed at once that does not", KeyboardType::Default, 4, false, "", {0, 0}, RoomCase::Insert,
+         "中国工商银行", "", Told::TooLong},
         {"blanks go before the length is counted", KeyboardType::NumbersAndPunctuation, 18, true, "", {0, 0},
-         RoomCase::Paste, "110105 1949\xE3\x80\x80" "1231 002X", "11010519491231002X"},
+         RoomCase::Paste, "110105 1949\xE3\x80\x80" "1231 002X", "11010519491231002X", Told::Nothing},
+        {"an identity number with a label before it", KeyboardType::NumbersAndPunctuation, 18, true, "", {0, 0},
+         RoomCase::Paste, "身份证号：110105194912310021", "", Told::TooLong},
         {"text set by code is kept and may be shortened", KeyboardType::NumberPad, 4, false, "1234567", {7, 0},
-         RoomCase::Backspace, "", "123456"},
+         RoomCase::Backspace, "", "123456", Told::Nothing},
         {"...but takes nothing more", KeyboardType::NumberPad, 4, false, "1234567", {7, 0}, RoomCase::Paste, "8",
-         "1234567"},
+         "1234567", Told::TooLong},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,23 +142,32 @@ TEST_F(TextFieldLengthTest, AnEditIsCutToTheRoomLeft) {
         field->setCharacterFilter(c.dropsBlanks ? kit::TextField::CharacterFilter(notBlank) : nullptr);
         int changes = 0;
         const kit::Observation changed = startEditing(c.start, c.selection, changes);
+        std::vector<kit::Json> refusals;
+        const kit::Observation refused(this, kit::TextFieldEditRefusedNotification, field.get(),
+                                       [&refusals](const kit::Notification& n) { refusals.push_back(n.userInfo); });
         switch (c.edit) {
             case RoomCase::Paste: paste(c.input); break;
             case RoomCase::Type: kit::textinput::type(c.input); break;
-            case RoomCase::Compose: kit::textinput::compose(c.input); break;
+            case RoomCase::Insert: kit::textinput::insert(c.input); break;
             case RoomCase::Backspace: kit::textinput::key("backspace"); break;
         }
         EXPECT_EQ(field->text(), c.text);
         // An edit that brought nothing in changed nothing.
         EXPECT_EQ(changes, std::string(c.text) == c.start ? 0 : 1);
+        if (c.told == Told::Nothing) {
+            EXPECT_TRUE(refusals.empty());
+        } else {
+            ASSERT_EQ(refusals.size(), 1u);
+            EXPECT_EQ(refusals[0], (kit::Json{{"pasted", c.edit == RoomCase::Paste}, {"tooLong", c.told == Told::TooLong}}));
+        }
         field->resignFirstResponder();
     }
 }
 
 // A length bounds what is committed, never a spelling still being composed:
-// "zhongguogongshangyinhang" can be finished, and whatever ends the
-// composition cuts what it commits to the room left, as a paste is cut.
-TEST_F(TextFieldLengthTest, ACompositionIsCutOnlyWhenCommitted) {
+// "zhongguogongshangyinhang" can be finished; whatever ends the composition
+// takes what it commits whole, or refuses it whole and tells so.
+TEST_F(TextFieldLengthTest, ACompositionIsBoundedOnlyWhenCommitted) {
     const std::string spelling = "zhongguogongshangyinhang";
     struct Case {
         const char* name;
@@ -148,25 +177,29 @@ TEST_F(TextFieldLengthTest, ACompositionIsCutOnlyWhenCommitted) {
         std::function<void()> end;
         const char* text;
         std::size_t caret;
+        bool refused;
     };
     const auto commit = [] { kit::textinput::commit(); };
     const std::vector<Case> cases = {
-        {"committed", "", {0, 0}, {spelling}, commit, "zhongg", 6},
-        {"beside text: the room left", "60", {2, 0}, {spelling}, commit, "60zhon", 6},
-        {"in the middle", "6000", {1, 0}, {spelling}, commit, "6zh000", 3},
-        {"over a selection, whose room counts", "600000", {2, 4}, {spelling}, commit, "60zhon", 6},
-        {"characters chosen for the spelling fit", "", {0, 0}, {spelling, "中国工商银行"}, commit, "中国工商银行", 6},
-        {"ended by leaving the field", "", {0, 0}, {spelling}, [this] { field->resignFirstResponder(); }, "zhongg",
-         6},
-        {"ended by a keystroke, which then finds no room", "", {0, 0}, {spelling},
-         [] { kit::textinput::type("1"); }, "zhongg", 6},
-        {"ended by moving the caret", "", {0, 0}, {spelling}, [] { kit::textinput::key("home"); }, "zhongg", 0},
+        {"characters chosen for the spelling fit", "", {0, 0}, {spelling, "中国工商银行"}, commit, "中国工商银行", 6,
+         false},
+        {"in the middle, over a selection whose room counts", "600000", {2, 4}, {spelling, "中国工商"}, commit,
+         "60中国工商", 6, false},
+        {"the spelling committed as it is", "", {0, 0}, {spelling}, commit, "", 0, true},
+        {"beside text: the room left", "60", {2, 0}, {spelling}, commit, "60", 2, true},
+        {"ended by leaving the field", "", {0, 0}, {spelling}, [this] { field->resignFirstResponder(); }, "", 0,
+         true},
+        {"ended by moving the caret", "6000", {1, 0}, {spelling}, [] { kit::textinput::key("home"); }, "6000", 0,
+         true},
     };
     field->setMaxLength(6);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int changes = 0;
         const kit::Observation changed = startEditing(c.start, c.selection, changes);
+        int refusals = 0;
+        const kit::Observation refused(this, kit::TextFieldEditRefusedNotification, field.get(),
+                                       [&refusals](const kit::Notification&) { ++refusals; });
         for (const auto& composition : c.compositions) kit::textinput::compose(composition);
         const std::string composed = c.compositions.back();
         EXPECT_EQ(field->markedText(), composed);
@@ -176,8 +209,9 @@ TEST_F(TextFieldLengthTest, ACompositionIsCutOnlyWhenCommitted) {
         EXPECT_EQ(field->text(), c.text);
         EXPECT_FALSE(field->hasMarkedText());
         EXPECT_EQ(field->selectedRange(), (TextRange{c.caret, 0}));
-        // Each composition, then the commit.
+        // Each composition, then the commit or its taking away.
         EXPECT_EQ(changes, static_cast<int>(c.compositions.size()) + 1);
+        EXPECT_EQ(refusals, c.refused ? 1 : 0);
         field->resignFirstResponder();
     }
 }
@@ -196,9 +230,10 @@ TEST_F(TextFieldLengthTest, TheClickAfterALongPasteCostsWhatTheFieldHoldsOnce) {
     const std::string lines = repeated("12\n", kMegabyte);
     const std::size_t none = kit::TextField::kNoMaxLength;
     const std::vector<LongPaste> cases = {
-        {"digit lines into a price", KeyboardType::DecimalPad, 12, lines, 12},
-        {"digit lines into an amount", KeyboardType::NumberPad, 5, lines, 5},
-        {"digit lines into a feedback text", KeyboardType::Default, 500, lines, 500},
+        // Refused whole: nothing past one more than the room is even gathered.
+        {"digit lines into a price", KeyboardType::DecimalPad, 12, lines, 0},
+        {"digit lines into an amount", KeyboardType::NumberPad, 5, lines, 0},
+        {"digit lines into a feedback text", KeyboardType::Default, 500, lines, 0},
         {"digit lines into a field without a length", KeyboardType::NumberPad, none, lines, 699050},
         {"one character a quarter MB long", KeyboardType::Default, none, repeated("1", kMegabyte / 4),
          kMegabyte / 4},

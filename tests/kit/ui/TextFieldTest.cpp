@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/foundation/NotificationCenter.h"
@@ -310,6 +313,16 @@ TEST_F(TextFieldTest, TheCaretKeysMoveTheCaretAndEditsHappenThere) {
         {"select all, then delete", "abc", {"select-all", "delete"}, "", {0, 0}},
         {"left collapses a selection to its start", "abc", {"select-all", "left", "type:>"}, ">abc", {1, 0}},
         {"end after home", "你好吗", {"home", "end", "backspace"}, "你好", {2, 0}},
+        // With shift the caret keys move the selection's end; the anchor stays where the caret was.
+        {"shift+left twice, then type", "12345", {"shift+left", "shift+left", "type:x"}, "123x", {4, 0}},
+        {"shift+home, then type", "12345", {"left", "shift+home", "type:9"}, "95", {1, 0}},
+        {"shift+end, then type", "12345", {"home", "right", "shift+end", "type:0"}, "10", {2, 0}},
+        {"shift+right stops at the end", "ab", {"home", "shift+right", "shift+right", "shift+right"}, "ab", {0, 2}},
+        {"back across the anchor", "abcd", {"left", "left", "shift+right", "shift+left", "shift+left"}, "abcd",
+         {1, 1}},
+        {"left ends a shift selection at its start", "abc", {"shift+left", "shift+left", "left", "type:>"}, "a>bc",
+         {2, 0}},
+        {"backspace deletes the selection", "12345", {"shift+home", "backspace"}, "", {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -439,5 +452,144 @@ TEST_F(TextFieldTest, CopyAndCutTakeTheSelectionButNothingFromASecureField) {
     kit::textinput::key("cut");
     EXPECT_EQ(kit::Pasteboard::general().string().value_or(""), "kept");
     EXPECT_EQ(field->text(), "123456");
+    kit::Pasteboard::general().clear();
+}
+
+// --- selecting with the mouse -------------------------------------------------------------
+
+namespace {
+
+// One click of a double or triple click: the platform counts them in the touch.
+void click(kit::Window& window, kit::Point p, int taps) {
+    kit::TouchDispatcher d(window);
+    kit::Touch t;
+    t.windowLocation = p;
+    t.tapCount = taps;
+    t.phase = kit::TouchPhase::Began;
+    d.dispatch(t);
+    t.phase = kit::TouchPhase::Ended;
+    d.dispatch(t);
+}
+
+}  // namespace
+
+// As on every Linux desktop: a double click selects the run under it (a
+// number with its point, a word, the blanks between), a triple click all of
+// it, a drag what it passes over; then what is typed or pasted replaces the
+// selection.
+TEST_F(TextFieldTest, DoubleAndTripleClicksAndDragsSelect) {
+    field->setFont(kit::Font::system(17));
+    const std::string text = "12 abc 45.60 中文";
+    const auto xOf = [this, &text](std::size_t index) {
+        return 20 + field->font().widthOfText(kit::textinput::substring(text, 0, index));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> select;
+        TextRange selection;
+        const char* typed;
+        const char* text;
+    };
+    const auto doubleClick = [this](double x) {
+        click(*window, {x, 120}, 1);
+        click(*window, {x, 120}, 2);
+    };
+    const std::vector<Case> cases = {
+        {"a double click on a word", [&] { doubleClick(xOf(4) + 2); }, {3, 3}, "9", "12 9 45.60 中文"},
+        {"a double click on a number with its point", [&] { doubleClick(xOf(9) + 1); }, {7, 5}, "1", "12 abc 1 中文"},
+        {"a double click on a blank", [&] { doubleClick(xOf(2) + 1); }, {2, 1}, "", "12 abc 45.60 中文"},
+        {"a double click on other letters", [&] { doubleClick(xOf(13) + 2); }, {13, 2}, "字", "12 abc 45.60 字"},
+        {"a triple click", [&] {
+             doubleClick(xOf(4));
+             click(*window, {xOf(4), 120}, 3);
+         }, {0, 15}, "7", "7"},
+        {"a drag from the left", [&] { kit::TouchDispatcher::drag(*window, {xOf(3), 120}, {xOf(6), 121}); }, {3, 3},
+         "x", "12 x 45.60 中文"},
+        {"a drag from the right", [&] { kit::TouchDispatcher::drag(*window, {xOf(12), 118}, {xOf(7), 120}); },
+         {7, 5}, "", "12 abc 45.60 中文"},
+        {"a drag past the field's edge", [&] { kit::TouchDispatcher::drag(*window, {xOf(7), 120}, {300, 120}); },
+         {7, 8}, "0", "12 abc 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(text);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        c.select();
+        EXPECT_EQ(field->selectedRange(), c.selection);
+        kit::textinput::type(c.typed);
+        EXPECT_EQ(field->text(), c.text);
+        field->resignFirstResponder();
+    }
+}
+
+// A drag over a field being edited selects as it goes (the selection is
+// drawn under the finger); one over a field not yet edited begins the
+// editing and selects what it passed when it ends. A paste replaces the
+// selection; a secure field's double click takes all its dots.
+TEST_F(TextFieldTest, ADragSelectsAsItGoesAndAPasteReplacesTheSelection) {
+    field->setFont(kit::Font::system(17));
+    field->setText("13800138000");
+    const double digit = field->font().widthOfText("0");
+    kit::TouchDispatcher::drag(*window, {20 + 3 * digit, 120}, {20 + 7 * digit, 120});
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->selectedRange(), (TextRange{3, 4}));
+
+    kit::TouchDispatcher d(*window);
+    d.touchBegan({20 + 1 * digit, 120});
+    d.touchMoved({20 + 2 * digit, 120});
+    d.touchMoved({20 + 5 * digit, 121});
+    EXPECT_EQ(field->selectedRange(), (TextRange{1, 4}));
+    d.touchEnded({20 + 5 * digit, 121});
+    EXPECT_EQ(field->selectedRange(), (TextRange{1, 4}));
+    kit::Pasteboard::general().setString(std::string("9"));
+    kit::textinput::key("paste");
+    EXPECT_EQ(field->text(), "19138000");
+    EXPECT_EQ(field->selectedRange(), (TextRange{2, 0}));
+    kit::Pasteboard::general().clear();
+
+    // A click after a selection only places the caret.
+    click(*window, {20 + 4 * digit, 120}, 1);
+    EXPECT_EQ(field->selectedRange(), (TextRange{4, 0}));
+
+    field->setSecureTextEntry(true);
+    field->setText("123456");
+    click(*window, {30, 120}, 1);
+    click(*window, {30, 120}, 2);
+    EXPECT_EQ(field->selectedRange(), (TextRange{0, 6}));
+}
+
+// A paste reader reads a paste first: its text goes on through the field's
+// filters and length, and a paste it refuses is told and changes nothing.
+TEST_F(TextFieldTest, APasteReaderReadsAPasteFirst) {
+    field->setKeyboardType(kit::KeyboardType::NumberPad);
+    field->setMaxLength(6);
+    field->setPasteReader([](std::string_view pasted) -> std::optional<std::string> {
+        const auto at = pasted.find("code ");
+        if (at == std::string_view::npos) return std::nullopt;
+        return std::string(pasted.substr(at + 5));
+    });
+    std::vector<kit::Json> refusals;
+    const kit::Observation refused(this, kit::TextFieldEditRefusedNotification, field.get(),
+                                   [&refusals](const kit::Notification& n) { refusals.push_back(n.userInfo); });
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const auto paste = [](const char* text) {
+        kit::Pasteboard::general().setString(std::string(text));
+        kit::textinput::key("paste");
+    };
+    paste("your code 123 456");
+    EXPECT_EQ(field->text(), "123456");
+    EXPECT_TRUE(refusals.empty());
+    kit::textinput::key("select-all");
+    paste("123456");
+    EXPECT_EQ(field->text(), "123456");
+    paste("code 1234567");
+    EXPECT_EQ(field->text(), "123456");
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(refusals[0], (kit::Json{{"pasted", true}, {"tooLong", false}}));
+    EXPECT_EQ(refusals[1], (kit::Json{{"pasted", true}, {"tooLong", true}}));
+    // Typing is not read: the reader is the paste's alone.
+    kit::textinput::key("select-all");
+    kit::textinput::type("7");
+    EXPECT_EQ(field->text(), "7");
     kit::Pasteboard::general().clear();
 }

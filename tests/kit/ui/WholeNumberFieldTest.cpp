@@ -10,6 +10,7 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Pasteboard.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/DecimalNumber.h"
 #include "kit/foundation/WholeNumber.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/TextField.h"
@@ -164,6 +165,53 @@ TEST_F(WholeNumberFieldTest, ARefusedEditFiresNothing) {
     EXPECT_EQ(field->text(), "2000.");
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(asked->replacements, (std::vector<std::string>{"2000."}));
+}
+
+// An edit the rule takes that leaves the text as it was still ends the
+// selection: a selected "2" retyped as 2500 is 2500, never 500. And the
+// caret stands after what a paste put in, as the rule read it, never after
+// as many characters as the clipboard held.
+TEST_F(WholeNumberFieldTest, TheCaretGoesOnAfterWhatEachEditPutIn) {
+    const auto amounts = [](const kit::TextEdit& edit) { return kit::decimalNumberEdit(edit, 2); };
+    struct Case {
+        const char* name;
+        bool amount;
+        const char* start;
+        std::vector<std::string> keys;  // a key's name, "type:TEXT" or "paste:TEXT"
+        const char* text;
+        TextRange selection;
+    };
+    const std::vector<Case> cases = {
+        {"a whole number retyped from its first digit", false, "2", {"select-all", "type:2500"}, "2500", {4, 0}},
+        {"a quantity retyped", false, "1", {"select-all", "type:100"}, "100", {3, 0}},
+        {"an amount retyped", true, "1", {"select-all", "type:100.55"}, "100.55", {6, 0}},
+        {"a price retyped", true, "9", {"select-all", "type:9.5"}, "9.5", {3, 0}},
+        {"the same digit over a selection inside", true, "123", {"home", "right", "shift+right", "type:25"}, "1253",
+         {3, 0}},
+        {"a grouped paste before a digit", false, "2", {"home", "paste:1,000", "type:5"}, "100052", {5, 0}},
+        {"a paste with a unit before digits", true, "12", {"home", "paste:3元", "type:0"}, "3012", {2, 0}},
+        {"a paste with blanks around it", true, "", {"paste: ¥ 1,234.50 \n"}, "1234.50", {7, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.amount) field->setEditRule(amounts);
+        else field->setEditRule(kit::wholeNumberEdit);
+        field->setText(c.start);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        for (const auto& k : c.keys) {
+            if (k.rfind("type:", 0) == 0) {
+                kit::textinput::type(k.substr(5));
+            } else if (k.rfind("paste:", 0) == 0) {
+                kit::Pasteboard::general().setString(k.substr(6));
+                kit::textinput::key("paste");
+            } else {
+                kit::textinput::key(k);
+            }
+        }
+        EXPECT_EQ(field->text(), c.text);
+        EXPECT_EQ(field->selectedRange(), c.selection);
+        field->resignFirstResponder();
+    }
 }
 
 }  // namespace

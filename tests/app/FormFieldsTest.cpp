@@ -1,0 +1,376 @@
+// The forms' fields keep what is typed and pasted, or refuse it with a word:
+// each kind of field on its own screen, against the demo service, as a
+// desktop user edits it (select and retype, paste at the caret, paste what
+// does not fit).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "account/MVCheckCellController.h"
+#include "account/MVCreatAccountController.h"
+#include "account/MVModifyNicknameController.h"
+#include "account/MVPhoneVerificationController.h"
+#include "account/MVSetPasswordController.h"
+#include "app/FieldPaste.h"
+#include "app/NumberField.h"
+#include "financing/MVSpeedCapitalController.h"
+#include "kit/foundation/Pasteboard.h"
+#include "kit/ui/TextField.h"
+#include "standin/DemoUsers.h"
+#include "support/AppWorld.h"
+#include "trading/MVBuyAndSellController.h"
+#include "wallet/MVBindingCardController.h"
+#include "wallet/MVConformPaymentController.h"
+#include "wallet/MVEnchashmentController.h"
+#include "wallet/MVRechargeController.h"
+
+namespace {
+
+constexpr const char* kCell = "13600002222";
+constexpr const char* kToken = "tok-fields";
+
+class FormFieldsTest : public apptest::AppTest {
+protected:
+    FormFieldsTest() : AppTest({.demoService = true}) {}
+
+    void SetUp() override {
+        defaults().set("networkStatus", true);
+        world->addCompleteDemoUser(kCell, kToken, "246810", "135790");
+        auto account = world->demo->account(kToken);
+        account.availableMoney = "8000.00";
+        world->demo->addAccount(account);
+        world->signIn(kToken, kCell);
+    }
+    void TearDown() override { kit::Pasteboard::general().clear(); }
+
+    kit::Driver& driver() { return world->driver(); }
+    // The screen alone in a navigation stack, settled.
+    void open(std::shared_ptr<kit::ViewController> screen) {
+        world->show(std::move(screen));
+        settle();
+    }
+    std::shared_ptr<kit::TextField> field(const std::string& query) {
+        return std::dynamic_pointer_cast<kit::TextField>(driver().find(query));
+    }
+    // A click on the field, with no keyboard up to land on instead.
+    void focus(const std::string& query) {
+        kit::View::resignCurrentFirstResponder();
+        settle(0.5);
+        driver().tap(query);
+    }
+    // The field holding `text` alone, typed, whatever the form put there first.
+    void start(const std::string& query, const std::string& text) {
+        focus(query);
+        driver().key("select-all");
+        driver().key("backspace");
+        driver().type(text);
+    }
+    void paste(const std::string& text) {
+        kit::Pasteboard::general().setString(text);
+        driver().key("paste");
+    }
+    // Where a double click lands on the field's text.
+    static kit::Point onTheText(const kit::TextField& f) {
+        const kit::Rect r = f.editingRectForBounds(f.bounds());
+        const double w = f.font().widthOfText(f.text());
+        double x = r.x() + w / 2;
+        if (f.textAlignment() == kit::TextAlignment::Right) x = r.maxX() - 2 - w / 2;
+        if (f.textAlignment() == kit::TextAlignment::Center) x = r.midX();
+        return f.convertPointTo({x, r.midY()}, nullptr);
+    }
+};
+
+// One kind of number field on its own screen.
+struct NumberKind {
+    const char* name;
+    std::function<std::shared_ptr<kit::ViewController>()> screen;
+    const char* field;
+};
+
+std::vector<NumberKind> numberKinds() {
+    const auto buying = [] {
+        auto entry = std::make_shared<MVBuyAndSellController>();
+        entry->setIsBuyType(true);
+        MVFryPageStocksModel stock;
+        stock.stockCode = "600000";
+        stock.stockName = "浦发银行";
+        entry->setFryPageStocksModel(stock);
+        return entry;
+    };
+    return {
+        {"withdrawal", [] { return std::make_shared<MVEnchashmentController>(); }, "#amountField"},
+        {"recharge", [] { return std::make_shared<MVRechargeController>(); }, "#amountField"},
+        {"quantity", buying, "#countField"},
+        {"price", buying, "#priceField"},
+        {"margin", [] { return std::make_shared<MVSpeedCapitalController>(); }, "#amountField"},
+    };
+}
+
+const NumberKind& kind(const std::vector<NumberKind>& kinds, const std::string& name) {
+    for (const auto& k : kinds)
+        if (k.name == name) return k;
+    throw std::runtime_error("no number field " + name);
+}
+
+// A number selected whole, however a desktop user selects it, and typed
+// again from its own first digit: what is typed, all of it ("2" selected,
+// 2500 typed is 2500, never 500).
+TEST_F(FormFieldsTest, ANumberSelectedAndRetypedIsWhatIsTyped) {
+    struct Case {
+        const char* kind;
+        const char* start;
+        const char* retyped;
+    };
+    const Case cases[] = {
+        {"withdrawal", "2", "2500"}, {"withdrawal", "1", "100.55"}, {"recharge", "1", "150"},
+        {"quantity", "1", "100"},    {"price", "9", "9.5"},         {"margin", "2", "2000"},
+    };
+    const std::vector<std::pair<const char*, std::function<void(const kit::TextField&)>>> selections = {
+        {"select all", [this](const kit::TextField&) { driver().key("select-all"); }},
+        {"shift+home", [this](const kit::TextField&) { driver().key("shift+home"); }},
+        {"a double click", [this](const kit::TextField& f) { driver().doubleTapAt(onTheText(f)); }},
+    };
+    const auto kinds = numberKinds();
+    for (const auto& c : cases) {
+        for (const auto& [how, select] : selections) {
+            SCOPED_TRACE(std::string(c.kind) + ", " + how + ": " + c.start + " -> " + c.retyped);
+            const NumberKind& k = kind(kinds, c.kind);
+            open(k.screen());
+            auto f = field(k.field);
+            ASSERT_TRUE(f);
+            start(k.field, c.start);
+            select(*f);
+            EXPECT_EQ(f->selectedRange(), (kit::TextRange{0, 1}));
+            driver().type(c.retyped);
+            EXPECT_EQ(f->text(), c.retyped);
+        }
+    }
+}
+
+// The caret after a paste stands after what the field put in, not after as
+// many characters as the clipboard held.
+TEST_F(FormFieldsTest, TheCaretStandsAfterWhatAPastePutIn) {
+    struct Case {
+        const char* kind;
+        const char* start;
+        const char* pasted;
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"quantity", "2", "1,000", "5", "100052"},
+        {"withdrawal", "12", "3元", "0", "3012"},
+        {"price", "9.5", "¥1", "0", "109.5"},
+        {"margin", "2", "1,000", "5", "100052"},
+    };
+    const auto kinds = numberKinds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + ": " + c.pasted);
+        const NumberKind& k = kind(kinds, c.kind);
+        open(k.screen());
+        start(k.field, c.start);
+        driver().key("home");
+        paste(c.pasted);
+        driver().type(c.typed);
+        EXPECT_EQ(field(k.field)->text(), c.text);
+    }
+}
+
+// A unit that multiplies the number is no unit to leave out: "100手" is ten
+// thousand shares, never 100. Such a paste is refused with the notice.
+TEST_F(FormFieldsTest, APasteWhoseUnitMultipliesTheNumberIsRefused) {
+    struct Case {
+        const char* kind;
+        const char* pasted;
+    };
+    const Case cases[] = {
+        {"quantity", "100手"}, {"withdrawal", "5万"}, {"recharge", "1万元"}, {"price", "10%"}, {"margin", "2k"},
+    };
+    const auto kinds = numberKinds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + ": " + c.pasted);
+        const NumberKind& k = kind(kinds, c.kind);
+        open(k.screen());
+        start(k.field, "1");
+        paste(c.pasted);
+        EXPECT_EQ(field(k.field)->text(), "1");
+        EXPECT_EQ(noticeText(), NumberField::kRefusedNumberNotice);
+    }
+}
+
+// What is pasted into a field too short for it is refused whole, with the
+// notice, and the field keeps what it had: a card, a mobile number, a trade
+// password, an identity number cut to fit are others, and a nickname loses
+// none of its characters to a paste at its start.
+TEST_F(FormFieldsTest, APasteTooLongIsRefusedWholeWithTheNotice) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<kit::ViewController>()> screen;
+        const char* field;  // "" for the focused hidden field of the trade password
+        const char* start;  // typed first
+        const char* pasted;
+        const char* kept;
+    };
+    const auto binding = [] { return std::make_shared<MVBindingCardController>(); };
+    const auto realName = [] { return std::make_shared<MVCreatAccountController>(); };
+    const auto nickname = [] {
+        auto screen = std::make_shared<MVModifyNicknameController>();
+        screen->setNickname("一二三四五六七八九十");
+        return screen;
+    };
+    const auto password = [] {
+        auto screen = std::make_shared<MVSetPasswordController>();
+        screen->setIsResetPassword(true);
+        return screen;
+    };
+    const std::vector<Case> cases = {
+        {"a 20-digit card", binding, "#cardNoField", "", "62220212345678901234", ""},
+        {"a card after typed digits", binding, "#cardNoField", "6222", "0212345678901234", "6222"},
+        {"the card's phone, 12 digits", binding, "#smsField", "", "138 0013 80001", ""},
+        {"the sign-in phone, 12 digits", [] { return std::make_shared<MVCheckCellController>(); }, "#phoneField", "",
+         "138001380001", ""},
+        {"a 7-digit trade password", password, "", "", "1234567", ""},
+        {"an identity number with its label", realName, "#IDField", "", "身份证号：11010519900307123X", ""},
+        {"a nickname's start", nickname, "#nameField", "", "零", "一二三四五六七八九十"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = c.screen();
+        open(screen);
+        std::shared_ptr<kit::TextField> f;
+        if (*c.field) {
+            f = field(c.field);
+            focus(c.field);
+        } else {
+            f = std::dynamic_pointer_cast<MVSetPasswordController>(screen)->passwordField();
+        }
+        ASSERT_TRUE(f && f->isFirstResponder());
+        driver().type(c.start);
+        if (std::string(c.name) == "a nickname's start") driver().key("home");
+        paste(c.pasted);
+        EXPECT_EQ(f->text(), c.kept);
+        EXPECT_EQ(noticeText(), FieldPaste::kPasteTooLongNotice);
+    }
+}
+
+// A mobile number pasted with its country code is the number; an SMS text
+// pasted into a code field gives its one six-digit code, and one that has
+// none, or two, is refused with the notice.
+TEST_F(FormFieldsTest, APhoneLosesItsCountryCodeAndAnSmsTextGivesItsCode) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<kit::ViewController>()> screen;
+        const char* field;
+        const char* pasted;
+        const char* kept;
+        const char* notice;  // "" for none
+    };
+    const auto binding = [] { return std::make_shared<MVBindingCardController>(); };
+    const auto gate = [] { return std::make_shared<MVCheckCellController>(); };
+    const auto verification = [] { return std::make_shared<MVPhoneVerificationController>(); };
+    const auto confirmation = [] {
+        auto screen = std::make_shared<MVConformPaymentController>();
+        screen->setRechargeModel(std::make_shared<MVRechargeModel>());
+        return screen;
+    };
+    const char* sms = "【Marvolt】尾号0311用户，验证码123456，5分钟内有效";
+    const std::vector<Case> cases = {
+        {"the sign-in phone, +86", gate, "#phoneField", "+86 138 0013 8000", "13800138000", ""},
+        {"the sign-in phone, 0086", gate, "#phoneField", "0086-138-0013-8000", "13800138000", ""},
+        {"the sign-in phone, (+86)", gate, "#phoneField", "(+86)13800138000", "13800138000", ""},
+        {"the sign-in phone, 86 set apart", gate, "#phoneField", "86 13800138000", "13800138000", ""},
+        {"the sign-in phone, 86 run on", gate, "#phoneField", "8613800138000", "",
+         FieldPaste::kPasteTooLongNotice},
+        {"the card's phone, +86", binding, "#smsField", "+86 138 0013 8000", "13800138000", ""},
+        {"the card's code", binding, "#inputField", sms, "123456", ""},
+        {"the verification code", verification, "#codeField", sms, "123456", ""},
+        {"the payment code", confirmation, "#accessCodeField", sms, "123456", ""},
+        {"a code typed with blanks", verification, "#codeField", " 123 456\n", "123456", ""},
+        {"a text with two codes", verification, "#codeField", "验证码123456，上一条654321已失效", "",
+         FieldPaste::kPasteNotTakenNotice},
+        {"a text with no code", verification, "#codeField", "尾号0311用户，验证码1234", "",
+         FieldPaste::kPasteNotTakenNotice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.screen());
+        // Found while it shows: the keyboard may cover it until the form makes room.
+        auto f = field(c.field);
+        focus(c.field);
+        ASSERT_TRUE(f && f->isFirstResponder());
+        paste(c.pasted);
+        EXPECT_EQ(f->text(), c.kept);
+        // The verification screen says its code was sent as it opens.
+        if (*c.notice) {
+            EXPECT_EQ(noticeText(), c.notice);
+        } else {
+            EXPECT_NE(noticeText(), FieldPaste::kPasteTooLongNotice);
+            EXPECT_NE(noticeText(), FieldPaste::kPasteNotTakenNotice);
+        }
+    }
+
+    // The code read out of the text signs in.
+    world->quit();
+    open(std::make_shared<MVCheckCellController>());
+    driver().tap("#phoneField");
+    paste("+86 136 0000 2222");
+    driver().tap("#nextStep");
+    settle();
+    const std::string code = world->demo->users().pendingCode(kCell);
+    ASSERT_EQ(code.size(), 6u);
+    driver().tap("#smsField");
+    paste("您的验证码" + code + "，尾号2222用户请勿泄露");
+    driver().tap("#nextStep");
+    settle();
+    const auto sent = world->server.requestsTo("POST", "user/verify");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("userInput"), code);
+    EXPECT_EQ(sent[0].param("cell"), kCell);
+}
+
+// The country code goes only where it can mean nothing else: before an
+// eleven-digit mobile number, written as a country code is written.
+TEST(FieldPasteTest, TheCountryCodeGoesOnlyWhereItCanMeanNothingElse) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"+86 138 0013 8000", " 138 0013 8000"},
+        {"+8613800138000", "13800138000"},
+        {"+86-138-0013-8000", "-138-0013-8000"},
+        {"\uFF0B86 13800138000", " 13800138000"},
+        {"0086 13800138000", " 13800138000"},
+        {"(+86) 13800138000", " 13800138000"},
+        {"\uFF08+86\uFF0913800138000", "13800138000"},
+        {"86 138 0013 8000", " 138 0013 8000"},
+        {" +86 13800138000\n", " 13800138000"},
+        // Anything else is the paste as it is.
+        {"8613800138000", "8613800138000"},
+        {"+86 10 8888 6666", "+86 10 8888 6666"},
+        {"+86 23800138000", "+86 23800138000"},
+        {"+86 138001380001", "+86 138001380001"},
+        {"+1 415 555 0100", "+1 415 555 0100"},
+        {"13800138000", "13800138000"},
+    };
+    for (const auto& [pasted, read] : cases) EXPECT_EQ(FieldPaste::mobileNumber(pasted), read) << pasted;
+}
+
+// An SMS text gives its one code: a run of exactly six digits standing alone.
+TEST(FieldPasteTest, AnSmsTextGivesItsOneCode) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"尾号0311用户，验证码123456，5分钟内有效", "123456"},
+        {"Your code is 654321.", "654321"},
+        {"123456", "123456"},
+        {" 123 456\n", " 123 456\n"},   // digits alone go to the field as they are
+        {"1234567", "1234567"},         // and are too long there
+        {"验证码1234567", std::nullopt},
+        {"验证码123456，上一条654321已失效", std::nullopt},
+        {"订单20260101123456", std::nullopt},
+        {"验证码：", std::nullopt},
+    };
+    for (const auto& [pasted, code] : cases) EXPECT_EQ(FieldPaste::smsCode(pasted), code) << pasted;
+}
+
+}  // namespace
