@@ -1,10 +1,12 @@
 // marvolt: the window on the demo service, or headless under a driver script
 // or a tour of the screens.
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -21,6 +23,8 @@
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/FolderLock.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/QuitDeadline.h"
+#include "kit/foundation/QuitSignals.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
@@ -138,16 +142,51 @@ void writeWindowState(const std::string& path, const kit::Driver& driver, const 
 
 // --- the process ------------------------------------------------------------------
 
-// Set once the window is gone (or the script has ended): the demo service is
+// Set once the window is gone (or the script has ended): the process is
 // ending, and a further quit signal must not cut its last write short.
 // Before that (a quit while the window is not yet open), a quit signal
 // outside the window's own watch ends the process as it always does, once a
 // write of the service's file under way has finished.
 std::atomic<bool> g_ending{false};
+// A quit signal that came while the process was ending.
+std::atomic<int> g_lateQuitSignal{0};
+
+// How long the end waits for a write of the demo service's file. A write cut
+// short leaves the file as the last whole write left it, and nothing it
+// carried has been answered yet.
+constexpr double kWriteBound = 30;
+
+// One line on standard error, from anywhere, a signal's handler included.
+void say(const char* text) {
+    [[maybe_unused]] const ssize_t n = ::write(2, text, std::strlen(text));
+}
+
+// Safe in a signal's handler.
+void finishWritesUnderWay() {
+    if (!standin::StateWriter::awaitWritesUnderWay(kWriteBound))
+        say("marvolt: gave up waiting for the demo service's file to be written\n");
+}
+
+// The process ends before its end is done: say why, then let a write under way finish.
+void endingCutShort(const char* what) {
+    char line[300];
+    std::snprintf(line, sizeof line, "marvolt: %s\n", what);
+    say(line);
+    finishWritesUnderWay();
+}
+
+void gaveUpWaiting(const char* what, double seconds) {
+    char line[300];
+    std::snprintf(line, sizeof line, "gave up after %g s waiting for %s", seconds, what);
+    endingCutShort(line);
+}
 
 extern "C" void marvoltQuitSignal(int sig) {
-    if (g_ending.load()) return;
-    standin::StateWriter::awaitWritesUnderWay();
+    if (g_ending.load()) {
+        g_lateQuitSignal = sig;
+        return;
+    }
+    finishWritesUnderWay();
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
@@ -157,8 +196,7 @@ void watchQuitSignals() {
     sa.sa_handler = marvoltQuitSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    for (int sig : kit::kQuitSignals) sigaction(sig, &sa, nullptr);
 }
 
 // Says why the data folder cannot be used, on the terminal and, for a window's
@@ -179,6 +217,7 @@ void refuseFolder(const kit::FolderLock& lock, bool desktop) {
 
 int runApplication(const kit::CommandLine& cl) {
     watchQuitSignals();
+    kit::quitdeadline::setGiveUp(gaveUpWaiting);
     if (!cl.home.empty()) kit::Paths::setHome(cl.home);
     kit::Screen::setSize(cl.device);
 
@@ -230,6 +269,7 @@ int runApplication(const kit::CommandLine& cl) {
     if (server || cl.headless) kit::Reachability::setForcedStatus(kit::NetworkStatus::reachable);
 
     int rc = 0;
+    bool displayLost = false;
     {
         kit::HttpClient http(loop);
         // The application makes its window at launch.
@@ -300,8 +340,9 @@ int runApplication(const kit::CommandLine& cl) {
         } else {
             kit::DesktopHost::Options options;
             options.scale = cl.scaleGiven ? cl.scale : 0;
-            // A window stuck past the quit's grace time still lets a write of the service's file finish.
-            if (demo) options.beforeForcedQuit = &standin::StateWriter::awaitWritesUnderWay;
+            // A window stuck past the quit's grace time, or a display connection lost where the
+            // run cannot take it up, still lets a write of the service's file finish.
+            options.beforeForcedQuit = endingCutShort;
             // F2 on the demo service: a push of the next system message; F3: of the next of today's orders.
             if (demo) {
                 options.functionKey = [next = 1, nextOrder = 0](int key) mutable {
@@ -329,15 +370,26 @@ int runApplication(const kit::CommandLine& cl) {
             } else {
                 if (!host.fitNote().empty()) std::cerr << "marvolt: " << host.fitNote() << "\n";
                 rc = host.run();
+                if (host.displayLost()) {
+                    say("marvolt: the display went away\n");
+                    displayLost = true;
+                }
             }
             // Before the window goes: its watch hands the quit signals back to marvoltQuitSignal.
             g_ending = true;
+            kit::quitdeadline::step("the window to close", 5);
         }
         // The service ends before anything it serves, the window already gone:
         // it takes no more requests, the handlers under way finish, and what
-        // they changed is written, however long that takes.
-        demo.reset();
-        server.reset();
+        // they changed is written.
+        if (server) {
+            kit::quitdeadline::step("the demo service's requests under way", kWriteBound + 5);
+            server->stop();
+            kit::quitdeadline::step("the demo service's file to be written", kWriteBound + 5);
+            demo.reset();
+            server.reset();
+        }
+        kit::quitdeadline::step("the screens to close", 5);
         window->setRootViewController(nullptr);
         // The delegate and its reachability monitor go before the loop.
         kit::Application::shared().reset();
@@ -345,11 +397,17 @@ int runApplication(const kit::CommandLine& cl) {
         window.reset();
         kit::tourSteps().clear();
         // Transfers still running finish (or fail) before the loop goes away.
+        kit::quitdeadline::step("the transfers under way", 5);
         loop.runUntilIdle(2.0);
+        kit::quitdeadline::step("the transfers to stop", 5);
     }
     kit::Reachability::setForcedStatus(std::nullopt);
+    kit::quitdeadline::step("the settings to be written", 10);
     kit::UserDefaults::standard().synchronize();
     kit::UserDefaults::setStandard(nullptr);
+    kit::quitdeadline::step("the process to end", 10);
+    // A display that went away ends the process as a failure, unless a quit was asked for anyway.
+    if (displayLost && kit::DesktopHost::quitSignal() == 0 && g_lateQuitSignal.load() == 0) rc = 1;
     return rc;
 }
 
