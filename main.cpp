@@ -199,20 +199,34 @@ void watchQuitSignals() {
     for (int sig : kit::kQuitSignals) sigaction(sig, &sa, nullptr);
 }
 
+// What the message window says of a folder that cannot be used.
+std::string folderFailure(kit::FolderLock::Failure failure) {
+    switch (failure) {
+    case kit::FolderLock::Failure::OpenFolder: return "无法打开这个文件夹";
+    case kit::FolderLock::Failure::MakeLockFile: return "无法在这个文件夹里写入";
+    case kit::FolderLock::Failure::Lock: return "这个文件夹所在的文件系统不允许加锁";
+    case kit::FolderLock::Failure::None: break;
+    }
+    return "无法使用这个文件夹";
+}
+
 // Says why the data folder cannot be used, on the terminal and, for a window's
 // launch (from the desktop, with no terminal to read), in a window of its own.
 void refuseFolder(const kit::FolderLock& lock, bool desktop) {
     const std::string folder = kit::Paths::dataDir();
-    if (lock.outcome() != kit::FolderLock::Outcome::InUse) {
+    std::string message;
+    if (lock.outcome() == kit::FolderLock::Outcome::InUse) {
+        std::cerr << "marvolt: the data folder " << folder << " is in use by another Marvolt.\n"
+                  << "  Close that one first, or start this one on another folder with --home DIR.\n";
+        message = "数据文件夹正由另一个 Marvolt 使用：\n" + folder +
+                  "\n\n请先关闭那个 Marvolt，或用 --home 指定另一个文件夹。\n\n"
+                  "The data folder is in use by another Marvolt.";
+    } else {
         std::cerr << "marvolt: cannot use the data folder " << folder << ": " << lock.error() << "\n";
-        return;
+        message = "无法使用数据文件夹：\n" + folder + "\n\n" + folderFailure(lock.failure()) + "（" + lock.reason() +
+                  "）。\n\n请用 --home 指定另一个文件夹。\n\nThe data folder cannot be used: " + lock.error() + ".";
     }
-    std::cerr << "marvolt: the data folder " << folder << " is in use by another Marvolt.\n"
-              << "  Close that one first, or start this one on another folder with --home DIR.\n";
-    if (desktop)
-        kit::showDesktopMessage("Marvolt", "数据文件夹正由另一个 Marvolt 使用：\n" + folder +
-                                               "\n\n请先关闭那个 Marvolt，或用 --home 指定另一个文件夹。\n\n"
-                                               "The data folder is in use by another Marvolt.");
+    if (desktop) kit::showDesktopMessage("Marvolt", message);
 }
 
 int runApplication(const kit::CommandLine& cl) {
@@ -227,12 +241,9 @@ int runApplication(const kit::CommandLine& cl) {
     else clock = std::make_shared<kit::SystemClock>();
     kit::RunLoop loop(clock);
 
-    if (!kit::ensureDirectory(kit::Paths::dataDir())) {
-        std::cerr << "marvolt: cannot use the data folder " << kit::Paths::dataDir() << "\n";
-        return 1;
-    }
     // The folder belongs to one process at a time: two copies would each write
-    // their own picture of it and lose what the other confirmed.
+    // their own picture of it and lose what the other confirmed. A folder that
+    // cannot be made says so here too.
     const kit::FolderLock folderLock(kit::Paths::dataDir());
     if (!folderLock.held()) {
         refuseFolder(folderLock, !cl.headless);

@@ -242,6 +242,52 @@ protected:
         return readAll(fs::path(home) / "standin-users.json").find("\"" + cell + "\"") != std::string::npos;
     }
 
+    // The windows named Marvolt on the display, by decimal id: a message
+    // window's name is UTF-8 text only, which xdotool's search misses.
+    std::set<std::string> marvoltWindows() {
+        std::set<std::string> found;
+        const fs::path out = dir / "tree.out";
+        Child c({"/bin/sh", "-c", "exec \"$0\" -root -children > '" + out.string() + "'", onPath("xwininfo")}, env,
+                true);
+        if (c.wait(std::chrono::seconds(10)) != std::optional<int>(0)) return found;
+        std::ifstream in(out);
+        for (std::string line; std::getline(in, line);) {
+            // 0x600004 "Marvolt": ()  200x124+540+300  +540+300
+            const auto id = line.find("0x");
+            if (id != std::string::npos && line.find("\"Marvolt\"") != std::string::npos)
+                found.insert(std::to_string(std::stoul(line.substr(id), nullptr, 16)));
+        }
+        return found;
+    }
+
+    // Launched as a window (from the desktop, no terminal to read), marvolt
+    // says why it cannot go on in a window of its own, as well as in a line on
+    // the terminal, and ends with status 1 once that window is closed.
+    void expectMessageWindow(const std::vector<std::string>& args, const std::string& line) {
+        const auto before = marvoltWindows();
+        const fs::path err = dir / "refused.err";
+        std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2> '" + err.string() + "'", marvolt};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Child refused(argv, env, false);
+        std::string box;
+        for (auto until = Clock::now() + std::chrono::seconds(30); box.empty() && Clock::now() < until;) {
+            for (const auto& id : marvoltWindows())
+                if (!before.count(id)) box = id;
+            if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_FALSE(box.empty()) << "no message window: " << readAll(err);
+        EXPECT_FALSE(refused.wait(std::chrono::milliseconds(300)).has_value()) << "ended before its message was read";
+        // A window already there keeps the keyboard until the message takes it, as a click would give it.
+        std::optional<int> rc;
+        for (int attempt = 0; attempt < 10 && !rc; ++attempt) {
+            xdo({"windowfocus", box});
+            xdo({"key", "Return"});
+            rc = refused.wait(std::chrono::seconds(2));
+        }
+        EXPECT_EQ(rc, std::optional<int>(1));
+        EXPECT_NE(readAll(err).find(line), std::string::npos) << readAll(err);
+    }
+
     // Every file of a folder with its bytes and its time of change: what a
     // process that writes nothing leaves as it was.
     static std::map<std::string, std::string> everything(const fs::path& folder) {
@@ -443,8 +489,7 @@ TEST_F(XvfbSession, FirstLaunchThroughTheGuideToTheGateWithRealEvents) {
 }
 
 TEST_F(XvfbSession, ASecondLaunchOnTheSameFolderIsRefusedAndWritesNothing) {
-    const std::string xwininfo = onPath("xwininfo");
-    if (xwininfo.empty()) GTEST_SKIP() << "xwininfo is not installed";
+    if (onPath("xwininfo").empty()) GTEST_SKIP() << "xwininfo is not installed";
     const std::string home = (dir / "home").string();
     // A user the demo service keeps, made by an earlier run.
     ASSERT_NO_FATAL_FAILURE(seedSignedInUser(home, "13800138000"));
@@ -467,41 +512,8 @@ TEST_F(XvfbSession, ASecondLaunchOnTheSameFolderIsRefusedAndWritesNothing) {
     EXPECT_EQ(changed(files, everything(home)), std::vector<std::string>{});
 
     // Launched as a window (from the desktop), it says so in a window of its own and ends when that closes.
-    // The windows named Marvolt on the display, by decimal id: a message
-    // window's name is UTF-8 text only, which xdotool's search misses.
-    const auto windows = [&] {
-        std::set<std::string> found;
-        const fs::path out = dir / "tree.out";
-        Child c({"/bin/sh", "-c", "exec \"$0\" -root -children > '" + out.string() + "'", xwininfo}, env, true);
-        if (c.wait(std::chrono::seconds(10)) != std::optional<int>(0)) return found;
-        std::ifstream in(out);
-        for (std::string line; std::getline(in, line);) {
-            // 0x600004 "Marvolt": ()  200x124+540+300  +540+300
-            const auto id = line.find("0x");
-            if (id != std::string::npos && line.find("\"Marvolt\"") != std::string::npos)
-                found.insert(std::to_string(std::stoul(line.substr(id), nullptr, 16)));
-        }
-        return found;
-    };
-    const auto before = windows();
-    ASSERT_FALSE(before.empty()) << "no window named Marvolt";
-    Child second({marvolt, "--home", home}, env, true);
-    std::string box;
-    for (auto until = Clock::now() + std::chrono::seconds(30); box.empty() && Clock::now() < until;) {
-        for (const auto& id : windows())
-            if (!before.count(id)) box = id;
-        if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_FALSE(box.empty()) << "no message window";
-    EXPECT_FALSE(second.wait(std::chrono::milliseconds(300)).has_value()) << "ended before its message was read";
-    // The first window keeps the keyboard until the message takes it, as a click would give it.
-    std::optional<int> secondRc;
-    for (int attempt = 0; attempt < 10 && !secondRc; ++attempt) {
-        xdo({"windowfocus", box});
-        xdo({"key", "Return"});
-        secondRc = second.wait(std::chrono::seconds(2));
-    }
-    EXPECT_EQ(secondRc, std::optional<int>(1));
+    ASSERT_FALSE(marvoltWindows().empty()) << "no window named Marvolt";
+    ASSERT_NO_FATAL_FAILURE(expectMessageWindow({"--home", home}, "is in use by another Marvolt"));
     EXPECT_EQ(changed(files, everything(home)), std::vector<std::string>{});
 
     // What the first copy kept is there after it ends, and nothing of the second.
@@ -512,6 +524,35 @@ TEST_F(XvfbSession, ASecondLaunchOnTheSameFolderIsRefusedAndWritesNothing) {
     // The folder is free again once the first copy has ended.
     std::ofstream(script) << "idle\n";
     EXPECT_EQ(runToEnd(args, env).first, std::optional<int>(0));
+}
+
+// Whatever keeps the data folder from being used is said the same way: a line
+// on the terminal, and for a window's launch a window of its own.
+TEST_F(XvfbSession, AFolderThatCannotBeUsedIsSaidInAWindowToo) {
+    if (onPath("xwininfo").empty()) GTEST_SKIP() << "xwininfo is not installed";
+    const fs::path file = dir / "a file", taken = dir / "taken", unreadable = dir / "unreadable";
+    std::ofstream(file) << "not a folder";
+    fs::create_directories(taken / ".lock");
+    fs::create_directory(unreadable);
+    fs::permissions(unreadable, fs::perms::owner_write | fs::perms::owner_exec);
+    const struct {
+        const char* what;
+        fs::path home;
+        std::string line;
+    } cases[] = {
+        {"a file in the way", file, "the folder cannot be opened: Not a directory"},
+        {"its lock file cannot be made", taken, "its lock file .lock cannot be made: Is a directory"},
+        {"a folder its user may write but not read", unreadable, "the folder cannot be opened: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Whoever may read every folder reads this one too.
+        if (c.home == unreadable && geteuid() == 0) continue;
+        const auto files = everything(c.home);
+        ASSERT_NO_FATAL_FAILURE(expectMessageWindow({"--home", c.home.string()}, c.line));
+        EXPECT_EQ(changed(files, everything(c.home)), std::vector<std::string>{});
+    }
+    fs::permissions(unreadable, fs::perms::owner_all);
 }
 
 // At a logout the display goes and the session's TERM comes at about the same
