@@ -279,8 +279,23 @@ int runApplication(const kit::CommandLine& cl) {
     // routing table says. Scripts still switch it with `net on` / `net off`.
     if (server || cl.headless) kit::Reachability::setForcedStatus(kit::NetworkStatus::reachable);
 
+    // The service ends before anything it serves, the window already gone:
+    // it takes no more requests, the handlers under way finish, and what
+    // they changed is written.
+    const auto endService = [&server, &demo] {
+        if (!server) return;
+        kit::quitdeadline::step("the demo service's requests under way", kWriteBound + 5);
+        server->stop();
+        kit::quitdeadline::step("the demo service's file to be written", kWriteBound + 5);
+        demo.reset();
+        server.reset();
+    };
+    const auto flushSettings = [] {
+        kit::quitdeadline::step("the settings to be written", 10);
+        kit::UserDefaults::standard().synchronize();
+    };
+
     int rc = 0;
-    bool displayLost = false;
     {
         kit::HttpClient http(loop);
         // The application makes its window at launch.
@@ -351,9 +366,17 @@ int runApplication(const kit::CommandLine& cl) {
         } else {
             kit::DesktopHost::Options options;
             options.scale = cl.scaleGiven ? cl.scale : 0;
-            // A window stuck past the quit's grace time, or a display connection lost where the
-            // run cannot take it up, still lets a write of the service's file finish.
+            // A window stuck past the quit's grace time still lets a write of the service's file finish.
             options.beforeForcedQuit = endingCutShort;
+            // A display gone ends the process where that is noticed, after what must be finished:
+            // a failure, unless a quit was asked for anyway.
+            options.onDisplayLost = [&endService, &flushSettings] {
+                say("marvolt: the display went away\n");
+                g_ending = true;
+                endService();
+                flushSettings();
+                return kit::DesktopHost::quitSignal() == 0 && g_lateQuitSignal.load() == 0 ? 1 : 0;
+            };
             // F2 on the demo service: a push of the next system message; F3: of the next of today's orders.
             if (demo) {
                 options.functionKey = [next = 1, nextOrder = 0](int key) mutable {
@@ -381,25 +404,12 @@ int runApplication(const kit::CommandLine& cl) {
             } else {
                 if (!host.fitNote().empty()) std::cerr << "marvolt: " << host.fitNote() << "\n";
                 rc = host.run();
-                if (host.displayLost()) {
-                    say("marvolt: the display went away\n");
-                    displayLost = true;
-                }
             }
             // Before the window goes: its watch hands the quit signals back to marvoltQuitSignal.
             g_ending = true;
             kit::quitdeadline::step("the window to close", 5);
         }
-        // The service ends before anything it serves, the window already gone:
-        // it takes no more requests, the handlers under way finish, and what
-        // they changed is written.
-        if (server) {
-            kit::quitdeadline::step("the demo service's requests under way", kWriteBound + 5);
-            server->stop();
-            kit::quitdeadline::step("the demo service's file to be written", kWriteBound + 5);
-            demo.reset();
-            server.reset();
-        }
+        endService();
         kit::quitdeadline::step("the screens to close", 5);
         window->setRootViewController(nullptr);
         // The delegate and its reachability monitor go before the loop.
@@ -413,12 +423,10 @@ int runApplication(const kit::CommandLine& cl) {
         kit::quitdeadline::step("the transfers to stop", 5);
     }
     kit::Reachability::setForcedStatus(std::nullopt);
-    kit::quitdeadline::step("the settings to be written", 10);
-    kit::UserDefaults::standard().synchronize();
+    flushSettings();
     kit::UserDefaults::setStandard(nullptr);
-    kit::quitdeadline::step("the process to end", 10);
-    // A display that went away ends the process as a failure, unless a quit was asked for anyway.
-    if (displayLost && kit::DesktopHost::quitSignal() == 0 && g_lateQuitSignal.load() == 0) rc = 1;
+    // exit() included: the sanitizers' leak check runs there in the checked build.
+    kit::quitdeadline::step("the process to end", 30);
     return rc;
 }
 

@@ -190,13 +190,14 @@ DesktopHost::DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options 
 DesktopHost::~DesktopHost() {
     quitWatch_.reset();
     if (sdl_->videoUp) Pasteboard::general().setMirror({});
-    // A display gone is not spoken to again.
-    if (!displayLost_ && !(displayWatch_ && displayWatch_->lost())) {
+    if (sdl_->displayFd >= 0) {
+        // On X, SDL's teardown waits for answers that a display gone meanwhile
+        // never gives: the window goes at once, the process's end closes the connections.
+        DisplayLossWatch::closeWindow(sdl_->window);
+    } else {
         if (textInputOn_) SDL_StopTextInput();
         if (sdl_->window) SDL_DestroyWindow(sdl_->window);
-        // SDL closes a second X connection of its own here, which the display
-        // watch cannot take; the process's end closes it instead.
-        if (sdl_->videoUp && sdl_->displayFd < 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (sdl_->videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     displayWatch_.reset();
 }
@@ -207,7 +208,13 @@ bool DesktopHost::open() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Quit signals are ours to watch (QuitWatch), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!displayWatch_) displayWatch_ = std::make_unique<DisplayLossWatch>(options_.beforeForcedQuit);
+    if (!displayWatch_) {
+        displayWatch_ = std::make_unique<DisplayLossWatch>([this] {
+            // The quit is taken up here: the watch does not end the process meanwhile.
+            if (quitWatch_) quitWatch_->takeUp();
+            return options_.onDisplayLost ? options_.onDisplayLost() : 1;
+        });
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("no video device: ") + SDL_GetError();
         return false;
@@ -257,7 +264,7 @@ bool DesktopHost::open() {
                              static_cast<int>(std::ceil(device.height * kMinWindowScale)));
     updateGeometry();
     sdl_->realWait = driver == "x11" || driver == "wayland";
-    sdl_->displayFd = displayWatch_->watch(sdl_->window);
+    sdl_->displayFd = DisplayLossWatch::connectionOf(sdl_->window);
     // Text input follows the first responder (updateTextInput).
     SDL_StopTextInput();
     textInputOn_ = false;
@@ -272,8 +279,7 @@ void DesktopHost::close() {
 }
 
 bool DesktopHost::endAsked() {
-    if (displayWatch_ && displayWatch_->lost()) displayLost_ = true;
-    if (displayLost_ || g_quitSignal.load() != 0) close();
+    if (g_quitSignal.load() != 0) close();
     return closed_;
 }
 

@@ -36,8 +36,8 @@ class ScrollView;
 // While it is open, the quit signals (kit/foundation/QuitSignals.h) ask the
 // run to end as the window's close button does; a request the run has not
 // taken up within quitGraceSeconds (a frame that does not end) ends the
-// process by the signal's own action. A display that goes away ends the run
-// the same way (displayLost()); the window is then left as it is.
+// process by the signal's own action. A display that goes away ends the
+// process from where that is noticed, through Options::onDisplayLost.
 class DesktopHost {
 public:
     struct Options {
@@ -48,11 +48,15 @@ public:
         std::function<void(int)> functionKey;
         // How long a quit signal waits for the run to take it up.
         double quitGraceSeconds = 2;
-        // Runs before the host ends the process itself, on the thread that ends
-        // it, with why: a run stuck past that time, or the loss of a display
-        // connection that cannot end through the run. What must not be cut
-        // short (a file being written) finishes there.
+        // Runs on the quit watch's thread, with why, before a run stuck past
+        // that time is ended: what must not be cut short (a file being
+        // written) finishes there.
         std::function<void(const char* why)> beforeForcedQuit;
+        // Runs where the display's loss is noticed, on this thread, inside
+        // the call that noticed it: the process ends with its status once it
+        // returns (nothing can go on talking to that display). Nothing it
+        // does may need the window.
+        std::function<int()> onDisplayLost;
     };
 
     DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options options);
@@ -69,8 +73,6 @@ public:
     // screen and a smaller one was taken instead; empty otherwise.
     const std::string& fitNote() const { return fitNote_; }
     bool isOpen() const { return sdlWindow_ != nullptr && !closed_; }
-    // The run ended because the display went away.
-    bool displayLost() const { return displayLost_; }
     // The quit signal that came while the window was open, or 0.
     static int quitSignal();
 
@@ -107,7 +109,7 @@ public:
 private:
     struct QuitWatch;
     void close();
-    // A quit signal or the display's loss ends the run; true once it is ended.
+    // A quit signal ends the run; true once it is ended.
     bool endAsked();
     // Sleeps until an event, a quit signal or the time is up.
     bool waitForEvent(SDL_Event& e, double seconds);
@@ -137,7 +139,6 @@ private:
     std::function<void()> frameObserver_;
     std::unique_ptr<QuitWatch> quitWatch_;
     std::unique_ptr<DisplayLossWatch> displayWatch_;
-    bool displayLost_ = false;
 };
 
 // Tells the desktop's user something before any window of the program is

@@ -12,48 +12,43 @@ namespace kit {
 
 namespace {
 
-std::atomic<Display*> g_watched{nullptr};
-std::atomic<bool> g_lost{false};
-std::function<void(const char*)> g_beforeEnd;
+std::function<int()> g_endNow;
 XIOErrorHandler g_previous = nullptr;
+std::atomic<bool> g_ending{false};
 
-extern "C" void onConnectionLost(Display*, void*) { g_lost = true; }
+extern "C" int onConnectionLost(Display*) {
+    // Noticed again from inside the end, which must not need the display: nothing more can be done.
+    if (g_ending.exchange(true) || !g_endNow) ::_exit(1);
+    ::_exit(g_endNow());
+}
 
-extern "C" int onIOError(Display* display) {
-    if (display && display == g_watched.load()) {
-        // onConnectionLost follows; returning from both leaves the connection broken, not the process.
-        g_lost = true;
-        return 0;
-    }
-    // Xlib would call exit() once this returns.
-    if (g_beforeEnd) g_beforeEnd("the display went away");
-    ::_exit(1);
+bool x11Info(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
 }
 
 }  // namespace
 
-DisplayLossWatch::DisplayLossWatch(std::function<void(const char* why)> beforeEnd) {
-    g_beforeEnd = std::move(beforeEnd);
-    g_lost = false;
-    g_previous = XSetIOErrorHandler(onIOError);
+DisplayLossWatch::DisplayLossWatch(std::function<int()> endNow) {
+    g_endNow = std::move(endNow);
+    g_previous = XSetIOErrorHandler(onConnectionLost);
 }
 
 DisplayLossWatch::~DisplayLossWatch() {
     XSetIOErrorHandler(g_previous);
-    g_watched = nullptr;
-    g_beforeEnd = nullptr;
+    g_endNow = nullptr;
 }
 
-int DisplayLossWatch::watch(SDL_Window* window) {
+int DisplayLossWatch::connectionOf(SDL_Window* window) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-    Display* display = info.info.x11.display;
-    g_watched = display;
-    XSetIOErrorExitHandler(display, onConnectionLost, nullptr);
-    return ConnectionNumber(display);
+    return x11Info(window, info) ? ConnectionNumber(info.info.x11.display) : -1;
 }
 
-bool DisplayLossWatch::lost() const { return g_lost.load(); }
+void DisplayLossWatch::closeWindow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info)) return;
+    XDestroyWindow(info.info.x11.display, info.info.x11.window);
+    XFlush(info.info.x11.display);
+}
 
 }  // namespace kit

@@ -1,30 +1,31 @@
 #pragma once
 #include <functional>
-#include <string>
 
 struct SDL_Window;
 
 namespace kit {
 
 // Xlib answers a lost connection to the X server by calling exit() from the
-// thread that noticed it, while the program's other threads run on. While a
-// watch is installed, the loss of the window's connection is only noted
-// (lost()), so the run ends through its own quit; Xlib marks the connection
-// broken and every later call on it returns at once. A connection the
-// watch cannot take that way (one SDL opens for itself) ends the process
-// at once instead, from the thread that noticed, after `beforeEnd`.
+// thread that noticed it, while the program's other threads run on; and
+// neither Xlib nor SDL can go on once the connection is lost (SDL reads the
+// answers it no longer gets). While a watch is installed, the loss of any
+// connection ends the process from where it was noticed, without returning
+// into either: `endNow` runs there (what must be finished, nothing that
+// needs the display) and its status is the process's.
 class DisplayLossWatch {
 public:
     // Installed before SDL opens its connections.
-    explicit DisplayLossWatch(std::function<void(const char* why)> beforeEnd);
+    explicit DisplayLossWatch(std::function<int()> endNow);
     ~DisplayLossWatch();
     DisplayLossWatch(const DisplayLossWatch&) = delete;
     DisplayLossWatch& operator=(const DisplayLossWatch&) = delete;
 
-    // Takes the window's connection under the watch: its descriptor, to wait
-    // on, or -1 when the window is not on an X display.
-    int watch(SDL_Window* window);
-    bool lost() const;
+    // The window's connection, to wait on, or -1 when it is not on an X display.
+    static int connectionOf(SDL_Window* window);
+    // Takes the window off the display without waiting for the server's
+    // answer, which SDL's own destroy waits for (for ever when the display
+    // has gone meanwhile); the process's end closes the connection.
+    static void closeWindow(SDL_Window* window);
 };
 
 }  // namespace kit

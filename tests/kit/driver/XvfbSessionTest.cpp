@@ -286,6 +286,9 @@ protected:
         }
         EXPECT_EQ(rc, std::optional<int>(1));
         EXPECT_NE(readAll(err).find(line), std::string::npos) << readAll(err);
+        // Gone from the display too: the next client may be given the same window id.
+        for (auto until = Clock::now() + std::chrono::seconds(10); marvoltWindows().count(box) && Clock::now() < until;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
     // Every file of a folder with its bytes and its time of change: what a
