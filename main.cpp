@@ -1,10 +1,12 @@
 // marvolt: the window on the demo service, or headless under a driver script
 // or a tour of the screens.
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -21,6 +23,8 @@
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/FolderLock.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/QuitDeadline.h"
+#include "kit/foundation/QuitSignals.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
@@ -138,16 +142,51 @@ void writeWindowState(const std::string& path, const kit::Driver& driver, const 
 
 // --- the process ------------------------------------------------------------------
 
-// Set once the window is gone (or the script has ended): the demo service is
+// Set once the window is gone (or the script has ended): the process is
 // ending, and a further quit signal must not cut its last write short.
 // Before that (a quit while the window is not yet open), a quit signal
 // outside the window's own watch ends the process as it always does, once a
 // write of the service's file under way has finished.
 std::atomic<bool> g_ending{false};
+// A quit signal that came while the process was ending.
+std::atomic<int> g_lateQuitSignal{0};
+
+// How long the end waits for a write of the demo service's file. A write cut
+// short leaves the file as the last whole write left it, and nothing it
+// carried has been answered yet.
+constexpr double kWriteBound = 30;
+
+// One line on standard error, from anywhere, a signal's handler included.
+void say(const char* text) {
+    [[maybe_unused]] const ssize_t n = ::write(2, text, std::strlen(text));
+}
+
+// Safe in a signal's handler.
+void finishWritesUnderWay() {
+    if (!standin::StateWriter::awaitWritesUnderWay(kWriteBound))
+        say("marvolt: gave up waiting for the demo service's file to be written\n");
+}
+
+// The process ends before its end is done: say why, then let a write under way finish.
+void endingCutShort(const char* what) {
+    char line[300];
+    std::snprintf(line, sizeof line, "marvolt: %s\n", what);
+    say(line);
+    finishWritesUnderWay();
+}
+
+void gaveUpWaiting(const char* what, double seconds) {
+    char line[300];
+    std::snprintf(line, sizeof line, "gave up after %g s waiting for %s", seconds, what);
+    endingCutShort(line);
+}
 
 extern "C" void marvoltQuitSignal(int sig) {
-    if (g_ending.load()) return;
-    standin::StateWriter::awaitWritesUnderWay();
+    if (g_ending.load()) {
+        g_lateQuitSignal = sig;
+        return;
+    }
+    finishWritesUnderWay();
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
@@ -157,28 +196,42 @@ void watchQuitSignals() {
     sa.sa_handler = marvoltQuitSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    for (int sig : kit::kQuitSignals) sigaction(sig, &sa, nullptr);
+}
+
+// What the message window says of a folder that cannot be used.
+std::string folderFailure(kit::FolderLock::Failure failure) {
+    switch (failure) {
+    case kit::FolderLock::Failure::OpenFolder: return "无法打开这个文件夹";
+    case kit::FolderLock::Failure::MakeLockFile: return "无法在这个文件夹里写入";
+    case kit::FolderLock::Failure::Lock: return "这个文件夹所在的文件系统不允许加锁";
+    case kit::FolderLock::Failure::None: break;
+    }
+    return "无法使用这个文件夹";
 }
 
 // Says why the data folder cannot be used, on the terminal and, for a window's
 // launch (from the desktop, with no terminal to read), in a window of its own.
 void refuseFolder(const kit::FolderLock& lock, bool desktop) {
     const std::string folder = kit::Paths::dataDir();
-    if (lock.outcome() != kit::FolderLock::Outcome::InUse) {
+    std::string message;
+    if (lock.outcome() == kit::FolderLock::Outcome::InUse) {
+        std::cerr << "marvolt: the data folder " << folder << " is in use by another Marvolt.\n"
+                  << "  Close that one first, or start this one on another folder with --home DIR.\n";
+        message = "数据文件夹正由另一个 Marvolt 使用：\n" + folder +
+                  "\n\n请先关闭那个 Marvolt，或用 --home 指定另一个文件夹。\n\n"
+                  "The data folder is in use by another Marvolt.";
+    } else {
         std::cerr << "marvolt: cannot use the data folder " << folder << ": " << lock.error() << "\n";
-        return;
+        message = "无法使用数据文件夹：\n" + folder + "\n\n" + folderFailure(lock.failure()) + "（" + lock.reason() +
+                  "）。\n\n请用 --home 指定另一个文件夹。\n\nThe data folder cannot be used: " + lock.error() + ".";
     }
-    std::cerr << "marvolt: the data folder " << folder << " is in use by another Marvolt.\n"
-              << "  Close that one first, or start this one on another folder with --home DIR.\n";
-    if (desktop)
-        kit::showDesktopMessage("Marvolt", "数据文件夹正由另一个 Marvolt 使用：\n" + folder +
-                                               "\n\n请先关闭那个 Marvolt，或用 --home 指定另一个文件夹。\n\n"
-                                               "The data folder is in use by another Marvolt.");
+    if (desktop) kit::showDesktopMessage("Marvolt", message);
 }
 
 int runApplication(const kit::CommandLine& cl) {
     watchQuitSignals();
+    kit::quitdeadline::setGiveUp(gaveUpWaiting);
     if (!cl.home.empty()) kit::Paths::setHome(cl.home);
     kit::Screen::setSize(cl.device);
 
@@ -188,12 +241,9 @@ int runApplication(const kit::CommandLine& cl) {
     else clock = std::make_shared<kit::SystemClock>();
     kit::RunLoop loop(clock);
 
-    if (!kit::ensureDirectory(kit::Paths::dataDir())) {
-        std::cerr << "marvolt: cannot use the data folder " << kit::Paths::dataDir() << "\n";
-        return 1;
-    }
     // The folder belongs to one process at a time: two copies would each write
-    // their own picture of it and lose what the other confirmed.
+    // their own picture of it and lose what the other confirmed. A folder that
+    // cannot be made says so here too.
     const kit::FolderLock folderLock(kit::Paths::dataDir());
     if (!folderLock.held()) {
         refuseFolder(folderLock, !cl.headless);
@@ -228,6 +278,22 @@ int runApplication(const kit::CommandLine& cl) {
     // The demo service is on loopback: always within reach, whatever the
     // routing table says. Scripts still switch it with `net on` / `net off`.
     if (server || cl.headless) kit::Reachability::setForcedStatus(kit::NetworkStatus::reachable);
+
+    // The service ends before anything it serves, the window already gone:
+    // it takes no more requests, the handlers under way finish, and what
+    // they changed is written.
+    const auto endService = [&server, &demo] {
+        if (!server) return;
+        kit::quitdeadline::step("the demo service's requests under way", kWriteBound + 5);
+        server->stop();
+        kit::quitdeadline::step("the demo service's file to be written", kWriteBound + 5);
+        demo.reset();
+        server.reset();
+    };
+    const auto flushSettings = [] {
+        kit::quitdeadline::step("the settings to be written", 10);
+        kit::UserDefaults::standard().synchronize();
+    };
 
     int rc = 0;
     {
@@ -301,7 +367,16 @@ int runApplication(const kit::CommandLine& cl) {
             kit::DesktopHost::Options options;
             options.scale = cl.scaleGiven ? cl.scale : 0;
             // A window stuck past the quit's grace time still lets a write of the service's file finish.
-            if (demo) options.beforeForcedQuit = &standin::StateWriter::awaitWritesUnderWay;
+            options.beforeForcedQuit = endingCutShort;
+            // A display gone ends the process where that is noticed, after what must be finished:
+            // a failure, unless a quit was asked for anyway.
+            options.onDisplayLost = [&endService, &flushSettings] {
+                say("marvolt: the display went away\n");
+                g_ending = true;
+                endService();
+                flushSettings();
+                return kit::DesktopHost::quitSignal() == 0 && g_lateQuitSignal.load() == 0 ? 1 : 0;
+            };
             // F2 on the demo service: a push of the next system message; F3: of the next of today's orders.
             if (demo) {
                 options.functionKey = [next = 1, nextOrder = 0](int key) mutable {
@@ -332,12 +407,10 @@ int runApplication(const kit::CommandLine& cl) {
             }
             // Before the window goes: its watch hands the quit signals back to marvoltQuitSignal.
             g_ending = true;
+            kit::quitdeadline::step("the window to close", 5);
         }
-        // The service ends before anything it serves, the window already gone:
-        // it takes no more requests, the handlers under way finish, and what
-        // they changed is written, however long that takes.
-        demo.reset();
-        server.reset();
+        endService();
+        kit::quitdeadline::step("the screens to close", 5);
         window->setRootViewController(nullptr);
         // The delegate and its reachability monitor go before the loop.
         kit::Application::shared().reset();
@@ -345,11 +418,15 @@ int runApplication(const kit::CommandLine& cl) {
         window.reset();
         kit::tourSteps().clear();
         // Transfers still running finish (or fail) before the loop goes away.
+        kit::quitdeadline::step("the transfers under way", 5);
         loop.runUntilIdle(2.0);
+        kit::quitdeadline::step("the transfers to stop", 5);
     }
     kit::Reachability::setForcedStatus(std::nullopt);
-    kit::UserDefaults::standard().synchronize();
+    flushSettings();
     kit::UserDefaults::setStandard(nullptr);
+    // exit() included: the sanitizers' leak check runs there in the checked build.
+    kit::quitdeadline::step("the process to end", 30);
     return rc;
 }
 

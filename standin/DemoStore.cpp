@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/foundation/QuitSignals.h"
+
 namespace standin {
 
 namespace {
@@ -215,18 +217,18 @@ std::uint64_t StateWriter::writes() const {
 
 int StateWriter::writesUnderWay() { return g_writesUnderWay.load(); }
 
-void StateWriter::awaitWritesUnderWay() {
+bool StateWriter::awaitWritesUnderWay(double seconds) {
     const timespec pause{0, 10'000'000};
-    while (writesUnderWay() > 0) ::nanosleep(&pause, nullptr);
+    for (double waited = 0; writesUnderWay() > 0; waited += 0.01) {
+        if (waited >= seconds) return false;
+        ::nanosleep(&pause, nullptr);
+    }
+    return true;
 }
 
 void StateWriter::run() {
     // A quit signal's handler may wait for this thread's write: it must run elsewhere.
-    sigset_t quit;
-    sigemptyset(&quit);
-    sigaddset(&quit, SIGTERM);
-    sigaddset(&quit, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &quit, nullptr);
+    kit::blockQuitSignals();
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return closing_ || counted_ > taken_; });

@@ -77,10 +77,10 @@ public:
     std::uint64_t writes() const;
     // Writes under way in the process, of every writer (lock-free).
     static int writesUnderWay();
-    // Returns once no writer is writing: what a process about to be cut short
-    // waits for. Safe in a quit signal's handler (it polls, and sleeps between);
-    // the writers' threads take no quit signal themselves.
-    static void awaitWritesUnderWay();
+    // Returns once no writer is writing, or after `seconds` (false): what a
+    // process about to be cut short waits for. Safe in a quit signal's handler
+    // (it polls, and sleeps between); the writers' threads take no quit signal themselves.
+    static bool awaitWritesUnderWay(double seconds);
 
 private:
     void run();

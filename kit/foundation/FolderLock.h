@@ -3,17 +3,30 @@
 
 namespace kit {
 
-// A folder that belongs to one process at a time: an exclusive lock on the
-// folder itself, which the system lets go when the process ends, however it
-// ends, so a crash never leaves the folder claimed. Nothing is written to
-// take it. The lock is not handed to programs this process starts.
+// A folder that belongs to one process at a time, however it ends: the
+// system lets the locks go when the process ends, so a crash never leaves the
+// folder claimed. Two locks say so, and each holder takes both where it can:
+// an exclusive lock on the folder itself (what earlier versions took), and one
+// on the file `.lock` inside it, opened for writing. A file system that cannot
+// lock a folder (NFS, where an exclusive lock needs a descriptor open for
+// writing) leaves the file's lock alone to decide, and it decides the same
+// for every holder. The locks are not handed to programs this process starts.
 class FolderLock {
 public:
     enum class Outcome { Held, InUse, Failed };
+    // What could not be done, when it failed.
+    enum class Failure { None, OpenFolder, MakeLockFile, Lock };
+    // Locks a descriptor exclusively without waiting: 0, or -1 with errno
+    // (EWOULDBLOCK when another holds it). A test stands in with its own for
+    // a file system that refuses.
+    using LockCall = int (*)(int fd);
+    static int lockFolder(int fd);
+    static int lockFile(int fd);
+    static constexpr const char* kLockFileName = ".lock";
 
     FolderLock() = default;
     // Tries once, without waiting.
-    explicit FolderLock(const std::string& folder);
+    explicit FolderLock(const std::string& folder, LockCall folderLock = lockFolder, LockCall fileLock = lockFile);
     ~FolderLock();
     FolderLock(FolderLock&& other) noexcept;
     FolderLock& operator=(FolderLock&& other) noexcept;
@@ -22,15 +35,21 @@ public:
 
     Outcome outcome() const { return outcome_; }
     bool held() const { return outcome_ == Outcome::Held; }
-    // Why the lock could not be taken, when it failed.
-    const std::string& error() const { return error_; }
+    Failure failure() const { return failure_; }
+    // The system's reason when it failed ("Permission denied").
+    const std::string& reason() const { return reason_; }
+    // What failed and why, in a phrase.
+    std::string error() const;
 
 private:
+    void fail(Failure failure, int err);
     void release();
 
-    int fd_ = -1;
+    int folderFd_ = -1;
+    int fileFd_ = -1;
     Outcome outcome_ = Outcome::Failed;
-    std::string error_;
+    Failure failure_ = Failure::None;
+    std::string reason_;
 };
 
 }  // namespace kit

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "kit/foundation/Pasteboard.h"
+#include "kit/foundation/QuitSignals.h"
+#include "kit/render/DisplayLoss.h"
 #include "kit/render/Snapshot.h"
 #include "kit/render/WindowFit.h"
 #include "kit/ui/Animation.h"
@@ -41,6 +45,8 @@ struct DesktopHost::Sdl {
     // Whether SDL_WaitEventTimeout really sleeps with this video driver; the
     // others (offscreen, dummy) poll every millisecond, so we sleep ourselves.
     bool realWait = false;
+    // The X connection, which the run waits on itself (-1: not on X).
+    int displayFd = -1;
 };
 
 namespace {
@@ -61,8 +67,11 @@ namespace {
 // Where a quit signal writes its number; the watch reads it. A pipe, since a
 // signal handler may do little more than write.
 int g_quitSignalWrite = -1;
+// The quit signal that came while a window was open.
+std::atomic<int> g_quitSignal{0};
 
 extern "C" void onQuitSignal(int sig) {
+    g_quitSignal = sig;
     const auto n = static_cast<unsigned char>(sig);
     if (g_quitSignalWrite >= 0) {
         const ssize_t written = ::write(g_quitSignalWrite, &n, 1);
@@ -84,7 +93,7 @@ struct Pipe {
     int read = -1, write = -1;
     Pipe() {
         int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) == 0) {
+        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
             read = fds[0];
             write = fds[1];
         }
@@ -96,38 +105,48 @@ struct Pipe {
     Pipe(const Pipe&) = delete;
     Pipe& operator=(const Pipe&) = delete;
     bool ok() const { return read >= 0 && write >= 0; }
+    void put() const {
+        const char c = 1;
+        const ssize_t written = ::write(write, &c, 1);
+        (void)written;
+    }
+    void drain() const {
+        char buf[64];
+        while (::read(read, buf, sizeof buf) > 0) {
+        }
+    }
 };
 
 }  // namespace
 
-// SDL would only turn the signal into a quit event at its next look at the
-// queue, which a frame that never ends never takes. The watch thread puts the
-// quit in the queue at once, wakes the loop, and ends the process itself when
-// the loop has not taken it up within the grace time.
+// The run sees a quit signal at its next turn; the watch wakes it at once
+// without touching the display (a pipe beside the display's connection, or
+// the run loop's own wake), and ends the process itself when the run has not
+// taken the quit up within the grace time.
 struct DesktopHost::QuitWatch {
     Pipe signals;
     Pipe taken;
-    struct sigaction oldTerm {};
-    struct sigaction oldInt {};
+    Pipe wake;  // the run waits on it beside the display
+    std::array<struct sigaction, kQuitSignals.size()> old{};
     std::thread thread;
-    std::function<void()> beforeForcedQuit;
+    std::function<void(const char*)> beforeForcedQuit;
 
-    QuitWatch(RunLoop& loop, double grace, std::function<void()> before) : beforeForcedQuit(std::move(before)) {
-        if (!signals.ok() || !taken.ok()) return;
+    QuitWatch(RunLoop& loop, double grace, std::function<void(const char*)> before)
+        : beforeForcedQuit(std::move(before)) {
+        if (!signals.ok() || !taken.ok() || !wake.ok()) return;
+        g_quitSignal = 0;
         g_quitSignalWrite = signals.write;
         struct sigaction sa {};
         sa.sa_handler = onQuitSignal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &sa, &oldTerm);
-        sigaction(SIGINT, &sa, &oldInt);
+        for (std::size_t i = 0; i < kQuitSignals.size(); ++i) sigaction(kQuitSignals[i], &sa, &old[i]);
         const int ms = static_cast<int>(std::ceil(std::max(0.0, grace) * 1000));
         thread = std::thread([this, &loop, ms] { watch(loop, ms); });
     }
     ~QuitWatch() {
         if (!thread.joinable()) return;
-        sigaction(SIGTERM, &oldTerm, nullptr);
-        sigaction(SIGINT, &oldInt, nullptr);
+        for (std::size_t i = 0; i < kQuitSignals.size(); ++i) sigaction(kQuitSignals[i], &old[i], nullptr);
         g_quitSignalWrite = -1;
         takeUp();
         thread.join();
@@ -136,11 +155,7 @@ struct DesktopHost::QuitWatch {
     QuitWatch& operator=(const QuitWatch&) = delete;
 
     // The run ends: the watch has nothing more to do.
-    void takeUp() {
-        const char c = 1;
-        const ssize_t written = ::write(taken.write, &c, 1);
-        (void)written;
-    }
+    void takeUp() { taken.put(); }
 
     void watch(RunLoop& loop, int graceMs) {
         pollfd fds[2] = {{signals.read, POLLIN, 0}, {taken.read, POLLIN, 0}};
@@ -153,19 +168,19 @@ struct DesktopHost::QuitWatch {
             if (!fds[0].revents) continue;
             unsigned char sig = 0;
             if (::read(signals.read, &sig, 1) != 1) continue;
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
+            wake.put();
             loop.postFromAnyThread([] {});  // wakes a loop that sleeps on its own
             if (readable(taken.read, graceMs)) return;
             // The run is stuck in something that does not end.
-            if (beforeForcedQuit) beforeForcedQuit();
+            if (beforeForcedQuit) beforeForcedQuit("the window did not take up the quit signal in time");
             ::signal(sig, SIG_DFL);
             ::raise(sig);
             ::_exit(128 + sig);
         }
     }
 };
+
+int DesktopHost::quitSignal() { return g_quitSignal.load(); }
 
 DesktopHost::DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options options)
     : window_(std::move(window)), loop_(&loop), options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
@@ -175,9 +190,16 @@ DesktopHost::DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options 
 DesktopHost::~DesktopHost() {
     quitWatch_.reset();
     if (sdl_->videoUp) Pasteboard::general().setMirror({});
-    if (textInputOn_) SDL_StopTextInput();
-    if (sdl_->window) SDL_DestroyWindow(sdl_->window);
-    if (sdl_->videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdl_->displayFd >= 0) {
+        // On X, SDL's teardown waits for answers that a display gone meanwhile
+        // never gives: the window goes at once, the process's end closes the connections.
+        DisplayLossWatch::closeWindow(sdl_->window);
+    } else {
+        if (textInputOn_) SDL_StopTextInput();
+        if (sdl_->window) SDL_DestroyWindow(sdl_->window);
+        if (sdl_->videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    displayWatch_.reset();
 }
 
 bool DesktopHost::open() {
@@ -186,6 +208,13 @@ bool DesktopHost::open() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Quit signals are ours to watch (QuitWatch), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!displayWatch_) {
+        displayWatch_ = std::make_unique<DisplayLossWatch>([this] {
+            // The quit is taken up here: the watch does not end the process meanwhile.
+            if (quitWatch_) quitWatch_->takeUp();
+            return options_.onDisplayLost ? options_.onDisplayLost() : 1;
+        });
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("no video device: ") + SDL_GetError();
         return false;
@@ -235,6 +264,7 @@ bool DesktopHost::open() {
                              static_cast<int>(std::ceil(device.height * kMinWindowScale)));
     updateGeometry();
     sdl_->realWait = driver == "x11" || driver == "wayland";
+    sdl_->displayFd = DisplayLossWatch::connectionOf(sdl_->window);
     // Text input follows the first responder (updateTextInput).
     SDL_StopTextInput();
     textInputOn_ = false;
@@ -246,6 +276,11 @@ bool DesktopHost::open() {
 void DesktopHost::close() {
     if (!closed_ && quitWatch_) quitWatch_->takeUp();
     closed_ = true;
+}
+
+bool DesktopHost::endAsked() {
+    if (g_quitSignal.load() != 0) close();
+    return closed_;
 }
 
 std::uint32_t DesktopHost::windowId() const { return sdl_->window ? SDL_GetWindowID(sdl_->window) : 0; }
@@ -469,6 +504,7 @@ bool DesktopHost::step(double maxWaitSeconds) {
     loop_->runDue();
     updateTextInput();
     if (needsRedraw()) redraw();
+    if (endAsked()) return false;
 
     double wait = std::max(0.0, maxWaitSeconds);
     const double next = loop_->nextDeadline() - loop_->now();
@@ -478,27 +514,35 @@ bool DesktopHost::step(double maxWaitSeconds) {
     if (loop_->externalWork() > 0) wait = std::min(wait, 0.02);
 
     SDL_Event e;
-    const int ms = static_cast<int>(std::ceil(wait * 1000));
-    bool got = false;
-    if (sdl_->realWait) {
-        got = SDL_WaitEventTimeout(&e, ms) != 0;
-    } else {
-        got = SDL_PollEvent(&e) != 0;
-        if (!got && ms > 0) {
-            // Wakes early when another thread hands work to the loop.
-            loop_->waitForWork(wait);
-            got = SDL_PollEvent(&e) != 0;
-        }
-    }
-    if (got) {
+    if (waitForEvent(e, wait)) {
         handleEvent(e);
         while (!closed_ && SDL_PollEvent(&e)) handleEvent(e);
     }
-    if (closed_) return false;
+    if (endAsked()) return false;
     loop_->runDue();
     updateTextInput();
     if (needsRedraw()) redraw();
-    return !closed_;
+    return !endAsked();
+}
+
+bool DesktopHost::waitForEvent(SDL_Event& e, double seconds) {
+    const int ms = static_cast<int>(std::ceil(seconds * 1000));
+    if (sdl_->realWait && sdl_->displayFd < 0) {
+        // A connection SDL waits on by itself (Wayland), which a quit signal
+        // does not wake: it is seen at the next turn, a tenth of a second on at most.
+        return SDL_WaitEventTimeout(&e, std::min(ms, 100)) != 0;
+    }
+    if (SDL_PollEvent(&e)) return true;
+    if (ms <= 0 || endAsked()) return false;
+    if (sdl_->displayFd >= 0) {
+        // As SDL would wait on the connection, beside the watch's wake.
+        pollfd fds[2] = {{sdl_->displayFd, POLLIN, 0}, {quitWatch_ ? quitWatch_->wake.read : -1, POLLIN, 0}};
+        if (::poll(fds, 2, ms) > 0 && quitWatch_) quitWatch_->wake.drain();
+    } else {
+        // Wakes early when another thread hands work to the loop.
+        loop_->waitForWork(seconds);
+    }
+    return SDL_PollEvent(&e) != 0;
 }
 
 int DesktopHost::run() {

@@ -14,6 +14,7 @@ namespace kit {
 
 class Window;
 class View;
+class DisplayLossWatch;
 class ScrollView;
 
 // The desktop window (SDL2) showing a kit::Window, on the run loop's thread.
@@ -28,15 +29,17 @@ class ScrollView;
 // selects a word in a field). While it is open the general pasteboard mirrors the
 // desktop's clipboard. It draws
 // only when something changed on screen (View::displayGeneration) or an
-// animation runs, and otherwise sleeps in SDL_WaitEventTimeout until the
-// next event or run-loop deadline.
+// animation runs, and otherwise sleeps until the
+// next event or run-loop deadline. Only this thread talks to the display.
 // The window opens inside the display's usable area at the largest scale
 // that fits it (or the one asked for, when that fits), may be resized (the phone's screen keeps its aspect, centred,
 // letterboxed), and draws at the display's own pixel density, so text stays
 // sharp on high-density screens.
-// While it is open, SIGTERM and SIGINT ask the run to end as the window's close
-// button does; a request the run has not taken up within quitGraceSeconds (a
-// frame that does not end) ends the process by the signal's own action.
+// While it is open, the quit signals (kit/foundation/QuitSignals.h) ask the
+// run to end as the window's close button does; a request the run has not
+// taken up within quitGraceSeconds (a frame that does not end) ends the
+// process by the signal's own action. A display that goes away ends the
+// process from where that is noticed, through Options::onDisplayLost.
 class DesktopHost {
 public:
     struct Options {
@@ -47,9 +50,15 @@ public:
         std::function<void(int)> functionKey;
         // How long a quit signal waits for the run to take it up.
         double quitGraceSeconds = 2;
-        // Runs on the quit watch's thread before a run stuck past that time is
-        // ended: what must not be cut short (a file being written) finishes there.
-        std::function<void()> beforeForcedQuit;
+        // Runs on the quit watch's thread, with why, before a run stuck past
+        // that time is ended: what must not be cut short (a file being
+        // written) finishes there.
+        std::function<void(const char* why)> beforeForcedQuit;
+        // Runs where the display's loss is noticed, on this thread, inside
+        // the call that noticed it: the process ends with its status once it
+        // returns (nothing can go on talking to that display). Nothing it
+        // does may need the window.
+        std::function<int()> onDisplayLost;
     };
 
     DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options options);
@@ -66,6 +75,8 @@ public:
     // screen and a smaller one was taken instead; empty otherwise.
     const std::string& fitNote() const { return fitNote_; }
     bool isOpen() const { return sdlWindow_ != nullptr && !closed_; }
+    // The quit signal that came while the window was open, or 0.
+    static int quitSignal();
 
     // Until the window is closed or stop() is called. Returns 0.
     int run();
@@ -100,6 +111,10 @@ public:
 private:
     struct QuitWatch;
     void close();
+    // A quit signal ends the run; true once it is ended.
+    bool endAsked();
+    // Sleeps until an event, a quit signal or the time is up.
+    bool waitForEvent(SDL_Event& e, double seconds);
     Point toPoint(int x, int y) const;
     // Reads the window's size and density again (after a resize or a move to another display).
     void updateGeometry();
@@ -125,6 +140,7 @@ private:
     std::weak_ptr<ScrollView> wheeled_;
     std::function<void()> frameObserver_;
     std::unique_ptr<QuitWatch> quitWatch_;
+    std::unique_ptr<DisplayLossWatch> displayWatch_;
 };
 
 // Tells the desktop's user something before any window of the program is

@@ -411,15 +411,18 @@ TEST(DesktopHost, ClosingTheWindowEndsTheRun) {
     EXPECT_EQ(quit.host->run(), 0);
 }
 
-// A quit signal ends the run as the close button does.
-TEST(DesktopHost, TerminationEndsTheRun) {
-    HostWorld w;
-    ASSERT_TRUE(w.host->open()) << w.host->error();
-    ASSERT_EQ(raise(SIGTERM), 0);
-    // The signal's watch hands the quit over from its own thread.
-    for (int i = 0; i < 400 && w.host->step(0.05); ++i) {
+// A quit signal ends the run as the close button does: the session's end, Ctrl+C, the terminal closed.
+TEST(DesktopHost, AQuitSignalEndsTheRun) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        HostWorld w;
+        ASSERT_TRUE(w.host->open()) << w.host->error();
+        ASSERT_EQ(raise(sig), 0);
+        // The run waits for more than it takes: the signal's watch wakes it.
+        for (int i = 0; i < 400 && w.host->step(5); ++i) {
+        }
+        EXPECT_FALSE(w.host->isOpen()) << sig;
+        EXPECT_EQ(kit::DesktopHost::quitSignal(), sig);
     }
-    EXPECT_FALSE(w.host->isOpen());
 }
 
 // ...and ends the process when the run is stuck in a frame that does not end,
@@ -433,7 +436,7 @@ TEST(DesktopHostDeathTest, TerminationDuringAStuckFrameEndsTheProcess) {
             kit::DesktopHost::Options o;
             o.visible = false;
             o.quitGraceSeconds = 0.2;
-            o.beforeForcedQuit = [] {
+            o.beforeForcedQuit = [](const char*) {
                 usleep(300000);
                 std::fputs("the write under way finished\n", stderr);
             };

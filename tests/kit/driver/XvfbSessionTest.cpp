@@ -137,8 +137,12 @@ protected:
         char tmpl[] = "/tmp/marvolt-xvfb-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
+        ASSERT_NO_FATAL_FAILURE(startDisplay());
+    }
 
-        // Xvfb picks a free display and writes its number to fd 3.
+    // A display of its own (Xvfb picks a free number and writes it to fd 3), and
+    // the environment that puts the window on it.
+    void startDisplay() {
         int fds[2];
         ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
         server = Child({xvfb, "-displayfd", "3", "-screen", "0",
@@ -210,6 +214,81 @@ protected:
         std::stringstream ss;
         ss << in.rdbuf();
         return {rc, ss.str()};
+    }
+
+    // A user the demo service keeps in `home`, signed in there, made by a run under a script.
+    void seedSignedInUser(const std::string& home, const std::string& cell) {
+        const fs::path script = dir / "sign-up.txt";
+        std::ofstream(script) << "idle\nadvance 3\ntap #guideRight\nadvance 1\ntap #guideRight\nadvance 1\n"
+                                 "tap #guideRight\nadvance 1\ntap #guideStart\nidle\nadvance 2\ntap #homeFinancing\n"
+                                 "idle\nadvance 1\ntap #phoneField\ntype "
+                              << cell
+                              << "\ntap #nextStep\nidle\nadvance 1\n"
+                                 "tap #smsField\ntype 123456\nadvance 1\ntap #nextStep\nidle\nadvance 2\nidle\n";
+        const auto [rc, said] =
+            runToEnd({"--headless", "--home", home, "--sms-code", "123456", "--script", script}, env);
+        ASSERT_EQ(rc, std::optional<int>(0)) << said;
+        ASSERT_TRUE(keeps(home, cell)) << said;
+    }
+
+    static std::string readAll(const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    static bool keeps(const std::string& home, const std::string& cell) {
+        return readAll(fs::path(home) / "standin-users.json").find("\"" + cell + "\"") != std::string::npos;
+    }
+
+    // The windows named Marvolt on the display, by decimal id: a message
+    // window's name is UTF-8 text only, which xdotool's search misses.
+    std::set<std::string> marvoltWindows() {
+        std::set<std::string> found;
+        const fs::path out = dir / "tree.out";
+        Child c({"/bin/sh", "-c", "exec \"$0\" -root -children > '" + out.string() + "'", onPath("xwininfo")}, env,
+                true);
+        if (c.wait(std::chrono::seconds(10)) != std::optional<int>(0)) return found;
+        std::ifstream in(out);
+        for (std::string line; std::getline(in, line);) {
+            // 0x600004 "Marvolt": ()  200x124+540+300  +540+300
+            const auto id = line.find("0x");
+            if (id != std::string::npos && line.find("\"Marvolt\"") != std::string::npos)
+                found.insert(std::to_string(std::stoul(line.substr(id), nullptr, 16)));
+        }
+        return found;
+    }
+
+    // Launched as a window (from the desktop, no terminal to read), marvolt
+    // says why it cannot go on in a window of its own, as well as in a line on
+    // the terminal, and ends with status 1 once that window is closed.
+    void expectMessageWindow(const std::vector<std::string>& args, const std::string& line) {
+        const auto before = marvoltWindows();
+        const fs::path err = dir / "refused.err";
+        std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2> '" + err.string() + "'", marvolt};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Child refused(argv, env, false);
+        std::string box;
+        for (auto until = Clock::now() + std::chrono::seconds(30); box.empty() && Clock::now() < until;) {
+            for (const auto& id : marvoltWindows())
+                if (!before.count(id)) box = id;
+            if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_FALSE(box.empty()) << "no message window: " << readAll(err);
+        EXPECT_FALSE(refused.wait(std::chrono::milliseconds(300)).has_value()) << "ended before its message was read";
+        // A window already there keeps the keyboard until the message takes it, as a click would give it.
+        std::optional<int> rc;
+        for (int attempt = 0; attempt < 10 && !rc; ++attempt) {
+            xdo({"windowfocus", box});
+            xdo({"key", "Return"});
+            rc = refused.wait(std::chrono::seconds(2));
+        }
+        EXPECT_EQ(rc, std::optional<int>(1));
+        EXPECT_NE(readAll(err).find(line), std::string::npos) << readAll(err);
+        // Gone from the display too: the next client may be given the same window id.
+        for (auto until = Clock::now() + std::chrono::seconds(10); marvoltWindows().count(box) && Clock::now() < until;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
     // Every file of a folder with its bytes and its time of change: what a
@@ -413,25 +492,13 @@ TEST_F(XvfbSession, FirstLaunchThroughTheGuideToTheGateWithRealEvents) {
 }
 
 TEST_F(XvfbSession, ASecondLaunchOnTheSameFolderIsRefusedAndWritesNothing) {
-    const std::string xwininfo = onPath("xwininfo");
-    if (xwininfo.empty()) GTEST_SKIP() << "xwininfo is not installed";
+    if (onPath("xwininfo").empty()) GTEST_SKIP() << "xwininfo is not installed";
     const std::string home = (dir / "home").string();
     // A user the demo service keeps, made by an earlier run.
+    ASSERT_NO_FATAL_FAILURE(seedSignedInUser(home, "13800138000"));
     const fs::path script = dir / "sign-up.txt";
-    std::ofstream(script) << "idle\nadvance 3\ntap #guideRight\nadvance 1\ntap #guideRight\nadvance 1\n"
-                             "tap #guideRight\nadvance 1\ntap #guideStart\nidle\nadvance 2\ntap #homeFinancing\n"
-                             "idle\nadvance 1\ntap #phoneField\ntype 13800138000\ntap #nextStep\nidle\nadvance 1\n"
-                             "tap #smsField\ntype 123456\nadvance 1\ntap #nextStep\nidle\nadvance 2\nidle\n";
     const std::vector<std::string> args{"--headless", "--home", home, "--sms-code", "123456", "--script", script};
-    const auto [seedRc, seedSaid] = runToEnd(args, env);
-    ASSERT_EQ(seedRc, std::optional<int>(0)) << seedSaid;
-    const auto keeps = [&](const std::string& cell) {
-        std::ifstream in(fs::path(home) / "standin-users.json");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str().find("\"" + cell + "\"") != std::string::npos;
-    };
-    ASSERT_TRUE(keeps("13800138000")) << seedSaid;
+    const auto keeps = [&](const std::string& cell) { return XvfbSession::keeps(home, cell); };
 
     // The first copy, in its window, holds the folder.
     app = Child({marvolt, "--home", home, "--sms-code", "123456"}, env, false);
@@ -448,41 +515,8 @@ TEST_F(XvfbSession, ASecondLaunchOnTheSameFolderIsRefusedAndWritesNothing) {
     EXPECT_EQ(changed(files, everything(home)), std::vector<std::string>{});
 
     // Launched as a window (from the desktop), it says so in a window of its own and ends when that closes.
-    // The windows named Marvolt on the display, by decimal id: a message
-    // window's name is UTF-8 text only, which xdotool's search misses.
-    const auto windows = [&] {
-        std::set<std::string> found;
-        const fs::path out = dir / "tree.out";
-        Child c({"/bin/sh", "-c", "exec \"$0\" -root -children > '" + out.string() + "'", xwininfo}, env, true);
-        if (c.wait(std::chrono::seconds(10)) != std::optional<int>(0)) return found;
-        std::ifstream in(out);
-        for (std::string line; std::getline(in, line);) {
-            // 0x600004 "Marvolt": ()  200x124+540+300  +540+300
-            const auto id = line.find("0x");
-            if (id != std::string::npos && line.find("\"Marvolt\"") != std::string::npos)
-                found.insert(std::to_string(std::stoul(line.substr(id), nullptr, 16)));
-        }
-        return found;
-    };
-    const auto before = windows();
-    ASSERT_FALSE(before.empty()) << "no window named Marvolt";
-    Child second({marvolt, "--home", home}, env, true);
-    std::string box;
-    for (auto until = Clock::now() + std::chrono::seconds(30); box.empty() && Clock::now() < until;) {
-        for (const auto& id : windows())
-            if (!before.count(id)) box = id;
-        if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_FALSE(box.empty()) << "no message window";
-    EXPECT_FALSE(second.wait(std::chrono::milliseconds(300)).has_value()) << "ended before its message was read";
-    // The first window keeps the keyboard until the message takes it, as a click would give it.
-    std::optional<int> secondRc;
-    for (int attempt = 0; attempt < 10 && !secondRc; ++attempt) {
-        xdo({"windowfocus", box});
-        xdo({"key", "Return"});
-        secondRc = second.wait(std::chrono::seconds(2));
-    }
-    EXPECT_EQ(secondRc, std::optional<int>(1));
+    ASSERT_FALSE(marvoltWindows().empty()) << "no window named Marvolt";
+    ASSERT_NO_FATAL_FAILURE(expectMessageWindow({"--home", home}, "is in use by another Marvolt"));
     EXPECT_EQ(changed(files, everything(home)), std::vector<std::string>{});
 
     // What the first copy kept is there after it ends, and nothing of the second.
@@ -493,6 +527,92 @@ TEST_F(XvfbSession, ASecondLaunchOnTheSameFolderIsRefusedAndWritesNothing) {
     // The folder is free again once the first copy has ended.
     std::ofstream(script) << "idle\n";
     EXPECT_EQ(runToEnd(args, env).first, std::optional<int>(0));
+}
+
+// Whatever keeps the data folder from being used is said the same way: a line
+// on the terminal, and for a window's launch a window of its own.
+TEST_F(XvfbSession, AFolderThatCannotBeUsedIsSaidInAWindowToo) {
+    if (onPath("xwininfo").empty()) GTEST_SKIP() << "xwininfo is not installed";
+    const fs::path file = dir / "a file", taken = dir / "taken", unreadable = dir / "unreadable";
+    std::ofstream(file) << "not a folder";
+    fs::create_directories(taken / ".lock");
+    fs::create_directory(unreadable);
+    fs::permissions(unreadable, fs::perms::owner_write | fs::perms::owner_exec);
+    const struct {
+        const char* what;
+        fs::path home;
+        std::string line;
+    } cases[] = {
+        {"a file in the way", file, "the folder cannot be opened: Not a directory"},
+        {"its lock file cannot be made", taken, "its lock file .lock cannot be made: Is a directory"},
+        {"a folder its user may write but not read", unreadable, "the folder cannot be opened: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Whoever may read every folder reads this one too.
+        if (c.home == unreadable && geteuid() == 0) continue;
+        const auto files = everything(c.home);
+        ASSERT_NO_FATAL_FAILURE(expectMessageWindow({"--home", c.home.string()}, c.line));
+        EXPECT_EQ(changed(files, everything(c.home)), std::vector<std::string>{});
+    }
+    fs::permissions(unreadable, fs::perms::owner_all);
+}
+
+// At a logout the display goes and the session's TERM comes at about the same
+// moment; a closed terminal sends HUP. The window ends through its quit every
+// time: no thread meets Xlib's exit(), the service's file is whole and the
+// settings are written. The display held still while both arrive is the
+// moment the old watch, talking to the display from its own thread, crashed
+// at (1 in 3), so that ending is repeated.
+TEST_F(XvfbSession, TheDisplayGoneAndQuitSignalsEndThroughTheQuit) {
+    const std::string home = (dir / "home").string();
+    const std::string cell = "13800138000";
+    ASSERT_NO_FATAL_FAILURE(seedSignedInUser(home, cell));
+    struct Ending {
+        const char* what;
+        bool displayGoes;
+        int signal;  // 0: none
+        int status;
+    };
+    std::vector<Ending> endings(6, {"the display gone and TERM while held still", true, SIGTERM, 0});
+    endings.push_back({"HUP, the terminal closed", false, SIGHUP, 0});
+    endings.push_back({"the display gone, with no quit asked", true, 0, 1});
+    const fs::path err = dir / "window.err";
+    for (const auto& ending : endings) {
+        if (server.pid() <= 0) ASSERT_NO_FATAL_FAILURE(startDisplay());
+        fs::remove(dir / "state.json");
+        app = Child({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2> '" + err.string() + "'", marvolt, "--home", home}, env,
+                    false);
+        auto s = waitFor([](const kit::Json& j) { return j["screen"] == "MVHomeViewController"; }, 60, "home");
+        ASSERT_EQ(s["screen"], "MVHomeViewController") << ending.what << ": " << readAll(err);
+        if (ending.displayGoes && ending.signal) kill(app.pid(), SIGSTOP);
+        if (ending.displayGoes) ASSERT_TRUE(server.end(SIGKILL, std::chrono::seconds(10)));
+        if (ending.signal) kill(app.pid(), ending.signal);
+        if (ending.displayGoes && ending.signal) kill(app.pid(), SIGCONT);
+        const auto rc = app.wait(std::chrono::seconds(20));
+
+        const std::string said = readAll(err);
+        EXPECT_EQ(rc, std::optional<int>(ending.status)) << ending.what << ": " << said;
+        // Neither Xlib's end nor a wait of the quit given up.
+        EXPECT_EQ(said.find("XIO"), std::string::npos) << ending.what << ": " << said;
+        EXPECT_EQ(said.find("gave up"), std::string::npos) << ending.what << ": " << said;
+        if (ending.displayGoes && !ending.signal)
+            EXPECT_NE(said.find("the display went away"), std::string::npos) << said;
+        // The service's file and the settings whole, no write of them cut short.
+        EXPECT_TRUE(keeps(home, cell)) << ending.what;
+        for (const auto& entry : fs::directory_iterator(home))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+                << ending.what << ": " << entry.path();
+        EXPECT_FALSE(kit::Json::parse(readAll(fs::path(home) / "defaults.json"), nullptr, false).is_discarded())
+            << ending.what;
+        if (!ending.displayGoes) server = Child();
+    }
+    // The next start reads every user as the last one left them.
+    std::ofstream(dir / "idle.txt") << "idle\n";
+    const auto [rc, said] = runToEnd({"--headless", "--home", home, "--script", (dir / "idle.txt").string()}, env);
+    EXPECT_EQ(rc, std::optional<int>(0)) << said;
+    EXPECT_FALSE(fs::exists(fs::path(home) / "standin-users.json.corrupt")) << said;
+    EXPECT_TRUE(keeps(home, cell));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <errno.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "kit/foundation/FolderLock.h"
@@ -13,16 +16,28 @@ namespace {
 
 using Outcome = kit::FolderLock::Outcome;
 
+// A file system that cannot lock a folder: NFS, where an exclusive lock needs
+// a descriptor open for writing, which a folder's cannot be.
+int refuseEBADF(int) {
+    errno = EBADF;
+    return -1;
+}
+// One that refuses every lock (no lock service).
+int refuseENOLCK(int) {
+    errno = ENOLCK;
+    return -1;
+}
+
 // Another process that takes the folder and keeps it until it is killed.
 class Holder {
 public:
-    explicit Holder(const std::string& folder) {
+    explicit Holder(const std::string& folder, kit::FolderLock::LockCall folderLock = kit::FolderLock::lockFolder) {
         int ready[2];
         if (::pipe(ready) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(ready[0]);
-            kit::FolderLock lock(folder);
+            kit::FolderLock lock(folder, folderLock);
             const char said = lock.held() ? 'y' : 'n';
             [[maybe_unused]] auto n = ::write(ready[1], &said, 1);
             for (;;) ::pause();
@@ -74,11 +89,65 @@ TEST(FolderLock, OneProcessHoldsItOnceAndLetsItGoWhenTheLockGoes) {
     EXPECT_TRUE(kit::FolderLock(dir.path()).held());
 }
 
-TEST(FolderLock, AFolderThatIsNotThereIsAFailureNotInUse) {
+// Where the folder itself cannot be locked, its lock file decides; a copy that
+// locked the folder and one that could not still exclude each other, either first.
+TEST(FolderLock, HoldersThatCanLockTheFolderAndThoseThatCannotExcludeEachOther) {
+    const kit::FolderLock::LockCall system = kit::FolderLock::lockFolder;
+    const struct {
+        const char* what;
+        kit::FolderLock::LockCall first, second;
+    } cases[] = {
+        {"both lock the folder", system, system},
+        {"neither can (NFS)", refuseEBADF, refuseEBADF},
+        {"the first cannot", refuseEBADF, system},
+        {"the second cannot", system, refuseEBADF},
+        {"the first has no lock service for folders", refuseENOLCK, system},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        {
+            Holder first(dir.path(), c.first);
+            ASSERT_TRUE(first.held()) << c.what;
+            EXPECT_TRUE(std::filesystem::exists(dir.file(kit::FolderLock::kLockFileName))) << c.what;
+            EXPECT_EQ(kit::FolderLock(dir.path(), c.second).outcome(), Outcome::InUse) << c.what;
+        }
+        EXPECT_TRUE(kit::FolderLock(dir.path(), c.second).held()) << c.what;
+        // Two claims of one process too.
+        const kit::FolderLock mine(dir.path(), c.first);
+        ASSERT_TRUE(mine.held()) << c.what;
+        EXPECT_EQ(kit::FolderLock(dir.path(), c.second).outcome(), Outcome::InUse) << c.what;
+    }
+}
+
+// Each reason a folder cannot be taken is told apart, with the system's words, and nothing is kept.
+TEST(FolderLock, AFolderThatCannotBeUsedIsAFailureThatSaysWhy) {
+    using Failure = kit::FolderLock::Failure;
     TempDir dir;
-    const kit::FolderLock lock(dir.file("missing"));
-    EXPECT_EQ(lock.outcome(), Outcome::Failed);
-    EXPECT_FALSE(lock.error().empty());
+    std::ofstream(dir.file("a file"));
+    std::filesystem::create_directories(dir.file("taken/") + kit::FolderLock::kLockFileName);
+    std::filesystem::create_directory(dir.file("nfs"));
+    const struct {
+        const char* what;
+        std::string folder;
+        kit::FolderLock::LockCall fileLock;
+        Failure failure;
+        const char* reason;
+    } cases[] = {
+        {"not there", dir.file("missing"), kit::FolderLock::lockFile, Failure::OpenFolder, "No such file or directory"},
+        {"a file in the way", dir.file("a file"), kit::FolderLock::lockFile, Failure::OpenFolder, "Not a directory"},
+        {"its lock file a folder", dir.file("taken"), kit::FolderLock::lockFile, Failure::MakeLockFile,
+         "Is a directory"},
+        {"no lock at all", dir.file("nfs"), refuseENOLCK, Failure::Lock, "No locks available"},
+    };
+    for (const auto& c : cases) {
+        const kit::FolderLock lock(c.folder, refuseEBADF, c.fileLock);
+        EXPECT_EQ(lock.outcome(), Outcome::Failed) << c.what;
+        EXPECT_EQ(lock.failure(), c.failure) << c.what;
+        EXPECT_EQ(lock.reason(), c.reason) << c.what;
+        EXPECT_NE(lock.error().find(c.reason), std::string::npos) << c.what;
+    }
+    // A lock that failed holds nothing.
+    EXPECT_TRUE(kit::FolderLock(dir.file("nfs")).held());
 }
 
 TEST(FolderLock, AProgramStartedFromTheHolderDoesNotKeepTheFolder) {
