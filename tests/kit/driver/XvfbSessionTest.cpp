@@ -579,14 +579,18 @@ TEST_F(XvfbSession, TheDisplayGoneAndQuitSignalsEndThroughTheQuit) {
     endings.push_back({"the display gone, with no quit asked", true, 0, 1});
     const fs::path err = dir / "window.err";
     for (const auto& ending : endings) {
-        if (server.pid() <= 0) ASSERT_NO_FATAL_FAILURE(startDisplay());
+        if (server.pid() <= 0) {
+            ASSERT_NO_FATAL_FAILURE(startDisplay());
+        }
         fs::remove(dir / "state.json");
         app = Child({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2> '" + err.string() + "'", marvolt, "--home", home}, env,
                     false);
         auto s = waitFor([](const kit::Json& j) { return j["screen"] == "MVHomeViewController"; }, 60, "home");
         ASSERT_EQ(s["screen"], "MVHomeViewController") << ending.what << ": " << readAll(err);
         if (ending.displayGoes && ending.signal) kill(app.pid(), SIGSTOP);
-        if (ending.displayGoes) ASSERT_TRUE(server.end(SIGKILL, std::chrono::seconds(10)));
+        if (ending.displayGoes) {
+            ASSERT_TRUE(server.end(SIGKILL, std::chrono::seconds(10)));
+        }
         if (ending.signal) kill(app.pid(), ending.signal);
         if (ending.displayGoes && ending.signal) kill(app.pid(), SIGCONT);
         const auto rc = app.wait(std::chrono::seconds(20));
@@ -596,8 +600,9 @@ TEST_F(XvfbSession, TheDisplayGoneAndQuitSignalsEndThroughTheQuit) {
         // Neither Xlib's end nor a wait of the quit given up.
         EXPECT_EQ(said.find("XIO"), std::string::npos) << ending.what << ": " << said;
         EXPECT_EQ(said.find("gave up"), std::string::npos) << ending.what << ": " << said;
-        if (ending.displayGoes && !ending.signal)
+        if (ending.displayGoes && !ending.signal) {
             EXPECT_NE(said.find("the display went away"), std::string::npos) << said;
+        }
         // The service's file and the settings whole, no write of them cut short.
         EXPECT_TRUE(keeps(home, cell)) << ending.what;
         for (const auto& entry : fs::directory_iterator(home))
