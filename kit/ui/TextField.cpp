@@ -347,10 +347,12 @@ void TextField::insertText(const std::string& text) {
             const bool fits = accepted && textinput::length(*accepted) <= room;
             if (fits && !accepted->empty()) {
                 userEdit(sel, *accepted, EditKind::Typed);
+            } else if (accepted && !fits) {
+                // Too long for the field, a key as well as a word committed at once: told.
+                tellRefused(false, true);
             } else if (textinput::nextCodePoint(run, 0) < run.size()) {
-                // A key a full field or the pad cannot take goes in silence;
-                // what an input method commits at once is told.
-                tellRefused(false, accepted && !fits);
+                // A key the pad does not have goes in silence; a word it cannot take is told.
+                tellRefused(false, false);
             }
         }
         if (to == text.size()) break;

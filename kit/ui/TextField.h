@@ -20,11 +20,11 @@ namespace kit {
 inline constexpr const char* TextFieldTextDidChangeNotification = "UITextFieldTextDidChangeNotification";
 inline constexpr const char* TextFieldTextDidBeginEditingNotification = "UITextFieldTextDidBeginEditingNotification";
 inline constexpr const char* TextFieldTextDidEndEditingNotification = "UITextFieldTextDidEndEditingNotification";
-// Posted when the field refuses, whole, a paste or a text an input method
-// commits at once, object = the field; userInfo {"pasted": bool, "tooLong":
-// bool} (too long for the field, else nothing the field can take as it is).
-// Never for a keystroke, which a full field or a pad without the key refuses
-// in silence, nor for what an edit rule refuses: the rule tells its own.
+// Posted when the field refuses, whole, a paste, a keystroke or a text an
+// input method commits at once, object = the field; userInfo {"pasted": bool,
+// "tooLong": bool} (too long for the field, else nothing the field can take as
+// it is). Never for a key the pad does not have, which goes in silence, nor
+// for what an edit rule refuses: the rule tells its own.
 inline constexpr const char* TextFieldEditRefusedNotification = "TextFieldEditRefusedNotification";
 
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };

@@ -69,8 +69,8 @@ protected:
 // --- typing ---------------------------------------------------------------------------------------
 
 // Ten characters: an eleventh key goes nowhere, and a word that would pass
-// ten once committed is refused whole and told, never cut to fit; while it
-// is being composed nothing is refused.
+// ten once committed is refused whole; both are told, never cut to fit;
+// while a word is being composed nothing is refused.
 TEST_F(NicknameTest, TheNameTakesTenAndAWordThatWouldPassItIsRefusedWhole) {
     struct Case {
         const char* typed;
@@ -80,7 +80,7 @@ TEST_F(NicknameTest, TheNameTakesTenAndAWordThatWouldPassItIsRefusedWhole) {
         const char* notice;  // "" for none
     };
     const std::vector<Case> cases = {
-        {"abcdefghijkl", "", "abcdefghij", "abcdefghij", ""},
+        {"abcdefghijkl", "", "abcdefghij", "abcdefghij", FieldPaste::kInputTooLongNotice},
         {"一二三四五六七八", "九十十一", "一二三四五六七八九十十一", "一二三四五六七八", FieldPaste::kInputTooLongNotice},
         {"一二三", "四五", "一二三四五", "一二三四五", ""},
     };
