@@ -39,9 +39,7 @@ std::optional<KeptText> decimalNumberEdit(const TextEdit& edit, std::size_t deci
     if (!shape || shape->decimals > decimals) return std::nullopt;
     const auto before = shapeOf(edit.text);
     if (shape->whole > edit.maxLength && shape->whole > (before ? before->whole : 0)) return std::nullopt;
-    // Digits and a point: bytes are code points.
-    const std::size_t caret = from + replacement.size();
-    return KeptText{std::move(proposed), caret};
+    return KeptText{std::move(proposed), span->caret()};
 }
 
 }  // namespace kit

@@ -62,8 +62,7 @@ std::optional<KeptText> wholeNumberEdit(const TextEdit& edit) {
     if (!digits) return std::nullopt;
     // A text set longer than the length may still lose digits.
     if (*digits > edit.maxLength && *digits > wholeDigits(edit.text).value_or(0)) return std::nullopt;
-    // Digits and a point: bytes are code points.
-    const std::size_t caret = from + replacement.size();
+    const std::size_t caret = span->caret();
     if (!edit.finished) return KeptText{std::move(proposed), caret};
     std::string finished = wholeNumberText(proposed).value_or(proposed);
     const std::size_t end = finished.size();

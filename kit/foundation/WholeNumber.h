@@ -35,6 +35,8 @@ struct EditSpan {
     std::size_t from = 0;
     std::size_t to = 0;
     std::string replacement;
+    // Where the caret stands after it. A number's digits and point: bytes are code points.
+    std::size_t caret() const { return from + replacement.size(); }
 };
 std::optional<EditSpan> editSpan(const TextEdit& edit);
 

@@ -115,10 +115,7 @@ TEST_F(DemoChain, TheRealNameStepChecksNameAndIdentityNumber) {
               "您已开通资金托管账户");
 
     // One identity number opens one account.
-    standin::DemoUsers::User other;
-    other.cell = "13800000002";
-    other.token = "token-2";
-    users().addUser(other);
+    addBareUser("13800000002", "token-2");
     EXPECT_EQ(call("POST", "user/set_real_name", {{"realName", "张三"}, {"idCard", kIdentity}}, "token-2")["message"],
               "该身份证号码已开户");
 }

@@ -118,11 +118,15 @@ protected:
     }
 
     // A signed-in user with token-1, as far along the chain as asked.
-    void addUser(int completeUpTo, const std::string& cell = "13800000001") {
+    // A user who has only signed up.
+    void addBareUser(const std::string& cell, const std::string& token) {
         standin::DemoUsers::User u;
         u.cell = cell;
-        u.token = "token-1";
+        u.token = token;
         users().addUser(u);
+    }
+    void addUser(int completeUpTo, const std::string& cell = "13800000001") {
+        addBareUser(cell, "token-1");
         if (completeUpTo >= 2) call("POST", "user/set_nick", {{"nick", "阿强"}});
         if (completeUpTo >= 3) call("POST", "user/set_password", {{"password", "135790"}});
         if (completeUpTo >= 4) call("POST", "user/set_real_name", {{"realName", "张三"}, {"idCard", kIdentity}});

@@ -99,10 +99,7 @@ TEST_F(DemoRecharge, TheCodeConfirmsAnOrderOnceAndAnUnconfirmedOrderStaysWaiting
     EXPECT_EQ(ok["data"]["order_id"], id);
     EXPECT_EQ(call("POST", "trade/verify_recharge", {{"code", "246810"}, {"orderId", id}})["success"], false);
     // Another user's order is not found.
-    standin::DemoUsers::User other;
-    other.cell = "13800000002";
-    other.token = "token-2";
-    users().addUser(other);
+    addBareUser("13800000002", "token-2");
     EXPECT_EQ(call("GET", "trade/query_order_status", {{"orderId", id}}, "token-2")["message"], "订单不存在");
 }
 

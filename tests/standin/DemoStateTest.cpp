@@ -253,10 +253,7 @@ TEST_F(DemoState, ADamagedLineCostsItsAccountAlone) {
 // every change is refused and the file keeps the line.
 TEST_F(DemoState, NothingIsWrittenOverALineNotYetKeptAside) {
     addUser(2);
-    standin::DemoUsers::User other;
-    other.cell = "13800000002";
-    other.token = "token-2";
-    users().addUser(other);
+    addBareUser("13800000002", "token-2");
     demo.reset();
     const std::string good = fileText();
     const std::size_t last = good.rfind('\n', good.find("\"13800000002\"")) + 1;  // its line
@@ -385,10 +382,7 @@ TEST_F(DemoState, EachStepOfALoanIsWrittenWithTheCashItMoves) {
 // they were.
 TEST_F(DemoState, EveryChangeOfAnyUserIsInTheNextWrite) {
     addUser(2);
-    standin::DemoUsers::User other;
-    other.cell = "13800000003";
-    other.token = "token-3";
-    users().addUser(other);
+    addBareUser("13800000003", "token-3");
     auto kept = [&](const std::string& token) {
         users().flush();
         const kit::Json file = kit::Json::parse(fileText());
