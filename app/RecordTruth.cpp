@@ -1,5 +1,7 @@
 #include "app/RecordTruth.h"
 
+#include <algorithm>
+
 #include "kit/foundation/Values.h"
 
 namespace RecordTruth {
@@ -10,6 +12,8 @@ std::string text(const kit::Json& record, const std::string& key) {
     const kit::Json value = kit::valueForKey(record, key);
     return kit::isEmptyValue(value) ? std::string() : kit::textOfValue(value);
 }
+
+long long stampOf(const kit::Json& record) { return kit::integerValue(kit::valueForKey(record, "createdAt")); }
 
 }  // namespace
 
@@ -30,17 +34,20 @@ std::string keyOf(const kit::Json& record, const Identity& identity) {
     return key;
 }
 
-std::set<std::string> listed(const kit::Json& records, const Identity& identity) {
-    std::set<std::string> keys;
-    if (records.is_array())
-        for (const auto& record : records) keys.insert(keyOf(record, identity));
-    return keys;
+Listed listed(const kit::Json& records, const Identity& identity) {
+    Listed list;
+    if (!records.is_array()) return list;
+    for (const auto& record : records) {
+        list.keys.insert(keyOf(record, identity));
+        const long long stamp = stampOf(record);
+        list.newestStamp = list.newestStamp ? std::max(*list.newestStamp, stamp) : stamp;
+    }
+    return list;
 }
 
-bool mayBeThePress(const kit::Json& record, long long pressedAt, const std::set<std::string>& listedBefore,
-                   const Identity& identity) {
-    if (kit::integerValue(kit::valueForKey(record, "createdAt")) < pressedAt - kStampSlackMillis) return false;
-    return !listedBefore.contains(keyOf(record, identity));
+bool mayBeThePress(const kit::Json& record, const Listed& before, const Identity& identity) {
+    if (before.newestStamp && stampOf(record) < *before.newestStamp) return false;
+    return !before.keys.contains(keyOf(record, identity));
 }
 
 }  // namespace RecordTruth

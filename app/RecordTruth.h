@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -7,14 +8,11 @@
 
 // What the checks of a request without a reply share when they look for the
 // record it would have made (an order, a wallet movement) in a list the
-// service time-stamps: how far behind the press a record's stamp may read,
-// and what tells one record of a list from another, so that a record listed
-// just before the press is never taken for the press's own.
+// service time-stamps: what tells one record of a list from another, so that
+// a record listed just before the press is never taken for the press's own.
+// Stamps are only ever compared with the service's own: this machine's clock
+// may run minutes or hours apart from it.
 namespace RecordTruth {
-
-// How much earlier than the press a record's stamp may read: the service may
-// stamp to the whole second, and its clock may run behind this machine's.
-inline constexpr long long kStampSlackMillis = 60'000;
 
 // What tells the records of one list apart: the first of `numbers` a record
 // carries (an id, an order's number), else its stamp (`createdAt`) with its
@@ -24,13 +22,19 @@ struct Identity {
     std::vector<std::string> terms;
 };
 
+// A list as it stood just before the press: its records' keys, and the
+// newest stamp among them (none for an empty list).
+struct Listed {
+    std::set<std::string> keys;
+    std::optional<long long> newestStamp;
+};
+
 std::string keyOf(const kit::Json& record, const Identity& identity);
-// The keys of the records of a list (anything else lists nothing).
-std::set<std::string> listed(const kit::Json& records, const Identity& identity);
+// The records of a list (anything else lists nothing).
+Listed listed(const kit::Json& records, const Identity& identity);
 // Whether a record of the press's terms, read after it, may be the press's:
-// stamped no earlier than kStampSlackMillis before `pressedAt` (this
-// machine's clock, milliseconds since 1970) and not listed before it.
-bool mayBeThePress(const kit::Json& record, long long pressedAt, const std::set<std::string>& listedBefore,
-                   const Identity& identity);
+// not listed before it, and stamped no earlier than the newest record listed
+// then (the service stamps what it takes in order).
+bool mayBeThePress(const kit::Json& record, const Listed& before, const Identity& identity);
 
 }  // namespace RecordTruth

@@ -8,7 +8,6 @@
 #include "app/UIImageExtension.h"
 #include "app/UILabelAttribute.h"
 #include "app/UIViewExtension.h"
-#include "kit/foundation/Clock.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
@@ -497,7 +496,6 @@ void MVBuyAndSellController::sendOrder(const kit::Json& params, OrderTruth::Orde
     auto answered = kit::weakBind(this, [](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
                                            const kit::Json& reply) { s.orderAnswered(reply); });
     const bool buying = order.buying;
-    order.sentAt = kit::wallClockMillis();
     ordering_.send(
         [&] {
             if (buying) MVTradeTool::postCreatBuyWithParam(params, answered, nullptr);

@@ -21,7 +21,7 @@ const RecordTruth::Identity& orderIdentity() {
 
 }  // namespace
 
-std::set<std::string> listed(const kit::Json& todaysOrders) {
+RecordTruth::Listed listed(const kit::Json& todaysOrders) {
     return RecordTruth::listed(todaysOrders, orderIdentity());
 }
 
@@ -33,7 +33,7 @@ kit::Json placed(const kit::Json& todaysOrders, const Order& order) {
         if (text(record, "stockCode") != order.stockCode || buy != order.buying) continue;
         if (kit::Decimal::parse(text(record, "entrustPrice")) != order.price) continue;
         if (kit::integerValue(kit::valueForKey(record, "entrustShares")) != order.shares) continue;
-        if (!RecordTruth::mayBeThePress(record, order.sentAt, order.listedBefore, orderIdentity())) continue;
+        if (!RecordTruth::mayBeThePress(record, order.listedBefore, orderIdentity())) continue;
         return record;
     }
     return nullptr;

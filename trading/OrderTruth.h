@@ -1,5 +1,4 @@
 #pragma once
-#include <set>
 #include <string>
 
 #include "app/InFlight.h"
@@ -11,23 +10,21 @@
 // today's orders and the list of orders that can still be cancelled.
 namespace OrderTruth {
 
-// An order as it was sent, when by this machine's clock (milliseconds since
-// 1970), and what today's orders listed just before it left.
+// An order as it was sent, and what today's orders listed just before it left.
 struct Order {
     std::string stockCode;
     bool buying = true;
     kit::Decimal price;
     long long shares = 0;
-    long long sentAt = 0;
-    std::set<std::string> listedBefore;
+    RecordTruth::Listed listedBefore;
 };
 
 // The orders of a list of today's orders, each by what tells it from the others.
-std::set<std::string> listed(const kit::Json& todaysOrders);
+RecordTruth::Listed listed(const kit::Json& todaysOrders);
 // The order of today's orders (a list of records) that is this one: of that
-// stock, side, price and count, stamped no earlier than
-// RecordTruth::kStampSlackMillis before it was sent, and not listed before
-// it; null when none. An older order of the same terms is never taken for it.
+// stock, side, price and count, not listed before it and stamped no earlier
+// than the newest order listed then; null when none. An older order of the
+// same terms is never taken for it.
 kit::Json placed(const kit::Json& todaysOrders, const Order& order);
 // Reads today's orders where their list shows them: Done with the order
 // found, else NotDone; a reply without the list answers nothing.

@@ -10,7 +10,6 @@
 #include "app/UILabelAttribute.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTHTTPClient.h"
-#include "kit/foundation/Clock.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
@@ -350,7 +349,6 @@ void MVEnchashmentController::dealOrders() {
 
 void MVEnchashmentController::sendWithdrawal(const kit::Json& param, WalletTruth::Movement movement) {
     if (sending_.busy()) return;
-    movement.sentAt = kit::wallClockMillis();
     sending_.send(
         [&] {
             MVTradeTool::postVerfyWithdrawCodeWithParam(

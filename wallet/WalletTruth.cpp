@@ -17,14 +17,14 @@ const RecordTruth::Identity& recordIdentity() {
 
 }  // namespace
 
-std::set<std::string> listed(const kit::Json& records) { return RecordTruth::listed(records, recordIdentity()); }
+RecordTruth::Listed listed(const kit::Json& records) { return RecordTruth::listed(records, recordIdentity()); }
 
 kit::Json recordOf(const kit::Json& records, const Movement& movement) {
     if (!records.is_array()) return nullptr;
     for (const auto& record : records) {
         if (kit::integerValue(kit::valueForKey(record, "tradeType")) != movement.tradeType) continue;
         if (kit::Decimal::fromJson(kit::valueForKey(record, "money")) != movement.amount) continue;
-        if (!RecordTruth::mayBeThePress(record, movement.sentAt, movement.listedBefore, recordIdentity())) continue;
+        if (!RecordTruth::mayBeThePress(record, movement.listedBefore, recordIdentity())) continue;
         return record;
     }
     return nullptr;

@@ -1,8 +1,8 @@
 #pragma once
-#include <set>
 #include <string>
 
 #include "app/InFlight.h"
+#include "app/RecordTruth.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Json.h"
 
@@ -14,24 +14,22 @@ namespace WalletTruth {
 inline constexpr int kRecharge = 1;
 inline constexpr int kWithdrawal = 2;
 
-// A movement as it was asked for, when by this machine's clock (milliseconds
-// since 1970), and what the first page of the records listed just before it
-// left.
+// A movement as it was asked for, and what the first page of the records
+// listed just before it left.
 struct Movement {
     int tradeType = kWithdrawal;
     kit::Decimal amount{};
-    long long sentAt = 0;
-    std::set<std::string> listedBefore{};
+    RecordTruth::Listed listedBefore{};
 };
 
 // The records of a records page (a list), as kept to compare with after a
 // movement. A record carries no id of its own: its stamp, kind, amount and
 // card tell it from the others (its status moves as it is reviewed).
-std::set<std::string> listed(const kit::Json& records);
+RecordTruth::Listed listed(const kit::Json& records);
 // The record of a records page that is this movement: of its kind and
-// amount, stamped no earlier than RecordTruth::kStampSlackMillis before it
-// was sent, and not listed before it; null when none. An older movement of
-// the same sum is never taken for it.
+// amount, not listed before it and stamped no earlier than the newest record
+// listed then; null when none. An older movement of the same sum is never
+// taken for it.
 kit::Json recordOf(const kit::Json& records, const Movement& movement);
 // Reads the first page of the records: Done with the record, else NotDone;
 // a page without its list answers nothing.

@@ -39,14 +39,15 @@ kit::Json todays(const char* id, const char* type, const char* price, const char
 }
 
 // Today's orders as a service that pages them keeps them: newest first,
-// twenty to a page from page 0, stamped to the whole second by a clock five
-// seconds behind this machine's. An order it takes is listed whether or not
-// its reply is lost.
+// twenty to a page from page 0, stamped to the whole second by a clock
+// `behindMillis` behind this machine's. An order it takes is listed whether
+// or not its reply is lost.
 struct PagingDesk {
-    static constexpr long long kBehindMillis = 5'000;
     static constexpr std::size_t kPageSize = 20;
+    const long long behindMillis;
+    explicit PagingDesk(long long behind = 5'000) : behindMillis(behind) {}
     // The service's stamp `ago` milliseconds before now.
-    static long long stamp(long long ago = 0) { return (kit::wallClockMillis() - kBehindMillis - ago) / 1000 * 1000; }
+    long long stamp(long long ago = 0) const { return (kit::wallClockMillis() - behindMillis - ago) / 1000 * 1000; }
 
     std::mutex mutex;
     kit::Json rows = kit::Json::array();
@@ -82,7 +83,7 @@ struct PagingDesk {
                                  desk->rows.insert(desk->rows.begin(),
                                                    todays(id.c_str(), buying ? "1" : "2",
                                                           r.formValue("entrustPrice").c_str(),
-                                                          r.formValue("entrustShares").c_str(), stamp()));
+                                                          r.formValue("entrustShares").c_str(), desk->stamp()));
                              if (desk->listGoesQuiet) desk->listAnswers = false;
                              if (desk->losesReply) return StubReply::dropped();
                              return StubReply::json({{"success", true}, {"message", "委托成功"}, {"data", {{"id", id}}}});
@@ -123,12 +124,12 @@ protected:
     // A paging desk holding, of the same terms as the order, one placed this
     // morning and one half a minute ago (listed before the press, so never
     // this one), and another price placed just now.
-    std::shared_ptr<PagingDesk> openDesk(bool buying) {
-        auto desk = std::make_shared<PagingDesk>();
+    std::shared_ptr<PagingDesk> openDesk(bool buying, long long behindMillis = 5'000) {
+        auto desk = std::make_shared<PagingDesk>(behindMillis);
         const char* type = buying ? "1" : "2";
-        desk->add(todays("1", type, "10.00", "100", PagingDesk::stamp(3 * 3600'000)));
-        desk->add(todays("2", type, "10.00", "100", PagingDesk::stamp(30'000)));
-        desk->add(todays("3", type, "10.01", "100", PagingDesk::stamp()));
+        desk->add(todays("1", type, "10.00", "100", desk->stamp(3 * 3600'000)));
+        desk->add(todays("2", type, "10.00", "100", desk->stamp(30'000)));
+        desk->add(todays("3", type, "10.01", "100", desk->stamp()));
         PagingDesk::serve(world->server, desk);
         return desk;
     }
@@ -177,6 +178,30 @@ TEST_F(UnknownOutcomeTest, AnOrderWithoutAReplyIsSettledByTodaysOrders) {
             settle(kNoticeGone);
             press();
             EXPECT_EQ(orders(buying), before + (placed ? 1 : 2));
+            closeAlerts();
+            nav()->popToRootViewControllerAnimated(false);
+            settle();
+        }
+    }
+}
+
+// This machine's clock may run ahead of the service's by any amount: an
+// order of the press's terms that was not listed just before it is the
+// press's, however far behind the service stamps it. One order, never two.
+TEST_F(UnknownOutcomeTest, AnOrderIsFoundHoweverFarBehindTheServiceStampsIt) {
+    const std::pair<const char*, long long> cases[] = {
+        {"seventy seconds behind", 70'000}, {"ten minutes behind", 600'000}, {"eight hours behind", 8 * 3600'000}};
+    for (const auto& [what, behind] : cases) {
+        for (const bool buying : {true, false}) {
+            SCOPED_TRACE(std::string(what) + (buying ? ", buy" : ", sell"));
+            auto desk = openDesk(buying, behind);
+            const std::size_t before = orders(buying);
+            openOrder(buying);
+            press();
+            world->driver().expect("委托挂单成功");
+            desk->set(&PagingDesk::losesReply, false);
+            settle(kNoticeGone);
+            EXPECT_EQ(orders(buying), before + 1);
             closeAlerts();
             nav()->popToRootViewControllerAnimated(false);
             settle();

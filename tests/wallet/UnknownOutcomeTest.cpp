@@ -270,8 +270,8 @@ protected:
 };
 
 // However the service stamps a withdrawal it took (behind this machine's
-// clock, to the whole second), the records read after a lost reply find it:
-// the success it was, and no second withdrawal.
+// clock, however far, to the whole second), the records read after a lost
+// reply find it: the success it was, and no second withdrawal.
 TEST_F(WithdrawalOutcomeTest, AWithdrawalIsFoundInTheRecordsHoweverTheServiceStampsIt) {
     struct Case {
         const char* what;
@@ -283,6 +283,10 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalIsFoundInTheRecordsHoweverTheServiceSta
         {"two seconds behind", 2'000, false},
         {"to the whole second", 0, true},
         {"fifty seconds behind, to the whole second", 50'000, true},
+        // This machine's clock may run ahead of the service's by any amount.
+        {"seventy seconds behind", 70'000, true},
+        {"ten minutes behind", 600'000, true},
+        {"eight hours behind", 8 * 3600'000, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
