@@ -537,6 +537,8 @@ void MVBuyAndSellController::orderPlaced() {
         countField_->setText("");
         priceField_->setText("");
         updateBuyableCount();
+        // The order spent or holds money: what may be bought next is the service's to say.
+        getBuyPage();
     } else if (auto d = delegate()) {
         d->reloadHoldingData();
     }

@@ -1,12 +1,16 @@
 // Placing an order: the trade password when it is due, the order, the answer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TradeFixture.h"
 #include "app/MVInfoAlertView.h"
 #include "app/MVTradePwdAlertView.h"
+#include "app/ModalPresenter.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/foundation/Values.h"
 #include "trading/MVSelectStockController.h"
 
@@ -81,6 +85,57 @@ TEST_F(PlacingOrderTest, TheFirstOrderCarriesThePasswordAndTheNextDoesNot) {
     settle(MVBuyAndSellController::kPlaceDelay);
     ASSERT_EQ(orders().size(), 2u);
     EXPECT_EQ(orders()[1].param("tradePassword"), "");
+}
+
+// After an order, what may be bought is what the service says now, however
+// the user comes back to the form: it shows what a fresh form shows.
+TEST_F(PlacingOrderTest, WhatMayBeBoughtIsReadAgainAfterAnOrder) {
+    auto& driver = world->driver();
+    const auto mayBuy = [&](MVBuyAndSellController& form) {
+        driver.tap("#priceField");
+        driver.key("select-all");
+        driver.type("10.00");
+        settle(1);
+        return form.countLabel()->text();
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"继续买入, the same stock chosen",
+         [&] {
+             driver.tap("继续买入");
+             settle();
+             entry->chooseStock(MVStockInfoModel::fromDict({{"c", "600000"}, {"n", "浦发银行"}, {"s", "PFYH"}}));
+             nav()->popViewControllerAnimated(false);
+             settle();
+         }},
+        {"the result closed with Escape",
+         [&] {
+             kit::escape::press();
+             settle();
+         }},
+    };
+    for (const auto& [what, back] : ways) {
+        SCOPED_TRACE(what);
+        openBuying();
+        const std::string before = mayBuy(*entry);
+        driver.tap("#countField");
+        driver.key("select-all");
+        driver.type("100");
+        driver.tap("#nextBtn");
+        if (promptShown()) enterPassword();
+        settle(MVBuyAndSellController::kPlaceDelay);
+        settle(ModalPresenter::firstMomentSeconds());
+        driver.expect("委托挂单成功");
+        back();
+        driver.expectScreen("MVBuyAndSellController");
+        const std::string continued = mayBuy(*entry);
+        EXPECT_NE(continued, before);
+        nav()->popToRootViewControllerAnimated(false);
+        settle();
+        auto fresh = openEntry(true, position("600000", "浦发银行"));
+        EXPECT_EQ(continued, mayBuy(*fresh));
+        nav()->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(PlacingOrderTest, PressesWithinHalfASecondSendOneOrder) {
