@@ -77,6 +77,9 @@ void MVTradePwdAlertView::textDidChange() {
 
     complete_ = true;
     password_ = cleaned;
+    // A key after the sixth, while the prompt fades and hands over, is ignored
+    // without a word: no notice may say the entry failed while it is sent.
+    sealBoxes();
     hideAlertView(true);
     // The prompt has left the window by then: the call keeps it until it is handed over.
     handOver_.start(kHandOverDelay, [this, keep = shared_from_this()] { sendTradePwd(); });

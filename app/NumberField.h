@@ -8,7 +8,8 @@
 // kit/foundation (WholeNumber, DecimalNumber), a paste read as
 // kit::pastedNumber reads it (grouping and units left out, a unit that
 // multiplies the number refused), and a bound counting the digits of the
-// whole part. A paste a field refuses is told, never dropped in silence.
+// whole part. A paste a field refuses is told, and so is a key of its pad
+// (a digit past the length, a third decimal): nothing vanishes in silence.
 namespace NumberField {
 
 inline constexpr const char* kNoNumberNotice = "粘贴的内容不是有效的数字";

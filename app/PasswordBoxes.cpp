@@ -1,11 +1,12 @@
 #include "app/PasswordBoxes.h"
 
 #include "app/Palette.h"
+#include "app/PasswordBoxField.h"
 #include "app/UIViewExtension.h"
 #include "kit/foundation/Text.h"
 #include "kit/foundation/Values.h"
 
-PasswordBoxes::PasswordBoxes() : field_(std::make_shared<kit::TextField>(kit::Rect(0, 0, 0, 0))) {
+PasswordBoxes::PasswordBoxes() : field_(std::make_shared<PasswordBoxField>(kit::Rect(0, 0, 0, 0))) {
     field_->setKeyboardType(kit::KeyboardType::NumberPad);
     // The number pad leaves the blanks of a spaced paste out before the
     // length is counted; seven digits are refused whole, never taken as six.
@@ -44,3 +45,5 @@ void PasswordBoxes::clear() {
     field_->setText({});
     fill();
 }
+
+void PasswordBoxes::seal() { static_cast<PasswordBoxField&>(*field_).seal(); }

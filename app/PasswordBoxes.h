@@ -10,7 +10,8 @@
 
 // Six digit boxes fed by a hidden number-pad field: what the password prompts
 // and the trade-password screens show. The field is secure, so that no dump
-// or picture of the view carries the digits.
+// or picture of the view carries the digits, and has no caret
+// (PasswordBoxField): digits go in and out at the end, as the boxes show them.
 class PasswordBoxes {
 public:
     static constexpr std::size_t kLength = 6;
@@ -30,6 +31,8 @@ public:
     std::string fill();
     // Empty boxes over an empty field: the next digit starts a new entry.
     void clear();
+    // The entry is taken: what is typed from now on changes nothing, and is not told.
+    void seal();
 
 private:
     std::shared_ptr<kit::TextField> field_;

@@ -56,6 +56,8 @@ protected:
     }
     // The cleaned text the boxes show.
     std::string fillBoxes() { return boxes_.fill(); }
+    // The digits are taken: later keys change nothing and say nothing.
+    void sealBoxes() { boxes_.seal(); }
     bool isHiding() const { return hiding_; }
 
 private:

@@ -124,20 +124,12 @@ void MVSelectStockController::getStockInfoRequest() {
 
 // --- editing --------------------------------------------------------------------------
 
-void MVSelectStockController::numberKeyboardInput(long number) {
-    std::string text = stockField_->text() + std::to_string(number);
-    if (kit::utf8Length(text) > kCodeLength) text = kit::utf8Prefix(text, kCodeLength);
-    stockField_->setText(text);
-    refreshList(text);
-}
+// The keypad's keys act as typed keys do: where the caret is, over the
+// selection, a seventh digit refused and told. The field's change runs the search.
+void MVSelectStockController::numberKeyboardInput(long number) { stockField_->insertText(std::to_string(number)); }
 
-void MVSelectStockController::numberKeyboardBackspace() {
-    std::string text = stockField_->text();
-    if (text.empty()) return;
-    text = kit::utf8Prefix(text, kit::utf8Length(text) - 1);
-    stockField_->setText(text);
-    refreshList(text);
-}
+// On an empty field, or with the caret at the start, there is nothing to take: nothing changes.
+void MVSelectStockController::numberKeyboardBackspace() { stockField_->deleteBackward(); }
 
 void MVSelectStockController::changeKeyboardType() {
     stockField_->resignFirstResponder();

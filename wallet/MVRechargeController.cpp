@@ -132,7 +132,9 @@ void MVRechargeController::buildAmountCell() {
         amountField_ = std::make_shared<MVTextField>(scaleFrame({160, 10, 146, 42}));
         // The amount is checked with its cents: a point typed on a desktop
         // keyboard stays where it was typed, never dropped to join the digits.
-        NumberField::holdAmounts(*amountField_, RechargeAmount::fieldDigits(MVRechargeModel()));
+        // An amount above the limit is typed as it is and refused at the press:
+        // a digit dropped while typing would order another sum.
+        NumberField::holdAmounts(*amountField_, RechargeAmount::kMaxWholeDigits);
         amountField_->setFont(Fonts::grid(32));
         amountField_->setTextAlignment(kit::TextAlignment::Right);
         amountField_->setTextColor(Palette::hint());
@@ -189,7 +191,6 @@ void MVRechargeController::reloadData() {
     if (hasEnsuranceCash_)
         if (auto owed = RechargeAmount::owed(amount_)) ::setAmount(detail, RechargeAmount::orderText(*owed));
     limitsLabel_->setText(RechargeAmount::limitsText(model));
-    if (amountField_) amountField_->setMaxLength(RechargeAmount::fieldDigits(model));
     balanceCell_->detailTextLabel()->setText("");
     ::setAmount(*balanceCell_->detailTextLabel(), model.amount);
     tableView_->reloadData();

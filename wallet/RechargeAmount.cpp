@@ -1,7 +1,5 @@
 #include "wallet/RechargeAmount.h"
 
-#include <algorithm>
-
 #include "app/Service.h"
 #include "kit/foundation/Values.h"
 
@@ -56,12 +54,6 @@ std::string limitNotice(const kit::Decimal& value, const MVRechargeModel& model)
     if (value < kit::Decimal::parse(model.minRechargeLimit))
         return "单笔充值不少于" + wholeYuan(model.minRechargeLimit) + "元";
     return {};
-}
-
-std::size_t fieldDigits(const MVRechargeModel& model) {
-    const kit::Decimal limit = kit::Decimal::parse(model.maxLimitPerTime).floor(0);
-    if (!(limit > kit::Decimal(0))) return kMaxWholeDigits;
-    return std::min(limit.toString(0).size(), kMaxWholeDigits);
 }
 
 std::string limitsText(const MVRechargeModel& model) {

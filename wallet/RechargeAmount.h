@@ -10,7 +10,8 @@
 // against the limits and sent is one and the same value.
 namespace RechargeAmount {
 
-// Whole digits a typed amount may have.
+// Whole digits a typed amount may have: what the amount field holds. The
+// per-recharge limit bounds nothing while typing; the press says it.
 inline constexpr std::size_t kMaxWholeDigits = 12;
 
 // A typed amount: digits with at most two decimals, above zero ("12abc",
@@ -25,10 +26,6 @@ std::string orderText(const kit::Decimal& value);
 // The notice refusing `value` by the per-recharge limits, or "" when it passes
 // (a value equal to a limit passes).
 std::string limitNotice(const kit::Decimal& value, const MVRechargeModel& model);
-// The most digits before the point the amount field holds: those of the
-// largest amount one recharge may be (the per-recharge limit, or while no
-// limit is known the largest amount that may be typed).
-std::size_t fieldDigits(const MVRechargeModel& model);
 // "单笔充值不小于…元，不多于…元，单日上限…元", each limit in whole yuan, 万 above ten thousand.
 std::string limitsText(const MVRechargeModel& model);
 

@@ -10,6 +10,7 @@
 #include "app/FieldPaste.h"
 #include "kit/foundation/Pasteboard.h"
 #include "kit/ui/NavigationController.h"
+#include "support/PasswordBoxKeys.h"
 
 namespace {
 
@@ -101,6 +102,32 @@ TEST_F(TradePasswordTest, FirstEntryCleansAndOpensTheConfirmationAtTheSixthDigit
         settle(3);
     }
     kit::Pasteboard::general().clear();
+}
+
+// The boxes have no caret: whatever would move one or select in a text
+// field, a digit goes after the last and Backspace takes the last, on the
+// first entry and on the confirmation alike, so the two entries match and
+// the password sent is the one typed.
+TEST_F(TradePasswordTest, TheBoxesHaveNoCaret) {
+    server->route("POST", "user/set_password", StubReply::json({{"success", true}, {"message", "设置成功"}}));
+    const std::string password = "123456";
+    for (const auto& c : apptest::passwordBoxCases()) {
+        SCOPED_TRACE(c.name);
+        openSetRoad();
+        apptest::enterInBoxes(*driver, c, password, apptest::boxesIn(first->buttons()));
+        settle();
+        auto ensure = confirmation();
+        ASSERT_TRUE(ensure);
+        EXPECT_EQ(ensure->prePassword(), password);
+        apptest::enterInBoxes(*driver, c, password, apptest::boxesIn(ensure->buttons()));
+        EXPECT_EQ(ensure->password().value_or(""), password);
+        driver->tap("完成");
+        settle();
+        EXPECT_EQ(server->lastRequest()->param("password"), password);
+        EXPECT_EQ(noticeText(), "设置成功");
+        root->dismissViewControllerAnimated(false);
+        settle(3);
+    }
 }
 
 TEST_F(TradePasswordTest, TheKeyboardComesHalfASecondAfterAppearing) {

@@ -181,6 +181,42 @@ TEST_F(FormFieldsTest, TheCaretStandsAfterWhatAPastePutIn) {
     }
 }
 
+// A key of the pad that a number field refuses is told, as a paste it
+// refuses is: a digit past its length, a third decimal, a fraction in a
+// whole number. Only a key the pad does not have goes in silence.
+TEST_F(FormFieldsTest, AKeyANumberFieldRefusesIsTold) {
+    struct Case {
+        const char* kind;
+        const char* start;
+        const char* key;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"recharge", "123456789012", "3", FieldPaste::kInputTooLongNotice},
+        {"recharge", "12.34", "5", FieldPaste::kInputTooLongNotice},
+        {"withdrawal", "12.34", "5", FieldPaste::kInputTooLongNotice},
+        {"quantity", "12345678", "9", FieldPaste::kInputTooLongNotice},
+        {"price", "123456789", "0", FieldPaste::kInputTooLongNotice},
+        {"price", "9.5", ".", FieldPaste::kInputNotTakenNotice},
+        {"margin", "1234567", "8", FieldPaste::kInputTooLongNotice},
+        {"quantity", "100.", "5", FieldPaste::kInputNotTakenNotice},
+        {"quantity", "100", "a", ""},
+    };
+    const auto kinds = numberKinds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + ": " + c.start + " then " + c.key);
+        const NumberKind& k = kind(kinds, c.kind);
+        open(k.screen());
+        start(k.field, c.start);
+        ASSERT_EQ(field(k.field)->text(), c.start);
+        ASSERT_TRUE(notices().empty());
+        driver().type(c.key);
+        EXPECT_EQ(field(k.field)->text(), c.start);
+        EXPECT_EQ(noticeText(), c.notice);
+        settle(3);
+    }
+}
+
 // A unit that multiplies the number is no unit to leave out: "100手" is ten
 // thousand shares, never 100. Such a paste is refused with the notice.
 TEST_F(FormFieldsTest, APasteWhoseUnitMultipliesTheNumberIsRefused) {

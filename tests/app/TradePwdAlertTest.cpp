@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AlertFixture.h"
+#include "app/FieldPaste.h"
 #include "app/MVTradePwdAlertView.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/EscapeKey.h"
@@ -130,7 +131,9 @@ TEST_F(PromptTest, PastedTextIsCleanedAndCutToSixDigits) {
     }
 }
 
+// Nor do they say anything: the entry is taken and on its way.
 TEST_F(PromptTest, KeysAfterTheSixthDigitChangeNothing) {
+    FieldPaste::tellRefusals();  // as the application does
     for (bool laterKeys : {false, true}) {
         SCOPED_TRACE(laterKeys ? "typed during the fade" : "eight keystrokes in a row");
         receiver->got.clear();
@@ -144,6 +147,7 @@ TEST_F(PromptTest, KeysAfterTheSixthDigitChangeNothing) {
         }
         EXPECT_EQ(prompt()->inputTextField()->text(), "123456");
         EXPECT_EQ(prompt()->selectedCount(), 6);
+        EXPECT_TRUE(notices().empty());
         loop.advance(3);
         ASSERT_EQ(receiver->got.size(), 1u);
         EXPECT_EQ(receiver->got[0].pwd, "123456");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FieldPaste.h"
 #include "app/MVIconCell.h"
 #include "app/Palette.h"
 #include "kit/foundation/Text.h"
@@ -229,6 +230,43 @@ TEST_F(StockChoiceTest, BackspaceEditsAndOnAnEmptyFieldDoesNothing) {
     world->driver().tap("#key12");
     EXPECT_EQ(rowCodes(), std::vector<std::string>{"000001"});
     EXPECT_FALSE(screen->historyHeaderView()->isHidden());
+}
+
+// The keypad's keys act where the caret or the selection is, as typed keys
+// do, and the list follows the field.
+TEST_F(StockChoiceTest, TheKeypadActsAtTheCaretAndOverTheSelection) {
+    struct Case {
+        const char* typed;
+        std::vector<const char*> keys;  // the desktop's, before the keypad's
+        const char* pressed;            // keypad keys; "<" is its backspace
+        const char* text;
+        const char* notice = "";
+    };
+    const Case cases[] = {
+        {"600036", {"select-all"}, "1", "1"},
+        {"6000", {"left", "left"}, "3", "60300"},
+        {"600", {"home"}, "<", "600"},
+        {"600", {"left"}, "<", "60"},
+        {"600036", {"shift+left", "shift+left"}, "<", "6000"},
+        {"600036", {"home", "shift+right"}, "0", "000036"},
+        {"6000", {"home"}, "3", "36000"},
+        {"600036", {"home"}, "1", "600036", FieldPaste::kInputTooLongNotice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.pressed);
+        open();
+        keys(c.typed);
+        for (const char* key : c.keys) world->driver().key(key);
+        for (const char* p = c.pressed; *p; ++p) {
+            if (*p == '<') world->driver().tap("#key12");
+            else keys(std::string(1, *p));
+        }
+        EXPECT_EQ(screen->stockField()->text(), c.text);
+        EXPECT_EQ(rowCodes(), demoCodesContaining(c.text));
+        EXPECT_EQ(noticeText(), c.notice);
+        nav()->popViewControllerAnimated(false);
+        settle(3);
+    }
 }
 
 // On the system keyboard names and pinyin letters are found too; the search

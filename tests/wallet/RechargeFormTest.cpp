@@ -5,6 +5,7 @@
 
 #include "RechargeFixture.h"
 #include "app/MVWebController.h"
+#include "app/FieldPaste.h"
 #include "app/NumberField.h"
 #include "kit/foundation/Pasteboard.h"
 #include "wallet/MVConformPaymentController.h"
@@ -90,6 +91,51 @@ TEST_F(RechargeFormTest, ATypedAmountIsCheckedExactlyAndSentAsChecked) {
     }
 }
 
+// The limit of one recharge bounds nothing while the amount is typed: every
+// digit goes in, as typed, and the press says the limit and orders nothing.
+// A digit dropped on the way would order another sum (100000 as 10000).
+TEST_F(RechargeFormTest, AnAmountAboveTheLimitGoesInWholeAndThePressRefusesIt) {
+    struct Case {
+        const char* perTime;  // null: the service's own data (a card of 50,000 a time)
+        const char* typed;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {nullptr, "100000", "单笔充值不多于50000元"},
+        {"50000", "100000", "单笔充值不多于50000元"},
+        {"10000", "100000", "单笔充值不多于10000元"},
+        {"50000", "999999999999.99", "单笔充值不多于50000元"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.perTime ? c.perTime : "the service's") + ": " + c.typed);
+        if (c.perTime) presentForm(model("100", c.perTime, "500000"));
+        else presentDemoForm();
+        world->driver().tapId("amountField");
+        world->driver().type(c.typed);
+        EXPECT_EQ(form->amountField()->text(), c.typed);
+        EXPECT_TRUE(notices().empty());
+        world->driver().tap("快捷充值");
+        settle();
+        EXPECT_EQ(noticeText(), c.notice);
+        EXPECT_EQ(requestsTo("POST", "trade/recharge"), 0u);
+        EXPECT_TRUE(users().user(rechargetest::kCell)->recharges.empty());  // no order on the service either
+        form->dismissViewControllerAnimated(false);
+        settle(3);
+    }
+}
+
+// The field still holds no absurd amount: a digit past its twelve is
+// refused and told, as a paste too long is, never dropped in silence.
+TEST_F(RechargeFormTest, ADigitPastTheFieldsLengthIsTold) {
+    presentForm(model("100", "50000", "500000"));
+    world->driver().tapId("amountField");
+    world->driver().type("123456789012");
+    EXPECT_TRUE(notices().empty());
+    world->driver().type("3");
+    EXPECT_EQ(form->amountField()->text(), "123456789012");
+    EXPECT_EQ(noticeText(), FieldPaste::kInputTooLongNotice);
+}
+
 // A point typed on the desktop keyboard stays where it was typed: "150.50" is
 // ordered as 150.5, never as 15050.
 TEST_F(RechargeFormTest, ATypedPointStaysWhereItWasTyped) {
@@ -103,10 +149,9 @@ TEST_F(RechargeFormTest, ATypedPointStaysWhereItWasTyped) {
     EXPECT_EQ(last("POST", "trade/recharge")->param("amount"), "150.5");
 }
 
-// The amount holds the digits of the largest amount one recharge may be. A
-// paste is read as every number field reads one: lines of numbers are none,
-// and an amount longer than the largest is refused and told, never cut to
-// another; grouping and a unit go.
+// The amount holds twelve whole digits. A paste is read as every number
+// field reads one: lines of numbers are none, and an amount longer than the
+// field is refused and told, never cut to another; grouping and a unit go.
 TEST_F(RechargeFormTest, APasteIsReadAsOneNumberAndNeverCut) {
     presentForm(model("100", "50000", "500000"));
     std::string lines;
@@ -118,7 +163,7 @@ TEST_F(RechargeFormTest, APasteIsReadAsOneNumberAndNeverCut) {
     };
     const Case cases[] = {
         {lines, "", NumberField::kNoNumberNotice},
-        {"123,456.00", "", NumberField::kRefusedNumberNotice},  // six digits, never cut to 12345.6
+        {"1,234,567,890,123.00", "", NumberField::kRefusedNumberNotice},  // never cut to 123456789012.3
         {"20,000.50元", "20000.50", nullptr},
     };
     world->driver().tapId("amountField");

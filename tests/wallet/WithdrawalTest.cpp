@@ -16,6 +16,7 @@
 #include "kit/ui/ReturnKey.h"
 #include "kit/ui/Screen.h"
 #include "standin/DemoWallet.h"
+#include "support/PasswordBoxKeys.h"
 #include "wallet/MVEnchashmentController.h"
 #include "wallet/MVMyAccountController.h"
 #include "wallet/MVRechargeResultController.h"
@@ -551,4 +552,49 @@ TEST_F(WithdrawalTest, APressWhileTheDigitsAreHandedOverDoesNothing) {
     ASSERT_TRUE(world->top<MVRechargeResultController>());
     EXPECT_FALSE(kit::Keyboard::shared().isVisible());
     EXPECT_EQ(kit::View::firstResponder(), nullptr);
+}
+
+// The prompt's boxes have no caret: the digits reach the service in the order
+// they were typed, whatever key or click came between them.
+TEST_F(WithdrawalTest, ThePromptsBoxesHaveNoCaret) {
+    for (const auto& c : apptest::passwordBoxCases()) {
+        SCOPED_TRACE(c.name);
+        world->server.clearLog();
+        open();
+        typeAmount("100");
+        tapNext();
+        settle(0.5);
+        auto asking = prompt();
+        ASSERT_TRUE(asking);
+        apptest::enterInBoxes(driver(), c, kTradePassword, apptest::boxesIn(asking->btns()));
+        asking.reset();
+        settle(MVTradePwdAlertView::kHandOverDelay);
+        settle(0.5);
+        const auto sent = world->server.requestsTo("POST", "trade/withdraw");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].param("tradePass"), kTradePassword);
+        EXPECT_TRUE(world->top<MVRechargeResultController>());
+    }
+}
+
+// Digits after the sixth, typed while the prompt fades and hands the six
+// over, are ignored with no word: nothing says the entry failed while the
+// withdrawal goes on.
+TEST_F(WithdrawalTest, DigitsAfterTheSixthAreIgnoredWithoutAWord) {
+    open();
+    typeAmount("100");
+    tapNext();
+    settle(0.5);
+    ASSERT_TRUE(prompt());
+    driver().type(std::string(kTradePassword) + "7");
+    settle(0.1);
+    driver().type("8");
+    driver().backspace();
+    EXPECT_TRUE(notices().empty());
+    settle(MVTradePwdAlertView::kHandOverDelay);
+    settle(0.5);
+    const auto sent = world->server.requestsTo("POST", "trade/withdraw");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("tradePass"), kTradePassword);
+    EXPECT_TRUE(world->top<MVRechargeResultController>());
 }
