@@ -288,11 +288,17 @@ int runApplication(const kit::CommandLine& cl) {
         // Its users are kept beside the data, so a restart finds them signed in. A person
         // trying the window sees believable money and loans; the tour's pictures and the
         // prices it taps must not drift while a slow run walks it. In force from the first request.
-        demo = std::make_unique<standin::DemoService>(
-            *server, standin::DemoService::Settings{.stateFile = kit::Paths::dataDir() + "/standin-users.json",
-                                                    .smsCode = cl.smsCode,
-                                                    .showcase = true,
-                                                    .holdMarket = !cl.tour.empty()});
+        try {
+            demo = std::make_unique<standin::DemoService>(
+                *server, standin::DemoService::Settings{.stateFile = kit::Paths::dataDir() + "/standin-users.json",
+                                                        .smsCode = cl.smsCode,
+                                                        .showcase = true,
+                                                        .holdMarket = !cl.tour.empty()});
+        } catch (const standin::StateFileError& e) {
+            server.reset();  // its port closed before the message waits for the user
+            refuseFolder(std::filesystem::path(e.path()).filename().string(), e.error(), !cl.headless);
+            return 1;
+        }
         setTourPartnerSeeder([&demo](const std::string& cell, const std::string& tradePassword,
                                      const std::string& inviteCode) {
             return standin::seedDemoPartner(*demo, cell, tradePassword, inviteCode);

@@ -32,9 +32,10 @@ thread_local Seen t_seen;
 DemoService::DemoService(StubServer& server, Settings settings) : server_(server) {
     server_.holdRequests(StubReply::json(reply(false, kStarting)));
     loadStocks();
+    // First: a file that cannot be read ends the start before any route names this object.
+    users_ = std::make_shared<DemoUsers>(*this, std::move(settings.stateFile), std::move(settings.writeFile));
     route("GET", "info", [this](const LoggedRequest& r) { return info(r); });
     route("GET", "userIndex", [this](const LoggedRequest& r) { return userIndex(r); });
-    users_ = std::make_shared<DemoUsers>(*this, std::move(settings.stateFile), std::move(settings.writeFile));
     registerDemoPages(server_);
     DemoLoanBook book = registerDemoLoans(*this);
     registerDemoMarket(*this);

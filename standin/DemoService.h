@@ -123,7 +123,8 @@ public:
         StateWriter::Write writeFile{};  // how the file reaches the disk (tests give one that fails)
     };
     // Registers the routes on server, which must outlive this object, and
-    // serves them once everything is in place.
+    // serves them once everything is in place. Throws StateFileError, having
+    // touched nothing and registered no route, when the state file is there and cannot be read.
     DemoService(StubServer& server, Settings settings);
     explicit DemoService(StubServer& server, std::string stateFile = {});
     // The service ends before its state: the server takes no request from

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -15,7 +16,22 @@ namespace standin {
 // The demo service's own file beside the application's data: read whole, and
 // replaced atomically (a temporary file written, synced and renamed over it,
 // mode 0600), so a crash leaves the old state or the new, never half of one.
-std::optional<std::string> readStateFile(const std::string& path);  // nullopt when missing or unreadable
+// nullopt when missing or unreadable; `error` then says why (ENOENT: missing;
+// EISDIR: a folder in its place; EINVAL: something else that is no file).
+std::optional<std::string> readStateFile(const std::string& path, int* error = nullptr);
+
+// The file is there and cannot be read (no permission, a folder in its
+// place): the service does not start, and nothing of the folder is touched.
+class StateFileError : public std::runtime_error {
+public:
+    StateFileError(const std::string& path, int error);
+    const std::string& path() const { return path_; }
+    int error() const { return error_; }  // errno
+
+private:
+    std::string path_;
+    int error_;
+};
 bool writeStateFile(const std::string& path, const std::string& bytes);
 // Moves a file that cannot be used aside so a fresh start does not lose it:
 // to path + suffix, or, when that is taken, path + suffix + "-2", "-3" ...; a

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <random>
@@ -56,6 +58,12 @@ DemoUsers::DemoUsers(DemoService& service, std::string stateFile, StateWriter::W
     sink_ = [](const std::string& cell, const std::string& code) {
         std::fprintf(stderr, "marvolt demo: SMS code %s for %s\n", code.c_str(), masked(cell).c_str());
     };
+    // Before any route: a file that is there and cannot be read stops the start here.
+    bool leftOut = false;
+    {
+        std::lock_guard lock(mutex_);
+        leftOut = load();
+    }
     auto add = [&](const char* method, const char* path, StubReply (DemoUsers::*handler)(const LoggedRequest&)) {
         service_.route(method, path, [this, handler](const LoggedRequest& r) { return (this->*handler)(r); });
     };
@@ -79,11 +87,6 @@ DemoUsers::DemoUsers(DemoService& service, std::string stateFile, StateWriter::W
     add("POST", "trade/recharge", &DemoUsers::rechargeOrder);
     add("POST", "trade/verify_recharge", &DemoUsers::verifyRecharge);
     add("GET", "trade/query_order_status", &DemoUsers::orderStatus);
-    bool leftOut = false;
-    {
-        std::lock_guard lock(mutex_);
-        leftOut = load();
-    }
     if (stateFile_.empty()) return;
     if (!write) write = writeStateFile;
     writer_ = std::make_unique<StateWriter>(
@@ -696,6 +699,87 @@ kit::Json userJson(const DemoUsers::User& u, DemoService::Account& a) {
             {"showcaseLoans", a.showcaseLoans}};
 }
 
+// What a field of the file holds, as this service writes it.
+enum class Held { Text, Number, Flag, Object, Secret };
+struct Field {
+    const char* key;
+    Held held;
+    bool needed = false;  // a route cannot do without it
+};
+
+bool holds(const kit::Json& v, Held held) {
+    switch (held) {
+    case Held::Text: return v.is_string();
+    case Held::Number: return v.is_number();
+    case Held::Flag: return v.is_boolean();
+    case Held::Object: return v.is_object();
+    case Held::Secret: return v.is_null() || !SecretHash::fromJson(v).empty();
+    }
+    return false;
+}
+
+// An object whose fields are of the types listed, the needed ones there.
+bool shaped(const kit::Json& item, std::initializer_list<Field> fields) {
+    if (!item.is_object()) return false;
+    for (const auto& f : fields) {
+        const auto it = item.find(f.key);
+        if (it == item.end() ? f.needed : !holds(*it, f.held)) return false;
+    }
+    return true;
+}
+
+// The list under `key`, when there, of items each shaped as listed.
+bool listOf(const kit::Json& entry, const char* key, std::initializer_list<Field> fields) {
+    const auto it = entry.find(key);
+    if (it == entry.end()) return true;
+    return it->is_array() &&
+           std::all_of(it->begin(), it->end(), [&](const kit::Json& item) { return shaped(item, fields); });
+}
+
+// A user's entry whose every field and item is of the type the service writes
+// it with. The readers take what they know and the routes trust it: a price
+// that is a list, or an order that is a number, would answer a route with an
+// error from then on, and a field read as empty would lose what it held.
+bool wellShaped(const kit::Json& j) {
+    using H = Held;
+    constexpr bool needed = true;
+    return shaped(j, {{"cell", H::Text, needed}, {"token", H::Text, needed}, {"nick", H::Text}, {"name", H::Text},
+                      {"inviteCode", H::Text}, {"invitedBy", H::Text}, {"phoneVerified", H::Flag},
+                      {"tradePassword", H::Secret}, {"idCard", H::Secret}, {"bankCode", H::Text},
+                      {"cardTail", H::Text}, {"bankCell", H::Text}, {"money", H::Object},
+                      {"showcaseLoans", H::Flag}}) &&
+           (!j.contains("money") || shaped(j.at("money"), {{"availableMoney", H::Text}, {"frozenMoney", H::Text},
+                                                        {"userAccountStatus", H::Text}, {"stockValue", H::Text}})) &&
+           listOf(j, "recharges",
+                  {{"orderId", H::Text}, {"amount", H::Text}, {"loanId", H::Text}, {"bankName", H::Text},
+                   {"cardTail", H::Text}, {"failReason", H::Text}, {"createdAt", H::Number},
+                   {"needsPassword", H::Flag}, {"confirmed", H::Flag}, {"status", H::Number}, {"polls", H::Number},
+                   {"confirmedAt", H::Number}}) &&
+           listOf(j, "withdrawals",
+                  {{"amount", H::Text}, {"fee", H::Text}, {"freePart", H::Text}, {"arrival", H::Text},
+                   {"confirmStatus", H::Number}, {"createdAt", H::Number}, {"bankName", H::Text},
+                   {"cardTail", H::Text}, {"looks", H::Number}, {"fixed", H::Flag}}) &&
+           listOf(j, "holdings",
+                  {{"code", H::Text, needed}, {"name", H::Text}, {"shares", H::Number}, {"cost", H::Text}}) &&
+           listOf(j, "orders",
+                  {{"id", H::Text, needed}, {"stockCode", H::Text, needed}, {"stockName", H::Text, needed},
+                   {"entrustNo", H::Text}, {"entrustPrice", H::Text, needed}, {"type", H::Text, needed},
+                   {"status", H::Text, needed}, {"entrustShares", H::Text, needed},
+                   {"businessShares", H::Text, needed}, {"businessPrice", H::Text}, {"exchangeType", H::Text},
+                   {"isForced", H::Flag}, {"createdAt", H::Text, needed}, {"updatedAt", H::Text},
+                   {"cancelAt", H::Text}}) &&
+           listOf(j, "deals",
+                  {{"id", H::Text, needed}, {"entrustId", H::Text}, {"entrutsId", H::Text},
+                   {"stockCode", H::Text, needed}, {"stockName", H::Text}, {"entrustNo", H::Text},
+                   {"entrustPrice", H::Text}, {"type", H::Text, needed}, {"entrustStatus", H::Text},
+                   {"businessShares", H::Text, needed}, {"businessPrice", H::Text}, {"businessMoney", H::Text},
+                   {"exchangeType", H::Text}, {"createdAt", H::Text, needed}, {"updatedAt", H::Text}}) &&
+           listOf(j, "loans",
+                  {{"id", H::Text, needed}, {"type", H::Number}, {"status", H::Number}, {"margin", H::Text},
+                   {"borrowMoney", H::Text}, {"rate", H::Text}, {"totalFee", H::Text}, {"months", H::Number},
+                   {"borrowAt", H::Number}});
+}
+
 // The array under `key`, taken out of the entry (which is read once).
 kit::Json takeArray(kit::Json& j, const char* key) {
     auto it = j.find(key);
@@ -799,13 +883,14 @@ std::string howMany(int n, const std::string& what) {
 
 bool DemoUsers::load() {
     if (stateFile_.empty()) return false;
+    int error = 0;
+    const auto bytes = readStateFile(stateFile_, &error);
+    // Not this service's to set aside or start without: whoever made it so
+    // (a run as another user, a folder put there) mends it, and the accounts are there again.
+    if (!bytes && error != ENOENT) throw StateFileError(stateFile_, error);
     // What a write cut short left beside the file holds nothing the file does not.
     clearStateLeftovers(stateFile_);
-    const auto bytes = readStateFile(stateFile_);
-    if (!bytes) {
-        if (::access(stateFile_.c_str(), F_OK) == 0) keepAside(stateFile_ + " cannot be read", ".corrupt", nullptr);
-        return false;
-    }
+    if (!bytes) return false;
     const auto lines = linesOf(*bytes);
     const bool framed = lines.size() >= 2 && bytes->ends_with("\n");
     const long long counter = framed ? numberBetween(lines.front(), kHeadStart, kHeadEnd) : -1;
@@ -869,7 +954,7 @@ bool DemoUsers::load() {
 // A user entry of the file; `text` is its line when it reads back as written.
 // False when it names no usable user, or one already read.
 bool DemoUsers::loadUser(kit::Json& entry, long long version, std::string text) {
-    if (!entry.is_object()) return false;
+    if (!wellShaped(entry)) return false;
     const std::string cell = textIn(entry, "cell");
     const std::string token = textIn(entry, "token");
     auto read = users_.count(cell) || tokens_.count(token) ? std::nullopt : readUser(entry, version);
