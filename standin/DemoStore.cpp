@@ -182,12 +182,14 @@ std::uint64_t StateWriter::settled() const {
 
 bool StateWriter::awaitWritten(std::uint64_t n) { return n == 0 || awaitWritten(n - 1, n); }
 
-bool StateWriter::awaitWritten(std::uint64_t after, std::uint64_t upTo) {
+bool StateWriter::awaitWritten(std::uint64_t after, std::uint64_t upTo, const std::vector<std::string>& keys) {
     std::unique_lock lock(mutex_);
     written_.wait(lock, [&] { return done_ >= upTo || ended_; });
     if (done_ < upTo) return false;  // the writer ended before it
     for (const auto& [from, to] : failed_)
         if (from < upTo && to > after) return false;
+    for (const auto& f : keyFailed_)
+        if (f.after < upTo && f.upTo > after && std::find(keys.begin(), keys.end(), f.key) != keys.end()) return false;
     return true;
 }
 
@@ -202,6 +204,11 @@ void StateWriter::fail(std::uint64_t upTo) {
 void StateWriter::failUnwritten() {
     std::lock_guard lock(mutex_);
     fail(counted_);
+}
+
+void StateWriter::failUnwrittenOf(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (counted_ > done_) keyFailed_.push_back({key, done_, counted_});
 }
 
 void StateWriter::flush() {
