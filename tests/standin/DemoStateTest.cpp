@@ -390,6 +390,10 @@ TEST_F(DemoState, AFileThatCannotBeReadStopsTheStartAndIsLeftAsItIs) {
         {
             // Whoever may read any file (root) reads this one too: not while it starts.
             const WithoutReadingRights asAnyUser;
+            if (c.error == EACCES && !asAnyUser.binds()) {
+                c.mend();
+                continue;
+            }
             try {
                 restart();
                 ADD_FAILURE() << "started";

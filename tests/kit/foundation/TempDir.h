@@ -74,6 +74,8 @@ public:
     }
     WithoutReadingRights(const WithoutReadingRights&) = delete;
     WithoutReadingRights& operator=(const WithoutReadingRights&) = delete;
+    // False where the rights could not be put aside and permissions do not bind (root in a confined process).
+    bool binds() const { return dropped_ || ::geteuid() != 0; }
 
 private:
     __user_cap_header_struct head_{_LINUX_CAPABILITY_VERSION_3, 0};

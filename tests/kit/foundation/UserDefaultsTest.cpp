@@ -226,6 +226,7 @@ TEST(UserDefaultsFile, AFileThatCannotBeReadIsLeftAsItIsAndNeverWrittenOver) {
         TempDir dir;
         c.make(dir.file("defaults.json"));
         const WithoutReadingRights asAnyUser;
+        if (c.error == EACCES && !asAnyUser.binds()) continue;
         kit::UserDefaults d(dir.path());
         EXPECT_EQ(d.readError(), c.error);
         EXPECT_TRUE(d.movedAsidePath().empty());
