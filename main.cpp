@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -205,6 +207,7 @@ std::string folderFailure(kit::FolderLock::Failure failure) {
     case kit::FolderLock::Failure::OpenFolder: return "无法打开这个文件夹";
     case kit::FolderLock::Failure::MakeLockFile: return "无法在这个文件夹里写入";
     case kit::FolderLock::Failure::Lock: return "这个文件夹所在的文件系统不允许加锁";
+    case kit::FolderLock::Failure::MakeFile: return "这个文件夹不能新建文件";
     case kit::FolderLock::Failure::None: break;
     }
     return "无法使用这个文件夹";
@@ -212,21 +215,37 @@ std::string folderFailure(kit::FolderLock::Failure failure) {
 
 // Says why the data folder cannot be used, on the terminal and, for a window's
 // launch (from the desktop, with no terminal to read), in a window of its own.
-void refuseFolder(const kit::FolderLock& lock, bool desktop) {
+void refuseFolder(const std::string& error, const std::string& why, const std::string& reason, bool desktop) {
     const std::string folder = kit::Paths::dataDir();
-    std::string message;
-    if (lock.outcome() == kit::FolderLock::Outcome::InUse) {
-        std::cerr << "marvolt: the data folder " << folder << " is in use by another Marvolt.\n"
-                  << "  Close that one first, or start this one on another folder with --home DIR.\n";
-        message = "数据文件夹正由另一个 Marvolt 使用：\n" + folder +
-                  "\n\n请先关闭那个 Marvolt，或用 --home 指定另一个文件夹。\n\n"
-                  "The data folder is in use by another Marvolt.";
-    } else {
-        std::cerr << "marvolt: cannot use the data folder " << folder << ": " << lock.error() << "\n";
-        message = "无法使用数据文件夹：\n" + folder + "\n\n" + folderFailure(lock.failure()) + "（" + lock.reason() +
-                  "）。\n\n请用 --home 指定另一个文件夹。\n\nThe data folder cannot be used: " + lock.error() + ".";
+    std::cerr << "marvolt: cannot use the data folder " << folder << ": " << error << "\n";
+    if (desktop)
+        kit::showDesktopMessage("Marvolt", "无法使用数据文件夹：\n" + folder + "\n\n" + why + "（" + reason +
+                                               "）。\n\n请用 --home 指定另一个文件夹。\n\nThe data folder cannot be used: " +
+                                               error + ".");
+}
+
+void refuseFolder(const kit::FolderLock& lock, bool desktop) {
+    if (lock.outcome() != kit::FolderLock::Outcome::InUse) {
+        refuseFolder(lock.error(), folderFailure(lock.failure()), lock.reason(), desktop);
+        return;
     }
-    if (desktop) kit::showDesktopMessage("Marvolt", message);
+    const std::string folder = kit::Paths::dataDir();
+    std::cerr << "marvolt: the data folder " << folder << " is in use by another Marvolt.\n"
+              << "  Close that one first, or start this one on another folder with --home DIR.\n";
+    if (desktop)
+        kit::showDesktopMessage("Marvolt", "数据文件夹正由另一个 Marvolt 使用：\n" + folder +
+                                               "\n\n请先关闭那个 Marvolt，或用 --home 指定另一个文件夹。\n\n"
+                                               "The data folder is in use by another Marvolt.");
+}
+
+// A file of the folder is there and cannot be read (left by a run as another
+// user, a folder in its place): the folder is refused as a whole, with
+// nothing in it set aside, so neither the settings nor an account seem gone.
+void refuseFolder(const std::string& name, int error, bool desktop) {
+    const std::string why = error == EISDIR   ? "其中的 " + name + " 是一个文件夹，不是文件"
+                            : error == EACCES ? "没有读取其中 " + name + " 的权限"
+                                              : "无法读取其中的 " + name;
+    refuseFolder("its " + name + " cannot be read: " + std::strerror(error), why, std::strerror(error), desktop);
 }
 
 int runApplication(const kit::CommandLine& cl) {
@@ -249,7 +268,13 @@ int runApplication(const kit::CommandLine& cl) {
         refuseFolder(folderLock, !cl.headless);
         return 1;
     }
-    kit::UserDefaults::setStandard(std::make_shared<kit::UserDefaults>(kit::Paths::dataDir()));
+    auto defaults = std::make_shared<kit::UserDefaults>(kit::Paths::dataDir());
+    if (defaults->readError()) {
+        refuseFolder(std::filesystem::path(defaults->filePath()).filename().string(), defaults->readError(),
+                     !cl.headless);
+        return 1;
+    }
+    kit::UserDefaults::setStandard(std::move(defaults));
     kit::ServiceSettings::setCurrent(kit::ServiceSettings::loadFromDataFolder());
 
     // With no service named, the demo service runs here on loopback.
@@ -263,11 +288,17 @@ int runApplication(const kit::CommandLine& cl) {
         // Its users are kept beside the data, so a restart finds them signed in. A person
         // trying the window sees believable money and loans; the tour's pictures and the
         // prices it taps must not drift while a slow run walks it. In force from the first request.
-        demo = std::make_unique<standin::DemoService>(
-            *server, standin::DemoService::Settings{.stateFile = kit::Paths::dataDir() + "/standin-users.json",
-                                                    .smsCode = cl.smsCode,
-                                                    .showcase = true,
-                                                    .holdMarket = !cl.tour.empty()});
+        try {
+            demo = std::make_unique<standin::DemoService>(
+                *server, standin::DemoService::Settings{.stateFile = kit::Paths::dataDir() + "/standin-users.json",
+                                                        .smsCode = cl.smsCode,
+                                                        .showcase = true,
+                                                        .holdMarket = !cl.tour.empty()});
+        } catch (const standin::StateFileError& e) {
+            server.reset();  // its port closed before the message waits for the user
+            refuseFolder(std::filesystem::path(e.path()).filename().string(), e.error(), !cl.headless);
+            return 1;
+        }
         setTourPartnerSeeder([&demo](const std::string& cell, const std::string& tradePassword,
                                      const std::string& inviteCode) {
             return standin::seedDemoPartner(*demo, cell, tradePassword, inviteCode);

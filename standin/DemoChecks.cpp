@@ -91,6 +91,41 @@ bool isDigits(std::string_view s, std::size_t n) {
     return true;
 }
 
+bool isUtf8(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char lead = byte(i);
+        std::size_t more = 0;
+        char32_t cp = 0, least = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((lead & 0xE0) == 0xC0) more = 1, cp = lead & 0x1F, least = 0x80;
+        else if ((lead & 0xF0) == 0xE0) more = 2, cp = lead & 0x0F, least = 0x800;
+        else if ((lead & 0xF8) == 0xF0) more = 3, cp = lead & 0x07, least = 0x10000;
+        else return false;
+        if (s.size() - i <= more) return false;
+        for (std::size_t k = 1; k <= more; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (byte(i + k) & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+bool hasControlCharacter(std::string_view s) {
+    for (std::size_t pos = 0; pos < s.size();) {
+        const char32_t cp = kit::utf8Next(s, pos);
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0x061C ||
+            cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069))
+            return true;
+    }
+    return false;
+}
+
 std::string identityNumberProblem(std::string_view id, int today) {
     if (id.size() == 15 && isDigits(id, 15)) return "请使用18位身份证号码";
     if (id.size() != 18 || !isDigits(id.substr(0, 17), 17) ||

@@ -36,6 +36,14 @@ bool isCardNumber(std::string_view card);
 bool isMobileNumber(std::string_view cell);
 // Exactly n ASCII digits.
 bool isDigits(std::string_view s, std::size_t n);
+// Well-formed UTF-8: no stray or cut bytes, no overlong form, no surrogate,
+// nothing past U+10FFFF. The file is JSON, which holds no other text.
+bool isUtf8(std::string_view s);
+// A character that breaks a line or turns the text's direction rather than
+// showing: the C0 and C1 controls and DEL, the line and paragraph separators,
+// and the directional marks, embeddings, overrides and isolates. A name
+// holds none; free text may hold line breaks.
+bool hasControlCharacter(std::string_view s);
 
 // A secret kept as a salted PBKDF2-SHA256 hash, never as itself.
 class SecretHash {

@@ -132,7 +132,7 @@ StubReply DemoUsers::rechargeOrder(const LoggedRequest& r) {
     sendCode("recharge:" + c.orderId, u->cell, 0);
     const kit::Json data = {{"order_id", c.orderId}, {"needVerifyPassword", c.needsPassword}};
     u->recharges.push_back(std::move(c));
-    save();
+    save(u->token);
     return StubReply::json(DemoService::reply(true, "验证码已发送", data));
 }
 
@@ -161,12 +161,12 @@ StubReply DemoUsers::verifyRecharge(const LoggedRequest& r) {
         reply["code"] = kCodeWrongPassword;
         return StubReply::json(reply);
     }
-    pending_.erase(key);
     c->confirmed = true;
     c->status = 3;
     c->polls = 0;
     c->confirmedAt = nowMillis();
-    save();
+    save(u->token);
+    spendCode(key, u->token);
     return StubReply::json(DemoService::reply(true, "支付已提交", {{"order_id", orderId}}));
 }
 
@@ -180,7 +180,7 @@ StubReply DemoUsers::orderStatus(const LoggedRequest& r) {
         // An order not yet confirmed is still waiting for its payment; one settled has nothing more to count.
         if (c.confirmed && c.status == 3) {
             if (++c.polls >= kPollsBeforeSettling) settle(*u, c);
-            save();
+            save(u->token);
         }
         kit::Json data = {{"trade_status", c.confirmed ? c.status : 0}};
         // A recharge that went through in part says how much arrived.
@@ -195,7 +195,7 @@ void DemoUsers::settleDueRecharges(const std::string& token) {
     const auto cell = tokens_.find(token);
     if (cell == tokens_.end()) return;
     const auto u = users_.find(cell->second);
-    if (u != users_.end() && settleDue(u->second)) save();
+    if (u != users_.end() && settleDue(u->second)) save(token);
 }
 
 bool DemoUsers::settleDue(User& u) {

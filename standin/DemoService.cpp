@@ -8,6 +8,7 @@
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Values.h"
+#include "standin/DemoChecks.h"
 #include "standin/DemoDesks.h"
 #include "standin/DemoUsers.h"
 #include "standin/DemoPages.h"
@@ -32,9 +33,10 @@ thread_local Seen t_seen;
 DemoService::DemoService(StubServer& server, Settings settings) : server_(server) {
     server_.holdRequests(StubReply::json(reply(false, kStarting)));
     loadStocks();
+    // First: a file that cannot be read ends the start before any route names this object.
+    users_ = std::make_shared<DemoUsers>(*this, std::move(settings.stateFile), std::move(settings.writeFile));
     route("GET", "info", [this](const LoggedRequest& r) { return info(r); });
     route("GET", "userIndex", [this](const LoggedRequest& r) { return userIndex(r); });
-    users_ = std::make_shared<DemoUsers>(*this, std::move(settings.stateFile), std::move(settings.writeFile));
     registerDemoPages(server_);
     DemoLoanBook book = registerDemoLoans(*this);
     registerDemoMarket(*this);
@@ -51,11 +53,31 @@ DemoService::DemoService(StubServer& server, Settings settings) : server_(server
 DemoService::DemoService(StubServer& server, std::string stateFile)
     : DemoService(server, Settings{.stateFile = std::move(stateFile)}) {}
 
+namespace {
+
+// Every text the request brings: its query, its form, and the fields of a
+// multipart body (the files it carries are no text).
+bool allText(const LoggedRequest& r) {
+    for (const Pairs* pairs : {&r.query, &r.form})
+        for (const auto& [name, value] : *pairs)
+            if (!isUtf8(name) || !isUtf8(value)) return false;
+    for (const auto& part : r.parts)
+        if (part.filename.empty() && (!isUtf8(part.name) || !isUtf8(part.content))) return false;
+    return true;
+}
+
+}  // namespace
+
 StubServer::Handler DemoService::oneStep(StubServer::Handler handler) {
     return [this, handler = std::move(handler)](const LoggedRequest& r) {
+        // Bytes that are not UTF-8 are no text: no screen shows them, and the
+        // file, which is JSON, cannot hold them.
+        if (!allText(r)) return StubReply::json(reply(false, kNotText));
         std::lock_guard lock(mutex_);
+        users_->beginStep(r.header("api_token"));
         StubReply reply = handler(r);
         t_seen = {this, users_->unwritten()};
+        users_->endStep();
         return reply;
     };
 }
@@ -120,7 +142,7 @@ void DemoService::addAccount(Account account) {
 void DemoService::changed(const std::string& token) {
     noteLoans(token);
     versions_[token] = ++lastVersion_;
-    if (users_) users_->counted();
+    if (users_) users_->counted(token);
 }
 
 void DemoService::restoreAccount(const std::string& token, std::optional<Account> account) {

@@ -46,7 +46,9 @@ class DemoUsers;
 // handler saw or changed is in the file; when a write fails, the changes not
 // yet written are undone and those replies say "服务暂时无法保存，请稍后再试";
 // a change that is in the file is never refused. A handler that changes
-// nothing counts nothing, so a read writes nothing.
+// nothing counts nothing, so a read writes nothing. An account the file cannot
+// hold (text that is not UTF-8) is put back alone: its changes are refused,
+// and only to the requests that changed it or came with its token.
 class DemoService {
 public:
     // Shares of one stock held, and what was paid for them.
@@ -123,7 +125,8 @@ public:
         StateWriter::Write writeFile{};  // how the file reaches the disk (tests give one that fails)
     };
     // Registers the routes on server, which must outlive this object, and
-    // serves them once everything is in place.
+    // serves them once everything is in place. Throws StateFileError, having
+    // touched nothing and registered no route, when the state file is there and cannot be read.
     DemoService(StubServer& server, Settings settings);
     explicit DemoService(StubServer& server, std::string stateFile = {});
     // The service ends before its state: the server takes no request from
@@ -240,6 +243,8 @@ public:
     static kit::Json reply(bool success, const std::string& message, kit::Json data = nullptr);
     static constexpr const char* kStarting = "服务启动中";
     static constexpr const char* kCannotSave = "服务暂时无法保存，请稍后再试";
+    // A request whose text is not UTF-8 is refused before its route sees it.
+    static constexpr const char* kNotText = "输入的内容含有无法识别的字符，请重新输入";
 
     // The user endpoints and their state per phone number (standin/DemoUsers.h).
     DemoUsers& users() const { return *users_; }

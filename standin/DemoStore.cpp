@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <utility>
@@ -31,15 +32,30 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 }  // namespace
 
-std::optional<std::string> readStateFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+std::optional<std::string> readStateFile(const std::string& path, int* error) {
+    int ignored = 0;
+    int& err = error ? *error : ignored;
+    err = 0;
+    // Not blocking: a pipe in its place must not hold the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        err = errno;
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) err = errno;
+    else if (!S_ISREG(st.st_mode)) err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (err) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string out;
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            err = errno;
             ::close(fd);
             return std::nullopt;
         }
@@ -49,6 +65,9 @@ std::optional<std::string> readStateFile(const std::string& path) {
     ::close(fd);
     return out;
 }
+
+StateFileError::StateFileError(const std::string& path, int error)
+    : std::runtime_error(path + " cannot be read: " + std::strerror(error)), path_(path), error_(error) {}
 
 bool writeStateFile(const std::string& path, const std::string& bytes) {
     std::string tmp = path + ".tmp-XXXXXX";
@@ -163,12 +182,14 @@ std::uint64_t StateWriter::settled() const {
 
 bool StateWriter::awaitWritten(std::uint64_t n) { return n == 0 || awaitWritten(n - 1, n); }
 
-bool StateWriter::awaitWritten(std::uint64_t after, std::uint64_t upTo) {
+bool StateWriter::awaitWritten(std::uint64_t after, std::uint64_t upTo, const std::vector<std::string>& keys) {
     std::unique_lock lock(mutex_);
     written_.wait(lock, [&] { return done_ >= upTo || ended_; });
     if (done_ < upTo) return false;  // the writer ended before it
     for (const auto& [from, to] : failed_)
         if (from < upTo && to > after) return false;
+    for (const auto& f : keyFailed_)
+        if (f.after < upTo && f.upTo > after && std::find(keys.begin(), keys.end(), f.key) != keys.end()) return false;
     return true;
 }
 
@@ -183,6 +204,11 @@ void StateWriter::fail(std::uint64_t upTo) {
 void StateWriter::failUnwritten() {
     std::lock_guard lock(mutex_);
     fail(counted_);
+}
+
+void StateWriter::failUnwrittenOf(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (counted_ > done_) keyFailed_.push_back({key, done_, counted_});
 }
 
 void StateWriter::flush() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -15,7 +16,22 @@ namespace standin {
 // The demo service's own file beside the application's data: read whole, and
 // replaced atomically (a temporary file written, synced and renamed over it,
 // mode 0600), so a crash leaves the old state or the new, never half of one.
-std::optional<std::string> readStateFile(const std::string& path);  // nullopt when missing or unreadable
+// nullopt when missing or unreadable; `error` then says why (ENOENT: missing;
+// EISDIR: a folder in its place; EINVAL: something else that is no file).
+std::optional<std::string> readStateFile(const std::string& path, int* error = nullptr);
+
+// The file is there and cannot be read (no permission, a folder in its
+// place): the service does not start, and nothing of the folder is touched.
+class StateFileError : public std::runtime_error {
+public:
+    StateFileError(const std::string& path, int error);
+    const std::string& path() const { return path_; }
+    int error() const { return error_; }  // errno
+
+private:
+    std::string path_;
+    int error_;
+};
 bool writeStateFile(const std::string& path, const std::string& bytes);
 // Moves a file that cannot be used aside so a fresh start does not lose it:
 // to path + suffix, or, when that is taken, path + suffix + "-2", "-3" ...; a
@@ -39,6 +55,10 @@ void clearStateLeftovers(const std::string& path);
 // Given `restore`, the writer calls it after a failed write; it puts the state
 // back as the file holds it and calls failUnwritten() under the lock that
 // counts changes, so every change made on top of the lost ones fails with them.
+//
+// The owner may fail the changes of one key alone (an account the snapshot
+// could not write, put back as the file holds it): those waiting with that
+// key fail, the others are told their changes are written.
 class StateWriter {
 public:
     // The file's bytes, and the changes they hold: counted() as read under
@@ -65,10 +85,14 @@ public:
     std::uint64_t settled() const;
     // Returns once change `n` is settled: true when it is in a write that succeeded.
     bool awaitWritten(std::uint64_t n);
-    // Returns once the changes after `after` up to `upTo` are settled: true when none of them failed.
-    bool awaitWritten(std::uint64_t after, std::uint64_t upTo);
+    // Returns once the changes after `after` up to `upTo` are settled: true when none of them failed,
+    // neither in a failed write nor as the changes of one of `keys`.
+    bool awaitWritten(std::uint64_t after, std::uint64_t upTo, const std::vector<std::string>& keys = {});
     // Every change counted and not yet written fails (restore's part, under the lock that counts changes).
     void failUnwritten();
+    // The changes of `key` not yet settled fail, and only for those waiting with that key (under the
+    // lock that counts changes, once the owner has put that key's state back as the file holds it).
+    void failUnwrittenOf(const std::string& key);
     // Every change counted so far written.
     void flush();
     // Writes what is left and ends the thread. Changes counted later are not written.
@@ -97,6 +121,11 @@ private:
     std::uint64_t taken_ = 0;           // held by the latest snapshot, or failed
     std::uint64_t done_ = 0;            // settled: written, or failed
     std::vector<std::pair<std::uint64_t, std::uint64_t>> failed_;  // failed changes: after first, up to second
+    struct KeyFailed {
+        std::string key;
+        std::uint64_t after, upTo;
+    };
+    std::vector<KeyFailed> keyFailed_;  // failed for that key alone
     std::uint64_t writes_ = 0;
     bool closing_ = false;
     bool ended_ = false;                // the thread is gone

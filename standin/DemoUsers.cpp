@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <random>
@@ -56,6 +58,12 @@ DemoUsers::DemoUsers(DemoService& service, std::string stateFile, StateWriter::W
     sink_ = [](const std::string& cell, const std::string& code) {
         std::fprintf(stderr, "marvolt demo: SMS code %s for %s\n", code.c_str(), masked(cell).c_str());
     };
+    // Before any route: a file that is there and cannot be read stops the start here.
+    bool leftOut = false;
+    {
+        std::lock_guard lock(mutex_);
+        leftOut = load();
+    }
     auto add = [&](const char* method, const char* path, StubReply (DemoUsers::*handler)(const LoggedRequest&)) {
         service_.route(method, path, [this, handler](const LoggedRequest& r) { return (this->*handler)(r); });
     };
@@ -79,11 +87,6 @@ DemoUsers::DemoUsers(DemoService& service, std::string stateFile, StateWriter::W
     add("POST", "trade/recharge", &DemoUsers::rechargeOrder);
     add("POST", "trade/verify_recharge", &DemoUsers::verifyRecharge);
     add("GET", "trade/query_order_status", &DemoUsers::orderStatus);
-    bool leftOut = false;
-    {
-        std::lock_guard lock(mutex_);
-        leftOut = load();
-    }
     if (stateFile_.empty()) return;
     if (!write) write = writeStateFile;
     writer_ = std::make_unique<StateWriter>(
@@ -94,7 +97,7 @@ DemoUsers::DemoUsers(DemoService& service, std::string stateFile, StateWriter::W
     // The file is made anew without what it held that could not be read, now kept aside.
     if (leftOut) {
         std::lock_guard lock(mutex_);
-        save();
+        save({});
     }
 }
 
@@ -136,9 +139,9 @@ void DemoUsers::addUser(User user) {
     if (user.inviteCode.empty()) user.inviteCode = newInviteCode();
     tokens_[user.token] = user.cell;
     syncAccount(user);
-    const std::string cell = user.cell;
-    users_[cell] = std::move(user);
-    save();
+    const std::string token = user.token;
+    users_[user.cell] = std::move(user);
+    save(token);
 }
 
 bool DemoUsers::update(const std::string& token, const std::function<void(User&)>& change) {
@@ -150,7 +153,7 @@ bool DemoUsers::update(const std::string& token, const std::function<void(User&)
     const User before = it->second;
     change(it->second);
     // A look that changed nothing is no change for the file.
-    if (!(it->second == before)) save();
+    if (!(it->second == before)) save(token);
     return true;
 }
 
@@ -158,16 +161,28 @@ void DemoUsers::flush() {
     if (writer_) writer_->flush();
 }
 
+void DemoUsers::beginStep(const std::string& token) {
+    stepping_ = true;
+    touched_.clear();
+    if (!token.empty()) touched_.push_back(token);
+}
+
+void DemoUsers::endStep() {
+    stepping_ = false;
+    touched_.clear();
+}
+
 DemoUsers::Unwritten DemoUsers::unwritten() const {
     if (!writer_) return {};
-    return {writer_->settled(), writer_->counted()};
+    return {writer_->settled(), writer_->counted(), touched_};
 }
 
 bool DemoUsers::awaitWritten(const Unwritten& changes) const {
-    return !writer_ || changes.upTo <= changes.after || writer_->awaitWritten(changes.after, changes.upTo);
+    return !writer_ || changes.upTo <= changes.after ||
+           writer_->awaitWritten(changes.after, changes.upTo, changes.tokens);
 }
 
-void DemoUsers::counted() { save(); }
+void DemoUsers::counted(const std::string& token) { save(token); }
 
 void DemoUsers::close() {
     if (writer_) writer_->close();
@@ -332,7 +347,6 @@ StubReply DemoUsers::verify(const LoggedRequest& r) {
     }
     const CodeCheck check = checkCode(key, r.param("userInput"));
     if (check != CodeCheck::Good) return refuse(codeMessage(check));
-    pending_.erase(key);
     if (isNew) {
         User u;
         u.cell = cell;
@@ -342,9 +356,11 @@ StubReply DemoUsers::verify(const LoggedRequest& r) {
         tokens_[u.token] = cell;
         users_[cell] = u;
         syncAccount(u);
-        save();
+        save(u.token);
+        spendCode(key, u.token);
         return ok("注册成功", userData(u, false));
     }
+    pending_.erase(key);
     User& u = users_[cell];
     syncAccount(u);
     return ok("登录成功", userData(u, true));
@@ -355,12 +371,14 @@ StubReply DemoUsers::setNick(const LoggedRequest& r) {
     User* u = signedIn(r);
     if (!u) return refuse("请先登录");
     const std::string nick = r.param("nick");
+    if (!isUtf8(nick)) return refuse(DemoService::kNotText);
     if (kit::isEmptyValue(nick)) return refuse("请输入昵称");
+    if (hasControlCharacter(nick)) return refuse("昵称不能含有换行、制表符等控制字符");
     if (kit::utf8Length(nick) > 10) return refuse("昵称最多十个汉字");
     if (u->nick != nick) {
         u->nick = nick;
         syncAccount(*u);
-        save();
+        save(u->token);
     }
     return ok("昵称设置成功");
 }
@@ -374,7 +392,9 @@ StubReply DemoUsers::setRealName(const LoggedRequest& r) {
     if (!u->name.empty()) return refuse("您已开通资金托管账户");
     const std::string name = r.param("realName");
     const std::string id = upper(r.param("idCard"));
+    if (!isUtf8(name)) return refuse(DemoService::kNotText);
     if (kit::isEmptyValue(name)) return refuse("请输入姓名");
+    if (hasControlCharacter(name)) return refuse("姓名不能含有换行、制表符等控制字符");
     if (!isLegalName(name)) return refuse("请输入正确的姓名");
     const std::string problem = identityNumberProblem(id, todayYmd());
     if (!problem.empty()) return refuse(problem);
@@ -382,7 +402,7 @@ StubReply DemoUsers::setRealName(const LoggedRequest& r) {
         if (cell != u->cell && other.idCard.matches(id)) return refuse("该身份证号码已开户");
     u->name = name;
     u->idCard = SecretHash::of(id);
-    save();
+    save(u->token);
     return withNextStep(*u, "开户成功", {{"name", name}, {"notice", "请绑定本人名下的银行卡"}});
 }
 
@@ -423,8 +443,8 @@ StubReply DemoUsers::verifyBind(const LoggedRequest& r) {
     u->bankCode = p->second.bankCode;
     u->cardTail = kit::utf8Suffix(p->second.cardNo, 4);
     u->bankCell = p->second.bankCell;
-    pending_.erase(p);
-    save();
+    save(u->token);
+    spendCode(key, u->token);
     return withNextStep(*u, "绑卡成功");
 }
 
@@ -446,7 +466,7 @@ StubReply DemoUsers::setPassword(const LoggedRequest& r) {
     const std::string pwd = r.param("password");
     if (!isCode(pwd)) return refuse("交易密码为六位数字");
     u->tradePassword = SecretHash::of(pwd);
-    save();
+    save(u->token);
     return ok("交易密码设置成功");
 }
 
@@ -470,12 +490,14 @@ StubReply DemoUsers::updateVerify(const LoggedRequest& r) {
     if (kit::integerValue(r.param("bizCode")) != p->second.bizCode) return refuse("交易码异常");
     const CodeCheck check = checkCode(key, r.param("userInput"));
     if (check != CodeCheck::Good) return refuse(codeMessage(check));
-    pending_.erase(key);
-    pending_["reset-ok:" + u->cell] = Pending{};
     if (!u->phoneVerified) {
         u->phoneVerified = true;
-        save();
+        save(u->token);
+        spendCode(key, u->token);
+    } else {
+        pending_.erase(key);
     }
+    pending_["reset-ok:" + u->cell] = Pending{};
     return ok("", {{"name", u->name}});
 }
 
@@ -496,8 +518,8 @@ StubReply DemoUsers::updatePassword(const LoggedRequest& r) {
     const std::string pwd = r.param("password");
     if (!isCode(pwd)) return refuse("交易密码为六位数字");
     u->tradePassword = SecretHash::of(pwd);
-    pending_.erase("reset-ok:" + u->cell);
-    save();
+    save(u->token);
+    spendCode("reset-ok:" + u->cell, u->token);
     return ok("交易密码修改成功");
 }
 
@@ -516,7 +538,7 @@ StubReply DemoUsers::walletRecords(const LoggedRequest& r) {
     std::lock_guard lock(mutex_);
     User* u = signedIn(r);
     if (!u) return refuse("请先登录");
-    if (settleDue(*u)) save();
+    if (settleDue(*u)) save(u->token);
     const long long page = std::max(1LL, kit::integerValue(r.queryValue("page")));
     // Newest first; orders never confirmed are no wallet movement.
     std::vector<const Recharge*> moved;
@@ -696,6 +718,87 @@ kit::Json userJson(const DemoUsers::User& u, DemoService::Account& a) {
             {"showcaseLoans", a.showcaseLoans}};
 }
 
+// What a field of the file holds, as this service writes it.
+enum class Held { Text, Number, Flag, Object, Secret };
+struct Field {
+    const char* key;
+    Held held;
+    bool needed = false;  // a route cannot do without it
+};
+
+bool holds(const kit::Json& v, Held held) {
+    switch (held) {
+    case Held::Text: return v.is_string();
+    case Held::Number: return v.is_number();
+    case Held::Flag: return v.is_boolean();
+    case Held::Object: return v.is_object();
+    case Held::Secret: return v.is_null() || !SecretHash::fromJson(v).empty();
+    }
+    return false;
+}
+
+// An object whose fields are of the types listed, the needed ones there.
+bool shaped(const kit::Json& item, std::initializer_list<Field> fields) {
+    if (!item.is_object()) return false;
+    for (const auto& f : fields) {
+        const auto it = item.find(f.key);
+        if (it == item.end() ? f.needed : !holds(*it, f.held)) return false;
+    }
+    return true;
+}
+
+// The list under `key`, when there, of items each shaped as listed.
+bool listOf(const kit::Json& entry, const char* key, std::initializer_list<Field> fields) {
+    const auto it = entry.find(key);
+    if (it == entry.end()) return true;
+    return it->is_array() &&
+           std::all_of(it->begin(), it->end(), [&](const kit::Json& item) { return shaped(item, fields); });
+}
+
+// A user's entry whose every field and item is of the type the service writes
+// it with. The readers take what they know and the routes trust it: a price
+// that is a list, or an order that is a number, would answer a route with an
+// error from then on, and a field read as empty would lose what it held.
+bool wellShaped(const kit::Json& j) {
+    using H = Held;
+    constexpr bool needed = true;
+    return shaped(j, {{"cell", H::Text, needed}, {"token", H::Text, needed}, {"nick", H::Text}, {"name", H::Text},
+                      {"inviteCode", H::Text}, {"invitedBy", H::Text}, {"phoneVerified", H::Flag},
+                      {"tradePassword", H::Secret}, {"idCard", H::Secret}, {"bankCode", H::Text},
+                      {"cardTail", H::Text}, {"bankCell", H::Text}, {"money", H::Object},
+                      {"showcaseLoans", H::Flag}}) &&
+           (!j.contains("money") || shaped(j.at("money"), {{"availableMoney", H::Text}, {"frozenMoney", H::Text},
+                                                        {"userAccountStatus", H::Text}, {"stockValue", H::Text}})) &&
+           listOf(j, "recharges",
+                  {{"orderId", H::Text}, {"amount", H::Text}, {"loanId", H::Text}, {"bankName", H::Text},
+                   {"cardTail", H::Text}, {"failReason", H::Text}, {"createdAt", H::Number},
+                   {"needsPassword", H::Flag}, {"confirmed", H::Flag}, {"status", H::Number}, {"polls", H::Number},
+                   {"confirmedAt", H::Number}}) &&
+           listOf(j, "withdrawals",
+                  {{"amount", H::Text}, {"fee", H::Text}, {"freePart", H::Text}, {"arrival", H::Text},
+                   {"confirmStatus", H::Number}, {"createdAt", H::Number}, {"bankName", H::Text},
+                   {"cardTail", H::Text}, {"looks", H::Number}, {"fixed", H::Flag}}) &&
+           listOf(j, "holdings",
+                  {{"code", H::Text, needed}, {"name", H::Text}, {"shares", H::Number}, {"cost", H::Text}}) &&
+           listOf(j, "orders",
+                  {{"id", H::Text, needed}, {"stockCode", H::Text, needed}, {"stockName", H::Text, needed},
+                   {"entrustNo", H::Text}, {"entrustPrice", H::Text, needed}, {"type", H::Text, needed},
+                   {"status", H::Text, needed}, {"entrustShares", H::Text, needed},
+                   {"businessShares", H::Text, needed}, {"businessPrice", H::Text}, {"exchangeType", H::Text},
+                   {"isForced", H::Flag}, {"createdAt", H::Text, needed}, {"updatedAt", H::Text},
+                   {"cancelAt", H::Text}}) &&
+           listOf(j, "deals",
+                  {{"id", H::Text, needed}, {"entrustId", H::Text}, {"entrutsId", H::Text},
+                   {"stockCode", H::Text, needed}, {"stockName", H::Text}, {"entrustNo", H::Text},
+                   {"entrustPrice", H::Text}, {"type", H::Text, needed}, {"entrustStatus", H::Text},
+                   {"businessShares", H::Text, needed}, {"businessPrice", H::Text}, {"businessMoney", H::Text},
+                   {"exchangeType", H::Text}, {"createdAt", H::Text, needed}, {"updatedAt", H::Text}}) &&
+           listOf(j, "loans",
+                  {{"id", H::Text, needed}, {"type", H::Number}, {"status", H::Number}, {"margin", H::Text},
+                   {"borrowMoney", H::Text}, {"rate", H::Text}, {"totalFee", H::Text}, {"months", H::Number},
+                   {"borrowAt", H::Number}});
+}
+
 // The array under `key`, taken out of the entry (which is read once).
 kit::Json takeArray(kit::Json& j, const char* key) {
     auto it = j.find(key);
@@ -799,13 +902,14 @@ std::string howMany(int n, const std::string& what) {
 
 bool DemoUsers::load() {
     if (stateFile_.empty()) return false;
+    int error = 0;
+    const auto bytes = readStateFile(stateFile_, &error);
+    // Not this service's to set aside or start without: whoever made it so
+    // (a run as another user, a folder put there) mends it, and the accounts are there again.
+    if (!bytes && error != ENOENT) throw StateFileError(stateFile_, error);
     // What a write cut short left beside the file holds nothing the file does not.
     clearStateLeftovers(stateFile_);
-    const auto bytes = readStateFile(stateFile_);
-    if (!bytes) {
-        if (::access(stateFile_.c_str(), F_OK) == 0) keepAside(stateFile_ + " cannot be read", ".corrupt", nullptr);
-        return false;
-    }
+    if (!bytes) return false;
     const auto lines = linesOf(*bytes);
     const bool framed = lines.size() >= 2 && bytes->ends_with("\n");
     const long long counter = framed ? numberBetween(lines.front(), kHeadStart, kHeadEnd) : -1;
@@ -869,7 +973,7 @@ bool DemoUsers::load() {
 // A user entry of the file; `text` is its line when it reads back as written.
 // False when it names no usable user, or one already read.
 bool DemoUsers::loadUser(kit::Json& entry, long long version, std::string text) {
-    if (!entry.is_object()) return false;
+    if (!wellShaped(entry)) return false;
     const std::string cell = textIn(entry, "cell");
     const std::string token = textIn(entry, "token");
     auto read = users_.count(cell) || tokens_.count(token) ? std::nullopt : readUser(entry, version);
@@ -905,8 +1009,17 @@ bool DemoUsers::keptAside() {
     return true;
 }
 
-void DemoUsers::save() {
+void DemoUsers::save(const std::string& token) {
+    if (stepping_ && !token.empty() && std::find(touched_.begin(), touched_.end(), token) == touched_.end())
+        touched_.push_back(token);
     if (writer_) writer_->changed();
+}
+
+void DemoUsers::spendCode(const std::string& key, const std::string& token) {
+    const auto it = pending_.find(key);
+    if (it == pending_.end()) return;
+    if (writer_) spent_.push_back({key, std::move(it->second), token, writer_->counted()});
+    pending_.erase(it);
 }
 
 StateWriter::Snapshot DemoUsers::snapshot() {
@@ -916,6 +1029,7 @@ StateWriter::Snapshot DemoUsers::snapshot() {
         User user;
         DemoService::Account account;
         std::uint64_t version = 0;
+        bool written = true;  // false: its text cannot be made
     };
     std::vector<Changed> changed;
     std::vector<std::pair<std::string, TextPtr>> texts;
@@ -927,6 +1041,8 @@ StateWriter::Snapshot DemoUsers::snapshot() {
         upTo = writer_->counted();
         // The last snapshot was written, or restore() has put made_ back as the file holds it.
         durable_ = made_;
+        const std::uint64_t settled = writer_->settled();
+        std::erase_if(spent_, [&](const Spent& s) { return s.change <= settled; });
         texts.reserve(users_.size());
         for (const auto& [cell, u] : users_) {
             const auto text = made_.find(cell);
@@ -942,57 +1058,95 @@ StateWriter::Snapshot DemoUsers::snapshot() {
         counter = counter_;
     }
     for (auto& c : changed) {
-        std::string json = userJson(c.user, c.account).dump();
-        texts[c.index].second = std::make_shared<const Text>(Text{std::move(c.user), c.version, std::move(json)});
+        try {
+            std::string json = userJson(c.user, c.account).dump();
+            texts[c.index].second = std::make_shared<const Text>(Text{std::move(c.user), c.version, std::move(json)});
+        } catch (const kit::Json::exception&) {
+            // Text that is not UTF-8 has no JSON: this account alone is not written.
+            c.written = false;
+        }
     }
     {
         std::lock_guard lock(mutex_);
-        for (const auto& c : changed)
-            if (users_.count(texts[c.index].first)) made_[texts[c.index].first] = texts[c.index].second;
+        for (auto& c : changed) {
+            const std::string& cell = texts[c.index].first;
+            if (c.written) {
+                if (users_.count(cell)) made_[cell] = texts[c.index].second;
+                continue;
+            }
+            // The file keeps it as the last good write left it, and so does the
+            // service: its changes since fail, and no one else's.
+            const auto kept = durable_.find(cell);
+            texts[c.index].second = kept == durable_.end() ? nullptr : kept->second;
+            if (!users_.count(cell)) continue;
+            const std::string token = users_[cell].token;
+            std::fprintf(stderr, "marvolt demo: the account of %s cannot be written: its changes are undone\n",
+                         masked(cell).c_str());
+            putBack(cell);
+            if (const auto back = durable_.find(cell); back != durable_.end()) made_[cell] = back->second;
+            else made_.erase(cell);
+            std::erase_if(spent_, [&](const Spent& s) {
+                if (s.token != token) return false;
+                pending_.try_emplace(s.key, s.code);
+                return true;
+            });
+            writer_->failUnwrittenOf(token);
+        }
     }
     // One user a line.
     std::size_t size = 64;
-    for (const auto& [cell, text] : texts) size += text->json.size() + 2;
+    for (const auto& [cell, text] : texts) size += text ? text->json.size() + 2 : 0;
     std::string out;
     out.reserve(size);
     out += std::string(kHeadStart) + std::to_string(counter) + std::string(kHeadEnd);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        out += i ? ",\n" : "\n";
-        out += texts[i].second->json;
+    bool first = true;
+    for (const auto& [cell, text] : texts) {
+        if (!text) continue;
+        out += first ? "\n" : ",\n";
+        out += text->json;
+        first = false;
     }
     out += "\n" + std::string(kTailStart) + std::to_string(kStateVersion) + "}\n";
     return {std::move(out), upTo};
+}
+
+void DemoUsers::putBack(const std::string& cell) {
+    const auto it = users_.find(cell);
+    if (it == users_.end()) return;
+    const std::string token = it->second.token;
+    const auto kept = durable_.find(cell);
+    if (kept != durable_.end() && kept->second->user == it->second &&
+        kept->second->accountVersion == service_.accountVersion(token))
+        return;
+    if (kept == durable_.end()) {
+        // Made since the last good write: gone with it.
+        service_.restoreAccount(token, std::nullopt);
+        tokens_.erase(token);
+        users_.erase(it);
+        return;
+    }
+    kit::Json entry = kit::Json::parse(kept->second->json, nullptr, false);
+    auto read = readUser(entry, kStateVersion);
+    if (!read) return;  // it was read from this text, or made it
+    auto& [user, account] = *read;
+    service_.restoreAccount(token, std::move(account));
+    kept->second = std::make_shared<const Text>(Text{user, service_.accountVersion(token), kept->second->json});
+    tokens_.erase(token);
+    tokens_[user.token] = cell;
+    it->second = std::move(user);
 }
 
 void DemoUsers::restore() {
     std::lock_guard lock(mutex_);
     std::vector<std::string> cells;
     for (const auto& [cell, u] : users_) cells.push_back(cell);
-    for (const auto& cell : cells) {
-        const User& u = users_[cell];
-        const auto kept = durable_.find(cell);
-        if (kept != durable_.end() && kept->second->user == u &&
-            kept->second->accountVersion == service_.accountVersion(u.token))
-            continue;
-        const std::string token = u.token;
-        if (kept == durable_.end()) {
-            // Made since the last good write: gone with it.
-            service_.restoreAccount(token, std::nullopt);
-            tokens_.erase(token);
-            users_.erase(cell);
-            continue;
-        }
-        kit::Json entry = kit::Json::parse(kept->second->json, nullptr, false);
-        auto read = readUser(entry, kStateVersion);
-        if (!read) continue;  // it was read from this text, or made it
-        auto& [user, account] = *read;
-        service_.restoreAccount(token, std::move(account));
-        kept->second = std::make_shared<const Text>(Text{user, service_.accountVersion(token), kept->second->json});
-        tokens_.erase(token);
-        tokens_[user.token] = cell;
-        users_[cell] = std::move(user);
-    }
+    for (const auto& cell : cells) putBack(cell);
     made_ = durable_;
+    // The codes those changes used up are good again, unless a newer one was sent since.
+    const std::uint64_t settled = writer_->settled();
+    for (const auto& s : spent_)
+        if (s.change > settled) pending_.try_emplace(s.key, s.code);
+    spent_.clear();
     writer_->failUnwritten();
 }
 

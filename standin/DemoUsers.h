@@ -23,14 +23,17 @@ class DemoService;
 // card), recharges and the wallet records. State is kept per phone number, each
 // user with one token from registration on. Codes go to standard error, or are
 // the fixed code when one is set, and are refused once used, after five wrong
-// tries, or when older than their lifetime.
+// tries, or when older than their lifetime. A code used by a change that could
+// not be written is good again, as the change is undone whole.
 //
 // With a state file, users and their wallets survive a restart: the file is
 // read at construction and replaced after every change, by a writer thread
 // that takes many changes in one write (StateWriter). A request is answered
 // only once what it saw and changed is written (DemoService's reply hold);
 // when a write fails, every user changed since the last good write is put
-// back as that write left it. The end of the service writes what is left.
+// back as that write left it; a user whose record the file cannot hold is put
+// back alone. The end of the service writes what is left. A line of the file
+// whose fields are not of the types written is read as a damaged line.
 // Trade passwords and identity numbers are kept only as salted hashes, bank
 // cards only by their last four digits. State is guarded by the service's
 // state lock (DemoService.h).
@@ -111,15 +114,21 @@ public:
     // Returns once every change made so far is settled in the file (for a caller
     // outside a request that reads the file: the server's replies wait by themselves).
     void flush();
+    // A handler begins and ends (state lock held): the accounts it changes
+    // are noted in between, with the token it came with.
+    void beginStep(const std::string& token = {});
+    void endStep();
     // The changes not yet written when a handler ends (state lock held), and
-    // the wait for them: true when all of them were written.
+    // the wait for them: true when all of them were written. An account that
+    // could not be written fails the steps that changed it or came with its token alone.
     struct Unwritten {
         std::uint64_t after = 0, upTo = 0;
+        std::vector<std::string> tokens;
     };
     Unwritten unwritten() const;
     bool awaitWritten(const Unwritten& changes) const;
-    // A change of the state was made (state lock held): counted for the writer.
-    void counted();
+    // A change of the account with that token was made (state lock held): counted for the writer.
+    void counted(const std::string& token);
     // Writes what is left and writes no more: the end of the service, once no request runs.
     void close();
     // Settles the user's recharges paid for a while ago, as a bank would
@@ -209,13 +218,17 @@ private:
     // for the writer.
     bool load();
     bool loadUser(kit::Json& entry, long long version, std::string text);
+    // Puts the user back as the last good write left it, or removes one made since.
+    void putBack(const std::string& cell);
     // Keeps beside the file what the start could not read: `bytes`, or the
     // file itself when null, under the first free name of the kind `suffix`.
     // What cannot be kept yet is tried again before each write, which fails
     // until it is: the file is never written over what only it holds.
     void keepAside(const std::string& what, const char* suffix, const std::string* bytes);
     bool keptAside();  // the writer's thread
-    void save();
+    void save(const std::string& token);
+    // A code used up by the change just counted: it comes back if that change is undone.
+    void spendCode(const std::string& key, const std::string& token);
     // What the writer writes: every user and account at one moment, with the
     // changes counted up to it. Only the users whose record or account changed
     // since the last write are written out again; the others keep the text
@@ -247,6 +260,15 @@ private:
     // that succeeded (state lock held).
     std::map<std::string, TextPtr> made_, durable_;
     std::function<bool()> aside_;  // what keepAside could not keep yet
+    std::vector<std::string> touched_;  // by token: the accounts the current handler changed
+    bool stepping_ = false;
+    struct Spent {
+        std::string key;
+        Pending code;
+        std::string token;
+        std::uint64_t change = 0;  // the change it went with
+    };
+    std::vector<Spent> spent_;  // codes used up by changes not yet written
     std::unique_ptr<StateWriter> writer_;  // last: it goes first, while what it writes is whole
 };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -31,7 +32,23 @@ int FolderLock::lockFile(int fd) {
     return rc;
 }
 
-FolderLock::FolderLock(const std::string& folder, LockCall folderLock, LockCall fileLock) {
+int FolderLock::makeFile(const std::string& folder) {
+    std::string made = folder + "/" + kLockFileName + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(made.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    ::close(fd);
+    const std::string moved = made + "-moved";
+    if (::rename(made.c_str(), moved.c_str()) != 0) {
+        // A folder that takes new names but lets none go (append-only) keeps this one.
+        const int err = errno;
+        ::unlink(made.c_str());
+        errno = err;
+        return -1;
+    }
+    return ::unlink(moved.c_str());
+}
+
+FolderLock::FolderLock(const std::string& folder, LockCall folderLock, LockCall fileLock, MakeCall probe) {
     folderFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd_ < 0) {
         fail(Failure::OpenFolder, errno);
@@ -61,6 +78,11 @@ FolderLock::FolderLock(const std::string& folder, LockCall folderLock, LockCall 
         }
         release();
         outcome_ = Outcome::InUse;
+        return;
+    }
+    // Only the holder probes: a copy refused as "in use" leaves no trace.
+    if (probe(folder) != 0) {
+        fail(Failure::MakeFile, errno);
         return;
     }
     outcome_ = Outcome::Held;
@@ -98,6 +120,7 @@ std::string FolderLock::error() const {
         what += " cannot be made";
         break;
     case Failure::Lock: what = "its file system refuses the lock"; break;
+    case Failure::MakeFile: what = "it takes no new files"; break;
     }
     what += ": ";
     what += reason_;

@@ -11,22 +11,32 @@ namespace kit {
 // lock a folder (NFS, where an exclusive lock needs a descriptor open for
 // writing) leaves the file's lock alone to decide, and it decides the same
 // for every holder. The locks are not handed to programs this process starts.
+//
+// Once held, the folder must take new files: whatever keeps its data there
+// writes a temporary file and renames it over the old. A folder that holds
+// `.lock` already but takes nothing new (made immutable, read-only, its
+// permissions taken away after use) would be held and then refuse every write.
 class FolderLock {
 public:
     enum class Outcome { Held, InUse, Failed };
     // What could not be done, when it failed.
-    enum class Failure { None, OpenFolder, MakeLockFile, Lock };
+    enum class Failure { None, OpenFolder, MakeLockFile, Lock, MakeFile };
     // Locks a descriptor exclusively without waiting: 0, or -1 with errno
     // (EWOULDBLOCK when another holds it). A test stands in with its own for
     // a file system that refuses.
     using LockCall = int (*)(int fd);
     static int lockFolder(int fd);
     static int lockFile(int fd);
+    // Makes a temporary file in the folder, renames it and removes it: 0, or
+    // -1 with errno. A test stands in with its own for a folder that refuses.
+    using MakeCall = int (*)(const std::string& folder);
+    static int makeFile(const std::string& folder);
     static constexpr const char* kLockFileName = ".lock";
 
     FolderLock() = default;
     // Tries once, without waiting.
-    explicit FolderLock(const std::string& folder, LockCall folderLock = lockFolder, LockCall fileLock = lockFile);
+    explicit FolderLock(const std::string& folder, LockCall folderLock = lockFolder, LockCall fileLock = lockFile,
+                        MakeCall probe = makeFile);
     ~FolderLock();
     FolderLock(FolderLock&& other) noexcept;
     FolderLock& operator=(FolderLock&& other) noexcept;

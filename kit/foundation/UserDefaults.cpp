@@ -42,11 +42,12 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-bool readAll(const std::string& path, std::string& out, bool& missing) {
-    missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// False with `error` the reason when the file cannot be read (ENOENT: it is not there).
+bool readAll(const std::string& path, std::string& out, int& error) {
+    error = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        missing = errno == ENOENT;
+        error = errno;
         return false;
     }
     char buf[65536];
@@ -55,6 +56,7 @@ bool readAll(const std::string& path, std::string& out, bool& missing) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
+            error = errno;
             ok = false;
             break;
         }
@@ -113,18 +115,22 @@ std::string UserDefaults::filePath() const { return folder_.empty() ? std::strin
 void UserDefaults::load() {
     const std::string path = filePath();
     std::string bytes;
-    bool missing = false;
-    bool ok = readAll(path, bytes, missing);
-    if (missing) return;
-    if (ok) {
-        Json parsed = Json::parse(bytes, nullptr, false);
-        if (!parsed.is_discarded() && parsed.is_object()) {
-            values_ = std::move(parsed);
-            for (auto it = values_.begin(); it != values_.end(); ++it) texts_[it.key()] = serialised(*it);
-            return;
-        }
+    int error = 0;
+    const bool ok = readAll(path, bytes, error);
+    if (error == ENOENT) return;
+    // There and not to be read (another user's, a folder in its place): left
+    // as it is for whoever made it so, and never written over from here.
+    if (!ok) {
+        readError_ = error ? error : EIO;
+        return;
     }
-    // Unreadable or not a JSON object: keep it for inspection and start empty.
+    Json parsed = Json::parse(bytes, nullptr, false);
+    if (!parsed.is_discarded() && parsed.is_object()) {
+        values_ = std::move(parsed);
+        for (auto it = values_.begin(); it != values_.end(); ++it) texts_[it.key()] = serialised(*it);
+        return;
+    }
+    // Not a JSON object: keep it for inspection and start empty.
     std::string aside = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     for (int n = 1; ::access(aside.c_str(), F_OK) == 0; ++n)
         aside = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" +
@@ -228,6 +234,7 @@ bool UserDefaults::writeFile() {
         dirty_ = false;
         return true;
     }
+    if (readError_) return false;
     ensureDirectory(folder_);
     const std::string path = filePath();
     std::string tmpl = folder_ + "/" + kTempPrefix + "XXXXXX";

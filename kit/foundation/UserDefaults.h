@@ -45,6 +45,9 @@ public:
     std::string filePath() const;                   // "" in memory
     // Where a corrupt file found at start was moved, else "".
     const std::string& movedAsidePath() const { return movedAside_; }
+    // Why the file, there at start, could not be read (errno; 0 when it was, or
+    // was not there). Such a file is neither moved nor written over.
+    int readError() const { return readError_; }
 
 private:
     void load();
@@ -53,6 +56,7 @@ private:
 
     std::string folder_;
     std::string movedAside_;
+    int readError_ = 0;
     Json values_ = Json::object();
     // Stores a value set with its serialised text (unused in memory).
     void keep(const std::string& key, Json value, std::string text);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <string>
 
@@ -172,6 +173,78 @@ TEST_F(DemoChain, TheBankCardStepChecksBankCardAndPhone) {
     const auto u = users().user("13800000001");
     EXPECT_EQ(u->bankCode, "CMB");
     EXPECT_EQ(u->cardTail, kCard.substr(kCard.size() - 4));
+}
+
+// A name is shown on other screens and kept in the file: text that is not
+// UTF-8 is refused, and so is a character that would break its line or turn
+// its direction, each with a word that says so. Over the wire, every route
+// refuses a text that is not UTF-8 before it sees it, whatever it would do.
+TEST_F(DemoChain, NamesAndEveryRoutesTextAreRefusedWhenTheyAreNoText) {
+    addUser(3);
+    const std::string notText = standin::DemoService::kNotText;
+    const std::string nickControl = "昵称不能含有换行、制表符等控制字符";
+    const std::string nameControl = "姓名不能含有换行、制表符等控制字符";
+    const struct {
+        const char* route;
+        const char* field;
+        std::string text;
+        std::string message;
+    } names[] = {
+        {"user/set_nick", "nick", "\xFF", notText},
+        {"user/set_nick", "nick", "阿\xE5\xBC", notText},  // a character cut short
+        {"user/set_nick", "nick", "\xC0\xAF", notText},    // an overlong "/"
+        {"user/set_nick", "nick", "阿\t强", nickControl},
+        {"user/set_nick", "nick", "阿强\n", nickControl},
+        {"user/set_nick", "nick", std::string("阿\0强", 7), nickControl},
+        {"user/set_nick", "nick", "\u202E强阿", nickControl},  // a direction override
+        {"user/set_nick", "nick", "阿强\u2028", nickControl},
+        {"user/set_nick", "nick", "\u2067阿强\u2069", nickControl},
+        {"user/set_real_name", "realName", "张\xFF三", notText},
+        {"user/set_real_name", "realName", "张\t三", nameControl},
+        {"user/set_real_name", "realName", "\u202E三张", nameControl},
+    };
+    for (const auto& c : names) {
+        SCOPED_TRACE(c.text);
+        kit::Json params = {{"idCard", kIdentity}};
+        params[c.field] = c.text;
+        const kit::Json reply = call("POST", c.route, params);
+        EXPECT_EQ(reply["success"], false);
+        EXPECT_EQ(reply["message"], c.message);
+    }
+    EXPECT_EQ(users().user("13800000001")->nick, "阿强");
+    EXPECT_EQ(nextStep(), 4);
+    // Blanks, emoji joined into one, and CJK stay names.
+    for (const char* nick : {"A 股达人", "👨\u200D👩\u200D👧", "é"}) {
+        EXPECT_EQ(call("POST", "user/set_nick", {{"nick", nick}})["success"], true) << nick;
+        EXPECT_EQ(users().user("13800000001")->nick, nick);
+    }
+
+    httplib::Client http("127.0.0.1", server->port());
+    const httplib::Headers signedIn{{"api_token", "token-1"}};
+    const struct {
+        const char* method;
+        const char* target;
+        const char* body;
+    } requests[] = {
+        {"POST", "/user/set_nick", "nick=%FF"},
+        {"POST", "/user/start", "cell=1380000000%FF"},
+        {"POST", "/trade/recharge", "amount=100&loanId=%C3"},
+        {"POST", "/trade/withdraw", "amount=100&tradePass=%ED%A0%80"},  // a surrogate
+        {"GET", "/loans/smart_loan?principal=%FF", ""},
+        {"GET", "/walletRecords?page=1&%FE=1", ""},
+    };
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.target);
+        const auto res = std::string(r.method) == "GET"
+                             ? http.Get(r.target, signedIn)
+                             : http.Post(r.target, signedIn, r.body, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        const kit::Json reply = kit::Json::parse(res->body, nullptr, false);
+        EXPECT_EQ(reply.value("success", true), false) << res->body;
+        EXPECT_EQ(reply.value("message", ""), notText) << res->body;
+    }
+    EXPECT_EQ(users().user("13800000001")->nick, "é");
+    EXPECT_TRUE(users().userWithToken("token-1")->recharges.empty());
 }
 
 TEST_F(DemoChain, ATradePasswordIsSetOnceAndThenOnlyReset) {

@@ -325,6 +325,112 @@ TEST_F(DemoDurable, ARequestThatChangesNothingWritesNothing) {
     }
 }
 
+// An account the file cannot hold (a nickname that is not UTF-8, put there
+// past the routes, which refuse it) costs its own changes alone: it is put
+// back as the last good write left it and its changes are refused, while
+// another user's changes in the same writes are all answered as done and kept.
+TEST_F(DemoDurable, AnAccountTheFileCannotHoldCostsItsOwnChangesAlone) {
+    addUser(3);
+    standin::DemoUsers::User other;
+    other.cell = "13800000002";
+    other.token = "token-2";
+    other.name = "李四";
+    other.tradePassword = standin::SecretHash::of("135790");
+    other.bankCode = "CMB";
+    other.cardTail = "5678";
+    users().addUser(other);
+    demo->change("token-2", [](standin::DemoService::Account& a) { a.availableMoney = "100000.00"; });
+    users().flush();
+    const std::string bad = "阿\xFF";
+
+    // One write holds both steps: the one that changed the account it cannot
+    // hold fails, the other's is written.
+    testing::internal::CaptureStderr();
+    standin::DemoUsers::Unwritten mine, theirs;
+    {
+        std::lock_guard lock(demo->stateLock());
+        users().beginStep("token-1");
+        users().update("token-1", [&](standin::DemoUsers::User& u) { u.nick = bad; });
+        mine = users().unwritten();
+        users().beginStep("token-2");
+        demo->change("token-2", [](standin::DemoService::Account& a) { a.frozenMoney = "1.00"; });
+        theirs = users().unwritten();
+    }
+    EXPECT_FALSE(users().awaitWritten(mine));
+    EXPECT_TRUE(users().awaitWritten(theirs));
+    EXPECT_EQ(users().userWithToken("token-1")->nick, "阿强");
+    EXPECT_EQ(demo->account("token-1").nick, "阿强");
+    EXPECT_EQ(demo->account("token-2").frozenMoney, "1.00");
+
+    // The other user withdraws 30 times while the bad nickname is put back
+    // again and again, and sent over the wire too.
+    constexpr int kWithdrawals = 30;
+    std::vector<std::string> answers;
+    std::thread withdrawing([&] {
+        httplib::Client http("127.0.0.1", server->port());
+        for (int i = 0; i < kWithdrawals; ++i) {
+            const auto res = http.Post("/trade/withdraw", httplib::Headers{{"api_token", "token-2"}},
+                                       httplib::Params{{"amount", std::to_string(100 + i)}, {"tradePass", "135790"}});
+            answers.push_back(res ? kit::Json::parse(res->body, nullptr, false).value("message", res->body) : "none");
+        }
+    });
+    httplib::Client http("127.0.0.1", server->port());
+    std::vector<std::string> nickAnswers;
+    for (int i = 0; i < 10; ++i) {
+        users().update("token-1", [&](standin::DemoUsers::User& u) { u.nick = bad; });
+        const auto res = http.Post("/user/set_nick", httplib::Headers{{"api_token", "token-1"}}, "nick=%E9%98%BF%FF",
+                                   "application/x-www-form-urlencoded");
+        nickAnswers.push_back(res ? kit::Json::parse(res->body, nullptr, false).value("message", "") : "none");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    withdrawing.join();
+    users().flush();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answers, std::vector<std::string>(kWithdrawals, "提现申请已提交"));
+    EXPECT_EQ(nickAnswers, std::vector<std::string>(10, standin::DemoService::kNotText));
+    EXPECT_NE(said.find("the account of 138****0001 cannot be written"), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot write"), std::string::npos) << said;
+    EXPECT_EQ(users().userWithToken("token-1")->nick, "阿强");
+
+    restart();
+    EXPECT_EQ(users().userWithToken("token-1")->nick, "阿强");
+    EXPECT_EQ(users().userWithToken("token-2")->withdrawals.size(), static_cast<std::size_t>(kWithdrawals));
+}
+
+// A change refused because it could not be written is undone whole, the SMS
+// code it used up included: the retry the refusal invites goes through with
+// the same code, for a sign-up and for a recharge's confirmation alike.
+TEST_F(DemoDurable, ARefusedChangeGivesBackTheCodeItUsed) {
+    addUser(5);
+    const std::string order = call("POST", "trade/recharge", {{"amount", "500"}})["data"]["order_id"];
+    ask("POST", "user/start", {{"cell", "13800000009"}}, "");
+    const struct {
+        const char* what;
+        std::function<kit::Json()> confirm;
+        const char* done;
+    } cases[] = {
+        {"a sign-up",
+         [&] { return ask("POST", "user/verify", {{"cell", "13800000009"}, {"userInput", "246810"}, {"bizCode", 1001}}, ""); },
+         "注册成功"},
+        {"a recharge's confirmation",
+         [&] { return ask("POST", "trade/verify_recharge", {{"code", "246810"}, {"orderId", order}}); },
+         "支付已提交"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        breakDisk();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.confirm()["message"], standin::DemoService::kCannotSave);
+        testing::internal::GetCapturedStderr();
+        mendDisk();
+        const kit::Json retried = c.confirm();
+        EXPECT_EQ(retried["success"], true);
+        EXPECT_EQ(retried["message"], c.done);
+        // Used up once it is kept.
+        EXPECT_EQ(c.confirm()["success"], false);
+    }
+}
+
 // A file of `users` accounts, each with a day's worth of orders, as the
 // service writes it: its load takes a while.
 std::string largeFile(int users) {

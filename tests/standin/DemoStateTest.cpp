@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "DemoFixture.h"
+#include "kit/foundation/TempDir.h"
+#include "standin/DemoPrices.h"
+#include "standin/DemoStore.h"
 
 namespace {
 
@@ -31,6 +35,23 @@ protected:
 
     kit::Json ask(const std::string& method, const std::string& path, kit::Json params = kit::Json::object()) {
         return http.ask(*server, method, path, std::move(params));
+    }
+
+    kit::Json ask(const std::string& method, const std::string& path, kit::Json params,
+                  const std::string& token) {
+        return http.ask(*server, method, path, std::move(params), token);
+    }
+    // The folder's names, sizes and modes.
+    std::vector<std::string> listing() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder.path())) {
+            std::error_code ec;
+            const auto size = e.is_regular_file() ? e.file_size(ec) : 0;
+            out.push_back(e.path().string() + " " + std::to_string(size) + " " +
+                          std::to_string(static_cast<int>(e.status().permissions())));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
     demotest::Loopback http;
@@ -246,6 +267,147 @@ TEST_F(DemoState, ADamagedLineCostsItsAccountAlone) {
     EXPECT_EQ(fileText(path() + ".damaged"), cut + "\n");
     EXPECT_EQ(fileText(path() + ".damaged-2"), lines[3].substr(0, 20) + "\n");
     EXPECT_EQ(known(), std::vector<int>{0});
+}
+
+// A line that reads whole but whose items are not of the types the service
+// writes (a price that is a list, an order that is a number, cash that is a
+// number) is a damaged line: the routes would fail on it, or read it as
+// nothing. Its account is set aside with its text, said once; the others load.
+TEST_F(DemoState, ALineWithItemsOfTheWrongTypeIsADamagedLine) {
+    for (int i = 1; i <= 3; ++i) addBareUser("1380000000" + std::to_string(i), "token-" + std::to_string(i));
+    // The middle account holds one item of every kind the file keeps.
+    demo->setMarketTime(1797048000000LL);
+    demo->change("token-2", [](standin::DemoService::Account& a) {
+        a.availableMoney = "50000.00";
+        a.holdings.push_back({"600036", "招商银行", 100, kit::Decimal::parse("3500.00")});
+        standin::DemoService::Loan loan;
+        loan.id = "7";
+        loan.status = 2;
+        loan.borrowMoney = kit::Decimal(10000);
+        a.loans.push_back(loan);
+    });
+    ASSERT_EQ(ask("POST", "entrust/createBuy", {{"stockCode", "600036"}, {"entrustShares", "100"},
+                                                 {"entrustPrice", standin::demoLimitUp("600036").toString(2)},
+                                                 {"tradePassword", "135790"}}, "token-2")["success"],
+              true);
+    users().update("token-2", [](standin::DemoUsers::User& u) {
+        u.withdrawals.emplace_back();
+        u.withdrawals.back().amount = "100.00";
+        u.recharges.emplace_back();
+        u.recharges.back().orderId = "R1";
+    });
+    demo.reset();
+    const std::string good = fileText();
+    const std::size_t at = good.find('\n', good.find('\n') + 1) + 1;  // the middle account's line
+    const std::size_t end = good.find('\n', at);
+    const kit::Json entry = kit::Json::parse(good.substr(at, end - at - 1));  // without its comma
+    for (const char* list : {"orders", "deals", "holdings", "loans", "withdrawals", "recharges"})
+        ASSERT_EQ(entry[list].size(), 1u) << list;
+
+    const struct {
+        const char* what;
+        const char* pointer;
+        kit::Json value;  // discarded: the field taken out
+    } cases[] = {
+        {"an order whose price is a list", "/orders/0/entrustPrice", {9.5}},
+        {"an order that is a number", "/orders/0", 7},
+        {"an order without its price", "/orders/0/entrustPrice", kit::Json::value_t::discarded},
+        {"a deal whose shares are a number", "/deals/0/businessShares", 100},
+        {"a holding whose cost is a number", "/holdings/0/cost", 3500},
+        {"a holding that is text", "/holdings/0", "600036"},
+        {"a loan whose sum is an object", "/loans/0/borrowMoney", kit::Json::object()},
+        {"a withdrawal that is a number", "/withdrawals/0", 100},
+        {"a withdrawal whose status is text", "/withdrawals/0/confirmStatus", "1"},
+        {"a recharge that is confirmed by text", "/recharges/0/confirmed", "yes"},
+        {"the orders that are no list", "/orders", kit::Json::object()},
+        {"cash that is a number", "/money/availableMoney", 50000},
+        {"a nickname that is a number", "/nick", 42},
+        {"a trade password that is text", "/tradePassword", "135790"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::Json bad = entry;
+        const kit::Json::json_pointer where(c.pointer);
+        if (c.value.is_discarded()) bad.at(where.parent_pointer()).erase(where.back());
+        else bad[where] = c.value;
+        const std::string line = bad.dump() + ",";
+        std::ofstream(path()) << good.substr(0, at) + line + good.substr(end);
+        testing::internal::CaptureStderr();
+        restart();
+        users().flush();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(users().userWithToken("token-1") && users().userWithToken("token-3"));
+        EXPECT_FALSE(users().userWithToken("token-2"));
+        EXPECT_EQ(ask("GET", "entrustsToday")["success"], true);
+        EXPECT_EQ(fileText(path() + ".damaged"), line + "\n");
+        EXPECT_EQ(said, "marvolt demo: 1 line of " + path() + " cannot be read: kept in " + path() + ".damaged\n");
+        demo.reset();
+        std::filesystem::remove(path() + ".damaged");
+    }
+    // The line as written reads back whole, every item with it.
+    std::ofstream(path()) << good;
+    testing::internal::CaptureStderr();
+    restart();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    demo->setMarketTime(1797048000000LL);
+    EXPECT_EQ(ask("GET", "entrustsToday", kit::Json::object(), "token-2")["data"].size(), 1u);
+    EXPECT_EQ(ask("GET", "detailsToday", kit::Json::object(), "token-2")["data"].size(), 1u);
+}
+
+// A users file that is there and cannot be read (left by a run as another
+// user, or a folder in its place) stops the start: the service does not start
+// empty, as if every account were gone, and nothing of the folder is renamed
+// or removed. Once it is mended the accounts are there.
+TEST_F(DemoState, AFileThatCannotBeReadStopsTheStartAndIsLeftAsItIs) {
+    addUser(2);
+    demo.reset();
+    std::ofstream(path() + ".tmp-cut") << "left by a write cut short";
+    const std::string kept = path() + "-kept";
+    const struct {
+        const char* what;
+        std::function<void()> make, mend;
+        int error;
+    } cases[] = {
+        {"a file its user may not read",
+         [&] { std::filesystem::permissions(path(), std::filesystem::perms::none); },
+         [&] { std::filesystem::permissions(path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); },
+         EACCES},
+        {"a folder in its place",
+         [&] {
+             std::filesystem::rename(path(), kept);
+             std::filesystem::create_directories(path() + "/inside");
+         },
+         [&] {
+             std::filesystem::remove_all(path());
+             std::filesystem::rename(kept, path());
+         },
+         EISDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const auto before = listing();
+        {
+            // Whoever may read any file (root) reads this one too: not while it starts.
+            const WithoutReadingRights asAnyUser;
+            if (c.error == EACCES && !asAnyUser.binds()) {
+                c.mend();
+                continue;
+            }
+            try {
+                restart();
+                ADD_FAILURE() << "started";
+            } catch (const standin::StateFileError& e) {
+                EXPECT_EQ(e.error(), c.error);
+                EXPECT_EQ(e.path(), path());
+            }
+        }
+        EXPECT_EQ(listing(), before);
+        c.mend();
+        restart();
+        EXPECT_EQ(users().userWithToken("token-1")->nick, "阿强");
+        demo.reset();
+    }
 }
 
 // What could not be read is kept aside before anything is written over it:

@@ -29,6 +29,7 @@
 
 #include "kit/foundation/Json.h"
 #include "kit/render/WindowFit.h"
+#include "kit/foundation/TempDir.h"
 
 extern char** environ;
 
@@ -533,24 +534,46 @@ TEST_F(XvfbSession, ASecondLaunchOnTheSameFolderIsRefusedAndWritesNothing) {
 // on the terminal, and for a window's launch a window of its own.
 TEST_F(XvfbSession, AFolderThatCannotBeUsedIsSaidInAWindowToo) {
     if (onPath("xwininfo").empty()) GTEST_SKIP() << "xwininfo is not installed";
-    const fs::path file = dir / "a file", taken = dir / "taken", unreadable = dir / "unreadable";
+    const fs::path file = dir / "a file", taken = dir / "taken", unreadable = dir / "unreadable",
+                   usersFolder = dir / "users folder", usersUnreadable = dir / "users unreadable",
+                   settingsFolder = dir / "settings folder", fixed = dir / "fixed";
     std::ofstream(file) << "not a folder";
     fs::create_directories(taken / ".lock");
     fs::create_directory(unreadable);
     fs::permissions(unreadable, fs::perms::owner_write | fs::perms::owner_exec);
+    // Used before: each holds its lock file.
+    fs::create_directories(usersFolder / "standin-users.json");
+    std::ofstream(usersFolder / ".lock");
+    fs::create_directory(usersUnreadable);
+    std::ofstream(usersUnreadable / ".lock");
+    fs::create_directories(settingsFolder / "defaults.json");
+    std::ofstream(settingsFolder / ".lock");
+    std::ofstream(usersUnreadable / "standin-users.json") << "{}";
+    fs::permissions(usersUnreadable / "standin-users.json", fs::perms::none);
+    // Used before, then made to take no new file.
+    fs::create_directory(fixed);
+    std::ofstream(fixed / ".lock");
+    const Immutable immutable(fixed.string());
     const struct {
         const char* what;
         fs::path home;
         std::string line;
+        bool skipped = false;
     } cases[] = {
         {"a file in the way", file, "the folder cannot be opened: Not a directory"},
         {"its lock file cannot be made", taken, "its lock file .lock cannot be made: Is a directory"},
-        {"a folder its user may write but not read", unreadable, "the folder cannot be opened: Permission denied"},
+        // Whoever may read every folder and file reads these too.
+        {"a folder its user may write but not read", unreadable, "the folder cannot be opened: Permission denied",
+         geteuid() == 0},
+        {"the demo service's file unreadable", usersUnreadable,
+         "its standin-users.json cannot be read: Permission denied", geteuid() == 0},
+        {"the demo service's file a folder", usersFolder, "its standin-users.json cannot be read: Is a directory"},
+        {"the settings file a folder", settingsFolder, "its defaults.json cannot be read: Is a directory"},
+        {"a folder that takes no new file", fixed, "it takes no new files: Operation not permitted", !immutable.set()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Whoever may read every folder reads this one too.
-        if (c.home == unreadable && geteuid() == 0) continue;
+        if (c.skipped) continue;
         const auto files = everything(c.home);
         ASSERT_NO_FATAL_FAILURE(expectMessageWindow({"--home", c.home.string()}, c.line));
         EXPECT_EQ(changed(files, everything(c.home)), std::vector<std::string>{});

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "kit/foundation/FolderLock.h"
 #include "TempDir.h"
@@ -25,6 +26,13 @@ int refuseEBADF(int) {
 // One that refuses every lock (no lock service).
 int refuseENOLCK(int) {
     errno = ENOLCK;
+    return -1;
+}
+
+// A folder that takes no new file (immutable, read-only, or its write
+// permission gone) where root would be let through by its permissions.
+int refuseEPERM(const std::string&) {
+    errno = EPERM;
     return -1;
 }
 
@@ -132,15 +140,18 @@ TEST(FolderLock, AFolderThatCannotBeUsedIsAFailureThatSaysWhy) {
         kit::FolderLock::LockCall fileLock;
         Failure failure;
         const char* reason;
+        kit::FolderLock::MakeCall probe = kit::FolderLock::makeFile;
     } cases[] = {
         {"not there", dir.file("missing"), kit::FolderLock::lockFile, Failure::OpenFolder, "No such file or directory"},
         {"a file in the way", dir.file("a file"), kit::FolderLock::lockFile, Failure::OpenFolder, "Not a directory"},
         {"its lock file a folder", dir.file("taken"), kit::FolderLock::lockFile, Failure::MakeLockFile,
          "Is a directory"},
         {"no lock at all", dir.file("nfs"), refuseENOLCK, Failure::Lock, "No locks available"},
+        {"no new file", dir.file("nfs"), kit::FolderLock::lockFile, Failure::MakeFile, "Operation not permitted",
+         refuseEPERM},
     };
     for (const auto& c : cases) {
-        const kit::FolderLock lock(c.folder, refuseEBADF, c.fileLock);
+        const kit::FolderLock lock(c.folder, refuseEBADF, c.fileLock, c.probe);
         EXPECT_EQ(lock.outcome(), Outcome::Failed) << c.what;
         EXPECT_EQ(lock.failure(), c.failure) << c.what;
         EXPECT_EQ(lock.reason(), c.reason) << c.what;
@@ -148,6 +159,27 @@ TEST(FolderLock, AFolderThatCannotBeUsedIsAFailureThatSaysWhy) {
     }
     // A lock that failed holds nothing.
     EXPECT_TRUE(kit::FolderLock(dir.file("nfs")).held());
+}
+
+// A folder used before, which holds its lock file, and then made to take no
+// new file: its lock can still be taken, but nothing could be written there.
+// It is refused at once, not held, and left as it was.
+TEST(FolderLock, AFolderThatTakesNoNewFileIsRefusedThoughItHoldsItsLockFile) {
+    TempDir dir;
+    ASSERT_TRUE(kit::FolderLock(dir.path()).held());
+    {
+        const Immutable immutable(dir.path());
+        if (!immutable.set()) GTEST_SKIP() << "no immutable folder here";
+        const kit::FolderLock lock(dir.path());
+        EXPECT_EQ(lock.outcome(), Outcome::Failed);
+        EXPECT_EQ(lock.failure(), kit::FolderLock::Failure::MakeFile);
+        EXPECT_EQ(lock.error(), "it takes no new files: Operation not permitted");
+    }
+    const kit::FolderLock again(dir.path());
+    EXPECT_TRUE(again.held());
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{kit::FolderLock::kLockFileName});
 }
 
 TEST(FolderLock, AProgramStartedFromTheHolderDoesNotKeepTheFolder) {

@@ -1,4 +1,11 @@
 #pragma once
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,4 +28,57 @@ public:
 
 private:
     std::string path_;
+};
+
+// A folder made immutable (chattr +i) for as long as this lives, where the
+// file system and the rights of whoever runs the test allow it: it takes no
+// new file, even from root.
+class Immutable {
+public:
+    explicit Immutable(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        int flags = 0;
+        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return;
+        flags |= FS_IMMUTABLE_FL;
+        set_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~Immutable() {
+        int flags = 0;
+        if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool set() const { return set_; }
+
+private:
+    int fd_;
+    bool set_ = false;
+};
+
+// While this lives, the thread that made it reads as any user does:
+// permissions bind it even when it runs as root (the rights to pass them
+// taken from its effective set, then given back).
+class WithoutReadingRights {
+public:
+    WithoutReadingRights() {
+        if (::syscall(SYS_capget, &head_, saved_) != 0) return;
+        __user_cap_data_struct less[2] = {saved_[0], saved_[1]};
+        less[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = ::syscall(SYS_capset, &head_, less) == 0;
+    }
+    ~WithoutReadingRights() {
+        if (dropped_) ::syscall(SYS_capset, &head_, saved_);
+    }
+    WithoutReadingRights(const WithoutReadingRights&) = delete;
+    WithoutReadingRights& operator=(const WithoutReadingRights&) = delete;
+    // False where the rights could not be put aside and permissions do not bind (root in a confined process).
+    bool binds() const { return dropped_ || ::geteuid() != 0; }
+
+private:
+    __user_cap_header_struct head_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
 };

@@ -204,6 +204,38 @@ TEST(UserDefaultsFile, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// A file that is there and cannot be read (another user's, a folder in its
+// place) is not taken for a corrupt one: it stays where it is, and the store
+// never writes over it, so whoever made it so can mend it and find it whole.
+TEST(UserDefaultsFile, AFileThatCannotBeReadIsLeftAsItIsAndNeverWrittenOver) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        int error;
+    } cases[] = {
+        {"its user may not read it",
+         [](const std::string& file) {
+             std::ofstream(file) << R"({"user": 1})";
+             fs::permissions(file, fs::perms::none);
+         },
+         EACCES},
+        {"a folder in its place", [](const std::string& file) { fs::create_directories(file + "/inside"); }, EISDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.make(dir.file("defaults.json"));
+        const WithoutReadingRights asAnyUser;
+        if (c.error == EACCES && !asAnyUser.binds()) continue;
+        kit::UserDefaults d(dir.path());
+        EXPECT_EQ(d.readError(), c.error);
+        EXPECT_TRUE(d.movedAsidePath().empty());
+        d.set("k", 1);
+        EXPECT_FALSE(d.synchronize());
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"defaults.json"});
+    }
+}
+
 TEST(UserDefaultsFile, StaleTemporaryFilesAreCleared) {
     TempDir dir;
     std::ofstream(dir.file("defaults.json.tmp-abc123")) << "{\"half";
