@@ -214,6 +214,21 @@ TEST_F(SmartFormTest, PassingHandsTheAmountAsTypedAndThePeriods) {
     EXPECT_EQ(fees->months(), "1,3,6");
 }
 
+// The notice of a refused press lies over the amount for a while; a click
+// there goes through it to the field, and the digits typed then land.
+TEST_F(SmartFormTest, AClickOnTheNoticeOverTheAmountReachesTheField) {
+    open();
+    typeAmount("");
+    next();
+    ASSERT_EQ(noticeText(), "请输入增配金额");
+    const kit::Point field = world->driver().centerOf(*form->amountField());
+    ASSERT_TRUE(notices().front()->frame().contains(field));
+    world->driver().tapAt(field);
+    world->driver().type("3000");
+    EXPECT_EQ(noticeText(), "请输入增配金额");
+    EXPECT_EQ(form->amountField()->text(), "3000");
+}
+
 // A minimum with cents starts the form at the next whole yuan, which passes.
 TEST_F(SmartFormTest, TheStartingAmountIsTheMinimumUpToWholeYuan) {
     struct Case {
