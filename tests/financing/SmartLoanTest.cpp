@@ -18,6 +18,7 @@
 #include "financing/MVInterestController.h"
 #include "financing/MVSuperLeverController.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Keyboard.h"
 
 namespace {
 
@@ -227,6 +228,21 @@ TEST_F(SmartFormTest, AClickOnTheNoticeOverTheAmountReachesTheField) {
     world->driver().type("3000");
     EXPECT_EQ(noticeText(), "请输入增配金额");
     EXPECT_EQ(form->amountField()->text(), "3000");
+}
+
+// As on the recharge and withdrawal forms, Enter while the amount is typed
+// presses 下一步: the keypad does not keep the button from the key.
+TEST_F(SmartFormTest, EnterWhileTypingTheAmountPressesNext) {
+    open();
+    world->driver().tap("#amountField");
+    world->driver().key("select-all");
+    world->driver().type("4500");
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    world->driver().key("return");
+    settle();
+    auto fees = top<MVInterestController>();
+    ASSERT_TRUE(fees);
+    EXPECT_EQ(fees->amount(), "4500");
 }
 
 // A minimum with cents starts the form at the next whole yuan, which passes.
