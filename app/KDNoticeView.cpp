@@ -17,7 +17,12 @@ constexpr double kHideAfter = 3.0;
 constexpr double kTop = 64;
 }  // namespace
 
-KDNoticeView::KDNoticeView() : kit::View(kit::Rect(0, -30, kit::Screen::size().width, 45)) { applyStyle(); }
+KDNoticeView::KDNoticeView() : kit::View(kit::Rect(0, -30, kit::Screen::size().width, 45)) {
+    // A notice only tells: a click on it lands on what lies beneath (the
+    // field it spoke of, most often), never on the notice.
+    setUserInteractionEnabled(false);
+    applyStyle();
+}
 
 std::shared_ptr<KDNoticeView> KDNoticeView::create() {
     auto notice = std::make_shared<KDNoticeView>();

@@ -9,6 +9,7 @@
 #include "kit/ui/View.h"
 
 // The transient banner behind the notices: full width, 45 high, below the bar.
+// It takes no touches: clicks pass through it to what lies beneath.
 class KDNoticeView : public kit::View {
 public:
     enum class Style { Error, Success, Close };

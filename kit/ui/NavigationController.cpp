@@ -318,6 +318,10 @@ void NavigationController::completeTransition() {
             r->viewIfLoaded()->removeFromSuperview();
     }
     if (t.push && t.to) t.to->didMoveToParentViewController(this);
+    // The stack on screen shows another screen: its bar and content take no
+    // click in their first moment.
+    if (t.callbacks && t.to && t.to != t.from && isViewLoaded())
+        viewIfLoaded()->refuseTouchesFor(kFirstMoment);
 }
 
 void NavigationController::finishTransition() {

@@ -19,6 +19,25 @@ constexpr double kClearButtonSize = 19;
 constexpr double kClearButtonMargin = 6;
 constexpr const char* kSecureDot = "\xE2\x97\x8F";  // U+25CF
 constexpr double kCaretWidth = 2;
+
+bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+// A paste into a line of free text: the line breaks at its ends go, and each
+// one within it ("\r\n" is one) and each tab becomes a blank, so the words
+// on either side stay apart ("hello\nworld" is "hello world").
+std::string asOneLine(std::string_view text) {
+    std::size_t from = 0, to = text.size();
+    while (from < to && isLineBreak(text[from])) ++from;
+    while (to > from && isLineBreak(text[to - 1])) --to;
+    std::string out;
+    out.reserve(to - from);
+    for (std::size_t i = from; i < to; ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < to && text[i + 1] == '\n') continue;
+        out.push_back(isLineBreak(c) || c == '\t' ? ' ' : c);
+    }
+    return out;
+}
 }  // namespace
 
 TextField::TextField() = default;
@@ -334,31 +353,32 @@ void TextField::insertText(const std::string& text) {
     while (from <= text.size()) {
         std::size_t to = text.find_first_of("\r\n", from);
         if (to == std::string::npos) to = text.size();
-        // What stays of the text besides what is typed (the selection is replaced).
-        const TextRange sel = selectedRange();
-        const std::string_view run = std::string_view(text).substr(from, to - from);
-        if (editRule_) {
-            if (!run.empty()) ruledEdit(sel, run, false);
-        } else if (!run.empty()) {
-            const bool hasPoint = textBesides(sel).find('.') != std::string::npos;
-            const std::size_t room = roomFor(sel);
-            // One more than the room tells a run too long without gathering all of it.
-            const auto accepted = typable(run, hasPoint, room == kNoMaxLength ? room : room + 1);
-            const bool fits = accepted && textinput::length(*accepted) <= room;
-            if (fits && !accepted->empty()) {
-                userEdit(sel, *accepted, EditKind::Typed);
-            } else if (accepted && !fits) {
-                // Too long for the field, a key as well as a word committed at once: told.
-                tellRefused(false, true);
-            } else if (textinput::nextCodePoint(run, 0) < run.size()) {
-                // A key the pad does not have goes in silence; a word it cannot take is told.
-                tellRefused(false, false);
-            }
-        }
+        typeRun(std::string_view(text).substr(from, to - from));
         if (to == text.size()) break;
         insertReturn();
         from = to + 1;
     }
+}
+
+bool TextField::typeRun(std::string_view run) {
+    if (run.empty()) return false;
+    // What stays of the text besides what is typed (the selection is replaced).
+    const TextRange sel = selectedRange();
+    if (editRule_) return ruledEdit(sel, run, false);
+    const bool hasPoint = textBesides(sel).find('.') != std::string::npos;
+    const std::size_t room = roomFor(sel);
+    // One more than the room tells a run too long without gathering all of it.
+    const auto accepted = typable(run, hasPoint, room == kNoMaxLength ? room : room + 1);
+    const bool fits = accepted && textinput::length(*accepted) <= room;
+    if (fits && !accepted->empty()) return userEdit(sel, *accepted, EditKind::Typed);
+    if (accepted && !fits) {
+        // Too long for the field, a key as well as a word committed at once: told.
+        tellRefused(false, true);
+    } else if (textinput::nextCodePoint(run, 0) < run.size()) {
+        // A key the pad does not have goes in silence; a word it cannot take is told.
+        tellRefused(false, false);
+    }
+    return false;
 }
 
 void TextField::deleteBackward() {
@@ -391,8 +411,11 @@ bool TextField::paste() {
     }
     const TextRange sel = selectedRange();
     if (editRule_) return ruledEdit(sel, *clip, true);
-    // One line: a pasted line break never acts as the return key. Past one
-    // more than would fit, nothing is gathered.
+    // One line: a pasted line break never acts as the return key. In free
+    // text it parts the words as a blank; in a field of codes and numbers
+    // (any other keyboard) it goes with what the field does not take. Past
+    // one more than would fit, nothing is gathered.
+    if (keyboardType_ == KeyboardType::Default) clip = asOneLine(*clip);
     const bool hasPoint = textBesides(sel).find('.') != std::string::npos;
     const std::size_t room = roomFor(sel);
     const auto accepted = typable(*clip, hasPoint, room == kNoMaxLength ? room : room + 1);
@@ -467,30 +490,21 @@ void TextField::setMarkedText(const std::string& text) {
 
 void TextField::unmarkText() {
     if (!markedLength_) return;
-    const TextRange marked{markedStart_, markedLength_};
-    const std::size_t room = roomFor(marked);
-    if (!editRule_ && (room == kNoMaxLength || markedLength_ <= room)) {
-        markedLength_ = 0;
-        sendChange();
-        return;
-    }
-    // What is committed meets the length and the rule as typed text does:
-    // refused whole when it does not fit (and told), or judged. Refused, the
-    // composition is gone all the same.
+    // However the composition ends (the input method's commit, a click, the
+    // field left), what is committed goes in as a word committed at once
+    // does: through the keyboard type, the filter, the length and the
+    // delegate, or the rule; taken whole, or refused whole and told. Refused,
+    // the composition is gone all the same.
     auto keep = weak_from_this().lock();
+    const TextRange marked{markedStart_, markedLength_};
     const std::string committed = markedText();
     text_ = textBesides(marked);
     length_ -= markedLength_;
     markedLength_ = 0;
     forgetLine();
     caret_ = anchor_ = markedStart_;
-    if (editRule_) {
-        const std::string without = text_;
-        if (!ruledEdit({markedStart_, 0}, committed, false) || text_ == without) sendChange();
-        return;
-    }
-    sendChange();
-    tellRefused(false, true);
+    const std::string without = text_;
+    if (!typeRun(committed) || text_ == without) sendChange();
 }
 
 void TextField::clearByUser() {

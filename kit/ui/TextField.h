@@ -176,13 +176,18 @@ public:
     // The caret keys (with shift, they move the selection's end), forward
     // deletion, select all, copy, cut and paste. Copy and cut take nothing
     // from a secure field. A paste is one edit: read by the paste reader,
-    // what the keyboard type cannot type and line breaks are left out, and
-    // the rest, when it fits the room left, asked of the delegate as one
-    // replacement, then one change notification; refused, it is posted as
+    // its line breaks and tabs made blanks in free text (the default
+    // keyboard; the line breaks at its ends left out), what the keyboard type
+    // cannot type left out (line breaks on any other), and the rest, when it fits
+    // the room left, asked of the delegate as one replacement, then one
+    // change notification; refused, it is posted as
     // TextFieldEditRefusedNotification.
     bool performEditCommand(EditCommand command) override;
     bool hasText() const override { return !text_.empty(); }
     void setMarkedText(const std::string& text) override;
+    // Ends the composition (so does leaving the field, a click, a caret key
+    // or a paste): what was composed goes in as a word committed at once,
+    // through the same rules, or not at all.
     void unmarkText() override;
     bool hasMarkedText() const override { return markedLength_ > 0; }
     // The clear button's action.
@@ -221,6 +226,10 @@ private:
     // events. Marking replaces the marked text, unbounded and unjudged.
     enum class EditKind { Typed, Pasted, Marking };
     bool userEdit(TextRange range, const std::string& replacement, EditKind kind);
+    // A run of typed or committed text without line breaks, at the selection:
+    // taken whole as the field's rules allow, or refused (and told when a key
+    // the pad lacks is not all it was). True when an edit went in.
+    bool typeRun(std::string_view run);
     // An edit judged by the rule (finished: a paste or the end of editing).
     bool ruledEdit(TextRange range, std::string_view replacement, bool finished);
     void sendChange();

@@ -77,6 +77,10 @@ void ModalTransition::finish() {
         }
     }
     if (movingView) movingView->removeAllAnimations();
+    if (callbacks) {
+        const auto& front = presenting ? moving->viewIfLoaded() : covered->viewIfLoaded();
+        if (front) front->refuseTouchesFor(ViewController::kFirstMoment);
+    }
     if (completion) {
         auto c = std::move(completion);
         c();

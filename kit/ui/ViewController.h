@@ -103,6 +103,12 @@ public:
     bool isBeingPresented() const { return beingPresented_; }
     bool isBeingDismissed() const { return beingDismissed_; }
     static constexpr double kModalDuration = 0.35;
+    // A screen that has just come to the front by a presentation, a
+    // dismissal, a push or a pop takes no click (so no Enter or Escape
+    // either) for this long once it is in place, as an alert takes none in
+    // its own first moment: a second press meant for the screen before does
+    // not land on what replaced it.
+    static constexpr double kFirstMoment = 0.4;
     // Ends a running present/dismiss slide at once (callbacks and completion run).
     static void finishModalTransition();
     static bool modalTransitionRunning();

@@ -68,6 +68,38 @@ TEST_F(GateTest, TypingIsCutToElevenAndTheButtonFollowsAfterATenth) {
     EXPECT_FALSE(button->isUserInteractionEnabled());
 }
 
+// A word still being composed when the field is left goes through the
+// number's rules as a committed one does: digits go in, anything else is
+// refused whole and told.
+TEST_F(GateTest, AWordComposedWhenTheFieldIsLeftMeetsTheNumbersRules) {
+    struct Case {
+        const char* composed;
+        const char* key;  // what ends the composition
+        const char* kept;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"你好", "escape", "138", "输入的内容不符合输入要求"},
+        {"你好", "home", "138", "输入的内容不符合输入要求"},
+        {"0013", "escape", "1380013", ""},
+        {"001380001", "escape", "138", "输入的内容超出可输入的长度"},
+    };
+    openGate();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.composed) + " " + c.key);
+        Service::hideAlertView();
+        phoneField().setText("");
+        driver->tap("#phoneField");
+        driver->type("138");
+        driver->compose(c.composed);
+        driver->key(c.key);
+        EXPECT_EQ(phoneField().text(), c.kept);
+        EXPECT_FALSE(phoneField().hasMarkedText());
+        EXPECT_EQ(notices().empty() ? "" : noticeText(), c.notice);
+        phoneField().resignFirstResponder();
+    }
+}
+
 TEST_F(GateTest, RoutesByBizCodeAsNumberOrTextWhateverSuccessSays) {
     struct Case {
         kit::Json reply;

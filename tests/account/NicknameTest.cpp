@@ -167,6 +167,24 @@ TEST_F(NicknameTest, NoEditCutsTheNickname) {
     EXPECT_EQ(server->lastRequest()->formValue("nick"), "一二三四五六七八九拾");
 }
 
+// A line break pasted into the name parts its words as a blank, counted in
+// the ten ("hello world" is eleven: refused whole and told).
+TEST_F(NicknameTest, ALineBreakPastedIsABlank) {
+    server->route("POST", "user/set_nick", StubReply::json({{"success", true}}));
+    openEdit();
+    kit::Pasteboard::general().setString(std::string("hello\nworld"));
+    driver->key("paste");
+    EXPECT_EQ(screen->nameField()->text(), "");
+    EXPECT_EQ(noticeText(), FieldPaste::kPasteTooLongNotice);
+    kit::Pasteboard::general().setString(std::string("hi\nthere\n"));
+    driver->key("paste");
+    EXPECT_EQ(screen->nameField()->text(), "hi there");
+    kit::Pasteboard::general().clear();
+    driver->tap("保存设置");
+    settle();
+    EXPECT_EQ(server->lastRequest()->formValue("nick"), "hi there");
+}
+
 TEST_F(NicknameTest, TheChainEndsAtTheFirstNicknameAndAnEditGoesBackToItsOwner) {
     server->route("POST", "user/set_nick", StubReply::json({{"success", true}, {"message", ""}}));
     for (bool chain : {true, false}) {

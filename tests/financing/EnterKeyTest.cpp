@@ -61,7 +61,8 @@ TEST_F(EnterKeyTest, TheRepaymentsConfirmationIsNotPressedInItsFirstMoment) {
 }
 
 // 智能增配's Enter opens the fee confirmation; a second Enter while it slides
-// in makes no loan: the interest is seen first. At rest, Enter confirms.
+// in, or in its first moment after, makes no loan: the interest is seen
+// first. Past that moment, Enter confirms.
 TEST_F(EnterKeyTest, TheFeeConfirmationSlidingInMakesNoLoan) {
     world->server.route(
         "GET", "loans/smart_loan",
@@ -82,6 +83,10 @@ TEST_F(EnterKeyTest, TheFeeConfirmationSlidingInMakesNoLoan) {
     settle(kit::NavigationController::kTransitionDuration);
     ASSERT_TRUE(top<MVInterestController>());
     world->driver().expect("确认配资费用");
+    enter();
+    settle(0);
+    EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 0u);
+    settle(kit::ViewController::kFirstMoment);
     enter();
     settle(0);
     EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 1u);

@@ -18,6 +18,7 @@
 #include "financing/MVInterestController.h"
 #include "financing/MVSuperLeverController.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Keyboard.h"
 
 namespace {
 
@@ -212,6 +213,36 @@ TEST_F(SmartFormTest, PassingHandsTheAmountAsTypedAndThePeriods) {
     ASSERT_TRUE(fees);
     EXPECT_EQ(fees->amount(), "4500");
     EXPECT_EQ(fees->months(), "1,3,6");
+}
+
+// The notice of a refused press lies over the amount for a while; a click
+// there goes through it to the field, and the digits typed then land.
+TEST_F(SmartFormTest, AClickOnTheNoticeOverTheAmountReachesTheField) {
+    open();
+    typeAmount("");
+    next();
+    ASSERT_EQ(noticeText(), "请输入增配金额");
+    const kit::Point field = world->driver().centerOf(*form->amountField());
+    ASSERT_TRUE(notices().front()->frame().contains(field));
+    world->driver().tapAt(field);
+    world->driver().type("3000");
+    EXPECT_EQ(noticeText(), "请输入增配金额");
+    EXPECT_EQ(form->amountField()->text(), "3000");
+}
+
+// As on the recharge and withdrawal forms, Enter while the amount is typed
+// presses 下一步: the keypad does not keep the button from the key.
+TEST_F(SmartFormTest, EnterWhileTypingTheAmountPressesNext) {
+    open();
+    world->driver().tap("#amountField");
+    world->driver().key("select-all");
+    world->driver().type("4500");
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    world->driver().key("return");
+    settle();
+    auto fees = top<MVInterestController>();
+    ASSERT_TRUE(fees);
+    EXPECT_EQ(fees->amount(), "4500");
 }
 
 // A minimum with cents starts the form at the next whole yuan, which passes.

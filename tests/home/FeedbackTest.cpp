@@ -149,6 +149,28 @@ TEST_F(FeedbackTest, APasteTooLongForTheServiceIsRefusedWhole) {
     EXPECT_EQ(conversation().size(), 3u);
 }
 
+// A line break or a tab pasted into the text parts the words as a blank;
+// those at the ends of the paste go. What is sent is the text as it shows.
+TEST_F(FeedbackTest, ALineBreakOrTabPastedIsABlank) {
+    open();
+    world->driver().tap("#feedbackText");
+    const std::pair<const char*, const char*> cases[] = {
+        {"hello\nworld", "hello world"},
+        {"第一行\r\n第二行\t第三行\n", "第一行 第二行 第三行"},
+    };
+    for (const auto& [pasted, shown] : cases) {
+        SCOPED_TRACE(pasted);
+        kit::Pasteboard::general().setString(std::string(pasted));
+        world->driver().key("select-all");
+        world->driver().key("paste");
+        EXPECT_EQ(world->driver().find("#feedbackText")->visibleText(), shown);
+    }
+    world->driver().tap("发送");
+    settle();
+    ASSERT_GE(conversation().size(), 2u);
+    EXPECT_EQ(conversation()[1].text, "第一行 第二行 第三行");
+}
+
 // What is spoken between the two taps becomes one voice note of that length.
 TEST_F(FeedbackTest, AVoiceNoteIsEncodedAsItIsSpoken) {
     struct Case {

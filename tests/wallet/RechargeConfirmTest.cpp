@@ -7,6 +7,8 @@
 #include "RechargeFixture.h"
 #include "app/InFlight.h"
 #include "app/MVTradePwdAlertView.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/TextInput.h"
 #include "wallet/MVConformPaymentController.h"
 #include "wallet/MVRechargingController.h"
@@ -91,6 +93,32 @@ TEST_F(RechargeConfirmTest, TheCodeAloneConfirmsAnOrderThatAsksNoPassword) {
     ASSERT_TRUE(recharging);
     EXPECT_EQ(recharging->orderId(), confirm->orderId());
     EXPECT_EQ(recharging->rechargeModel(), confirm->rechargeModel());
+}
+
+// Enter confirms the payment; Enter again while 正在充值 slides in or in its
+// first moment after (0.45 and 0.65 s after the first) finishes nothing: the
+// user sees the recharge under way. Once that moment has passed, Enter is
+// 完成 as before.
+TEST_F(RechargeConfirmTest, ASecondEnterSoonAfterConfirmingLeavesTheProgressShown) {
+    orderOnDemo("200");
+    typeCode(kCode);
+    settle(kit::Keyboard::kAnimationDuration);
+    world->driver().pressReturn();
+    settle(0);
+    EXPECT_EQ(requestsTo("POST", "trade/verify_recharge"), 1u);
+    ASSERT_TRUE(world->top<MVRechargingController>());
+    for (const double gap : {0.45, 0.2}) {
+        world->driver().advance(gap);
+        world->driver().pressReturn();
+        // 完成 would close the stack: nothing slides away.
+        EXPECT_FALSE(kit::ViewController::modalTransitionRunning());
+        EXPECT_TRUE(world->top<MVRechargingController>());
+    }
+    world->driver().advance(kit::NavigationController::kTransitionDuration + kit::ViewController::kFirstMoment - 0.6);
+    world->driver().pressReturn();
+    settle();
+    EXPECT_EQ(stackDepth(), 0u);
+    EXPECT_EQ(world->driver().topViewController(), root);
 }
 
 // How the order reply's "needVerifyPassword" text reads.

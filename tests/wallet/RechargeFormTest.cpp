@@ -138,6 +138,20 @@ TEST_F(RechargeFormTest, ADigitPastTheFieldsLengthIsTold) {
 
 // A point typed on the desktop keyboard stays where it was typed: "150.50" is
 // ordered as 150.5, never as 15050.
+// The notice of a refused press lies over the amount for a while; a click
+// there goes through it to the field, and the digits typed then land.
+TEST_F(RechargeFormTest, AClickOnTheNoticeOverTheAmountReachesTheField) {
+    presentForm(model("100", "50000", "500000", "0"));
+    world->driver().tap("快捷充值");
+    ASSERT_EQ(noticeText(), "请输入正确的金额");
+    const kit::Point field = world->driver().centerOf(*form->amountField());
+    ASSERT_TRUE(notices().front()->frame().contains(field));
+    world->driver().tapAt(field);
+    world->driver().type("500");
+    EXPECT_EQ(noticeText(), "请输入正确的金额");
+    EXPECT_EQ(form->amountField()->text(), "500");
+}
+
 TEST_F(RechargeFormTest, ATypedPointStaysWhereItWasTyped) {
     presentForm(model("100", "50000", "500000"));
     world->driver().tapId("amountField");

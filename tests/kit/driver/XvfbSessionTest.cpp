@@ -466,8 +466,9 @@ TEST_F(XvfbSession, FirstLaunchThroughTheGuideToTheGateWithRealEvents) {
     ASSERT_NO_FATAL_FAILURE(clickSettled("phoneField", "", "the phone field"));
 
     // Keys go where the pointer is (no window manager gives focus). Keys that
-    // reach the window before it has handled the click are not text yet: the
-    // first digit is typed until the field shows it.
+    // reach the window before it has handled the click are not text yet, and
+    // a click in the gate's first moment on screen goes nowhere: the field is
+    // clicked again and the first digit typed until the field shows it.
     const auto phoneIs = [](const std::string& text) {
         return [text](const kit::Json& j) {
             for (const auto& v : j["views"])
@@ -477,6 +478,7 @@ TEST_F(XvfbSession, FirstLaunchThroughTheGuideToTheGateWithRealEvents) {
     };
     bool first = false;
     for (int attempt = 0; attempt < 4 && !first; ++attempt) {
+        if (attempt > 0) ASSERT_NO_FATAL_FAILURE(clickSettled("phoneField", "", "the phone field"));
         ASSERT_TRUE(xdo({"type", "1"}).has_value());
         for (auto until = Clock::now() + std::chrono::seconds(5); !first && Clock::now() < until;) {
             if (auto now = state()) first = phoneIs("1")(*now);

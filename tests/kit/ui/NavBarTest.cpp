@@ -81,6 +81,7 @@ TEST_F(NavBarTest, TappingBackPopsAnimated) {
     auto b = probe("B");
     nav->pushViewController(b, false);
     take();
+    loop.advance(kit::ViewController::kFirstMoment);
     auto back = bar->leftItemView();
     ASSERT_EQ(back, bar->backButton());
     auto center = back->convertPointTo({back->bounds().midX(), back->bounds().midY()}, nullptr);

@@ -18,6 +18,8 @@ protected:
         weakB = b;
         nav->pushViewController(b, false);
         take();
+        // The pushed screen's first moment: a swipe then would reach nobody.
+        loop.advance(ViewController::kFirstMoment);
     }
     // Finger down at x0, moved to x1 in steps, optionally lifted.
     void swipe(double x0, double x1, bool lift = true) {
@@ -125,6 +127,7 @@ TEST_F(SwipeTest, EdgeSwipeOverATableStillPops) {
     auto rows = std::make_shared<Rows>();
     nav->pushViewController(rows, false);
     take();
+    loop.advance(ViewController::kFirstMoment);
     swipe(5, 300);
     loop.advance(1);
     EXPECT_EQ(nav->topViewController(), a);

@@ -242,10 +242,11 @@ TEST_F(TextFieldLengthTest, TheClickAfterALongPasteCostsWhatTheFieldHoldsOnce) {
         {"wide characters, past what one layout can measure", KeyboardType::Default, none,
          repeated("\xE4\xB8\xAD", kMegabyte / 2), kMegabyte / 2 / 3},
         {"control characters", KeyboardType::Default, none, repeated("a\x01\x1b\x7f\t", 64 << 10),
-         (64 << 10) / 5 * 4},
+         (64 << 10) / 5 * 5},
         {"zero-width characters", KeyboardType::Default, none,
          repeated("1\xE2\x80\x8B\xE2\x80\x8D\xEF\xBB\xBF", 64 << 10), (64 << 10) / 10 * 4},
-        {"Windows line breaks", KeyboardType::Default, none, repeated("ab\r\n", 64 << 10), (64 << 10) / 2},
+        // A blank between the lines, none after the last.
+        {"Windows line breaks", KeyboardType::Default, none, repeated("ab\r\n", 64 << 10), (64 << 10) / 4 * 3 - 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -184,7 +184,9 @@ TEST_F(TextFieldTest, MarkedTextIsNotCommittedUntilCommit) {
     EXPECT_FALSE(field->markedTextRange());
     EXPECT_EQ(field->primaryLanguage(), "en-US");
     EXPECT_EQ(field->text(), "ab你好");
-    EXPECT_EQ(log->entries, (std::vector<std::string>{"editingChanged 'ab你好'", "notification 'ab你好'"}));
+    // The committed word is asked about as one committed at once would be.
+    EXPECT_EQ(log->entries, (std::vector<std::string>{"shouldChange 2,0 '你好' on 'ab'", "editingChanged 'ab你好'",
+                                                      "notification 'ab你好'"}));
     kit::textinput::compose("ma");
     kit::textinput::compose("吗");
     kit::textinput::commit();
@@ -197,6 +199,49 @@ TEST_F(TextFieldTest, ResigningCommitsTheComposition) {
     field->resignFirstResponder();
     EXPECT_EQ(field->text(), "好");
     EXPECT_FALSE(field->hasMarkedText());
+}
+
+// However a composition ends, what it commits meets the keyboard type, the
+// filter and the delegate as a word committed at once does: taken, or
+// refused whole (a word told, a single key in silence).
+TEST_F(TextFieldTest, AnEndedCompositionMeetsTheFieldsRules) {
+    struct Case {
+        const char* name;
+        kit::KeyboardType type;
+        const char* composed;
+        std::function<void()> end;
+        bool allowed;
+        const char* text;
+        int told;
+    };
+    const auto commit = [] { kit::textinput::commit(); };
+    const auto resign = [this] { field->resignFirstResponder(); };
+    const auto caret = [] { kit::textinput::key("left"); };
+    const std::vector<Case> cases = {
+        {"letters on a number pad, the field left", kit::KeyboardType::NumberPad, "你好", resign, true, "138", 1},
+        {"letters on a number pad, committed", kit::KeyboardType::NumberPad, "你好", commit, true, "138", 1},
+        {"a letter on a number pad, the caret moved", kit::KeyboardType::NumberPad, "你", caret, true, "138", 0},
+        {"digits on a number pad", kit::KeyboardType::NumberPad, "0013", resign, true, "1380013", 0},
+        {"letters in free text", kit::KeyboardType::Default, "你好", resign, true, "138你好", 0},
+        {"refused by the delegate", kit::KeyboardType::Default, "你好", resign, false, "138", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setKeyboardType(c.type);
+        field->setText("138");
+        ASSERT_TRUE(field->becomeFirstResponder());
+        kit::textinput::compose(c.composed);
+        int told = 0;
+        const kit::Observation refused(this, kit::TextFieldEditRefusedNotification, field.get(),
+                                       [&told](const kit::Notification&) { ++told; });
+        log->allowChange = c.allowed;
+        c.end();
+        log->allowChange = true;
+        EXPECT_EQ(field->text(), c.text);
+        EXPECT_FALSE(field->hasMarkedText());
+        EXPECT_EQ(told, c.told);
+        field->resignFirstResponder();
+    }
 }
 
 TEST_F(TextFieldTest, EditingBeginsAndEndsThroughTheDelegate) {
@@ -399,7 +444,13 @@ TEST_F(TextFieldTest, APasteIsOneEditThroughTheFieldsOwnFilters) {
         {"a point a number pad cannot take", kit::KeyboardType::NumberPad, "", false, "5000.00", true, "", ""},
         {"a point with nothing after it", kit::KeyboardType::NumberPad, "", false, "5000.", true, "5000", "5000"},
         {"replacing the selection", kit::KeyboardType::DecimalPad, "1.5", true, "2.5", true, "2.5", "2.5"},
-        {"a line break never returns", kit::KeyboardType::Default, "", false, "张\n三", true, "张三", "张三"},
+        // In free text a line break or a tab parts the words as a blank; those at the ends go.
+        {"a line break never returns", kit::KeyboardType::Default, "", false, "张\n三", true, "张 三", "张 三"},
+        {"lines and tabs of free text", kit::KeyboardType::Default, "", false, "\nhello\r\nworld\tagain\r\n", true,
+         "hello world again", "hello world again"},
+        {"a line break on a number pad", kit::KeyboardType::NumberPad, "", false, "1380013\n8000", true,
+         "13800138000", "13800138000"},
+        {"a line break in a code", kit::KeyboardType::NamePhonePad, "", false, "600\n036", true, "600036", "600036"},
         {"refused by the delegate", kit::KeyboardType::NumberPad, "1", false, "23", false, "1", "23"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 // A click while screens slide (a presentation, a dismissal, a push, a pop)
-// reaches nobody: not the screen sliding, not the screen beneath it.
+// reaches nobody: not the screen sliding, not the screen beneath it. Nor does
+// one in the first moment of the screen in front once they rest.
 #include <functional>
 
 #include "VcProbe.h"
@@ -69,6 +70,13 @@ TEST_F(TransitionClickTest, AClickWhileScreensSlideReachesNobody) {
         EXPECT_EQ(over, 0);
         loop.advance(c.duration / 2);
         EXPECT_FALSE(kit::TouchPause::active());
+        // At rest, in the first moment of the screen now in front.
+        click();
+        loop.advance(ViewController::kFirstMoment - 0.05);
+        click();
+        EXPECT_EQ(under, 0);
+        EXPECT_EQ(over, 0);
+        loop.advance(0.05);
         click();
         EXPECT_EQ(under, c.overOnTopAfter ? 0 : 1);
         EXPECT_EQ(over, c.overOnTopAfter ? 1 : 0);
@@ -97,7 +105,7 @@ TEST_F(TransitionClickTest, AButtonHeldWhenScreensStartToSlideIsNotPressed) {
         window->sendTouch(t);
         EXPECT_EQ(under, 0);
         EXPECT_EQ(over, 0);
-        loop.advance(NavigationController::kTransitionDuration);
+        loop.advance(NavigationController::kTransitionDuration + ViewController::kFirstMoment);
         click();
         EXPECT_EQ(over, 1);  // a new click presses what is there
     }
