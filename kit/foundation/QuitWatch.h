@@ -24,11 +24,11 @@ struct Settings {
     // What must be finished, touching nothing the main thread uses outside a
     // Held call; returns the process's status. Empty: a held main thread is
     // ended as a stuck one is.
-    std::function<int()> takeOver;
+    std::function<int()> takeOver = {};
     double graceSeconds = 2;
     // Said to beforeForced; a literal.
     const char* stuck = "the quit signal was not taken up in time";
-    std::function<void(const char* why)> beforeForced;
+    std::function<void(const char* why)> beforeForced = {};
 };
 
 // The first call takes the quit signals and starts the watch; a later one
