@@ -1,11 +1,13 @@
 // marvolt: the window on the demo service, or headless under a driver script
 // or a tour of the screens.
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -171,6 +173,14 @@ void gaveUpWaiting(const char* what, double seconds) {
     finishWritesUnderWay();
 }
 
+// SDL shows a message window from a child of the main thread, which waits
+// for it: a start ended while the message is up takes the window with it.
+void endMessageWindows() {
+    std::ifstream children("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+    for (long pid = 0; children >> pid;)
+        if (pid > 1) ::kill(static_cast<pid_t>(pid), SIGTERM);
+}
+
 // What the message window says of a folder that cannot be used.
 std::string folderFailure(kit::FolderLock::Failure failure) {
     switch (failure) {
@@ -238,6 +248,7 @@ int runApplication(const kit::CommandLine& cl) {
         // back (one that does not answer): it touches nothing that thread
         // uses there, and the settings are written without the run loop.
         quit.takeOver = [&endService, &refused] {
+            if (refused.load()) endMessageWindows();
             endService();
             kit::quitdeadline::step("the settings to be written", 10);
             kit::UserDefaults::standard().writeNow();

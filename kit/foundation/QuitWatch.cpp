@@ -32,6 +32,7 @@ std::atomic<int> g_state{Running};
 std::atomic<std::uint64_t> g_heldCalls{0};  // Held calls entered, so the watch tells one from the next
 std::atomic<int> g_asked{0};
 std::atomic<std::uint64_t> g_quits{0};  // quits done with (over())
+std::atomic<pid_t> g_watching{0};  // the process the watch runs in
 int g_signalWrite = -1;  // the handler's end of the watch's pipe
 int g_signalRead = -1;
 std::array<bool, kQuitSignals.size()> g_taken{};
@@ -44,6 +45,13 @@ bool g_installed = false;
 thread_local int t_held = 0;
 
 extern "C" void onQuitSignal(int sig) {
+    // A child forked without a new program (SDL shows its message windows so)
+    // has no watch: the signal takes its own action there.
+    if (::getpid() != g_watching) {
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+        return;
+    }
     const int saved = errno;
     int none = 0;
     g_asked.compare_exchange_strong(none, sig);
@@ -125,6 +133,7 @@ void install(Settings settings) {
     g_settings = std::move(settings);
     if (g_installed) return;
     g_installed = true;
+    g_watching = ::getpid();
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
     g_signalRead = fds[0];

@@ -16,7 +16,8 @@ namespace kit {
 //   `beforeForced` lets what must not be cut short finish, and the signal's
 //   own action ends the process.
 // A quit signal the process was started with ignored (HUP under nohup, INT
-// in a shell's background job) stays ignored.
+// in a shell's background job) stays ignored. In a child forked from the
+// process (no watch runs there), a quit signal takes its own action.
 namespace quitwatch {
 
 struct Settings {

@@ -443,6 +443,16 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
+        // The message window a refused launch opens (bounded); "" when none came.
+    std::string newMessageWindow(const std::set<std::string>& before) {
+        for (auto until = Clock::now() + std::chrono::seconds(30); Clock::now() < until;) {
+            for (const auto& id : marvoltWindows())
+                if (!before.count(id)) return id;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return {};
+    }
+
     // Every file of a folder with its bytes and its time of change: what a
     // process that writes nothing leaves as it was.
     static std::map<std::string, std::string> everything(const fs::path& folder) {
@@ -912,6 +922,28 @@ TEST_F(XvfbSession, AHangUpIgnoredAtTheStartLeavesTheWindowOpen) {
         EXPECT_EQ(said.find("gave up"), std::string::npos) << l.what << ": " << said;
         expectWholeEnd(home, cell, "", l.what);
     }
+}
+
+// A launch refused in its message window, then a quit signal (the session
+// ending before the message was read): the process ends with the refusal's
+// status and its message window goes with it.
+TEST_F(XvfbSession, AQuitSignalTakesTheRefusalsMessageWindowWithIt) {
+    if (onPath("xwininfo").empty()) GTEST_SKIP() << "xwininfo is not installed";
+    const fs::path file = dir / "a file";
+    std::ofstream(file) << "not a folder";
+    const auto before = marvoltWindows();
+    const fs::path err = dir / "refused.err";
+    app = launch(file.string(), err);
+    const std::string box = newMessageWindow(before);
+    ASSERT_FALSE(box.empty()) << "no message window: " << readAll(err);
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(std::chrono::seconds(30)), std::optional<int>(1)) << readAll(err);
+    bool gone = false;
+    for (auto until = Clock::now() + std::chrono::seconds(10); !gone && Clock::now() < until;) {
+        gone = !marvoltWindows().count(box);
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(gone) << "the message window stayed";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -121,6 +122,27 @@ TEST_F(QuitWatchDeathTest, ASignalBlockedAtTheStartStillAsks) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "asked");
+}
+
+// A child forked without a new program (SDL's message window) has no watch of
+// its own: a quit signal sent to it takes the signal's own action.
+TEST_F(QuitWatchDeathTest, AForkedChildTakesAQuitSignalsOwnAction) {
+    EXPECT_EXIT(
+        {
+            install(0);
+            const pid_t child = fork();
+            if (child == 0) {
+                raise(SIGTERM);
+                _exit(3);
+            }
+            int status = 0;
+            if (child < 0 || waitpid(child, &status, 0) != child) std::exit(2);
+            if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM) std::exit(4);
+            if (kit::quitwatch::asked() != 0) std::exit(5);
+            std::fputs("the child ended by the signal\n", stderr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "the child ended by the signal");
 }
 
 }  // namespace
