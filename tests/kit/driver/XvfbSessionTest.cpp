@@ -387,7 +387,9 @@ protected:
                         const std::string& what) {
         const kit::Json user = userIn(home, cell);
         EXPECT_FALSE(user.is_null()) << what;
-        if (!nick.empty()) EXPECT_EQ(user.value("nick", ""), nick) << what;
+        if (!nick.empty()) {
+            EXPECT_EQ(user.value("nick", ""), nick) << what;
+        }
         for (const auto& entry : fs::directory_iterator(home))
             EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << what << ": " << entry.path();
         EXPECT_FALSE(kit::Json::parse(readAll(fs::path(home) / "defaults.json"), nullptr, false).is_discarded())
@@ -467,7 +469,8 @@ protected:
                 std::ifstream in(entry.path(), std::ios::binary);
                 std::stringstream ss;
                 ss << in.rdbuf();
-                what += ":" + ss.str();
+                what += ':';
+                what += ss.str();
             }
             files[fs::relative(entry.path(), folder).string()] = what;
         }
