@@ -75,7 +75,14 @@ public:
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& tty) {
         posix_spawnattr_t attr;
         posix_spawnattr_init(&attr);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+        // The quit signals as a terminal's session starts with them, whatever this test was started with.
+        sigset_t quit, none;
+        sigemptyset(&quit);
+        for (int sig : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&quit, sig);
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attr, &quit);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         // Opened after the new session begins, the terminal becomes its controlling one.
