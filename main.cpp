@@ -1,13 +1,10 @@
 // marvolt: the window on the demo service, or headless under a driver script
 // or a tour of the screens.
-#include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -173,14 +170,6 @@ void gaveUpWaiting(const char* what, double seconds) {
     finishWritesUnderWay();
 }
 
-// SDL shows a message window from a child of the main thread, which waits
-// for it: a start ended while the message is up takes the window with it.
-void endMessageWindows() {
-    std::ifstream children("/proc/self/task/" + std::to_string(::getpid()) + "/children");
-    for (long pid = 0; children >> pid;)
-        if (pid > 1) ::kill(static_cast<pid_t>(pid), SIGTERM);
-}
-
 // What the message window says of a folder that cannot be used.
 std::string folderFailure(kit::FolderLock::Failure failure) {
     switch (failure) {
@@ -233,7 +222,6 @@ int runApplication(const kit::CommandLine& cl) {
         kit::quitdeadline::step("the settings to be written", 10);
         kit::UserDefaults::standard().synchronize();
     };
-    std::atomic<bool> refused{false};
     kit::quitwatch::Settings quit;
     if (cl.headless) {
         // A script cut short ends by the signal, as it always has, once a write under way has finished.
@@ -247,12 +235,13 @@ int runApplication(const kit::CommandLine& cl) {
         // The end done for a main thread the display holds and never gives
         // back (one that does not answer): it touches nothing that thread
         // uses there, and the settings are written without the run loop.
-        quit.takeOver = [&endService, &refused] {
-            if (refused.load()) endMessageWindows();
+        quit.takeOver = [&endService] {
+            // A start refused in its message window ends as refused, the window with it.
+            const bool refused = kit::closeDesktopMessage();
             endService();
             kit::quitdeadline::step("the settings to be written", 10);
             kit::UserDefaults::standard().writeNow();
-            return refused.load() ? 1 : 0;
+            return refused ? 1 : 0;
         };
     }
     kit::quitwatch::install(quit);
@@ -276,7 +265,6 @@ int runApplication(const kit::CommandLine& cl) {
     // cannot be made says so here too.
     const kit::FolderLock folderLock(kit::Paths::dataDir());
     if (!folderLock.held()) {
-        refused = true;
         refuseFolder(folderLock, !cl.headless);
         return 1;
     }

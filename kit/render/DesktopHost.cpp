@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -514,10 +517,30 @@ int DesktopHost::run() {
     return 0;
 }
 
+namespace {
+
+// The thread showing a message window, or 0. SDL shows it from a child of
+// that thread, which waits for it; the child outlives a parent that ends.
+std::atomic<pid_t> g_messageShower{0};
+
+}  // namespace
+
 bool showDesktopMessage(const std::string& title, const std::string& text) {
     // Needs no initialised video: SDL opens and closes its own connection.
     const quitwatch::Held held;
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+    g_messageShower = ::gettid();
+    const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+    g_messageShower = 0;
+    return shown;
+}
+
+bool closeDesktopMessage() {
+    const pid_t shower = g_messageShower.load();
+    if (shower == 0) return false;
+    std::ifstream children("/proc/self/task/" + std::to_string(shower) + "/children");
+    for (long pid = 0; children >> pid;)
+        if (pid > 1) ::kill(static_cast<pid_t>(pid), SIGTERM);
+    return true;
 }
 
 }  // namespace kit

@@ -150,5 +150,8 @@ private:
 // open (a start that cannot go on): a small message window with one button,
 // which returns once it is closed. False when there is no desktop to show it on.
 bool showDesktopMessage(const std::string& title, const std::string& text);
+// Takes down the message window showDesktopMessage shows now, from any thread
+// (a quit ending the process meanwhile); false when none is up.
+bool closeDesktopMessage();
 
 }  // namespace kit
