@@ -1,9 +1,7 @@
 // marvolt: the window on the demo service, or headless under a driver script
 // or a tour of the screens.
-#include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +24,7 @@
 #include "kit/foundation/FolderLock.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/QuitDeadline.h"
-#include "kit/foundation/QuitSignals.h"
+#include "kit/foundation/QuitWatch.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
@@ -144,26 +142,16 @@ void writeWindowState(const std::string& path, const kit::Driver& driver, const 
 
 // --- the process ------------------------------------------------------------------
 
-// Set once the window is gone (or the script has ended): the process is
-// ending, and a further quit signal must not cut its last write short.
-// Before that (a quit while the window is not yet open), a quit signal
-// outside the window's own watch ends the process as it always does, once a
-// write of the service's file under way has finished.
-std::atomic<bool> g_ending{false};
-// A quit signal that came while the process was ending.
-std::atomic<int> g_lateQuitSignal{0};
-
 // How long the end waits for a write of the demo service's file. A write cut
 // short leaves the file as the last whole write left it, and nothing it
 // carried has been answered yet.
 constexpr double kWriteBound = 30;
 
-// One line on standard error, from anywhere, a signal's handler included.
+// One line on standard error, from any thread.
 void say(const char* text) {
     [[maybe_unused]] const ssize_t n = ::write(2, text, std::strlen(text));
 }
 
-// Safe in a signal's handler.
 void finishWritesUnderWay() {
     if (!standin::StateWriter::awaitWritesUnderWay(kWriteBound))
         say("marvolt: gave up waiting for the demo service's file to be written\n");
@@ -171,34 +159,17 @@ void finishWritesUnderWay() {
 
 // The process ends before its end is done: say why, then let a write under way finish.
 void endingCutShort(const char* what) {
-    char line[300];
+    char line[512];
     std::snprintf(line, sizeof line, "marvolt: %s\n", what);
     say(line);
     finishWritesUnderWay();
 }
 
 void gaveUpWaiting(const char* what, double seconds) {
-    char line[300];
-    std::snprintf(line, sizeof line, "gave up after %g s waiting for %s", seconds, what);
-    endingCutShort(line);
-}
-
-extern "C" void marvoltQuitSignal(int sig) {
-    if (g_ending.load()) {
-        g_lateQuitSignal = sig;
-        return;
-    }
+    char line[512];
+    std::snprintf(line, sizeof line, "marvolt: gave up after %g s waiting for %s\n", seconds, what);
+    say(line);
     finishWritesUnderWay();
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
-}
-
-void watchQuitSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = marvoltQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : kit::kQuitSignals) sigaction(sig, &sa, nullptr);
 }
 
 // What the message window says of a folder that cannot be used.
@@ -249,8 +220,56 @@ void refuseFolder(const std::string& name, int error, bool desktop) {
 }
 
 int runApplication(const kit::CommandLine& cl) {
-    watchQuitSignals();
     kit::quitdeadline::setGiveUp(gaveUpWaiting);
+
+    // The demo service, when this process runs it, and the end's parts. Set
+    // up first: a quit may come at any moment from here on.
+    std::unique_ptr<standin::StubServer> server;
+    std::unique_ptr<standin::DemoService> demo;
+    // The service ends before anything it serves, the window already gone:
+    // it takes no more requests, the handlers under way finish, and what
+    // they changed is written.
+    const auto endService = [&server, &demo] {
+        if (!server) return;
+        kit::quitdeadline::step("the demo service's requests under way", kWriteBound + 5);
+        server->stop();
+        kit::quitdeadline::step("the demo service's file to be written", kWriteBound + 5);
+        demo.reset();
+        server.reset();
+    };
+    const auto flushSettings = [] {
+        kit::quitdeadline::step("the settings to be written", 10);
+        kit::UserDefaults::standard().synchronize();
+    };
+    kit::quitwatch::Settings quit;
+    if (cl.headless) {
+        // A script cut short ends by the signal, as it always has, once a write under way has finished.
+        quit.graceSeconds = 0;
+        quit.beforeForced = [](const char*) { finishWritesUnderWay(); };
+    } else {
+        // Until the window opens, the start runs on to where it looks for a quit.
+        quit.graceSeconds = 30;
+        quit.stuck = "the start did not take up the quit signal in time";
+        quit.beforeForced = endingCutShort;
+        // The end done for a main thread the display holds and never gives
+        // back (one that does not answer): it touches nothing that thread
+        // uses there, and the settings are written without the run loop.
+        quit.takeOver = [&endService] {
+            // A start refused in its message window ends as refused, the window with it.
+            const bool refused = kit::closeDesktopMessage();
+            endService();
+            kit::quitdeadline::step("the settings to be written", 10);
+            kit::UserDefaults::standard().writeNow();
+            return refused ? 1 : 0;
+        };
+    }
+    kit::quitwatch::install(quit);
+    // However the start ends, the end is this thread's from then on (or the watch's, which it then waits for).
+    const struct TakeUp {
+        ~TakeUp() {
+            if (!kit::quitwatch::takeUp()) kit::quitwatch::awaitTheEnd();
+        }
+    } takeUpAtTheEnd;
     if (!cl.home.empty()) kit::Paths::setHome(cl.home);
     kit::Screen::setSize(cl.device);
 
@@ -278,8 +297,6 @@ int runApplication(const kit::CommandLine& cl) {
     kit::ServiceSettings::setCurrent(kit::ServiceSettings::loadFromDataFolder());
 
     // With no service named, the demo service runs here on loopback.
-    std::unique_ptr<standin::StubServer> server;
-    std::unique_ptr<standin::DemoService> demo;
     std::string baseUrl = cl.baseUrl;
     if (baseUrl.empty()) {
         server = std::make_unique<standin::StubServer>();
@@ -309,22 +326,6 @@ int runApplication(const kit::CommandLine& cl) {
     // The demo service is on loopback: always within reach, whatever the
     // routing table says. Scripts still switch it with `net on` / `net off`.
     if (server || cl.headless) kit::Reachability::setForcedStatus(kit::NetworkStatus::reachable);
-
-    // The service ends before anything it serves, the window already gone:
-    // it takes no more requests, the handlers under way finish, and what
-    // they changed is written.
-    const auto endService = [&server, &demo] {
-        if (!server) return;
-        kit::quitdeadline::step("the demo service's requests under way", kWriteBound + 5);
-        server->stop();
-        kit::quitdeadline::step("the demo service's file to be written", kWriteBound + 5);
-        demo.reset();
-        server.reset();
-    };
-    const auto flushSettings = [] {
-        kit::quitdeadline::step("the settings to be written", 10);
-        kit::UserDefaults::standard().synchronize();
-    };
 
     int rc = 0;
     {
@@ -393,20 +394,20 @@ int runApplication(const kit::CommandLine& cl) {
                 for (const auto& f : result.failures) std::cerr << "tour: " << f << "\n";
                 rc = result.ok() ? 0 : 1;
             }
-            g_ending = true;
         } else {
             kit::DesktopHost::Options options;
             options.scale = cl.scaleGiven ? cl.scale : 0;
-            // A window stuck past the quit's grace time still lets a write of the service's file finish.
-            options.beforeForcedQuit = endingCutShort;
+            // Held by the display, the end is done for the window; a window stuck
+            // elsewhere past the quit's grace time still lets a write of the service's file finish.
+            options.quit.takeOver = quit.takeOver;
+            options.quit.beforeForced = endingCutShort;
             // A display gone ends the process where that is noticed, after what must be finished:
             // a failure, unless a quit was asked for anyway.
             options.onDisplayLost = [&endService, &flushSettings] {
                 say("marvolt: the display went away\n");
-                g_ending = true;
                 endService();
                 flushSettings();
-                return kit::DesktopHost::quitSignal() == 0 && g_lateQuitSignal.load() == 0 ? 1 : 0;
+                return kit::DesktopHost::quitSignal() == 0 ? 1 : 0;
             };
             // F2 on the demo service: a push of the next system message; F3: of the next of today's orders.
             if (demo) {
@@ -428,7 +429,9 @@ int runApplication(const kit::CommandLine& cl) {
             // Outbound links stay recorded; a number to call is shown, a web page
             // (the store page of "给我们评分") goes to the desktop's opener.
             kit::Application::shared().setOpenURLHandler([](const std::string& url) { return kit::openOnDesktop(url); });
-            if (!host.open()) {
+            if (kit::quitwatch::asked() != 0) {
+                // A quit before the window opens: it never does, and the start ends here.
+            } else if (!host.open()) {
                 std::cerr << "marvolt: " << host.error() << "\n"
                           << "  (without a display: marvolt --headless --tour DIR)\n";
                 rc = 1;
@@ -436,10 +439,10 @@ int runApplication(const kit::CommandLine& cl) {
                 if (!host.fitNote().empty()) std::cerr << "marvolt: " << host.fitNote() << "\n";
                 rc = host.run();
             }
-            // Before the window goes: its watch hands the quit signals back to marvoltQuitSignal.
-            g_ending = true;
             kit::quitdeadline::step("the window to close", 5);
         }
+        // The end is this thread's from here on: a further quit signal does not cut it short.
+        if (!kit::quitwatch::takeUp()) kit::quitwatch::awaitTheEnd();
         endService();
         kit::quitdeadline::step("the screens to close", 5);
         window->setRootViewController(nullptr);
@@ -464,6 +467,11 @@ int runApplication(const kit::CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Quit signals are taken from the first moment: one that comes before the
+    // window opens ends the start through the quit as well.
+    kit::quitwatch::install({.graceSeconds = 30,
+                             .stuck = "the start did not take up the quit signal in time",
+                             .beforeForced = endingCutShort});
     std::vector<std::string> args(argv + 1, argv + argc);
     const char* env = std::getenv("MARVOLT_BASE_URL");
     auto parsed = kit::parseCommandLine(args, env ? env : "");

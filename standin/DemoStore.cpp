@@ -253,7 +253,7 @@ bool StateWriter::awaitWritesUnderWay(double seconds) {
 }
 
 void StateWriter::run() {
-    // A quit signal's handler may wait for this thread's write: it must run elsewhere.
+    // Quit signals are for the threads that look for them (kit/foundation/QuitWatch.h).
     kit::blockQuitSignals();
     std::unique_lock lock(mutex_);
     for (;;) {

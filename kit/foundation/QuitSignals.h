@@ -9,8 +9,8 @@ namespace kit {
 // session's end (TERM), Ctrl+C (INT) and the terminal it ran in closed (HUP).
 inline constexpr std::array<int, 3> kQuitSignals{SIGTERM, SIGINT, SIGHUP};
 
-// Keeps the quit signals from the calling thread: a thread that a quit
-// signal's handler may wait for must not run that handler itself.
+// Keeps the quit signals from the calling thread: they go to the threads that
+// look for them (QuitWatch.h), never into a write of a file under way.
 inline void blockQuitSignals() {
     sigset_t set;
     sigemptyset(&set);

@@ -208,6 +208,10 @@ std::vector<std::string> UserDefaults::allKeys() const {
 
 bool UserDefaults::synchronize() {
     writeBehind_->cancel();
+    return writeNow();
+}
+
+bool UserDefaults::writeNow() {
     // Nothing changed since the last write: the file already says it all.
     if (!dirty_ && !isInMemory() && ::access(filePath().c_str(), F_OK) == 0) return true;
     return writeFile();

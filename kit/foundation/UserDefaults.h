@@ -40,6 +40,10 @@ public:
     const Json& dictionary() const { return values_; }
     // Writes now, unless nothing changed since the last write; false when the file could not be written.
     bool synchronize();
+    // Writes what changed, without touching the run loop: the end a quit
+    // watch does on its own thread while the main thread is held where it
+    // touches no settings (kit/foundation/QuitWatch.h).
+    bool writeNow();
 
     bool isInMemory() const { return folder_.empty(); }
     std::string filePath() const;                   // "" in memory

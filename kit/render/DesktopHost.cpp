@@ -7,19 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "kit/foundation/Pasteboard.h"
-#include "kit/foundation/QuitSignals.h"
+#include "kit/foundation/QuitWatch.h"
 #include "kit/render/DisplayLoss.h"
 #include "kit/render/Snapshot.h"
 #include "kit/render/WindowFit.h"
@@ -58,36 +56,22 @@ std::string scaleNote(double asked, const WindowFit& fit, Size usable) {
     return text;
 }
 
+// SDL's calls that may wait for the display's answer, where the quit watch may end the process for us.
+void captureMouse(bool on) {
+    const quitwatch::Held held;
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+bool pollEvent(SDL_Event& e) {
+    const quitwatch::Held held;
+    return SDL_PollEvent(&e) != 0;
+}
+
 }  // namespace
 
 // --- quitting on a signal ------------------------------------------------------------
 
 namespace {
-
-// Where a quit signal writes its number; the watch reads it. A pipe, since a
-// signal handler may do little more than write.
-int g_quitSignalWrite = -1;
-// The quit signal that came while a window was open.
-std::atomic<int> g_quitSignal{0};
-
-extern "C" void onQuitSignal(int sig) {
-    g_quitSignal = sig;
-    const auto n = static_cast<unsigned char>(sig);
-    if (g_quitSignalWrite >= 0) {
-        const ssize_t written = ::write(g_quitSignalWrite, &n, 1);
-        (void)written;
-    }
-}
-
-// Waits for `fd` to become readable at most `ms` milliseconds (-1: for ever), across interruptions.
-bool readable(int fd, int ms) {
-    pollfd p{fd, POLLIN, 0};
-    for (;;) {
-        const int r = ::poll(&p, 1, ms);
-        if (r >= 0) return r > 0;
-        if (errno != EINTR) return false;
-    }
-}
 
 struct Pipe {
     int read = -1, write = -1;
@@ -104,7 +88,6 @@ struct Pipe {
     }
     Pipe(const Pipe&) = delete;
     Pipe& operator=(const Pipe&) = delete;
-    bool ok() const { return read >= 0 && write >= 0; }
     void put() const {
         const char c = 1;
         const ssize_t written = ::write(write, &c, 1);
@@ -119,68 +102,23 @@ struct Pipe {
 
 }  // namespace
 
-// The run sees a quit signal at its next turn; the watch wakes it at once
-// without touching the display (a pipe beside the display's connection, or
-// the run loop's own wake), and ends the process itself when the run has not
-// taken the quit up within the grace time.
-struct DesktopHost::QuitWatch {
-    Pipe signals;
-    Pipe taken;
-    Pipe wake;  // the run waits on it beside the display
-    std::array<struct sigaction, kQuitSignals.size()> old{};
-    std::thread thread;
-    std::function<void(const char*)> beforeForcedQuit;
-
-    QuitWatch(RunLoop& loop, double grace, std::function<void(const char*)> before)
-        : beforeForcedQuit(std::move(before)) {
-        if (!signals.ok() || !taken.ok() || !wake.ok()) return;
-        g_quitSignal = 0;
-        g_quitSignalWrite = signals.write;
-        struct sigaction sa {};
-        sa.sa_handler = onQuitSignal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        for (std::size_t i = 0; i < kQuitSignals.size(); ++i) sigaction(kQuitSignals[i], &sa, &old[i]);
-        const int ms = static_cast<int>(std::ceil(std::max(0.0, grace) * 1000));
-        thread = std::thread([this, &loop, ms] { watch(loop, ms); });
-    }
-    ~QuitWatch() {
-        if (!thread.joinable()) return;
-        for (std::size_t i = 0; i < kQuitSignals.size(); ++i) sigaction(kQuitSignals[i], &old[i], nullptr);
-        g_quitSignalWrite = -1;
-        takeUp();
-        thread.join();
-    }
-    QuitWatch(const QuitWatch&) = delete;
-    QuitWatch& operator=(const QuitWatch&) = delete;
-
-    // The run ends: the watch has nothing more to do.
-    void takeUp() { taken.put(); }
-
-    void watch(RunLoop& loop, int graceMs) {
-        pollfd fds[2] = {{signals.read, POLLIN, 0}, {taken.read, POLLIN, 0}};
-        for (;;) {
-            if (::poll(fds, 2, -1) < 0) {
-                if (errno == EINTR) continue;
-                return;
-            }
-            if (fds[1].revents) return;
-            if (!fds[0].revents) continue;
-            unsigned char sig = 0;
-            if (::read(signals.read, &sig, 1) != 1) continue;
+// The run sees a quit signal at its next turn; the quit watch
+// (kit/foundation/QuitWatch.h) wakes it at once without touching the display:
+// a pipe beside the display's connection, or the run loop's own wake.
+struct DesktopHost::QuitWake {
+    Pipe wake;
+    explicit QuitWake(RunLoop& loop) {
+        quitwatch::setWake([this, &loop] {
             wake.put();
-            loop.postFromAnyThread([] {});  // wakes a loop that sleeps on its own
-            if (readable(taken.read, graceMs)) return;
-            // The run is stuck in something that does not end.
-            if (beforeForcedQuit) beforeForcedQuit("the window did not take up the quit signal in time");
-            ::signal(sig, SIG_DFL);
-            ::raise(sig);
-            ::_exit(128 + sig);
-        }
+            loop.postFromAnyThread([] {});
+        });
     }
+    ~QuitWake() { quitwatch::setWake({}); }
+    QuitWake(const QuitWake&) = delete;
+    QuitWake& operator=(const QuitWake&) = delete;
 };
 
-int DesktopHost::quitSignal() { return g_quitSignal.load(); }
+int DesktopHost::quitSignal() { return quitwatch::asked(); }
 
 DesktopHost::DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options options)
     : window_(std::move(window)), loop_(&loop), options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
@@ -188,41 +126,66 @@ DesktopHost::DesktopHost(std::shared_ptr<Window> window, RunLoop& loop, Options 
 }
 
 DesktopHost::~DesktopHost() {
-    quitWatch_.reset();
+    const bool watched = quitWake_ != nullptr;
+    quitWake_.reset();
     if (sdl_->videoUp) Pasteboard::general().setMirror({});
-    if (sdl_->displayFd >= 0) {
-        // On X, SDL's teardown waits for answers that a display gone meanwhile
-        // never gives: the window goes at once, the process's end closes the connections.
-        DisplayLossWatch::closeWindow(sdl_->window);
-    } else {
-        if (textInputOn_) SDL_StopTextInput();
-        if (sdl_->window) SDL_DestroyWindow(sdl_->window);
-        if (sdl_->videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    {
+        const quitwatch::Held held;
+        if (sdl_->displayFd >= 0) {
+            // On X, SDL's teardown waits for answers that a display gone meanwhile
+            // never gives: the window goes at once, the process's end closes the connections.
+            DisplayLossWatch::closeWindow(sdl_->window);
+        } else {
+            if (textInputOn_) SDL_StopTextInput();
+            if (sdl_->window) SDL_DestroyWindow(sdl_->window);
+            if (sdl_->videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
     }
     displayWatch_.reset();
+    // The window is gone: whoever owns it does the rest of the end.
+    if (watched) quitwatch::over();
 }
 
 bool DesktopHost::open() {
     if (sdl_->window) return true;
+    if (!quitWake_) {
+        quitwatch::install(options_.quit);
+        quitWake_ = std::make_unique<QuitWake>(*loop_);
+    }
     // Frames are drawn in memory and copied: a GPU context would only slow the start.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Quit signals are ours to watch (QuitWatch), not SDL's.
+    // Quit signals are ours to watch (kit/foundation/QuitWatch.h), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!displayWatch_) {
         displayWatch_ = std::make_unique<DisplayLossWatch>([this] {
-            // The quit is taken up here: the watch does not end the process meanwhile.
-            if (quitWatch_) quitWatch_->takeUp();
+            // The quit is taken up here, unless the quit watch already does the end.
+            if (!quitwatch::takeUp()) quitwatch::awaitTheEnd();
             return options_.onDisplayLost ? options_.onDisplayLost() : 1;
         });
     }
+    {
+        // Each of these may wait for the display's answer.
+        const quitwatch::Held held;
+        if (!openWindow()) return false;
+    }
+    redraw();
+    return true;
+}
+
+bool DesktopHost::openWindow() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("no video device: ") + SDL_GetError();
         return false;
     }
     sdl_->videoUp = true;
     // The application's copies reach the desktop's clipboard, and pastes read it.
-    Pasteboard::general().setMirror({.write = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+    Pasteboard::general().setMirror({.write =
+                                         [](const std::string& text) {
+                                             const quitwatch::Held held;
+                                             SDL_SetClipboardText(text.c_str());
+                                         },
                                      .read = []() -> std::optional<std::string> {
+                                         const quitwatch::Held held;
                                          if (!SDL_HasClipboardText()) return std::nullopt;
                                          char* text = SDL_GetClipboardText();
                                          if (!text) return std::nullopt;
@@ -268,18 +231,13 @@ bool DesktopHost::open() {
     // Text input follows the first responder (updateTextInput).
     SDL_StopTextInput();
     textInputOn_ = false;
-    quitWatch_ = std::make_unique<QuitWatch>(*loop_, options_.quitGraceSeconds, options_.beforeForcedQuit);
-    redraw();
     return true;
 }
 
-void DesktopHost::close() {
-    if (!closed_ && quitWatch_) quitWatch_->takeUp();
-    closed_ = true;
-}
+void DesktopHost::close() { closed_ = true; }
 
 bool DesktopHost::endAsked() {
-    if (g_quitSignal.load() != 0) close();
+    if (quitwatch::asked() != 0) close();
     return closed_;
 }
 
@@ -327,18 +285,22 @@ void DesktopHost::redraw() {
     const int w = sdl_->width, h = sdl_->height;
     sdl_->pixels.assign(static_cast<std::size_t>(w) * h, 0xffffffffu);
     renderInto(*window_, pixelScale(), sdl_->pixels.data(), w, h, w * 4);
-    SDL_Surface* target = SDL_GetWindowSurface(sdl_->window);
-    SDL_Surface* source =
-        SDL_CreateRGBSurfaceWithFormatFrom(sdl_->pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (target && source) {
-        // The bands beside or above the phone's screen when the window's aspect differs.
-        if (w < target->w || h < target->h) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 32, 32, 32));
-        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        SDL_Rect at{sdl_->left, sdl_->top, w, h};
-        SDL_BlitSurface(source, nullptr, target, &at);
-        SDL_UpdateWindowSurface(sdl_->window);
+    {
+        // Showing the frame waits for the display's answer.
+        const quitwatch::Held held;
+        SDL_Surface* target = SDL_GetWindowSurface(sdl_->window);
+        SDL_Surface* source =
+            SDL_CreateRGBSurfaceWithFormatFrom(sdl_->pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (target && source) {
+            // The bands beside or above the phone's screen when the window's aspect differs.
+            if (w < target->w || h < target->h) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 32, 32, 32));
+            SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+            SDL_Rect at{sdl_->left, sdl_->top, w, h};
+            SDL_BlitSurface(source, nullptr, target, &at);
+            SDL_UpdateWindowSurface(sdl_->window);
+        }
+        if (source) SDL_FreeSurface(source);
     }
-    if (source) SDL_FreeSurface(source);
     ++frames_;
     if (frameObserver_) frameObserver_();
 }
@@ -393,6 +355,8 @@ void DesktopHost::updateTextInput() {
     const bool wants = textinput::current() != nullptr;
     if (wants == textInputOn_) return;
     textInputOn_ = wants;
+    // The input method's focus goes to the display.
+    const quitwatch::Held held;
     if (wants) {
         SDL_StartTextInput();
     } else {
@@ -419,7 +383,7 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         if (e.button.button != SDL_BUTTON_LEFT) break;
         mouse_ = toPoint(e.button.x, e.button.y);
         mouseDown_ = true;
-        SDL_CaptureMouse(SDL_TRUE);
+        captureMouse(true);
         t.windowLocation = mouse_;
         t.phase = TouchPhase::Began;
         t.tapCount = e.button.clicks;
@@ -436,7 +400,7 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
         mouse_ = toPoint(e.button.x, e.button.y);
         mouseDown_ = false;
-        SDL_CaptureMouse(SDL_FALSE);
+        captureMouse(false);
         t.windowLocation = mouse_;
         t.phase = TouchPhase::Ended;
         t.tapCount = e.button.clicks;
@@ -516,7 +480,7 @@ bool DesktopHost::step(double maxWaitSeconds) {
     SDL_Event e;
     if (waitForEvent(e, wait)) {
         handleEvent(e);
-        while (!closed_ && SDL_PollEvent(&e)) handleEvent(e);
+        while (!closed_ && pollEvent(e)) handleEvent(e);
     }
     if (endAsked()) return false;
     loop_->runDue();
@@ -526,6 +490,7 @@ bool DesktopHost::step(double maxWaitSeconds) {
 }
 
 bool DesktopHost::waitForEvent(SDL_Event& e, double seconds) {
+    const quitwatch::Held held;
     const int ms = static_cast<int>(std::ceil(seconds * 1000));
     if (sdl_->realWait && sdl_->displayFd < 0) {
         // A connection SDL waits on by itself (Wayland), which a quit signal
@@ -536,8 +501,8 @@ bool DesktopHost::waitForEvent(SDL_Event& e, double seconds) {
     if (ms <= 0 || endAsked()) return false;
     if (sdl_->displayFd >= 0) {
         // As SDL would wait on the connection, beside the watch's wake.
-        pollfd fds[2] = {{sdl_->displayFd, POLLIN, 0}, {quitWatch_ ? quitWatch_->wake.read : -1, POLLIN, 0}};
-        if (::poll(fds, 2, ms) > 0 && quitWatch_) quitWatch_->wake.drain();
+        pollfd fds[2] = {{sdl_->displayFd, POLLIN, 0}, {quitWake_ ? quitWake_->wake.read : -1, POLLIN, 0}};
+        if (::poll(fds, 2, ms) > 0 && quitWake_) quitWake_->wake.drain();
     } else {
         // Wakes early when another thread hands work to the loop.
         loop_->waitForWork(seconds);
@@ -552,9 +517,30 @@ int DesktopHost::run() {
     return 0;
 }
 
+namespace {
+
+// The thread showing a message window, or 0. SDL shows it from a child of
+// that thread, which waits for it; the child outlives a parent that ends.
+std::atomic<pid_t> g_messageShower{0};
+
+}  // namespace
+
 bool showDesktopMessage(const std::string& title, const std::string& text) {
     // Needs no initialised video: SDL opens and closes its own connection.
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+    const quitwatch::Held held;
+    g_messageShower = ::gettid();
+    const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+    g_messageShower = 0;
+    return shown;
+}
+
+bool closeDesktopMessage() {
+    const pid_t shower = g_messageShower.load();
+    if (shower == 0) return false;
+    std::ifstream children("/proc/self/task/" + std::to_string(shower) + "/children");
+    for (long pid = 0; children >> pid;)
+        if (pid > 1) ::kill(static_cast<pid_t>(pid), SIGTERM);
+    return true;
 }
 
 }  // namespace kit

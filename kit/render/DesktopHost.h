@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/foundation/QuitWatch.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Geometry.h"
 
@@ -35,11 +36,12 @@ class ScrollView;
 // that fits it (or the one asked for, when that fits), may be resized (the phone's screen keeps its aspect, centred,
 // letterboxed), and draws at the display's own pixel density, so text stays
 // sharp on high-density screens.
-// While it is open, the quit signals (kit/foundation/QuitSignals.h) ask the
-// run to end as the window's close button does; a request the run has not
-// taken up within quitGraceSeconds (a frame that does not end) ends the
-// process by the signal's own action. A display that goes away ends the
-// process from where that is noticed, through Options::onDisplayLost.
+// Once it opens, the quit signals (kit/foundation/QuitWatch.h) ask the run to
+// end as the window's close button does; Options::quit says how the process
+// is ended when the run does not take that up: held by the display (one that
+// does not answer), or stuck in a frame that does not end. A display that
+// goes away ends the process from where that is noticed, through
+// Options::onDisplayLost.
 class DesktopHost {
 public:
     struct Options {
@@ -48,12 +50,11 @@ public:
         bool visible = true;  // false: a hidden window (tests)
         // F1 to F12 (1 to 12), for the demo's own shortcuts.
         std::function<void(int)> functionKey;
-        // How long a quit signal waits for the run to take it up.
-        double quitGraceSeconds = 2;
-        // Runs on the quit watch's thread, with why, before a run stuck past
-        // that time is ended: what must not be cut short (a file being
-        // written) finishes there.
-        std::function<void(const char* why)> beforeForcedQuit;
+        // What the quit watch does with a quit signal the run has not taken
+        // up: its takeOver runs while the run is held by the display, its
+        // beforeForced (what must not be cut short, such as a file being
+        // written, finishes there) before a run stuck elsewhere is ended.
+        quitwatch::Settings quit = {.stuck = "the window did not take up the quit signal in time"};
         // Runs where the display's loss is noticed, on this thread, inside
         // the call that noticed it: the process ends with its status once it
         // returns (nothing can go on talking to that display). Nothing it
@@ -75,7 +76,7 @@ public:
     // screen and a smaller one was taken instead; empty otherwise.
     const std::string& fitNote() const { return fitNote_; }
     bool isOpen() const { return sdlWindow_ != nullptr && !closed_; }
-    // The quit signal that came while the window was open, or 0.
+    // The quit signal that came, or 0: before or while the window was open, until it closed.
     static int quitSignal();
 
     // Until the window is closed or stop() is called. Returns 0.
@@ -109,7 +110,9 @@ public:
     static constexpr double kWheelStep = 40;
 
 private:
-    struct QuitWatch;
+    struct QuitWake;
+    // The part of open() that talks to the display.
+    bool openWindow();
     void close();
     // A quit signal ends the run; true once it is ended.
     bool endAsked();
@@ -139,7 +142,7 @@ private:
     Point mouse_;
     std::weak_ptr<ScrollView> wheeled_;
     std::function<void()> frameObserver_;
-    std::unique_ptr<QuitWatch> quitWatch_;
+    std::unique_ptr<QuitWake> quitWake_;
     std::unique_ptr<DisplayLossWatch> displayWatch_;
 };
 
@@ -147,5 +150,8 @@ private:
 // open (a start that cannot go on): a small message window with one button,
 // which returns once it is closed. False when there is no desktop to show it on.
 bool showDesktopMessage(const std::string& title, const std::string& text);
+// Takes down the message window showDesktopMessage shows now, from any thread
+// (a quit ending the process meanwhile); false when none is up.
+bool closeDesktopMessage();
 
 }  // namespace kit

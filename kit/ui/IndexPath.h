@@ -20,7 +20,11 @@ struct IndexPath {
         if (auto c = a.section <=> b.section; c != 0) return c;
         return a.row <=> b.row;
     }
-    std::string toString() const { return "[" + std::to_string(section) + "," + std::to_string(row) + "]"; }
+    std::string toString() const {
+        std::string text = "[";
+        text.append(std::to_string(section)).append(",").append(std::to_string(row)).append("]");
+        return text;
+    }
 };
 
 }  // namespace kit

@@ -439,7 +439,7 @@ std::string largeFile(int users) {
         kit::Json orders = kit::Json::array();
         for (int o = 0; o < 20; ++o)
             orders.push_back({{"id", std::to_string(5001 + o)}, {"stockCode", "600000"}, {"stockName", "浦发银行"},
-                              {"entrustNo", "E" + std::to_string(5001 + o)}, {"entrustPrice", "9.00"},
+                              {"entrustNo", std::string("E").append(std::to_string(5001 + o))}, {"entrustPrice", "9.00"},
                               {"type", "1"}, {"status", "5"}, {"entrustShares", "100"}, {"businessShares", "0"},
                               {"businessPrice", ""}, {"exchangeType", "上海A股"}, {"isForced", false},
                               {"createdAt", std::to_string(kNoon)}, {"updatedAt", std::to_string(kNoon)}});

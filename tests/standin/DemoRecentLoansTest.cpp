@@ -102,7 +102,7 @@ TEST_F(DemoRecentLoans, TheNewestLoansComeFirstAndNoMore) {
     kit::Json data = rows();
     ASSERT_EQ(data.size(), DemoService::kRecentLoans);
     EXPECT_EQ(data[0], (kit::Json{{"nick", "阿**"}, {"borrowMoney", "1000.00"}, {"image_id", ""}}));
-    EXPECT_EQ(data[1]["borrowMoney"], "5000.00");
+    EXPECT_EQ(data[1]["borrowMoney"], kit::Json("5000.00"));
     EXPECT_EQ(data[2]["nick"], "张**");
 
     // Twenty loans, every other one a second account's, the newest the largest sum.
@@ -128,7 +128,7 @@ TEST_F(DemoRecentLoans, TheNewestLoansComeFirstAndNoMore) {
     data = rows();
     ASSERT_EQ(data.size(), DemoService::kRecentLoans);
     EXPECT_EQ(data[0], (kit::Json{{"nick", "C**"}, {"borrowMoney", "6000.00"}, {"image_id", ""}}));
-    EXPECT_EQ(data[1]["borrowMoney"], "2000.00");
+    EXPECT_EQ(data[1]["borrowMoney"], kit::Json("2000.00"));
 }
 
 // Whatever happens to the accounts (loans made, lent later, a nickname

@@ -18,8 +18,8 @@ std::vector<MVStockInfoModel> generation(long n, std::size_t rows) {
     std::vector<MVStockInfoModel> list(rows);
     for (std::size_t i = 0; i < rows; ++i) {
         list[i].c = std::to_string(600000 + i);
-        list[i].n = "股票" + std::to_string(n);
-        list[i].s = "G" + std::to_string(n);
+        list[i].n = std::string("股票").append(std::to_string(n));
+        list[i].s = std::string("G").append(std::to_string(n));
     }
     return list;
 }

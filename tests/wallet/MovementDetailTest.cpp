@@ -22,7 +22,8 @@ std::shared_ptr<MVRechargeModel> rechargeOf(const char* amount) {
 
 std::shared_ptr<MVFundDetailModel> recordOf(const char* tradeStatus, const char* money) {
     auto m = std::make_shared<MVFundDetailModel>();
-    m->tradeType = "1";
+    // Made, not assigned from the literal: g++ 12 at -O3 takes that assignment for an overflow.
+    m->tradeType = std::string("1");
     m->tradeStatus = tradeStatus;
     m->money = money;
     m->bankName = "招商银行";

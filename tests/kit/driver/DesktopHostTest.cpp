@@ -416,6 +416,8 @@ TEST(DesktopHost, AQuitSignalEndsTheRun) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         HostWorld w;
         ASSERT_TRUE(w.host->open()) << w.host->error();
+        // One this run was started with ignored (under nohup) stays ignored.
+        if (!kit::quitwatch::takes(sig)) continue;
         ASSERT_EQ(raise(sig), 0);
         // The run waits for more than it takes: the signal's watch wakes it.
         for (int i = 0; i < 400 && w.host->step(5); ++i) {
@@ -435,8 +437,8 @@ TEST(DesktopHostDeathTest, TerminationDuringAStuckFrameEndsTheProcess) {
             drivertest::DriverWorld world;
             kit::DesktopHost::Options o;
             o.visible = false;
-            o.quitGraceSeconds = 0.2;
-            o.beforeForcedQuit = [](const char*) {
+            o.quit.graceSeconds = 0.2;
+            o.quit.beforeForced = [](const char*) {
                 usleep(300000);
                 std::fputs("the write under way finished\n", stderr);
             };

@@ -5,10 +5,13 @@
 // bound. Skipped when Xvfb or xdotool is not installed.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +72,33 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         if (devnull >= 0) close(devnull);
     }
+    // Under a terminal of its own: a new session whose controlling terminal is `tty`, on fds 0 to 2.
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& tty) {
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        // The quit signals as a terminal's session starts with them, whatever this test was started with.
+        sigset_t quit, none;
+        sigemptyset(&quit);
+        for (int sig : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&quit, sig);
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attr, &quit);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // Opened after the new session begins, the terminal becomes its controlling one.
+        posix_spawn_file_actions_addopen(&actions, 0, tty.c_str(), O_RDWR, 0);
+        posix_spawn_file_actions_adddup2(&actions, 0, 1);
+        posix_spawn_file_actions_adddup2(&actions, 0, 2);
+        std::vector<char*> args, envp;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0].c_str(), &actions, &attr, args.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+    }
     Child(Child&& o) noexcept : pid_(o.pid_) { o.pid_ = -1; }
     Child& operator=(Child&& o) noexcept {
         std::swap(pid_, o.pid_);
@@ -79,6 +109,11 @@ public:
         if (!end(SIGTERM, std::chrono::seconds(5))) end(SIGKILL, std::chrono::seconds(5));
     }
     pid_t pid() const { return pid_; }
+    // Only while the process is ours: once waited for, its number may be
+    // another's, and kill() with 0 or -1 would reach a group or every process.
+    void signal(int sig) const {
+        if (pid_ > 0) kill(pid_, sig);
+    }
 
     // The exit status once the process ends within `limit`.
     std::optional<int> wait(std::chrono::milliseconds limit) {
@@ -98,7 +133,7 @@ public:
     // Sends the signal and waits for the end; true when it ended.
     bool end(int signal, std::chrono::milliseconds limit) {
         if (pid_ <= 0) return true;
-        kill(pid_, signal);
+        this->signal(signal);
         return wait(limit).has_value();
     }
 
@@ -118,6 +153,71 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& overrid
     env.insert(env.end(), overrides.begin(), overrides.end());
     return env;
 }
+
+// The port a process listens on at 127.0.0.1 (its demo service), once it does.
+std::optional<int> listeningPort(pid_t pid) {
+    std::set<std::string> sockets;
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string link = fs::read_symlink(fd.path(), ec).string();
+        if (!ec && link.rfind("socket:[", 0) == 0) sockets.insert(link.substr(8, link.size() - 9));
+    }
+    std::ifstream table("/proc/" + std::to_string(pid) + "/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        // sl local rem st tx:rx tr:when retrnsmt uid timeout inode
+        std::istringstream fields(line);
+        std::string sl, local, remote, st, queues, timer, retransmits, uid, timeout, inode;
+        fields >> sl >> local >> remote >> st >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        if (st == "0A" && local.rfind("0100007F:", 0) == 0 && sockets.count(inode))
+            return std::stoi(local.substr(9), nullptr, 16);
+    }
+    return std::nullopt;
+}
+
+// One form POST to 127.0.0.1:port; the reply's body, or nullopt when none came within 10 s.
+std::optional<std::string> postForm(int port, const std::string& path, const std::string& token,
+                                    const std::string& form) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return std::nullopt;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<std::uint16_t>(port));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0) {
+        const std::string request = "POST /" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\napi_token: " + token +
+                                    "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                    std::to_string(form.size()) + "\r\nConnection: close\r\n\r\n" + form;
+        if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+            pollfd p{fd, POLLIN, 0};
+            char buf[4096];
+            for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
+                if (poll(&p, 1, 100) <= 0) continue;
+                const ssize_t n = read(fd, buf, sizeof buf);
+                if (n <= 0) break;
+                reply.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    close(fd);
+    const auto body = reply.find("\r\n\r\n");
+    if (body == std::string::npos) return std::nullopt;
+    return reply.substr(body + 4);
+}
+
+// A process stopped (SIGSTOP) until this goes: a display that does not answer.
+class Frozen {
+public:
+    explicit Frozen(const Child& process) : process_(process) { process_.signal(SIGSTOP); }
+    ~Frozen() { process_.signal(SIGCONT); }
+    Frozen(const Frozen&) = delete;
+    Frozen& operator=(const Frozen&) = delete;
+
+private:
+    const Child& process_;
+};
 
 class XvfbSession : public ::testing::Test {
 protected:
@@ -243,6 +343,67 @@ protected:
         return readAll(fs::path(home) / "standin-users.json").find("\"" + cell + "\"") != std::string::npos;
     }
 
+    // The user of that phone number as the demo service's file keeps it (null when not there).
+    static kit::Json userIn(const std::string& home, const std::string& cell) {
+        const auto state = kit::Json::parse(readAll(fs::path(home) / "standin-users.json"), nullptr, false);
+        if (state.is_object() && state.contains("users") && state["users"].is_array())
+            for (const auto& u : state["users"])
+                if (u.is_object() && u.value("cell", "") == cell) return u;
+        return nullptr;
+    }
+
+    // The window on `home` with its standard error kept in `err`.
+    Child launch(const std::string& home, const fs::path& err) {
+        fs::remove(dir / "state.json");
+        return Child({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2> '" + err.string() + "'", marvolt, "--home", home}, env,
+                     false);
+    }
+
+    // Whether a process holds the data folder (the lock of its .lock file).
+    static bool folderHeld(const std::string& home) {
+        const int fd = open((fs::path(home) / ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        const bool held = fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+        close(fd);
+        return held;
+    }
+
+    // Sets the user's nickname through the demo service of the running window, as
+    // another client would, once the service answers; true when that was acknowledged.
+    bool setNickThroughTheService(const std::string& home, const std::string& cell, const std::string& nick) {
+        const std::string token = userIn(home, cell).value("token", "");
+        if (token.empty()) return false;
+        for (auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until;) {
+            if (app.wait(std::chrono::milliseconds(0))) return false;
+            if (const auto port = listeningPort(app.pid())) {
+                const auto reply = postForm(*port, "user/set_nick", token, "nick=" + nick);
+                const auto json = kit::Json::parse(reply.value_or(""), nullptr, false);
+                // Until it has read its file, the service answers that it is starting.
+                if (json.is_object() && json.value("success", false)) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // What an end through the quit leaves: the user kept with the nickname
+    // last acknowledged, no write of the service's file or the settings cut short.
+    void expectWholeEnd(const std::string& home, const std::string& cell, const std::string& nick,
+                        const std::string& what) {
+        const kit::Json user = userIn(home, cell);
+        EXPECT_FALSE(user.is_null()) << what;
+        if (!nick.empty()) {
+            EXPECT_EQ(user.value("nick", ""), nick) << what;
+        }
+        for (const auto& entry : fs::directory_iterator(home))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << what << ": " << entry.path();
+        EXPECT_FALSE(kit::Json::parse(readAll(fs::path(home) / "defaults.json"), nullptr, false).is_discarded())
+            << what;
+    }
+
     // The windows named Marvolt on the display, by decimal id: a message
     // window's name is UTF-8 text only, which xdotool's search misses.
     std::set<std::string> marvoltWindows() {
@@ -292,6 +453,16 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
+        // The message window a refused launch opens (bounded); "" when none came.
+    std::string newMessageWindow(const std::set<std::string>& before) {
+        for (auto until = Clock::now() + std::chrono::seconds(30); Clock::now() < until;) {
+            for (const auto& id : marvoltWindows())
+                if (!before.count(id)) return id;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return {};
+    }
+
     // Every file of a folder with its bytes and its time of change: what a
     // process that writes nothing leaves as it was.
     static std::map<std::string, std::string> everything(const fs::path& folder) {
@@ -306,7 +477,8 @@ protected:
                 std::ifstream in(entry.path(), std::ios::binary);
                 std::stringstream ss;
                 ss << in.rdbuf();
-                what += ":" + ss.str();
+                what += ':';
+                what += ss.str();
             }
             files[fs::relative(entry.path(), folder).string()] = what;
         }
@@ -490,7 +662,7 @@ TEST_F(XvfbSession, FirstLaunchThroughTheGuideToTheGateWithRealEvents) {
     s = waitFor(phoneIs("13912345678"), 20, "the typed phone number");
 
     // SDL turns TERM into a quit: the window closes and the process ends cleanly.
-    kill(app.pid(), SIGTERM);
+    app.signal(SIGTERM);
     EXPECT_EQ(app.wait(std::chrono::seconds(20)), std::optional<int>(0));
 }
 
@@ -523,7 +695,7 @@ TEST_F(XvfbSession, ASecondLaunchOnTheSameFolderIsRefusedAndWritesNothing) {
     EXPECT_EQ(changed(files, everything(home)), std::vector<std::string>{});
 
     // What the first copy kept is there after it ends, and nothing of the second.
-    kill(app.pid(), SIGTERM);
+    app.signal(SIGTERM);
     EXPECT_EQ(app.wait(std::chrono::seconds(20)), std::optional<int>(0));
     EXPECT_TRUE(keeps("13800138000"));
     EXPECT_FALSE(keeps("13900139000"));
@@ -612,12 +784,12 @@ TEST_F(XvfbSession, TheDisplayGoneAndQuitSignalsEndThroughTheQuit) {
                     false);
         auto s = waitFor([](const kit::Json& j) { return j["screen"] == "MVHomeViewController"; }, 60, "home");
         ASSERT_EQ(s["screen"], "MVHomeViewController") << ending.what << ": " << readAll(err);
-        if (ending.displayGoes && ending.signal) kill(app.pid(), SIGSTOP);
+        if (ending.displayGoes && ending.signal) app.signal(SIGSTOP);
         if (ending.displayGoes) {
             ASSERT_TRUE(server.end(SIGKILL, std::chrono::seconds(10)));
         }
-        if (ending.signal) kill(app.pid(), ending.signal);
-        if (ending.displayGoes && ending.signal) kill(app.pid(), SIGCONT);
+        if (ending.signal) app.signal(ending.signal);
+        if (ending.displayGoes && ending.signal) app.signal(SIGCONT);
         const auto rc = app.wait(std::chrono::seconds(20));
 
         const std::string said = readAll(err);
@@ -643,6 +815,170 @@ TEST_F(XvfbSession, TheDisplayGoneAndQuitSignalsEndThroughTheQuit) {
     EXPECT_EQ(rc, std::optional<int>(0)) << said;
     EXPECT_FALSE(fs::exists(fs::path(home) / "standin-users.json.corrupt")) << said;
     EXPECT_TRUE(keeps(home, cell));
+}
+
+// From the first moment on, a quit signal ends the process through the quit:
+// the demo service finishes what is under way and writes its file, the
+// settings are written, and the status is 0. Before the window opens: as
+// soon as the data folder is held (the service starting, the screens being
+// made), and once the service has acknowledged a change while the window
+// waits for a display that does not answer.
+TEST_F(XvfbSession, AQuitSignalBeforeTheWindowOpensEndsThroughTheQuit) {
+    const std::string home = (dir / "home").string();
+    const std::string cell = "13800138000";
+    ASSERT_NO_FATAL_FAILURE(seedSignedInUser(home, cell));
+    const fs::path err = dir / "window.err";
+    {
+        const std::string what = "TERM as soon as the folder is held";
+        app = launch(home, err);
+        for (auto until = Clock::now() + std::chrono::seconds(60); !folderHeld(home) && Clock::now() < until;) {
+            ASSERT_FALSE(app.wait(std::chrono::milliseconds(0))) << what << ": " << readAll(err);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        app.signal(SIGTERM);
+        const auto rc = app.wait(std::chrono::seconds(60));
+        EXPECT_EQ(rc, std::optional<int>(0)) << what << ": " << readAll(err);
+        EXPECT_EQ(readAll(err).find("gave up"), std::string::npos) << what << ": " << readAll(err);
+        expectWholeEnd(home, cell, "", what);
+    }
+    {
+        const std::string what = "HUP after an acknowledged change, the display not answering";
+        const Frozen display(server);
+        app = launch(home, err);
+        ASSERT_TRUE(setNickThroughTheService(home, cell, "early")) << what << ": " << readAll(err);
+        EXPECT_FALSE(fs::exists(dir / "state.json")) << what << ": the window opened";
+        app.signal(SIGHUP);
+        const auto rc = app.wait(std::chrono::seconds(60));
+        EXPECT_EQ(rc, std::optional<int>(0)) << what << ": " << readAll(err);
+        EXPECT_EQ(readAll(err).find("gave up"), std::string::npos) << what << ": " << readAll(err);
+        expectWholeEnd(home, cell, "early", what);
+    }
+    // The next start reads every user as the last one left them.
+    std::ofstream(dir / "idle.txt") << "idle\n";
+    const auto [rc, said] = runToEnd({"--headless", "--home", home, "--script", (dir / "idle.txt").string()}, env);
+    EXPECT_EQ(rc, std::optional<int>(0)) << said;
+    EXPECT_FALSE(fs::exists(fs::path(home) / "standin-users.json.corrupt")) << said;
+}
+
+// The X server stopped, then TERM: the window ends through its quit with 0,
+// at once, whether it sleeps or is held showing a frame the server never
+// takes; what the service acknowledged meanwhile is in its file. The window
+// is signed out, so its home's latest loans step on every 2 s: each step is a
+// frame to show.
+TEST_F(XvfbSession, AQuitSignalWithTheDisplayFrozenEndsThroughTheQuit) {
+    const std::string home = (dir / "home").string();
+    const std::string cell = "13800138000";
+    ASSERT_NO_FATAL_FAILURE(seedSignedInUser(home, cell));
+    {
+        const fs::path file = fs::path(home) / "defaults.json";
+        auto settings = kit::Json::parse(readAll(file), nullptr, false);
+        ASSERT_TRUE(settings.is_object() && settings.contains("user"));
+        settings.erase("user");
+        std::ofstream(file) << settings.dump();
+    }
+    const fs::path err = dir / "window.err";
+    const struct {
+        const char* what;
+        const char* nick;
+        bool heldInAFrame;
+    } moments[] = {
+        {"TERM as the display stops", "frozen1", false},
+        {"TERM with the window held showing a frame", "frozen2", true},
+    };
+    for (const auto& m : moments) {
+        app = launch(home, err);
+        auto s = waitFor([](const kit::Json& j) { return j["screen"] == "MVHomeViewController"; }, 60, "home");
+        ASSERT_EQ(s["screen"], "MVHomeViewController") << m.what << ": " << readAll(err);
+        // The ticker draws on its own.
+        const auto first = s["frame"].get<std::uint64_t>();
+        s = waitFor([first](const kit::Json& j) { return j["frame"].get<std::uint64_t>() > first + 1; }, 20,
+                    "the latest loans stepping on");
+        ASSERT_GT(s["frame"].get<std::uint64_t>(), first + 1) << m.what;
+        double seconds = 0;
+        {
+            const Frozen display(server);
+            ASSERT_TRUE(setNickThroughTheService(home, cell, m.nick)) << m.what << ": " << readAll(err);
+            if (m.heldInAFrame) {
+                // The next step's frame goes out and is never taken.
+                std::this_thread::sleep_for(std::chrono::seconds(3));
+            }
+            const auto asked = Clock::now();
+            app.signal(SIGTERM);
+            const auto rc = app.wait(std::chrono::seconds(60));
+            seconds = std::chrono::duration<double>(Clock::now() - asked).count();
+            EXPECT_EQ(rc, std::optional<int>(0)) << m.what << " after " << seconds << " s: " << readAll(err);
+        }
+        EXPECT_LT(seconds, 10) << m.what;
+        EXPECT_EQ(readAll(err).find("did not take up"), std::string::npos) << m.what << ": " << readAll(err);
+        EXPECT_EQ(readAll(err).find("gave up"), std::string::npos) << m.what << ": " << readAll(err);
+        expectWholeEnd(home, cell, m.nick, m.what);
+    }
+}
+
+// Started under nohup, the window outlives the terminal it was started from:
+// a quit signal ignored at the start stays ignored, as INT does for a shell's
+// background job; the window still ends through its quit when asked. Started
+// plainly, the terminal's closing ends it through the quit.
+TEST_F(XvfbSession, AHangUpIgnoredAtTheStartLeavesTheWindowOpen) {
+    const std::string home = (dir / "home").string();
+    const std::string cell = "13800138000";
+    ASSERT_NO_FATAL_FAILURE(seedSignedInUser(home, cell));
+    const struct {
+        const char* what;
+        bool nohup;
+    } launches[] = {
+        {"under nohup, INT ignored", true},
+        {"plainly", false},
+    };
+    for (const auto& l : launches) {
+        const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(terminal, 0);
+        ASSERT_EQ(grantpt(terminal), 0);
+        ASSERT_EQ(unlockpt(terminal), 0);
+        const std::string tty = ptsname(terminal);
+        fs::remove(dir / "state.json");
+        const std::vector<std::string> argv =
+            l.nohup ? std::vector<std::string>{"/bin/sh", "-c",
+                                               "cd \"$1\" && trap '' INT && shift && exec nohup \"$0\" \"$@\"",
+                                               marvolt, dir.string(), "--home", home}
+                    : std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$@\"", marvolt, "--home", home};
+        app = Child(argv, env, tty);
+        auto s = waitFor([](const kit::Json& j) { return j["screen"] == "MVHomeViewController"; }, 60, "home");
+        ASSERT_EQ(s["screen"], "MVHomeViewController") << l.what;
+        // The terminal closes.
+        close(terminal);
+        if (l.nohup) {
+            app.signal(SIGINT);
+            EXPECT_FALSE(app.wait(std::chrono::seconds(2)).has_value()) << l.what << ": the window ended";
+            app.signal(SIGTERM);
+        }
+        EXPECT_EQ(app.wait(std::chrono::seconds(60)), std::optional<int>(0)) << l.what;
+        const std::string said = readAll(dir / "nohup.out");
+        EXPECT_EQ(said.find("gave up"), std::string::npos) << l.what << ": " << said;
+        expectWholeEnd(home, cell, "", l.what);
+    }
+}
+
+// A launch refused in its message window, then a quit signal (the session
+// ending before the message was read): the process ends with the refusal's
+// status and its message window goes with it.
+TEST_F(XvfbSession, AQuitSignalTakesTheRefusalsMessageWindowWithIt) {
+    if (onPath("xwininfo").empty()) GTEST_SKIP() << "xwininfo is not installed";
+    const fs::path file = dir / "a file";
+    std::ofstream(file) << "not a folder";
+    const auto before = marvoltWindows();
+    const fs::path err = dir / "refused.err";
+    app = launch(file.string(), err);
+    const std::string box = newMessageWindow(before);
+    ASSERT_FALSE(box.empty()) << "no message window: " << readAll(err);
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.wait(std::chrono::seconds(30)), std::optional<int>(1)) << readAll(err);
+    bool gone = false;
+    for (auto until = Clock::now() + std::chrono::seconds(10); !gone && Clock::now() < until;) {
+        gone = !marvoltWindows().count(box);
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(gone) << "the message window stayed";
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(Model, ArraysOfModelsAndDictionaries) {
 
 TEST(Model, ThirtyFieldsAllMapped) {
     Json d = Json::object();
-    for (int i = 1; i <= 30; ++i) d["f" + std::to_string(i)] = i;
+    for (int i = 1; i <= 30; ++i) d[std::string("f").append(std::to_string(i))] = i;
     const WideModel m = WideModel::fromDict(d);
     EXPECT_EQ(m.f1, "1");
     EXPECT_EQ(m.f30, "30");
