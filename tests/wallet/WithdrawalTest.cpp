@@ -73,6 +73,23 @@ protected:
         auto found = world->driver().findClass("MVTradePwdAlertView");
         return found.empty() ? nullptr : std::dynamic_pointer_cast<MVTradePwdAlertView>(found.front());
     }
+    // A fresh form with 100 typed and "立即提现" pressed: the prompt is up.
+    std::shared_ptr<MVTradePwdAlertView> askForTheTradePassword() {
+        open();
+        typeAmount("100");
+        tapNext();
+        settle(0.5);
+        return prompt();
+    }
+    // The prompt has handed its digits over: one withdrawal went, with these.
+    void expectOneWithdrawalWith(const std::string& password) {
+        settle(MVTradePwdAlertView::kHandOverDelay);
+        settle(0.5);
+        const auto sent = world->server.requestsTo("POST", "trade/withdraw");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].param("tradePass"), password);
+        EXPECT_TRUE(world->top<MVRechargeResultController>());
+    }
     // "立即提现", then the six digits once the prompt has the keyboard.
     void withdrawWith(const std::string& password) {
         tapNext();
@@ -560,20 +577,11 @@ TEST_F(WithdrawalTest, ThePromptsBoxesHaveNoCaret) {
     for (const auto& c : apptest::passwordBoxCases()) {
         SCOPED_TRACE(c.name);
         world->server.clearLog();
-        open();
-        typeAmount("100");
-        tapNext();
-        settle(0.5);
-        auto asking = prompt();
+        auto asking = askForTheTradePassword();
         ASSERT_TRUE(asking);
         apptest::enterInBoxes(driver(), c, kTradePassword, apptest::boxesIn(asking->btns()));
         asking.reset();
-        settle(MVTradePwdAlertView::kHandOverDelay);
-        settle(0.5);
-        const auto sent = world->server.requestsTo("POST", "trade/withdraw");
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].param("tradePass"), kTradePassword);
-        EXPECT_TRUE(world->top<MVRechargeResultController>());
+        expectOneWithdrawalWith(kTradePassword);
     }
 }
 
@@ -581,20 +589,11 @@ TEST_F(WithdrawalTest, ThePromptsBoxesHaveNoCaret) {
 // over, are ignored with no word: nothing says the entry failed while the
 // withdrawal goes on.
 TEST_F(WithdrawalTest, DigitsAfterTheSixthAreIgnoredWithoutAWord) {
-    open();
-    typeAmount("100");
-    tapNext();
-    settle(0.5);
-    ASSERT_TRUE(prompt());
+    ASSERT_TRUE(askForTheTradePassword());
     driver().type(std::string(kTradePassword) + "7");
     settle(0.1);
     driver().type("8");
     driver().backspace();
     EXPECT_TRUE(notices().empty());
-    settle(MVTradePwdAlertView::kHandOverDelay);
-    settle(0.5);
-    const auto sent = world->server.requestsTo("POST", "trade/withdraw");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].param("tradePass"), kTradePassword);
-    EXPECT_TRUE(world->top<MVRechargeResultController>());
+    expectOneWithdrawalWith(kTradePassword);
 }
