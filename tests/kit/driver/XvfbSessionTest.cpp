@@ -650,7 +650,9 @@ TEST_F(XvfbSession, FirstLaunchThroughTheGuideToTheGateWithRealEvents) {
     };
     bool first = false;
     for (int attempt = 0; attempt < 4 && !first; ++attempt) {
-        if (attempt > 0) ASSERT_NO_FATAL_FAILURE(clickSettled("phoneField", "", "the phone field"));
+        if (attempt > 0) {
+            ASSERT_NO_FATAL_FAILURE(clickSettled("phoneField", "", "the phone field"));
+        }
         ASSERT_TRUE(xdo({"type", "1"}).has_value());
         for (auto until = Clock::now() + std::chrono::seconds(5); !first && Clock::now() < until;) {
             if (auto now = state()) first = phoneIs("1")(*now);
