@@ -186,13 +186,13 @@ std::string folderFailure(kit::FolderLock::Failure failure) {
 
 // Says why the data folder cannot be used, on the terminal and, for a window's
 // launch (from the desktop, with no terminal to read), in a window of its own.
-void refuseFolder(const std::string& error, const std::string& why, const std::string& reason, bool desktop) {
+void refuseFolder(const std::string& error, const std::string& why, const std::string& reason, bool desktop,
+                  const std::string& advice = "请用 --home 指定另一个文件夹。") {
     const std::string folder = kit::Paths::dataDir();
     std::cerr << "marvolt: cannot use the data folder " << folder << ": " << error << "\n";
     if (desktop)
-        kit::showDesktopMessage("Marvolt", "无法使用数据文件夹：\n" + folder + "\n\n" + why + "（" + reason +
-                                               "）。\n\n请用 --home 指定另一个文件夹。\n\nThe data folder cannot be used: " +
-                                               error + ".");
+        kit::showDesktopMessage("Marvolt", "无法使用数据文件夹：\n" + folder + "\n\n" + why + "（" + reason + "）。\n\n" +
+                                               advice + "\n\nThe data folder cannot be used: " + error + ".");
 }
 
 void refuseFolder(const kit::FolderLock& lock, bool desktop) {
@@ -216,7 +216,13 @@ void refuseFolder(const std::string& name, int error, bool desktop) {
     const std::string why = error == EISDIR   ? "其中的 " + name + " 是一个文件夹，不是文件"
                             : error == EACCES ? "没有读取其中 " + name + " 的权限"
                                               : "无法读取其中的 " + name;
-    refuseFolder("its " + name + " cannot be read: " + std::strerror(error), why, std::strerror(error), desktop);
+    // The accounts are in it: one left by a run as another user is better given back than left.
+    const std::string advice = error == EACCES
+                                   ? "请让当前用户可以读写这个文件（例如用 chown 改回它的所有者），"
+                                     "或用 --home 指定另一个文件夹。"
+                                   : "请用 --home 指定另一个文件夹。";
+    refuseFolder("its " + name + " cannot be read: " + std::strerror(error), why, std::strerror(error), desktop,
+                 advice);
 }
 
 int runApplication(const kit::CommandLine& cl) {
