@@ -225,6 +225,19 @@ void refuseFolder(const std::string& name, int error, bool desktop) {
                  advice);
 }
 
+// A file of the folder that is replaced on every change and that the system
+// will not let go (made immutable or append-only): every change would be
+// refused, so the start is.
+bool refuseFixedFile(const std::string& path, bool desktop) {
+    const int error = kit::FolderLock::mayNotReplace(path);
+    if (!error) return false;
+    const std::string name = std::filesystem::path(path).filename().string();
+    refuseFolder("its " + name + " cannot be replaced: " + std::strerror(error),
+                 "其中的 " + name + " 被设为不可更改或只可追加，无法保存新的内容", std::strerror(error), desktop,
+                 "请去掉它的这个属性（chattr -i 或 chattr -a），或用 --home 指定另一个文件夹。");
+    return true;
+}
+
 int runApplication(const kit::CommandLine& cl) {
     kit::quitdeadline::setGiveUp(gaveUpWaiting);
 
@@ -299,6 +312,10 @@ int runApplication(const kit::CommandLine& cl) {
                      !cl.headless);
         return 1;
     }
+    const std::string usersFile = kit::Paths::dataDir() + "/standin-users.json";
+    if (refuseFixedFile(defaults->filePath(), !cl.headless) ||
+        (cl.baseUrl.empty() && refuseFixedFile(usersFile, !cl.headless)))
+        return 1;
     kit::UserDefaults::setStandard(std::move(defaults));
     kit::ServiceSettings::setCurrent(kit::ServiceSettings::loadFromDataFolder());
 
@@ -313,7 +330,7 @@ int runApplication(const kit::CommandLine& cl) {
         // prices it taps must not drift while a slow run walks it. In force from the first request.
         try {
             demo = std::make_unique<standin::DemoService>(
-                *server, standin::DemoService::Settings{.stateFile = kit::Paths::dataDir() + "/standin-users.json",
+                *server, standin::DemoService::Settings{.stateFile = usersFile,
                                                         .smsCode = cl.smsCode,
                                                         .showcase = true,
                                                         .holdMarket = !cl.tour.empty()});

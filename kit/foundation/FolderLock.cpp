@@ -1,6 +1,8 @@
 #include "kit/foundation/FolderLock.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -33,13 +35,18 @@ int FolderLock::lockFile(int fd) {
 }
 
 int FolderLock::makeFile(const std::string& folder) {
+    // One that says so is not tried: an append-only folder would keep the file made.
+    if (const int fixed = mayNotReplace(folder)) {
+        errno = fixed;
+        return -1;
+    }
     std::string made = folder + "/" + kLockFileName + ".tmp-XXXXXX";
     const int fd = ::mkostemp(made.data(), O_CLOEXEC);
     if (fd < 0) return -1;
     ::close(fd);
     const std::string moved = made + "-moved";
     if (::rename(made.c_str(), moved.c_str()) != 0) {
-        // A folder that takes new names but lets none go (append-only) keeps this one.
+        // Should a folder take new names and let none go, it keeps this one.
         const int err = errno;
         ::unlink(made.c_str());
         errno = err;
@@ -86,6 +93,16 @@ FolderLock::FolderLock(const std::string& folder, LockCall folderLock, LockCall 
         return;
     }
     outcome_ = Outcome::Held;
+}
+
+int FolderLock::mayNotReplace(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return 0;  // not there, or not to be read: said where it is read
+    int flags = 0;
+    // A file system without these flags has nothing that refuses.
+    const bool fixed = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    ::close(fd);
+    return fixed ? EPERM : 0;
 }
 
 FolderLock::~FolderLock() { release(); }

@@ -31,6 +31,10 @@ public:
     // -1 with errno. A test stands in with its own for a folder that refuses.
     using MakeCall = int (*)(const std::string& folder);
     static int makeFile(const std::string& folder);
+    // A file of the folder that is replaced by renaming a new one over it,
+    // and that the system will not let go (made immutable or append-only):
+    // EPERM. 0 when it may be replaced, or is not there.
+    static int mayNotReplace(const std::string& file);
     static constexpr const char* kLockFileName = ".lock";
 
     FolderLock() = default;

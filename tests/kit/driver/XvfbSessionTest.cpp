@@ -712,7 +712,7 @@ TEST_F(XvfbSession, AFolderThatCannotBeUsedIsSaidInAWindowToo) {
     if (onPath("xwininfo").empty()) GTEST_SKIP() << "xwininfo is not installed";
     const fs::path file = dir / "a file", taken = dir / "taken", unreadable = dir / "unreadable",
                    usersFolder = dir / "users folder", usersUnreadable = dir / "users unreadable",
-                   settingsFolder = dir / "settings folder", fixed = dir / "fixed";
+                   settingsFolder = dir / "settings folder", fixed = dir / "fixed", fixedUsers = dir / "fixed users";
     std::ofstream(file) << "not a folder";
     fs::create_directories(taken / ".lock");
     fs::create_directory(unreadable);
@@ -730,6 +730,11 @@ TEST_F(XvfbSession, AFolderThatCannotBeUsedIsSaidInAWindowToo) {
     fs::create_directory(fixed);
     std::ofstream(fixed / ".lock");
     const Immutable immutable(fixed.string());
+    // Used before, then its demo service's file made to stay as it is.
+    fs::create_directory(fixedUsers);
+    std::ofstream(fixedUsers / ".lock");
+    std::ofstream(fixedUsers / "standin-users.json") << "{}";
+    const Immutable immutableUsers((fixedUsers / "standin-users.json").string());
     const struct {
         const char* what;
         fs::path home;
@@ -746,6 +751,8 @@ TEST_F(XvfbSession, AFolderThatCannotBeUsedIsSaidInAWindowToo) {
         {"the demo service's file a folder", usersFolder, "its standin-users.json cannot be read: Is a directory"},
         {"the settings file a folder", settingsFolder, "its defaults.json cannot be read: Is a directory"},
         {"a folder that takes no new file", fixed, "it takes no new files: Operation not permitted", !immutable.set()},
+        {"the demo service's file immutable", fixedUsers,
+         "its standin-users.json cannot be replaced: Operation not permitted", !immutableUsers.set()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

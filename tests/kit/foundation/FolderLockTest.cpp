@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -165,21 +166,53 @@ TEST(FolderLock, AFolderThatCannotBeUsedIsAFailureThatSaysWhy) {
 // new file: its lock can still be taken, but nothing could be written there.
 // It is refused at once, not held, and left as it was.
 TEST(FolderLock, AFolderThatTakesNoNewFileIsRefusedThoughItHoldsItsLockFile) {
-    TempDir dir;
-    ASSERT_TRUE(kit::FolderLock(dir.path()).held());
-    {
-        const Immutable immutable(dir.path());
-        if (!immutable.set()) GTEST_SKIP() << "no immutable folder here";
-        const kit::FolderLock lock(dir.path());
-        EXPECT_EQ(lock.outcome(), Outcome::Failed);
-        EXPECT_EQ(lock.failure(), kit::FolderLock::Failure::MakeFile);
-        EXPECT_EQ(lock.error(), "it takes no new files: Operation not permitted");
+    const struct {
+        const char* what;
+        int flag;
+    } cases[] = {{"immutable", FS_IMMUTABLE_FL}, {"append-only", FS_APPEND_FL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ASSERT_TRUE(kit::FolderLock(dir.path()).held());
+        {
+            const Immutable fixed(dir.path(), c.flag);
+            if (!fixed.set()) GTEST_SKIP() << "no " << c.what << " folder here";
+            const kit::FolderLock lock(dir.path());
+            EXPECT_EQ(lock.outcome(), Outcome::Failed);
+            EXPECT_EQ(lock.failure(), kit::FolderLock::Failure::MakeFile);
+            EXPECT_EQ(lock.error(), "it takes no new files: Operation not permitted");
+        }
+        const kit::FolderLock again(dir.path());
+        EXPECT_TRUE(again.held());
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{kit::FolderLock::kLockFileName});
     }
-    const kit::FolderLock again(dir.path());
-    EXPECT_TRUE(again.held());
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{kit::FolderLock::kLockFileName});
+}
+
+// A file the folder's writer replaces by renaming a new one over it is found
+// at the start when the system will not let it go; it is left as it was.
+TEST(FolderLock, AFileThatCannotBeReplacedIsFound) {
+    TempDir dir;
+    const std::string file = dir.file("state.json");
+    EXPECT_EQ(kit::FolderLock::mayNotReplace(file), 0) << "not there";
+    std::ofstream(file) << "{}";
+    EXPECT_EQ(kit::FolderLock::mayNotReplace(file), 0) << "a plain file";
+    const struct {
+        const char* what;
+        int flag;
+    } cases[] = {{"immutable", FS_IMMUTABLE_FL}, {"append-only", FS_APPEND_FL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Immutable fixed(file, c.flag);
+        if (!fixed.set()) GTEST_SKIP() << "no " << c.what << " file here";
+        EXPECT_EQ(kit::FolderLock::mayNotReplace(file), EPERM);
+        // As the writer finds it.
+        const std::string fresh = dir.file("fresh");
+        std::ofstream(fresh) << "{}";
+        EXPECT_NE(std::rename(fresh.c_str(), file.c_str()), 0);
+    }
+    EXPECT_EQ(kit::FolderLock::mayNotReplace(file), 0) << "let go again";
 }
 
 TEST(FolderLock, AProgramStartedFromTheHolderDoesNotKeepTheFolder) {

@@ -30,21 +30,23 @@ private:
     std::string path_;
 };
 
-// A folder made immutable (chattr +i) for as long as this lives, where the
-// file system and the rights of whoever runs the test allow it: it takes no
-// new file, even from root.
+// A folder or file made immutable (chattr +i) for as long as this lives,
+// where the file system and the rights of whoever runs the test allow it: it
+// takes no new file and is not replaced, even by root.
 class Immutable {
 public:
-    explicit Immutable(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    // FS_APPEND_FL makes it append-only instead.
+    explicit Immutable(const std::string& path, int flag = FS_IMMUTABLE_FL)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), flag_(flag) {
         int flags = 0;
         if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return;
-        flags |= FS_IMMUTABLE_FL;
+        flags |= flag_;
         set_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
     }
     ~Immutable() {
         int flags = 0;
         if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_IMMUTABLE_FL;
+            flags &= ~flag_;
             ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
         }
         if (fd_ >= 0) ::close(fd_);
@@ -55,6 +57,7 @@ public:
 
 private:
     int fd_;
+    int flag_;
     bool set_ = false;
 };
 
