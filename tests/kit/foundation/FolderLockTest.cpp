@@ -162,15 +162,17 @@ TEST(FolderLock, AFolderThatCannotBeUsedIsAFailureThatSaysWhy) {
     EXPECT_TRUE(kit::FolderLock(dir.file("nfs")).held());
 }
 
+// The ways the system keeps a file or folder as it is, whoever asks.
+const struct {
+    const char* what;
+    int flag;
+} kKeptAsTheyAre[] = {{"immutable", FS_IMMUTABLE_FL}, {"append-only", FS_APPEND_FL}};
+
 // A folder used before, which holds its lock file, and then made to take no
 // new file: its lock can still be taken, but nothing could be written there.
 // It is refused at once, not held, and left as it was.
 TEST(FolderLock, AFolderThatTakesNoNewFileIsRefusedThoughItHoldsItsLockFile) {
-    const struct {
-        const char* what;
-        int flag;
-    } cases[] = {{"immutable", FS_IMMUTABLE_FL}, {"append-only", FS_APPEND_FL}};
-    for (const auto& c : cases) {
+    for (const auto& c : kKeptAsTheyAre) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         ASSERT_TRUE(kit::FolderLock(dir.path()).held());
@@ -198,11 +200,7 @@ TEST(FolderLock, AFileThatCannotBeReplacedIsFound) {
     EXPECT_EQ(kit::FolderLock::mayNotReplace(file), 0) << "not there";
     std::ofstream(file) << "{}";
     EXPECT_EQ(kit::FolderLock::mayNotReplace(file), 0) << "a plain file";
-    const struct {
-        const char* what;
-        int flag;
-    } cases[] = {{"immutable", FS_IMMUTABLE_FL}, {"append-only", FS_APPEND_FL}};
-    for (const auto& c : cases) {
+    for (const auto& c : kKeptAsTheyAre) {
         SCOPED_TRACE(c.what);
         const Immutable fixed(file, c.flag);
         if (!fixed.set()) GTEST_SKIP() << "no " << c.what << " file here";
