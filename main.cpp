@@ -165,11 +165,19 @@ void endingCutShort(const char* what) {
     finishWritesUnderWay();
 }
 
+// The quit from the first moment: until the window opens, the start runs on
+// to where it looks for a quit.
+kit::quitwatch::Settings startingQuit() {
+    return {.graceSeconds = 30,
+            .stuck = "the start did not take up the quit signal in time",
+            .beforeForced = endingCutShort};
+}
+
 void gaveUpWaiting(const char* what, double seconds) {
-    char line[512];
-    std::snprintf(line, sizeof line, "marvolt: gave up after %g s waiting for %s\n", seconds, what);
-    say(line);
-    finishWritesUnderWay();
+    // Shorter than endingCutShort's line by more than what it adds, so no compiler sees a cut.
+    char line[400];
+    std::snprintf(line, sizeof line, "gave up after %g s waiting for %s", seconds, what);
+    endingCutShort(line);
 }
 
 // What the message window says of a folder that cannot be used.
@@ -260,16 +268,12 @@ int runApplication(const kit::CommandLine& cl) {
         kit::quitdeadline::step("the settings to be written", 10);
         kit::UserDefaults::standard().synchronize();
     };
-    kit::quitwatch::Settings quit;
+    kit::quitwatch::Settings quit = startingQuit();
     if (cl.headless) {
         // A script cut short ends by the signal, as it always has, once a write under way has finished.
         quit.graceSeconds = 0;
         quit.beforeForced = [](const char*) { finishWritesUnderWay(); };
     } else {
-        // Until the window opens, the start runs on to where it looks for a quit.
-        quit.graceSeconds = 30;
-        quit.stuck = "the start did not take up the quit signal in time";
-        quit.beforeForced = endingCutShort;
         // The end done for a main thread the display holds and never gives
         // back (one that does not answer): it touches nothing that thread
         // uses there, and the settings are written without the run loop.
@@ -492,9 +496,7 @@ int runApplication(const kit::CommandLine& cl) {
 int main(int argc, char** argv) {
     // Quit signals are taken from the first moment: one that comes before the
     // window opens ends the start through the quit as well.
-    kit::quitwatch::install({.graceSeconds = 30,
-                             .stuck = "the start did not take up the quit signal in time",
-                             .beforeForced = endingCutShort});
+    kit::quitwatch::install(startingQuit());
     std::vector<std::string> args(argv + 1, argv + argc);
     const char* env = std::getenv("MARVOLT_BASE_URL");
     auto parsed = kit::parseCommandLine(args, env ? env : "");

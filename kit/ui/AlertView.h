@@ -71,7 +71,6 @@ public:
     const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
 
     static constexpr double kBoxWidth = 270;
-    static constexpr double kFirstMoment = 0.4;
 
 private:
     void rebuildButtons();

@@ -177,10 +177,10 @@ public:
     // deletion, select all, copy, cut and paste. Copy and cut take nothing
     // from a secure field. A paste is one edit: read by the paste reader,
     // its line breaks and tabs made blanks in free text (the default
-    // keyboard; the line breaks at its ends left out), what the keyboard type
-    // cannot type left out (line breaks on any other), and the rest, when it fits
-    // the room left, asked of the delegate as one replacement, then one
-    // change notification; refused, it is posted as
+    // keyboard; the line breaks at its ends left out), what the keyboard
+    // type cannot type left out (line breaks on any other), and the rest,
+    // when it fits the room left, asked of the delegate as one replacement,
+    // then one change notification; refused, it is posted as
     // TextFieldEditRefusedNotification.
     bool performEditCommand(EditCommand command) override;
     bool hasText() const override { return !text_.empty(); }

@@ -193,6 +193,8 @@ public:
     // by a click that was meant for what was there before.
     void refuseTouchesFor(double seconds);
     bool refusesTouches() const;
+    // How long an alert, or a screen just come to the front, refuses them.
+    static constexpr double kFirstMoment = 0.4;
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
 
     // --- responder -------------------------------------------------------------

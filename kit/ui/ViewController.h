@@ -108,7 +108,7 @@ public:
     // either) for this long once it is in place, as an alert takes none in
     // its own first moment: a second press meant for the screen before does
     // not land on what replaced it.
-    static constexpr double kFirstMoment = 0.4;
+    static constexpr double kFirstMoment = View::kFirstMoment;
     // Ends a running present/dismiss slide at once (callbacks and completion run).
     static void finishModalTransition();
     static bool modalTransitionRunning();
