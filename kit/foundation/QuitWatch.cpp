@@ -83,8 +83,7 @@ Settings settings() {
 }
 
 // From the quit signal on, until the main thread takes it up or the watch ends the process.
-void oversee(int sig) {
-    const std::uint64_t quit = g_quits.load();
+void oversee(int sig, std::uint64_t quit) {
     const double since = now();
     std::uint64_t call = 0;
     double heldSince = since;
@@ -116,13 +115,15 @@ void watch() {
         if (::poll(&p, 1, -1) < 0 && errno != EINTR) return;
         unsigned char buf[16];
         if (::read(g_signalRead, buf, sizeof buf) <= 0) continue;
+        // The count first: a quit ended (over()) from here on is seen, however soon the woken thread ends it.
+        const std::uint64_t quit = g_quits.load();
         const int sig = g_asked.load();
         if (sig == 0 || g_state.load() == TakenUp) continue;
         {
             std::lock_guard lock(g_mutex);
             if (g_wake) g_wake();
         }
-        oversee(sig);
+        oversee(sig, quit);
     }
 }
 
@@ -183,9 +184,10 @@ bool takeUp() {
 
 void over() {
     std::lock_guard lock(g_mutex);
-    ++g_quits;
-    g_state = Running;
+    // The signal goes before the count moves: a watch that reads the new count reads no signal.
     g_asked = 0;
+    g_state = Running;
+    ++g_quits;
 }
 
 void awaitTheEnd() {

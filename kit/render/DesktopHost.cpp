@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -529,8 +530,17 @@ bool showDesktopMessage(const std::string& title, const std::string& text) {
     // Needs no initialised video: SDL opens and closes its own connection.
     const quitwatch::Held held;
     g_messageShower = ::gettid();
-    const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+    // SDL shows it from a process of its own, which a busy display now and
+    // then fails to start: the message is the only word a desktop launch
+    // gets, so it is tried again before it is given up.
+    bool shown = false;
+    // A window taken down by a quit is not put up again.
+    for (int attempt = 0; attempt < 3 && !shown && quitwatch::asked() == 0; ++attempt) {
+        if (attempt > 0) ::usleep(300'000);
+        shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+    }
     g_messageShower = 0;
+    if (!shown) std::cerr << "marvolt: the message window could not be shown: " << SDL_GetError() << "\n";
     return shown;
 }
 

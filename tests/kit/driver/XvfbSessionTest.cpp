@@ -405,13 +405,22 @@ protected:
     }
 
     // The windows named Marvolt on the display, by decimal id: a message
-    // window's name is UTF-8 text only, which xdotool's search misses.
+    // window's name is UTF-8 text only, which xdotool's search misses. A
+    // listing that did not come (a busy machine) is asked again, never read
+    // as no window: a window taken for gone would leave its id to the next.
     std::set<std::string> marvoltWindows() {
         std::set<std::string> found;
         const fs::path out = dir / "tree.out";
-        Child c({"/bin/sh", "-c", "exec \"$0\" -root -children > '" + out.string() + "'", onPath("xwininfo")}, env,
-                true);
-        if (c.wait(std::chrono::seconds(10)) != std::optional<int>(0)) return found;
+        for (auto until = Clock::now() + std::chrono::seconds(60);;) {
+            Child c({"/bin/sh", "-c", "exec \"$0\" -root -children > '" + out.string() + "'", onPath("xwininfo")},
+                    env, true);
+            if (c.wait(std::chrono::seconds(20)) == std::optional<int>(0)) break;
+            if (Clock::now() > until) {
+                ADD_FAILURE() << "the display lists no windows";
+                return found;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
         std::ifstream in(out);
         for (std::string line; std::getline(in, line);) {
             // 0x600004 "Marvolt": ()  200x124+540+300  +540+300
@@ -432,7 +441,7 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         Child refused(argv, env, false);
         std::string box;
-        for (auto until = Clock::now() + std::chrono::seconds(30); box.empty() && Clock::now() < until;) {
+        for (auto until = Clock::now() + std::chrono::seconds(60); box.empty() && Clock::now() < until;) {
             for (const auto& id : marvoltWindows())
                 if (!before.count(id)) box = id;
             if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -449,13 +458,21 @@ protected:
         EXPECT_EQ(rc, std::optional<int>(1));
         EXPECT_NE(readAll(err).find(line), std::string::npos) << readAll(err);
         // Gone from the display too: the next client may be given the same window id.
-        for (auto until = Clock::now() + std::chrono::seconds(10); marvoltWindows().count(box) && Clock::now() < until;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(goneFromTheDisplay(box)) << "the message window stayed";
     }
 
-        // The message window a refused launch opens (bounded); "" when none came.
-    std::string newMessageWindow(const std::set<std::string>& before) {
+    // Whether a window leaves the display (bounded).
+    bool goneFromTheDisplay(const std::string& window) {
         for (auto until = Clock::now() + std::chrono::seconds(30); Clock::now() < until;) {
+            if (!marvoltWindows().count(window)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // The message window a refused launch opens (bounded); "" when none came.
+    std::string newMessageWindow(const std::set<std::string>& before) {
+        for (auto until = Clock::now() + std::chrono::seconds(60); Clock::now() < until;) {
             for (const auto& id : marvoltWindows())
                 if (!before.count(id)) return id;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -788,9 +805,7 @@ TEST_F(XvfbSession, TheDisplayGoneAndQuitSignalsEndThroughTheQuit) {
         if (server.pid() <= 0) {
             ASSERT_NO_FATAL_FAILURE(startDisplay());
         }
-        fs::remove(dir / "state.json");
-        app = Child({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2> '" + err.string() + "'", marvolt, "--home", home}, env,
-                    false);
+        app = launch(home, err);
         auto s = waitFor([](const kit::Json& j) { return j["screen"] == "MVHomeViewController"; }, 60, "home");
         ASSERT_EQ(s["screen"], "MVHomeViewController") << ending.what << ": " << readAll(err);
         if (ending.displayGoes && ending.signal) app.signal(SIGSTOP);
@@ -982,12 +997,7 @@ TEST_F(XvfbSession, AQuitSignalTakesTheRefusalsMessageWindowWithIt) {
     ASSERT_FALSE(box.empty()) << "no message window: " << readAll(err);
     app.signal(SIGTERM);
     EXPECT_EQ(app.wait(std::chrono::seconds(30)), std::optional<int>(1)) << readAll(err);
-    bool gone = false;
-    for (auto until = Clock::now() + std::chrono::seconds(10); !gone && Clock::now() < until;) {
-        gone = !marvoltWindows().count(box);
-        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(gone) << "the message window stayed";
+    EXPECT_TRUE(goneFromTheDisplay(box)) << "the message window stayed";
 }
 
 }  // namespace
