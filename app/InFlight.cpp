@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Service.h"
+#include "kit/foundation/DelayedCall.h"
 #include "kit/foundation/RunLoop.h"
 
 struct InFlight::Member {
@@ -19,6 +20,15 @@ struct InFlight::State {
     int reading = 0;  // requests of the current reading, not yet answered
     unsigned sends = 0;  // send()s so far
     bool unknown = false;
+    // Whether a reading may now say the request was not done: only once the
+    // service has had kConfirmAfter seconds to finish it.
+    bool mayBeNotDone = false;
+    kit::DelayedCall confirm;
+    // Found not done after its reply was lost: the next press looks for it
+    // once more before sending (doubting, with the press to run after).
+    bool doubted = false;
+    bool doubting = false;
+    std::function<void()> again;
     // The current reading; a verdict for another one is stale.
     unsigned reading_round = 0;
     bool answered = false;
@@ -112,23 +122,52 @@ void reloadSubject(InFlight::State& state) {
     for (const auto& reload : reloads) reload();
 }
 
-void settle(const StatePtr& state, unsigned round, InFlight::Verdict verdict, const kit::Json& truth) {
-    if (round != state->reading_round || state->answered || !state->unknown) return;
-    state->answered = true;
-    state->unknown = false;
-    const auto member = listener(*state, verdict);
-    if (verdict == InFlight::Verdict::NotDone) Service::showErrorWithMsg(InFlight::kNotDoneNotice);
+// Who hears of the verdict hears it.
+void tell(InFlight::State& state, InFlight::Verdict verdict, const kit::Json& truth) {
+    const auto member = listener(state, verdict);
     if (!member) {
-        reloadSubject(*state);
+        reloadSubject(state);
         return;
     }
     // A copy: the handler may replace the settlement it belongs to.
     if (const auto handler = handlerOf(*member, verdict)) handler(truth);
 }
 
+// A press looked for the doubted request: found, it is the success it was;
+// still not there, the press goes on.
+void settleDoubt(InFlight::State& state, InFlight::Verdict verdict, const kit::Json& truth) {
+    state.doubting = false;
+    state.doubted = false;
+    const auto again = std::exchange(state.again, {});
+    if (verdict == InFlight::Verdict::Done) tell(state, verdict, truth);
+    else if (again) again();
+}
+
+void settle(const StatePtr& state, unsigned round, InFlight::Verdict verdict, const kit::Json& truth) {
+    if (round != state->reading_round || state->answered || !(state->unknown || state->doubting)) return;
+    state->answered = true;
+    if (state->doubting) {
+        settleDoubt(*state, verdict, truth);
+        return;
+    }
+    // Too soon to tell: the reading kConfirmAfter after the loss decides.
+    if (verdict == InFlight::Verdict::NotDone && !state->mayBeNotDone) return;
+    state->unknown = false;
+    state->confirm.cancel();
+    if (verdict == InFlight::Verdict::NotDone) {
+        state->doubted = true;
+        Service::showErrorWithMsg(InFlight::kNotDoneNotice);
+    }
+    tell(*state, verdict, truth);
+}
+
 // The reading ended without a verdict: the outcome stays unknown.
 void unanswered(const StatePtr& state, unsigned round) {
-    if (round != state->reading_round || state->answered || state->reading > 0 || !state->unknown) return;
+    if (round != state->reading_round || state->answered || state->reading > 0) return;
+    if (!state->unknown && !state->doubting) return;
+    // A press that could not look for the doubted request sends nothing; the next one looks again.
+    state->doubting = false;
+    state->again = nullptr;
     Service::showErrorWithMsg(InFlight::kUnknownNotice);
 }
 
@@ -209,11 +248,17 @@ void InFlight::reloadWith(std::function<void()> reload) {
 
 bool InFlight::busy() const { return state_ && (state_->out > 0 || state_->reading > 0 || state_->unknown); }
 
-bool InFlight::mayStart() {
+bool InFlight::mayStart(const std::function<void()>& again) {
     if (!state_) return true;
     if (state_->out > 0 || state_->reading > 0) return false;
-    if (!state_->unknown) return true;
-    Service::showErrorWithMsg(kUnknownNotice);
+    if (state_->unknown) {
+        Service::showErrorWithMsg(kUnknownNotice);
+        readTruth(state_);
+        return false;
+    }
+    if (!state_->doubted || !state_->check || !*state_->check) return true;
+    state_->doubting = true;
+    state_->again = again;
     readTruth(state_);
     return false;
 }
@@ -232,6 +277,7 @@ void InFlight::sendAs(const std::function<void()>& start, std::shared_ptr<const 
     state_->unreadable = std::move(unreadable);
     state_->sender = member_;
     state_->sentRequest = member_->request;
+    state_->doubted = false;
     ++state_->sends;
     SendingScope scope({state_, Kind::Sending});
     if (start) start();
@@ -281,7 +327,7 @@ void InFlight::Ticket::release() {
         --state_->out;
         return;
     }
-    if (--state_->reading == 0 && state_->unknown && !state_->answered) whenReadingEnds(state_);
+    if (--state_->reading == 0 && (state_->unknown || state_->doubting) && !state_->answered) whenReadingEnds(state_);
 }
 
 void InFlight::Ticket::outcomeUnknown() {
@@ -292,5 +338,14 @@ void InFlight::Ticket::outcomeUnknown() {
     }
     if (!state_->check || !*state_->check) return;
     state_->unknown = true;
+    state_->mayBeNotDone = false;
+    const bool confirms = state_->confirm.start(kConfirmAfter, [weak = std::weak_ptr<State>(state_)] {
+        if (const auto state = weak.lock()) {
+            state->mayBeNotDone = true;
+            readTruth(state);
+        }
+    });
+    // Without a run loop nothing comes later: the first reading decides.
+    if (!confirms) state_->mayBeNotDone = true;
     readTruth(state_);
 }

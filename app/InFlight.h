@@ -26,7 +26,11 @@
 // - Done: it went through; the screen's Settlement::done runs, the success
 //   it was;
 // - NotDone: it did not; kNotDoneNotice, Settlement::notDone, and the control
-//   may send again;
+//   may send again. The service may still be working on a request whose reply
+//   was lost, so "not found" decides only from kConfirmAfter seconds after
+//   the loss on: a reading before that leaves the outcome unknown, and one
+//   more reading is made then. Even then it may turn up later: the next press
+//   looks for it once more (mayStart) before anything else is sent;
 // - no answer (the reading failed, was refused or could not be sent): the
 //   outcome stays unknown and the control inert; a press says so again and
 //   reads again. Leaving the screen ends it.
@@ -38,6 +42,9 @@ class InFlight {
 public:
     static constexpr const char* kUnknownNotice = "请求结果未知，请稍后查看记录";
     static constexpr const char* kNotDoneNotice = "请求未成功，可以重新提交";
+    // Seconds after a lost reply from which a reading that does not find the
+    // request says it was not done.
+    static constexpr double kConfirmAfter = 10;
 
     enum class Verdict { Done, NotDone };
     // Hands a reading's verdict over, with what it read (for Done, what shows
@@ -85,7 +92,11 @@ public:
     bool busy() const;
     // What a press asks first: false while busy(). A press while an outcome
     // is still unknown, and nothing is out, says so and reads the truth again.
-    bool mayStart();
+    // A press after a request whose reply was lost and that was then found
+    // not done reads the truth about that request first: found now, it is the
+    // success it was and nothing is sent; still not there, `again` (the press
+    // itself, bound weakly) runs and may send.
+    bool mayStart(const std::function<void()>& again = {});
     // Runs `start` (which calls a tool wrapper); what it sends belongs to this
     // guard. `check` reads the truth when a reply never came; without one an
     // unknown outcome is only told.

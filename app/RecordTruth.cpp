@@ -15,6 +15,11 @@ std::string text(const kit::Json& record, const std::string& key) {
 
 long long stampOf(const kit::Json& record) { return kit::integerValue(kit::valueForKey(record, "createdAt")); }
 
+bool carriesNumber(const kit::Json& record, const Identity& identity) {
+    return std::any_of(identity.numbers.begin(), identity.numbers.end(),
+                       [&](const std::string& number) { return !text(record, number).empty(); });
+}
+
 }  // namespace
 
 std::string keyOf(const kit::Json& record, const Identity& identity) {
@@ -46,7 +51,10 @@ Listed listed(const kit::Json& records, const Identity& identity) {
 }
 
 bool mayBeThePress(const kit::Json& record, const Listed& before, const Identity& identity) {
-    if (before.newestStamp && stampOf(record) < *before.newestStamp) return false;
+    // A record the service numbers is told apart by its number alone: its
+    // stamp may come from a server whose clock runs behind another's.
+    if (!carriesNumber(record, identity) && before.newestStamp && stampOf(record) < *before.newestStamp)
+        return false;
     return !before.keys.contains(keyOf(record, identity));
 }
 

@@ -33,8 +33,8 @@ std::string keyOf(const kit::Json& record, const Identity& identity);
 // The records of a list (anything else lists nothing).
 Listed listed(const kit::Json& records, const Identity& identity);
 // Whether a record of the press's terms, read after it, may be the press's:
-// not listed before it, and stamped no earlier than the newest record listed
-// then (the service stamps what it takes in order).
+// not listed before it, and, where it carries no number, stamped no earlier
+// than the newest record listed then (the service stamps what it takes in order).
 bool mayBeThePress(const kit::Json& record, const Listed& before, const Identity& identity);
 
 }  // namespace RecordTruth

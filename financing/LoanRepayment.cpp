@@ -63,14 +63,17 @@ void shortOfMoney(const kit::Json& reply, const Handlers& handlers) {
 
 void confirm(kit::ViewController& from, const std::string& title, const MVLoansModel& loan, InFlight& repaying,
              Handlers handlers) {
-    if (!repaying.mayStart()) return;
+    auto weak = kit::weakOf(&from);
+    // `repaying` lives as long as `from`, which these hold while they use it.
+    const auto again = [weak, title, loan, &repaying, handlers] {
+        if (const auto alive = weak.lock()) confirm(*alive, title, loan, repaying, handlers);
+    };
+    if (!repaying.mayStart(again)) return;
     auto alert = MVInfoAlertView::infoAlertView();
     alert->setInfoModel({.titleText = title, .ensureText = "确定提前还款？", .leftTitle = "取消", .rightTitle = "确定"});
-    auto weak = kit::weakOf(&from);
-    // `repaying` lives as long as `from`, which the handler holds while it uses it.
-    alert->setRightHandler([weak, loan, &repaying, handlers = std::move(handlers)] {
+    alert->setRightHandler([weak, loan, &repaying, again, handlers = std::move(handlers)] {
         const auto alive = weak.lock();
-        if (!alive || !repaying.mayStart()) return;
+        if (!alive || !repaying.mayStart(again)) return;
         repaying.settleWith({.done = [weak, loan](const kit::Json&) {
                                  if (weak.lock()) repaid(weak, loan);
                              },

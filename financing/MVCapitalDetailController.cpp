@@ -372,7 +372,7 @@ void MVCapitalDetailController::rechargeEnded(const kit::Json& info) {
 }
 
 void MVCapitalDetailController::cancelDeal() {
-    if (!cancelling_.mayStart()) return;
+    if (!cancelling_.mayStart(kit::weakBind(&MVCapitalDetailController::cancelDeal, this))) return;
     cancelling_.send(
         [&] {
             MVLoansTool::putCancelLoansWithParam({{"loanid", loansModel_.id}},

@@ -124,7 +124,7 @@ void MVInterestController::interestArrived(const std::string& deadline, const ki
 
 void MVInterestController::nextBtnClicked() {
     // One loan per confirmation, for the period whose interest is shown.
-    if (!agreement_->isAgreed() || !quote_.quote() || !creating_.mayStart()) return;
+    if (!agreement_->isAgreed() || !quote_.quote() || !creating_.mayStart(kit::weakBind(&MVInterestController::nextBtnClicked, this))) return;
     const kit::Decimal amount = kit::Decimal::parse(amount_);
     creating_.send(
         [&] {

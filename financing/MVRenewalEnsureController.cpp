@@ -156,7 +156,7 @@ void MVRenewalEnsureController::seeProtocol() {
 }
 
 void MVRenewalEnsureController::nextBtnClick() {
-    if (!agreed_ || !renewing_.mayStart()) return;
+    if (!agreed_ || !renewing_.mayStart(kit::weakBind(&MVRenewalEnsureController::nextBtnClick, this))) return;
     if (Decimal::parse(nweRenewalInfoModel_.availableMoney) < interest()) {
         Service::showErrorWithMsg("可用余额不足");
         return;

@@ -410,7 +410,7 @@ void MVBuyAndSellController::bookLoaded(const kit::Json& reply) {
 // --- placing the order ------------------------------------------------------------------
 
 void MVBuyAndSellController::nextBtnClick() {
-    if (!ordering_.mayStart()) return;
+    if (!ordering_.mayStart(kit::weakBind(&MVBuyAndSellController::nextBtnClick, this))) return;
     if (auto shown = tradePwdAlertView(); shown && shown->inUse()) return;
     updateBuyableCount();
     if (const auto message = OrderForm::checkOrder(isBuyType_, fryPageStocksModel_.stockCode, priceField_->text(),

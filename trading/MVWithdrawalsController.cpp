@@ -60,7 +60,11 @@ void MVWithdrawalsController::withdrawalsBtnDidClick(const MVCallBackPageModel& 
     callBackPageModel_ = callBackPageModel;
     // Without its number the service cannot tell which order to cancel.
     if (Service::whetherAnEmptyString(callBackPageModel.entrustNo)) return;
-    if (cancelTaken_.contains(callBackPageModel.entrustNo) || !cancelling(callBackPageModel).mayStart()) return;
+    if (cancelTaken_.contains(callBackPageModel.entrustNo) || !cancelling(callBackPageModel)
+                                                                           .mayStart(kit::weakBind(this, [callBackPageModel](MVWithdrawalsController& screen) {
+                                                                               screen.withdrawalsBtnDidClick(callBackPageModel);
+                                                                           })))
+        return;
     std::erase_if(pendingCancels_, [](const auto& entry) { return !entry.second->isPending(); });
     auto& guard = pendingCancels_[callBackPageModel.entrustNo];
     if (!guard) guard = std::make_unique<kit::DelayedCall>();

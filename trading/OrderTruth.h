@@ -22,9 +22,9 @@ struct Order {
 // The orders of a list of today's orders, each by what tells it from the others.
 RecordTruth::Listed listed(const kit::Json& todaysOrders);
 // The order of today's orders (a list of records) that is this one: of that
-// stock, side, price and count, not listed before it and stamped no earlier
-// than the newest order listed then; null when none. An older order of the
-// same terms is never taken for it.
+// stock, side, price and count, and not listed before it (by its number;
+// one without a number also stamped no earlier than the newest order listed
+// then); null when none. An older order of the same terms is never taken for it.
 kit::Json placed(const kit::Json& todaysOrders, const Order& order);
 // Reads today's orders where their list shows them: Done with the order
 // found, else NotDone; a reply without the list answers nothing.

@@ -288,7 +288,7 @@ void MVBindingCardController::cardSent(const SentForm& form, const kit::Json& re
 // --- binding --------------------------------------------------------------------------
 
 void MVBindingCardController::nextStep() {
-    if (!binding_.mayStart()) return;
+    if (!binding_.mayStart(kit::weakBind(&MVBindingCardController::nextStep, this))) return;
     const std::string cardNo = bankCardField() ? bankCardField()->text() : std::string();
     const std::string code = inputWithImgCell_->inputTextField()->text();
     const char* problem = nullptr;

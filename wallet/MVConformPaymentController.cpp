@@ -115,7 +115,7 @@ void MVConformPaymentController::hideKeyboard() {
 // --- confirming ---------------------------------------------------------------------------
 
 void MVConformPaymentController::nextBtnClick() {
-    if (!sending_.mayStart()) return;
+    if (!sending_.mayStart(kit::weakBind(&MVConformPaymentController::nextBtnClick, this))) return;
     if (auto shown = tradePwdAlertView(); shown && shown->inUse()) return;
     if (Service::whetherAnEmptyString(accessCodeField_->text())) {
         Service::showErrorWithMsg("手机验证码格式不正确，请重新输入");

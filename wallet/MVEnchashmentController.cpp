@@ -278,7 +278,7 @@ void MVEnchashmentController::textFieldDidChanged() {
 // --- withdrawing ----------------------------------------------------------------------
 
 void MVEnchashmentController::nextBtnClick() {
-    if (!sending_.mayStart()) return;
+    if (!sending_.mayStart(kit::weakBind(&MVEnchashmentController::nextBtnClick, this))) return;
     if (auto shown = tradePwdAlertView_.lock(); shown && shown->inUse()) return;
     const MVWithdrawModel info = withdrawModel_.value_or(MVWithdrawModel{});
     if (kit::Decimal::parse(info.availableMoney) <= kit::Decimal(0)) {

@@ -222,7 +222,7 @@ void MVRechargeController::rightItemClick() {
 }
 
 void MVRechargeController::nextBtnClick() {
-    if (!ordering_.mayStart()) return;
+    if (!ordering_.mayStart(kit::weakBind(&MVRechargeController::nextBtnClick, this))) return;
     const std::string typed = amountField_ ? amountField_->text() : std::string();
     const bool preset = !Service::whetherAnEmptyString(amount_);
     if (!preset && Service::whetherAnEmptyString(typed)) {

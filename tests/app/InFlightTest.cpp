@@ -113,7 +113,7 @@ TEST_F(InFlightTest, OnlyARequestThatLeftWithoutAnAnswerIsUnknown) {
         // The reading holds the control while it is out.
         EXPECT_EQ(sending.busy(), c.unknown);
         truthHeld.set_value();
-        settle(3);
+        settle(InFlight::kConfirmAfter);
         EXPECT_FALSE(sending.busy());
 
         // The same ending of a request that only asks is a plain failure.
@@ -193,28 +193,32 @@ TEST_F(InFlightTest, ARequestThatReachedNobodyIsAPlainFailure) {
     EXPECT_FALSE(sending.busy());
 }
 
-// What the truth says settles the outcome: done is the success it was, not
-// done frees the control with our notice, and no answer keeps it unknown and
-// the control inert; a press then says so and reads again.
+// What the truth says settles the outcome: done is the success it was at
+// once; not done only from kConfirmAfter after the loss on (the service may
+// still be working on it), when it frees the control with our notice; no
+// answer keeps it unknown and the control inert, and a press then says so and
+// reads again.
 TEST_F(InFlightTest, TheTruthSettlesAnUnknownOutcome) {
     struct Case {
         const char* what;
         StubReply truth;
-        std::vector<std::string> heard;
-        const char* notice;
+        std::vector<std::string> heardAtOnce, heard;
+        const char* notice;  // once the reading after kConfirmAfter has answered
         bool busyAfter;
     };
+    const kit::Json notDone = {{"success", true}, {"data", "not done"}};
     const Case cases[] = {
-        {"done", StubReply::json({{"success", true}, {"data", "done"}}), {"done \"done\""}, InFlight::kUnknownNotice, false},
-        {"not done", StubReply::json({{"success", true}, {"data", "not done"}}), {"not done"}, InFlight::kNotDoneNotice,
+        {"done", StubReply::json({{"success", true}, {"data", "done"}}), {"done \"done\""}, {"done \"done\""}, "",
          false},
-        {"says nothing", StubReply::json(kOk), {}, InFlight::kUnknownNotice, true},
-        {"refused", StubReply::json({{"success", false}, {"message", "不能查询"}}), {}, InFlight::kUnknownNotice, true},
-        {"dropped", StubReply::dropped(), {}, InFlight::kUnknownNotice, true},
+        {"not done", StubReply::json(notDone), {}, {"not done"}, InFlight::kNotDoneNotice, false},
+        {"says nothing", StubReply::json(kOk), {}, {}, InFlight::kUnknownNotice, true},
+        {"refused", StubReply::json({{"success", false}, {"message", "不能查询"}}), {}, {}, InFlight::kUnknownNotice, true},
+        {"dropped", StubReply::dropped(), {}, {}, InFlight::kUnknownNotice, true},
     };
     server.route("POST", "act", StubReply::dropped());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        server.clearLog();
         server.route("GET", "truth", c.truth);
         heard.clear();
         InFlight sending;
@@ -222,22 +226,88 @@ TEST_F(InFlightTest, TheTruthSettlesAnUnknownOutcome) {
         RoadCalls calls;
         sendAct(sending, calls);
         settle(0);
+        EXPECT_EQ(heard, c.heardAtOnce);
+        EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+        EXPECT_EQ(sending.busy(), c.heardAtOnce.empty());
+        // A press meanwhile says so and reads again; not done is still no verdict.
+        settle(3);
+        if (c.heardAtOnce.empty()) {
+            EXPECT_FALSE(sending.mayStart());
+            settle(0);
+            EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+            EXPECT_TRUE(heard.empty());
+        }
+        const std::size_t truths = requestsTo("GET", "truth");
+        loop.advance(InFlight::kConfirmAfter - 3);
+        settle(0);
+        EXPECT_EQ(requestsTo("GET", "truth"), truths + (c.heardAtOnce.empty() ? 1 : 0));
         EXPECT_EQ(heard, c.heard);
         EXPECT_EQ(noticeText(), c.notice);
         EXPECT_EQ(sending.busy(), c.busyAfter);
+        EXPECT_EQ(requestsTo("POST", "act"), 1u);
         settle(3);
         if (!c.busyAfter) continue;
 
         // A press on an outcome still unknown sends nothing, says so and reads again.
-        const std::size_t acts = requestsTo("POST", "act"), truths = requestsTo("GET", "truth");
-        server.route("GET", "truth", StubReply::json({{"success", true}, {"data", "not done"}}));
+        const std::size_t acts = requestsTo("POST", "act");
+        server.route("GET", "truth", StubReply::json(notDone));
         EXPECT_FALSE(sending.mayStart());
         EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
         EXPECT_TRUE(sending.busy());
         settle(0);
-        EXPECT_EQ(requestsTo("GET", "truth"), truths + 1);
+        EXPECT_EQ(requestsTo("GET", "truth"), truths + 2);
         EXPECT_EQ(requestsTo("POST", "act"), acts);
         EXPECT_EQ(heard, std::vector<std::string>{"not done"});
+        settle(3);
+    }
+}
+
+// A request found not done after its reply was lost may still turn up (a
+// service that finished it later still): the next press looks for it before
+// anything else. Found, it is the success it was and the press sends
+// nothing; still not there, the press runs again and may send; a look that
+// gets no answer sends nothing, and the press after it looks again.
+TEST_F(InFlightTest, APressLooksForARequestFoundNotDoneBeforeSendingAgain) {
+    struct Case {
+        const char* what;
+        std::vector<StubReply> looks;  // what each press's look reads
+        std::vector<std::string> heard;
+        int pressesRun;  // times the press ran again
+    };
+    const auto says = [](const char* data) { return StubReply::json({{"success", true}, {"data", data}}); };
+    const Case cases[] = {
+        {"turned up", {says("done")}, {"not done", "done \"done\""}, 0},
+        {"still not there", {says("not done")}, {"not done"}, 1},
+        {"no answer, then still not there", {StubReply::dropped(), says("not done")}, {"not done"}, 1},
+    };
+    server.route("POST", "act", StubReply::dropped());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearLog();
+        server.route("GET", "truth", says("not done"));
+        heard.clear();
+        InFlight sending;
+        listen(sending);
+        RoadCalls calls;
+        sendAct(sending, calls);
+        settle(InFlight::kConfirmAfter);
+        ASSERT_EQ(heard, std::vector<std::string>{"not done"});
+        settle(3);
+
+        int pressesRun = 0;
+        for (const auto& look : c.looks) {
+            const std::size_t truths = requestsTo("GET", "truth");
+            server.route("GET", "truth", look);
+            EXPECT_FALSE(sending.mayStart([&] { ++pressesRun; }));
+            EXPECT_TRUE(sending.busy());
+            settle(0);
+            EXPECT_GT(requestsTo("GET", "truth"), truths);
+            settle(3);
+        }
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(pressesRun, c.pressesRun);
+        EXPECT_EQ(requestsTo("POST", "act"), 1u);
+        // Looked at once and settled: the next press sends at once.
         EXPECT_TRUE(sending.mayStart());
         settle(3);
     }
@@ -336,6 +406,7 @@ TEST_F(InFlightTest, AVerdictIsHeardOnlyAsItsOwnRequest) {
         }
         answer.set_value();
         settle(0);
+        if (c.truth == std::string("not done")) settle(InFlight::kConfirmAfter);
         EXPECT_EQ(noticeText(), c.notice);
         EXPECT_TRUE(cancelHeard.empty());
         EXPECT_TRUE(heard.empty());

@@ -277,6 +277,8 @@ TEST_F(PayPrincipalTest, RefusedRepliesOpenNothingAndTheScreenStaysUsable) {
         SCOPED_TRACE(c.what);
         world->server.route(c.method, c.path, c.reply);
         payNow();
+        // Not found is no verdict while the service may still be at it.
+        if (c.notice == std::string(InFlight::kNotDoneNotice)) settle(InFlight::kConfirmAfter);
         EXPECT_EQ(noticeText(), c.notice);
         EXPECT_EQ(world->driver().topViewController(), pay);
         EXPECT_FALSE(pay->loanResultModel());

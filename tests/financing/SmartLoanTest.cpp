@@ -533,8 +533,9 @@ TEST_F(SmartFeesTest, ARefusedOrFailedCreationLeavesTheScreen) {
         open();
         confirm();
         EXPECT_EQ(top<MVInterestController>(), fees);
-        // Without a reply the loan may have been made: my financing is read, and
-        // it shows no new loan.
+        // Without a reply the loan may have been made: my financing is read,
+        // and it shows no new loan, then or a little later.
+        if (!f.refused) settle(InFlight::kConfirmAfter);
         EXPECT_EQ(noticeText(), f.refused ? f.notice : InFlight::kNotDoneNotice);
         EXPECT_TRUE(fees->nextBtn()->isEnabled());
         nav()->popViewControllerAnimated(false);

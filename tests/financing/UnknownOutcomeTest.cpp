@@ -244,14 +244,19 @@ TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHol
             if (went) {
                 road.expectSuccess(*this);
             } else {
+                // Not found is no verdict while the service may still be at it.
+                EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+                settle(InFlight::kConfirmAfter);
                 EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
                 if (road.expectNotDone) road.expectNotDone(*this);
             }
 
-            // The natural retry once the notice has gone.
+            // The natural retry once the notice has gone: it looks for the
+            // first once more, then sends.
             world->server.route(road.method, road.path, StubReply::json(road.success));
             settle(kNoticeGone);
             press();
+            settle();
             EXPECT_EQ(requestsTo(road.method, road.path), went ? 1u : 2u);
             closeScreens();
         }
@@ -376,6 +381,7 @@ TEST_F(UnknownOutcomeTest, TheDetailBeneathNeverTakesAnotherRequestsVerdictForIt
             EXPECT_EQ(world->top<MVCapitalDetailController>(), detail);
             EXPECT_FALSE(ensureAlert()) << ensureAlert()->titleLabel()->text();
             world->driver().expectNot("取消订单成功");
+            if (!went) settle(InFlight::kConfirmAfter);
             if (went) world->driver().expect(c.shown);
             else EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
             closeScreens();

@@ -142,11 +142,13 @@ TEST_F(OrderInFlightTest, AnOrderWithoutAReplyWaitsForTodaysOrders) {
     world->loop.advance(MVBuyAndSellController::kPlaceDelay);
     read.set_value();
     settle(0);
+    // Not listed is no verdict while the service may still be at it.
     EXPECT_EQ(orders(), 1u);
+    settle(InFlight::kConfirmAfter);
     EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
     world->server.route("POST", "entrust/createBuy", StubReply::json(kPlaced));
     press();
-    settle(0);
+    settle(1);
     EXPECT_EQ(orders(), 2u);
 }
 

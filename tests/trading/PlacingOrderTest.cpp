@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TradeFixture.h"
+#include "app/InFlight.h"
 #include "app/MVInfoAlertView.h"
 #include "app/MVTradePwdAlertView.h"
 #include "app/ModalPresenter.h"
@@ -207,11 +208,12 @@ TEST_F(PlacingOrderTest, APasswordIsNotKeptAfterALostRequest) {
     settle(0);
     ASSERT_GE(orders().size(), 1u);
     EXPECT_EQ(orders().back().param("tradePassword"), "123456");
-    settle(5);
+    settle(InFlight::kConfirmAfter);
     world->server.clearLog();
     defaults().set(MVBuyAndSellController::kNeedTradePwdKey, false);
     world->driver().tap("#nextBtn");
-    settle(MVBuyAndSellController::kPlaceDelay);
+    // The press looks for the lost order first, then places its own.
+    settle(MVBuyAndSellController::kPlaceDelay + 0.5);
     ASSERT_GE(orders().size(), 1u);
     EXPECT_EQ(orders().back().param("tradePassword"), "");
 }

@@ -16,6 +16,7 @@
 #include "app/InFlight.h"
 #include "app/MVWaitingIndicator.h"
 #include "app/ModalPresenter.h"
+#include "app/ZTHTTPClient.h"
 #include "kit/foundation/Clock.h"
 #include "kit/ui/EscapeKey.h"
 #include "trading/MVWithdrawalsController.h"
@@ -169,6 +170,9 @@ TEST_F(UnknownOutcomeTest, AnOrderWithoutAReplyIsSettledByTodaysOrders) {
                 EXPECT_EQ(entry->priceField()->text(), buying ? "" : "10.00");
                 EXPECT_EQ(holdings->reloads, reloadsBefore + (buying ? 0 : 1));
             } else {
+                // Not listed is no verdict while the service may still be at it.
+                EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+                settle(InFlight::kConfirmAfter);
                 EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
                 world->driver().expectNot("委托挂单成功");
                 EXPECT_EQ(entry->priceField()->text(), "10.00");
@@ -177,6 +181,7 @@ TEST_F(UnknownOutcomeTest, AnOrderWithoutAReplyIsSettledByTodaysOrders) {
             desk->set(&PagingDesk::losesReply, false);
             settle(kNoticeGone);
             press();
+            settle(1);
             EXPECT_EQ(orders(buying), before + (placed ? 1 : 2));
             closeAlerts();
             nav()->popToRootViewControllerAnimated(false);
@@ -202,6 +207,76 @@ TEST_F(UnknownOutcomeTest, AnOrderIsFoundHoweverFarBehindTheServiceStampsIt) {
             desk->set(&PagingDesk::losesReply, false);
             settle(kNoticeGone);
             EXPECT_EQ(orders(buying), before + 1);
+            closeAlerts();
+            nav()->popToRootViewControllerAnimated(false);
+            settle();
+        }
+    }
+}
+
+// A service that places an order only after its time-out has ended the
+// request: not listed at once is no verdict. Listed by the reading some
+// seconds later, by a press meanwhile, or by the press after that reading
+// found nothing, it is the success it was; one order in all. The service's
+// number tells it from the orders listed before, however it is stamped (a
+// server whose clock runs behind another's, a clock set back).
+TEST_F(UnknownOutcomeTest, AnOrderTheServiceFinishesAfterTheTimeOutIsPlacedOnce) {
+    enum class Finished { BeforeAPressAtOnce, BeforeTheSecondReading, AfterTheSecondReading };
+    struct Case {
+        const char* what;
+        Finished finished;
+        long long stampedBefore;  // how long before the orders listed just before the press
+    };
+    const Case cases[] = {
+        {"placed at once, pressed again at once", Finished::BeforeAPressAtOnce, 0},
+        {"placed before the second reading", Finished::BeforeTheSecondReading, 0},
+        {"placed later, pressed again later", Finished::AfterTheSecondReading, 0},
+        {"placed at once, stamped an hour before the listed", Finished::BeforeTheSecondReading, 3600'000},
+    };
+    struct ShortTimeout {
+        ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0.5); }
+        ~ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0); }
+    } shortTimeout;
+    for (const auto& c : cases) {
+        for (const bool buying : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (buying ? ", buy" : ", sell"));
+            auto desk = openDesk(buying);
+            std::promise<void> late;
+            world->server.route("POST", buying ? "entrust/createBuy" : "entrust/createSell",
+                                StubReply::json({{"success", true}, {"message", "委托成功"}, {"data", {{"id", "200"}}}})
+                                    .heldUntil(late.get_future().share()));
+            const auto finish = [&] {
+                desk->add(todays("200", buying ? "1" : "2", "10.00", "100", desk->stamp(c.stampedBefore)));
+            };
+            const std::size_t before = orders(buying);
+            openOrder(buying);
+            press();
+            ASSERT_TRUE(answerUntil([&] { return noticeText() == InFlight::kUnknownNotice; }));
+            settle(0);
+            ASSERT_EQ(orders(buying), before + 1);
+            world->driver().expectNot("委托挂单成功");
+            switch (c.finished) {
+                case Finished::BeforeAPressAtOnce:
+                    finish();
+                    press();
+                    break;
+                case Finished::BeforeTheSecondReading:
+                    finish();
+                    settle(InFlight::kConfirmAfter);
+                    break;
+                case Finished::AfterTheSecondReading:
+                    settle(InFlight::kConfirmAfter);
+                    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+                    finish();
+                    settle(kNoticeGone);
+                    press();
+                    break;
+            }
+            settle(0);
+            world->driver().expect("委托挂单成功");
+            settle(InFlight::kConfirmAfter);
+            EXPECT_EQ(orders(buying), before + 1);
+            late.set_value();
             closeAlerts();
             nav()->popToRootViewControllerAnimated(false);
             settle();
@@ -236,6 +311,7 @@ TEST_F(UnknownOutcomeTest, AnOrderStaysUnknownUntilTodaysOrdersAnswer) {
     desk->set(&PagingDesk::losesReply, false);
     settle(kNoticeGone);
     press();
+    settle(1);
     EXPECT_EQ(orders(true), 2u);
 }
 
@@ -347,6 +423,9 @@ TEST_F(CancelOutcomeTest, ACancelWithoutAReplyIsSettledByTheCancelList) {
         cancel("E1");
         settle(0);
         ASSERT_EQ(cancels(), 1u);
+        EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+        // Still offered is no verdict while the service may still be at it.
+        if (!taken) settle(InFlight::kConfirmAfter);
         EXPECT_EQ(noticeText(), taken ? InFlight::kUnknownNotice : InFlight::kNotDoneNotice);
         EXPECT_EQ(list->withdrawalsArray().size(), taken ? 1u : 2u);
         // Taken: the screen follows the cancel as after a reply.

@@ -321,6 +321,9 @@ TEST_F(RechargeConfirmTest, AConfirmationWithoutAReplyFollowsTheOrdersStatus) {
             ASSERT_TRUE(recharging);
             EXPECT_EQ(recharging->orderId(), "R1");
         } else {
+            // Still waiting is no verdict while the service may still be at it.
+            EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+            settle(InFlight::kConfirmAfter);
             EXPECT_EQ(noticeText(), c.notice);
             EXPECT_EQ(world->top<MVConformPaymentController>(), confirm);
             // A second press: sent again only when the order still waits for its payment.

@@ -225,6 +225,9 @@ TEST_F(UnknownOutcomeTest, AWalletRequestWithoutAReplyIsSettledByWhatTheServiceH
             if (went) {
                 world->driver().expectScreen(road.successScreen);
             } else {
+                // Not found is no verdict while the service may still be at it.
+                EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+                settle(InFlight::kConfirmAfter);
                 EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
                 EXPECT_EQ(world->driver().topViewController(), opened);
             }
@@ -304,6 +307,67 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalIsFoundInTheRecordsHoweverTheServiceSta
     }
 }
 
+// A service that finishes a withdrawal only after its time-out has ended the
+// request: not found at once is no verdict. Found by the reading some seconds
+// later, by a press meanwhile, or by the press after that reading found
+// nothing, it is the success it was; one withdrawal in all.
+TEST_F(WithdrawalOutcomeTest, AWithdrawalTheServiceFinishesAfterTheTimeOutIsMadeOnce) {
+    enum class Finished { BeforeAPressAtOnce, BeforeTheSecondReading, AfterTheSecondReading };
+    struct Case {
+        const char* what;
+        Finished finished;
+    };
+    const Case cases[] = {
+        {"finished at once, pressed again at once", Finished::BeforeAPressAtOnce},
+        {"finished before the second reading", Finished::BeforeTheSecondReading},
+        {"finished later, pressed again later", Finished::AfterTheSecondReading},
+    };
+    struct ShortTimeout {
+        ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0.5); }
+        ~ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0); }
+    } shortTimeout;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->server.clearLog();
+        auto desk = WithdrawalDesk::serve(world->server);
+        std::promise<void> late;
+        world->server.route("POST", "trade/withdraw",
+                            StubReply::json({{"success", true}}).heldUntil(late.get_future().share()));
+        const auto finish = [&] {
+            std::lock_guard lock(desk->mutex);
+            desk->rows.insert(desk->rows.begin(), WithdrawalDesk::row(WithdrawalDesk::kSum, desk->stamp()));
+        };
+        open();
+        press();
+        ASSERT_EQ(withdrawals(), 1u);
+        EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+        world->driver().expectNot("提现详情");
+        EXPECT_EQ(world->driver().topViewController(), form);
+        switch (c.finished) {
+            case Finished::BeforeAPressAtOnce:
+                finish();
+                press();
+                break;
+            case Finished::BeforeTheSecondReading:
+                finish();
+                settle(InFlight::kConfirmAfter);
+                break;
+            case Finished::AfterTheSecondReading:
+                settle(InFlight::kConfirmAfter);
+                EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+                finish();
+                settle(4);
+                press();
+                break;
+        }
+        world->driver().expectScreen("MVRechargeResultController");
+        settle(InFlight::kConfirmAfter);
+        EXPECT_EQ(withdrawals(), 1u);
+        late.set_value();
+        closeScreens();
+    }
+}
+
 // A withdrawal of the same sum listed just before the press is never taken
 // for it, however close its stamp: the press did not go, and may be made again.
 TEST_F(WithdrawalOutcomeTest, AnEarlierWithdrawalOfTheSameSumIsNeverTakenForThisOne) {
@@ -311,6 +375,7 @@ TEST_F(WithdrawalOutcomeTest, AnEarlierWithdrawalOfTheSameSumIsNeverTakenForThis
     desk->set(&WithdrawalDesk::takes, false);
     open();
     press();
+    settle(InFlight::kConfirmAfter);
     ASSERT_EQ(withdrawals(), 1u);
     EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
     EXPECT_EQ(world->driver().topViewController(), form);

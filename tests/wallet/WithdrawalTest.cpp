@@ -472,6 +472,9 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     EXPECT_FALSE(prompt());
     read.set_value();
     settle(0);
+    // Records without it are no verdict while the service may still be at it.
+    EXPECT_EQ(amount(), "100");
+    settle(InFlight::kConfirmAfter);
     EXPECT_EQ(requestsTo("POST", "trade/withdraw"), 1u);
     EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
     EXPECT_EQ(screen->cell(0)->detailTextLabel()->text(), "7,900.00");
