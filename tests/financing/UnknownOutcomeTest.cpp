@@ -216,12 +216,16 @@ std::vector<Road> UnknownOutcomeTest::roads() {
     };
 }
 
-
-
+// However late the service carries a request out (before the first look,
+// or only after the look ten seconds on found nothing), one request in all.
 TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHolds) {
+    enum class Went { AtOnce, Never, AfterTheSecondLook };
+    const std::pair<Went, const char*> ways[] = {
+        {Went::AtOnce, ", went"}, {Went::Never, ", did not go"}, {Went::AfterTheSecondLook, ", went late"}};
     for (const Road& road : roads()) {
-        for (const bool went : {true, false}) {
-            SCOPED_TRACE(std::string(road.what) + (went ? ", went" : ", did not go"));
+        for (const auto& [way, said] : ways) {
+            SCOPED_TRACE(std::string(road.what) + said);
+            const bool went = way == Went::AtOnce;
             world->server.clearLog();
             world->server.route(road.method, road.path, StubReply::dropped());
             road.open(*this);
@@ -252,12 +256,14 @@ TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHol
             }
 
             // The natural retry once the notice has gone: it looks for the
-            // first once more, then sends.
+            // first once more, and sends only when it is still not there.
+            if (way == Went::AfterTheSecondLook) road.truth(*this, true);
             world->server.route(road.method, road.path, StubReply::json(road.success));
             settle(kNoticeGone);
             press();
             settle();
-            EXPECT_EQ(requestsTo(road.method, road.path), went ? 1u : 2u);
+            EXPECT_EQ(requestsTo(road.method, road.path), way == Went::Never ? 2u : 1u);
+            if (way == Went::AfterTheSecondLook) road.expectSuccess(*this);
             closeScreens();
         }
     }
