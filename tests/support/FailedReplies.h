@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "app/ZTHTTPClient.h"
 #include "standin/StubServer.h"
 
 namespace apptest {
@@ -21,5 +22,14 @@ inline std::vector<FailedReply> failedReplies() {
         {"dropped", standin::StubReply::dropped(), "加载失败", false},
     };
 }
+
+// A time-out of half a second while it lives, for a test of a reply that
+// comes too late (StubReply::endless, or held past it).
+struct ShortTimeout {
+    ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0.5); }
+    ~ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0); }
+    ShortTimeout(const ShortTimeout&) = delete;
+    ShortTimeout& operator=(const ShortTimeout&) = delete;
+};
 
 }  // namespace apptest

@@ -13,6 +13,7 @@
 
 #include "TradeFixture.h"
 #include "support/FailedReplies.h"
+#include "support/LateFinish.h"
 #include "app/InFlight.h"
 #include "app/MVWaitingIndicator.h"
 #include "app/ModalPresenter.h"
@@ -221,22 +222,15 @@ TEST_F(UnknownOutcomeTest, AnOrderIsFoundHoweverFarBehindTheServiceStampsIt) {
 // number tells it from the orders listed before, however it is stamped (a
 // server whose clock runs behind another's, a clock set back).
 TEST_F(UnknownOutcomeTest, AnOrderTheServiceFinishesAfterTheTimeOutIsPlacedOnce) {
-    enum class Finished { BeforeAPressAtOnce, BeforeTheSecondReading, AfterTheSecondReading };
     struct Case {
+        apptest::LateFinish when;
         const char* what;
-        Finished finished;
         long long stampedBefore;  // how long before the orders listed just before the press
     };
-    const Case cases[] = {
-        {"placed at once, pressed again at once", Finished::BeforeAPressAtOnce, 0},
-        {"placed before the second reading", Finished::BeforeTheSecondReading, 0},
-        {"placed later, pressed again later", Finished::AfterTheSecondReading, 0},
-        {"placed at once, stamped an hour before the listed", Finished::BeforeTheSecondReading, 3600'000},
-    };
-    struct ShortTimeout {
-        ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0.5); }
-        ~ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0); }
-    } shortTimeout;
+    std::vector<Case> cases;
+    for (const auto& [when, what] : apptest::lateFinishes()) cases.push_back({when, what, 0});
+    cases.push_back({apptest::LateFinish::BeforeTheSecondLook, "stamped an hour before the orders listed", 3600'000});
+    const apptest::ShortTimeout shortTimeout;
     for (const auto& c : cases) {
         for (const bool buying : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (buying ? ", buy" : ", sell"));
@@ -255,23 +249,7 @@ TEST_F(UnknownOutcomeTest, AnOrderTheServiceFinishesAfterTheTimeOutIsPlacedOnce)
             settle(0);
             ASSERT_EQ(orders(buying), before + 1);
             world->driver().expectNot("委托挂单成功");
-            switch (c.finished) {
-                case Finished::BeforeAPressAtOnce:
-                    finish();
-                    press();
-                    break;
-                case Finished::BeforeTheSecondReading:
-                    finish();
-                    settle(InFlight::kConfirmAfter);
-                    break;
-                case Finished::AfterTheSecondReading:
-                    settle(InFlight::kConfirmAfter);
-                    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
-                    finish();
-                    settle(kNoticeGone);
-                    press();
-                    break;
-            }
+            apptest::playLateFinish(*world, c.when, finish, [this] { press(); }, kNoticeGone);
             settle(0);
             world->driver().expect("委托挂单成功");
             settle(InFlight::kConfirmAfter);

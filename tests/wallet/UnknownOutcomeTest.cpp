@@ -16,6 +16,7 @@
 
 #include "RechargeFixture.h"
 #include "support/FailedReplies.h"
+#include "support/LateFinish.h"
 #include "app/InFlight.h"
 #include "app/MVTradePwdAlertView.h"
 #include "app/MVWaitingIndicator.h"
@@ -312,22 +313,9 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalIsFoundInTheRecordsHoweverTheServiceSta
 // later, by a press meanwhile, or by the press after that reading found
 // nothing, it is the success it was; one withdrawal in all.
 TEST_F(WithdrawalOutcomeTest, AWithdrawalTheServiceFinishesAfterTheTimeOutIsMadeOnce) {
-    enum class Finished { BeforeAPressAtOnce, BeforeTheSecondReading, AfterTheSecondReading };
-    struct Case {
-        const char* what;
-        Finished finished;
-    };
-    const Case cases[] = {
-        {"finished at once, pressed again at once", Finished::BeforeAPressAtOnce},
-        {"finished before the second reading", Finished::BeforeTheSecondReading},
-        {"finished later, pressed again later", Finished::AfterTheSecondReading},
-    };
-    struct ShortTimeout {
-        ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0.5); }
-        ~ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0); }
-    } shortTimeout;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    const apptest::ShortTimeout shortTimeout;
+    for (const auto& [when, what] : apptest::lateFinishes()) {
+        SCOPED_TRACE(what);
         world->server.clearLog();
         auto desk = WithdrawalDesk::serve(world->server);
         std::promise<void> late;
@@ -343,23 +331,7 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalTheServiceFinishesAfterTheTimeOutIsMade
         EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
         world->driver().expectNot("提现详情");
         EXPECT_EQ(world->driver().topViewController(), form);
-        switch (c.finished) {
-            case Finished::BeforeAPressAtOnce:
-                finish();
-                press();
-                break;
-            case Finished::BeforeTheSecondReading:
-                finish();
-                settle(InFlight::kConfirmAfter);
-                break;
-            case Finished::AfterTheSecondReading:
-                settle(InFlight::kConfirmAfter);
-                EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
-                finish();
-                settle(4);
-                press();
-                break;
-        }
+        apptest::playLateFinish(*world, when, finish, [this] { press(); }, 4);
         world->driver().expectScreen("MVRechargeResultController");
         settle(InFlight::kConfirmAfter);
         EXPECT_EQ(withdrawals(), 1u);

@@ -16,6 +16,7 @@
 #include "kit/ui/ReturnKey.h"
 #include "kit/ui/Screen.h"
 #include "standin/DemoWallet.h"
+#include "support/FailedReplies.h"
 #include "support/PasswordBoxKeys.h"
 #include "wallet/MVEnchashmentController.h"
 #include "wallet/MVMyAccountController.h"
@@ -438,10 +439,7 @@ TEST(WithdrawModelTest, TheAmountCheckKnowsTheLimit) {
 // records are read, and the form does not send until they answer. They show
 // no such withdrawal: the form starts afresh with what can be withdrawn now.
 TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
-    struct ShortTimeout {
-        ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0.5); }
-        ~ShortTimeout() { ZTHTTPClient::setTimeoutSeconds(0); }
-    } shortTimeout;
+    const apptest::ShortTimeout shortTimeout;
     open();
     std::promise<void> late, read;
     world->server.route("POST", "trade/withdraw",
