@@ -180,6 +180,18 @@ void gaveUpWaiting(const char* what, double seconds) {
     endingCutShort(line);
 }
 
+bool displayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+// The window cannot be shown here.
+void sayNoWindow(const std::string& error) {
+    std::cerr << "marvolt: " << error << "\n"
+              << "  (without a display: marvolt --headless --tour DIR)\n";
+}
+
 // What the message window says of a folder that cannot be used.
 std::string folderFailure(kit::FolderLock::Failure failure) {
     switch (failure) {
@@ -345,6 +357,17 @@ int runApplication(const kit::CommandLine& cl) {
     else clock = std::make_shared<kit::SystemClock>();
     kit::RunLoop loop(clock);
 
+    // Where no display is named (a console, ssh without X), the window would
+    // open unseen and hold the folder for ever: the start ends here, having
+    // made nothing in it. A display named is asked when the window opens, once
+    // the service runs, so that one that does not answer holds nothing up.
+    if (!cl.headless && !displayNamed()) {
+        if (const std::string problem = kit::DesktopHost::videoProblem(); !problem.empty()) {
+            sayNoWindow(problem);
+            return 1;
+        }
+    }
+
     // The folder belongs to one process at a time: two copies would each write
     // their own picture of it and lose what the other confirmed. A folder that
     // cannot be made says so here too.
@@ -502,8 +525,7 @@ int runApplication(const kit::CommandLine& cl) {
             if (kit::quitwatch::asked() != 0) {
                 // A quit before the window opens: it never does, and the start ends here.
             } else if (!host.open()) {
-                std::cerr << "marvolt: " << host.error() << "\n"
-                          << "  (without a display: marvolt --headless --tour DIR)\n";
+                sayNoWindow(host.error());
                 rc = 1;
             } else {
                 if (!host.fitNote().empty()) std::cerr << "marvolt: " << host.fitNote() << "\n";
