@@ -35,7 +35,9 @@ $(REL)/build.ninja: | deps
 
 bench: deps $(REL)/build.ninja
 	ninja -C $(REL) -j $(JOBS)
-	@for b in $(REL)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+	@# Only the programs: CMake keeps its bench_*.dir folders beside them.
+	@for b in $(REL)/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  echo "== $$b"; "$$b" --benchmark_min_time=0.2 || exit 1; done
 
 $(FUZZ)/build.ninja: | deps
 	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \

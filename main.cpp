@@ -180,6 +180,18 @@ void gaveUpWaiting(const char* what, double seconds) {
     endingCutShort(line);
 }
 
+bool displayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+// The window cannot be shown here.
+void sayNoWindow(const std::string& error) {
+    std::cerr << "marvolt: " << error << "\n"
+              << "  (without a display: marvolt --headless --tour DIR)\n";
+}
+
 // What the message window says of a folder that cannot be used.
 std::string folderFailure(kit::FolderLock::Failure failure) {
     switch (failure) {
@@ -246,8 +258,47 @@ bool refuseFixedFile(const std::string& path, bool desktop) {
     return true;
 }
 
+// The data folder a tour walks in when none is named: made fresh and removed
+// at the end, so a tour neither meets nor leaves anything in the user's, and
+// two tours on one machine walk alike.
+class TourDataFolder {
+public:
+    TourDataFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/marvolt-tour-XXXXXX";
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+        else error_ = errno;
+    }
+    ~TourDataFolder() { remove(path_); }
+    TourDataFolder(const TourDataFolder&) = delete;
+    TourDataFolder& operator=(const TourDataFolder&) = delete;
+    const std::string& path() const { return path_; }
+    int error() const { return error_; }
+    // Also from the quit watch's thread, as a run cut short ends.
+    static void remove(const std::string& path) {
+        if (path.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+
+private:
+    std::string path_;
+    int error_ = 0;
+};
+
 int runApplication(const kit::CommandLine& cl) {
     kit::quitdeadline::setGiveUp(gaveUpWaiting);
+    // Before the service that writes in it, so it goes after.
+    std::optional<TourDataFolder> tourFolder;
+    if (!cl.tour.empty() && cl.home.empty()) {
+        tourFolder.emplace();
+        if (tourFolder->path().empty()) {
+            std::cerr << "marvolt: cannot make a data folder for the tour: " << std::strerror(tourFolder->error())
+                      << "\n";
+            return 1;
+        }
+    }
+    const std::string ownFolder = tourFolder ? tourFolder->path() : std::string();
 
     // The demo service, when this process runs it, and the end's parts. Set
     // up first: a quit may come at any moment from here on.
@@ -272,7 +323,10 @@ int runApplication(const kit::CommandLine& cl) {
     if (cl.headless) {
         // A script cut short ends by the signal, as it always has, once a write under way has finished.
         quit.graceSeconds = 0;
-        quit.beforeForced = [](const char*) { finishWritesUnderWay(); };
+        quit.beforeForced = [ownFolder](const char*) {
+            finishWritesUnderWay();
+            TourDataFolder::remove(ownFolder);
+        };
     } else {
         // The end done for a main thread the display holds and never gives
         // back (one that does not answer): it touches nothing that thread
@@ -294,6 +348,7 @@ int runApplication(const kit::CommandLine& cl) {
         }
     } takeUpAtTheEnd;
     if (!cl.home.empty()) kit::Paths::setHome(cl.home);
+    else if (tourFolder) kit::Paths::setHome(tourFolder->path());
     kit::Screen::setSize(cl.device);
 
     // Headless runs on a manual clock: scripts move time with `advance`.
@@ -301,6 +356,17 @@ int runApplication(const kit::CommandLine& cl) {
     if (cl.headless) clock = std::make_shared<kit::ManualClock>();
     else clock = std::make_shared<kit::SystemClock>();
     kit::RunLoop loop(clock);
+
+    // Where no display is named (a console, ssh without X), the window would
+    // open unseen and hold the folder for ever: the start ends here, having
+    // made nothing in it. A display named is asked when the window opens, once
+    // the service runs, so that one that does not answer holds nothing up.
+    if (!cl.headless && !displayNamed()) {
+        if (const std::string problem = kit::DesktopHost::videoProblem(); !problem.empty()) {
+            sayNoWindow(problem);
+            return 1;
+        }
+    }
 
     // The folder belongs to one process at a time: two copies would each write
     // their own picture of it and lose what the other confirmed. A folder that
@@ -459,8 +525,7 @@ int runApplication(const kit::CommandLine& cl) {
             if (kit::quitwatch::asked() != 0) {
                 // A quit before the window opens: it never does, and the start ends here.
             } else if (!host.open()) {
-                std::cerr << "marvolt: " << host.error() << "\n"
-                          << "  (without a display: marvolt --headless --tour DIR)\n";
+                sayNoWindow(host.error());
                 rc = 1;
             } else {
                 if (!host.fitNote().empty()) std::cerr << "marvolt: " << host.fitNote() << "\n";

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -87,6 +88,7 @@ public:
         kit::Json deals = kit::Json::array();   // and their deals
         std::vector<Loan> loans;                // oldest first
         bool showcaseLoans = false;             // the showcase's loans were given
+        std::set<std::string> readMessages;     // the messages marked read (msg/mark)
         // Holdings, profit and loans kept elsewhere, added to what the desks
         // hold (screen tests state them; the service's own accounts leave them at 0).
         std::string stockValue = "0.00";

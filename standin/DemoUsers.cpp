@@ -80,8 +80,6 @@ DemoUsers::DemoUsers(DemoService& service, std::string stateFile, StateWriter::W
     add("POST", "user/verify_id_card", &DemoUsers::verifyIdCard);
     add("POST", "user/update_password", &DemoUsers::updatePassword);
     add("GET", "user/can_update_password", &DemoUsers::canUpdatePassword);
-    add("GET", "walletRecords", &DemoUsers::walletRecords);
-    add("GET", "commissions", &DemoUsers::commissions);
     add("POST", "image/upload", &DemoUsers::uploadImage);
     add("GET", "trade/recharge", &DemoUsers::rechargeInfo);
     add("POST", "trade/recharge", &DemoUsers::rechargeOrder);
@@ -360,9 +358,9 @@ StubReply DemoUsers::verify(const LoggedRequest& r) {
         spendCode(key, u.token);
         return ok("注册成功", userData(u, false));
     }
-    pending_.erase(key);
     User& u = users_[cell];
     syncAccount(u);
+    spendCode(key, u.token);
     return ok("登录成功", userData(u, true));
 }
 
@@ -493,11 +491,8 @@ StubReply DemoUsers::updateVerify(const LoggedRequest& r) {
     if (!u->phoneVerified) {
         u->phoneVerified = true;
         save(u->token);
-        spendCode(key, u->token);
-    } else {
-        pending_.erase(key);
     }
-    pending_["reset-ok:" + u->cell] = Pending{};
+    spendCode(key, u->token, "reset-ok:" + u->cell);
     return ok("", {{"name", u->name}});
 }
 
@@ -532,36 +527,7 @@ StubReply DemoUsers::canUpdatePassword(const LoggedRequest& r) {
     return ok("");
 }
 
-// --- lists ------------------------------------------------------------------------------------
-
-StubReply DemoUsers::walletRecords(const LoggedRequest& r) {
-    std::lock_guard lock(mutex_);
-    User* u = signedIn(r);
-    if (!u) return refuse("请先登录");
-    if (settleDue(*u)) save(u->token);
-    const long long page = std::max(1LL, kit::integerValue(r.queryValue("page")));
-    // Newest first; orders never confirmed are no wallet movement.
-    std::vector<const Recharge*> moved;
-    for (auto it = u->recharges.rbegin(); it != u->recharges.rend(); ++it)
-        if (it->confirmed) moved.push_back(&*it);
-    kit::Json rows = kit::Json::array();
-    const auto first = static_cast<std::size_t>(page - 1) * kRecordsPerPage;
-    for (std::size_t i = first; i < moved.size() && i < first + kRecordsPerPage; ++i) rows.push_back(recordOf(*moved[i]));
-    const bool hasNext = first + kRecordsPerPage < moved.size();
-    return ok("", {{"data", std::move(rows)}, {"hasNext", hasNext}, {"page", page}});
-}
-
-StubReply DemoUsers::commissions(const LoggedRequest& r) {
-    std::lock_guard lock(mutex_);
-    if (!signedIn(r)) return refuse("请先登录");
-    const long long page = std::max(1LL, kit::integerValue(r.queryValue("page")));
-    return ok("", {{"totalMoney", "0.00"},
-                   {"currWeekTotalMoney", "0.00"},
-                   {"currMonthTotalMoney", "0.00"},
-                   {"currDayTotalMoney", "0.00"},
-                   {"page", page},
-                   {"commissionDetails", kit::Json::array()}});
-}
+// --- images ------------------------------------------------------------------------------------
 
 StubReply DemoUsers::uploadImage(const LoggedRequest& r) {
     std::lock_guard lock(mutex_);
@@ -715,7 +681,8 @@ kit::Json userJson(const DemoUsers::User& u, DemoService::Account& a) {
             {"orders", a.orders},
             {"deals", a.deals},
             {"loans", std::move(loans)},
-            {"showcaseLoans", a.showcaseLoans}};
+            {"showcaseLoans", a.showcaseLoans},
+            {"readMessages", a.readMessages}};
 }
 
 // What a field of the file holds, as this service writes it.
@@ -753,6 +720,13 @@ bool listOf(const kit::Json& entry, const char* key, std::initializer_list<Field
     if (it == entry.end()) return true;
     return it->is_array() &&
            std::all_of(it->begin(), it->end(), [&](const kit::Json& item) { return shaped(item, fields); });
+}
+
+// The texts under `key`, when there: a list of them alone.
+bool textsOf(const kit::Json& entry, const char* key) {
+    const auto it = entry.find(key);
+    return it == entry.end() ||
+           (it->is_array() && std::all_of(it->begin(), it->end(), [](const kit::Json& t) { return t.is_string(); }));
 }
 
 // A user's entry whose every field and item is of the type the service writes
@@ -796,7 +770,8 @@ bool wellShaped(const kit::Json& j) {
            listOf(j, "loans",
                   {{"id", H::Text, needed}, {"type", H::Number}, {"status", H::Number}, {"margin", H::Text},
                    {"borrowMoney", H::Text}, {"rate", H::Text}, {"totalFee", H::Text}, {"months", H::Number},
-                   {"borrowAt", H::Number}});
+                   {"borrowAt", H::Number}}) &&
+           textsOf(j, "readMessages");
 }
 
 // The array under `key`, taken out of the entry (which is read once).
@@ -850,6 +825,10 @@ std::optional<std::pair<DemoUsers::User, DemoService::Account>> readUser(kit::Js
             if (auto loan = loanFromJson(l)) a.loans.push_back(std::move(*loan));
         a.showcaseLoans = j.value("showcaseLoans", kit::Json(false)) == true;
     }
+    // The read marks came without a version of their own: a file from before them has none, and an
+    // earlier service writing the file leaves them out, as it does any field it does not know.
+    for (const auto& id : takeArray(j, "readMessages"))
+        if (id.is_string()) a.readMessages.insert(id.get<std::string>());
     return std::pair{std::move(u), std::move(a)};
 }
 
@@ -1015,11 +994,30 @@ void DemoUsers::save(const std::string& token) {
     if (writer_) writer_->changed();
 }
 
-void DemoUsers::spendCode(const std::string& key, const std::string& token) {
+void DemoUsers::spendCode(const std::string& key, const std::string& token, const std::string& grants) {
     const auto it = pending_.find(key);
     if (it == pending_.end()) return;
-    if (writer_) spent_.push_back({key, std::move(it->second), token, writer_->counted()});
-    pending_.erase(it);
+    if (writer_) {
+        const bool keyed = !stepping_ || std::find(touched_.begin(), touched_.end(), token) != touched_.end();
+        Spent spent{key, std::move(it->second), token, writer_->counted(), keyed, grants, std::nullopt};
+        if (const auto before = pending_.find(grants); !grants.empty() && before != pending_.end())
+            spent.grantedBefore = before->second;
+        spent_.push_back(std::move(spent));
+    }
+    pending_.erase(key);
+    if (!grants.empty()) pending_[grants] = Pending{};
+}
+
+void DemoUsers::giveBack(const std::function<bool(const Spent&)>& undone) {
+    // Latest first: a grant a later step used up comes back before the step that made it takes it away.
+    for (auto it = spent_.rbegin(); it != spent_.rend(); ++it) {
+        if (!undone(*it)) continue;
+        pending_.try_emplace(it->key, it->code);
+        if (it->granted.empty()) continue;
+        if (it->grantedBefore) pending_[it->granted] = *it->grantedBefore;
+        else pending_.erase(it->granted);
+    }
+    std::erase_if(spent_, undone);
 }
 
 StateWriter::Snapshot DemoUsers::snapshot() {
@@ -1085,11 +1083,7 @@ StateWriter::Snapshot DemoUsers::snapshot() {
             putBack(cell);
             if (const auto back = durable_.find(cell); back != durable_.end()) made_[cell] = back->second;
             else made_.erase(cell);
-            std::erase_if(spent_, [&](const Spent& s) {
-                if (s.token != token) return false;
-                pending_.try_emplace(s.key, s.code);
-                return true;
-            });
+            giveBack([&](const Spent& s) { return s.keyed && s.token == token; });
             writer_->failUnwrittenOf(token);
         }
     }
@@ -1142,10 +1136,9 @@ void DemoUsers::restore() {
     for (const auto& [cell, u] : users_) cells.push_back(cell);
     for (const auto& cell : cells) putBack(cell);
     made_ = durable_;
-    // The codes those changes used up are good again, unless a newer one was sent since.
+    // The codes used by the steps those changes fail are good again.
     const std::uint64_t settled = writer_->settled();
-    for (const auto& s : spent_)
-        if (s.change > settled) pending_.try_emplace(s.key, s.code);
+    giveBack([settled](const Spent& s) { return s.change > settled; });
     spent_.clear();
     writer_->failUnwritten();
 }

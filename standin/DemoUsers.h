@@ -20,11 +20,13 @@ class DemoService;
 
 // The user side of the demo service: SMS codes, sign-in and registration, the
 // account-completion chain (phone, nickname, trade password, real name, bank
-// card), recharges and the wallet records. State is kept per phone number, each
-// user with one token from registration on. Codes go to standard error, or are
-// the fixed code when one is set, and are refused once used, after five wrong
-// tries, or when older than their lifetime. A code used by a change that could
-// not be written is good again, as the change is undone whole.
+// card) and recharges; the wallet records are the wallet desk's
+// (standin/DemoWallet.h). State is kept per phone number, each user with one
+// token from registration on. Codes go to standard error, or are the fixed
+// code when one is set, and are refused once used, after five wrong tries, or
+// when older than their lifetime. A code used by a step refused because a
+// change could not be written (its own, or one it saw) is good again, as the
+// step is undone whole.
 //
 // With a state file, users and their wallets survive a restart: the file is
 // read at construction and replaced after every change, by a writer thread
@@ -170,8 +172,6 @@ public:
     StubReply verifyIdCard(const LoggedRequest& r);
     StubReply updatePassword(const LoggedRequest& r);
     StubReply canUpdatePassword(const LoggedRequest& r);
-    StubReply walletRecords(const LoggedRequest& r);
-    StubReply commissions(const LoggedRequest& r);
     StubReply uploadImage(const LoggedRequest& r);
     // The recharge road (standin/DemoRecharge.cpp).
     StubReply rechargeInfo(const LoggedRequest& r);    // GET trade/recharge
@@ -227,8 +227,11 @@ private:
     void keepAside(const std::string& what, const char* suffix, const std::string* bytes);
     bool keptAside();  // the writer's thread
     void save(const std::string& token);
-    // A code used up by the change just counted: it comes back if that change is undone.
-    void spendCode(const std::string& key, const std::string& token);
+    // A code used up by the step under way, whether or not it changed
+    // anything: it comes back if the step is refused, for a change of its own
+    // or one it saw that could not be written. `grants`: a pending key the
+    // step made with it, which goes back to what it was then.
+    void spendCode(const std::string& key, const std::string& token, const std::string& grants = {});
     // What the writer writes: every user and account at one moment, with the
     // changes counted up to it. Only the users whose record or account changed
     // since the last write are written out again; the others keep the text
@@ -266,9 +269,14 @@ private:
         std::string key;
         Pending code;
         std::string token;
-        std::uint64_t change = 0;  // the change it went with
+        std::uint64_t change = 0;  // the changes counted when it was used: those it waits for
+        bool keyed = true;         // it waits with the account's token: refused when that account alone is
+        std::string granted;
+        std::optional<Pending> grantedBefore;
     };
-    std::vector<Spent> spent_;  // codes used up by changes not yet written
+    std::vector<Spent> spent_;  // codes used up by steps whose changes are not yet all written
+    // The codes of the steps `undone` picks are good again, latest first, unless a newer one was sent since.
+    void giveBack(const std::function<bool(const Spent&)>& undone);
     std::unique_ptr<StateWriter> writer_;  // last: it goes first, while what it writes is whole
 };
 

@@ -163,19 +163,23 @@ struct WalletDesk {
 
     StubReply walletRecords(const LoggedRequest& r) {
         std::vector<std::pair<long long, kit::Json>> rows;
-        const bool known = service.users().update(r.header("api_token"), [&](DemoUsers::User& u) {
+        const std::string token = r.header("api_token");
+        // Recharges paid for a while ago have settled by now, asked or not.
+        service.users().settleDueRecharges(token);
+        const bool known = service.users().update(token, [&](DemoUsers::User& u) {
             review(u.token, u.withdrawals);
-            for (const auto& c : u.recharges)
-                if (c.confirmed) rows.emplace_back(c.createdAt, service.users().recordOf(c));
-            for (const auto& w : u.withdrawals)
-                rows.emplace_back(w.createdAt, kit::Json{{"tradeType", 2},
-                                                         {"tradeStatus", 0},
-                                                         {"confirmStatus", w.confirmStatus},
-                                                         {"money", w.amount},
-                                                         {"createdAt", w.createdAt},
-                                                         {"bankName", w.bankName},
-                                                         {"bankCardTailNumber", w.cardTail},
-                                                         {"failReason", w.confirmStatus >= 3 ? "银行退回" : ""}});
+            // Newest first, also among those of one moment; orders never confirmed are no wallet movement.
+            for (auto c = u.recharges.rbegin(); c != u.recharges.rend(); ++c)
+                if (c->confirmed) rows.emplace_back(c->createdAt, service.users().recordOf(*c));
+            for (auto w = u.withdrawals.rbegin(); w != u.withdrawals.rend(); ++w)
+                rows.emplace_back(w->createdAt, kit::Json{{"tradeType", 2},
+                                                          {"tradeStatus", 0},
+                                                          {"confirmStatus", w->confirmStatus},
+                                                          {"money", w->amount},
+                                                          {"createdAt", w->createdAt},
+                                                          {"bankName", w->bankName},
+                                                          {"bankCardTailNumber", w->cardTail},
+                                                          {"failReason", w->confirmStatus >= 3 ? "银行退回" : ""}});
         });
         if (!known) return refuse("请先登录");
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

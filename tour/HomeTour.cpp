@@ -43,19 +43,36 @@ kit::Json loansPage(kit::Json loans, const char* borrowed, const char* margin) {
                       {"totalMargin", margin}, {"hasLoan", !loans.empty()}, {"loans", std::move(loans)}}}};
 }
 
+// A home made anew through the menu, as it shows the store's user now.
 void goHome(kit::Driver& driver) {
     auto side = std::dynamic_pointer_cast<kit::SideMenuController>(driver.window().rootViewController());
     if (!side) throw kit::DriverError("the shell is not showing");
+    // The home's loading indicator takes every tap until its requests are answered.
+    driver.idle();
     side->presentLeftMenuViewController(false);
     driver.advance(1);
     driver.tap("首页");
     driver.advance(1);
     driver.expectScreen("MVHomeViewController");
+    if (side->isLeftMenuVisible()) throw kit::DriverError("the menu stays open over the home");
+}
+
+// Whoever the steps before left signed in, and whatever home they left
+// showing, the store is put aside until home-again.
+void signOut(kit::Driver& driver) {
+    auto& store = kit::UserDefaults::standard();
+    for (const char* key : kKeys) saved()[key] = store.get(key);
+    store.remove("user");
+    goHome(driver);
+    driver.idle();
+    // The ticker of the newest loans runs.
+    driver.advance(9);
+    driver.expect("位用户在操盘");
+    driver.expectNot("总资产");
 }
 
 void signInOffline(kit::Driver& driver) {
     auto& store = kit::UserDefaults::standard();
-    for (const char* key : kKeys) saved()[key] = store.get(key);
     store.set("user", kit::Json{{"api_token", "tour"}, {"has_register", "1"}, {"cell", "13912345678"},
                                 {"name", ""}, {"nick", "王小明"}, {"inviteCode", ""}});
     store.set("UserIndex",
@@ -95,7 +112,7 @@ void restore(kit::Driver& driver) {
 }  // namespace
 
 void addHomeTourSteps(std::vector<kit::TourStep>& steps) {
-    steps.push_back(kit::TourStep::script("home-signed-out", "expect-screen MVHomeViewController\nadvance 9\n"));
+    steps.push_back({"home-signed-out", signOut});
     steps.push_back({"home-signed-in", signInOffline});
     steps.push_back(kit::TourStep::script(
         "my-financing-guide", "tap 首次五千元免息\nadvance 1\nexpect-screen MVStockCapitalController\n"));

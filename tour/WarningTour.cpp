@@ -1,6 +1,7 @@
 #include "tour/WarningTour.h"
 
 #include <memory>
+#include <optional>
 
 #include "kit/driver/Driver.h"
 #include "kit/foundation/Json.h"
@@ -15,9 +16,10 @@ namespace {
 
 constexpr const char* kTourToken = "tour-warning";
 
-// What the store held before the tour signed its own user in.
-kit::Json& savedUser() {
-    static kit::Json user;
+// What the store held before the tour signed its own user in; no one
+// signed in is kept as a null user, so taken once.
+std::optional<kit::Json>& savedUser() {
+    static std::optional<kit::Json> user;
     return user;
 }
 
@@ -26,7 +28,7 @@ void homeAs(kit::Driver& driver, const WarningTourAccount& account, const char* 
     if (!account) throw kit::DriverError("the warning tour needs the demo service");
     account(kTourToken, cell);
     auto& store = kit::UserDefaults::standard();
-    if (savedUser().is_null()) savedUser() = store.get("user");
+    if (!savedUser()) savedUser() = store.get("user");
     store.set("user", kit::Json{{"api_token", kTourToken}, {"has_register", "1"}, {"cell", cell},
                                 {"name", ""}, {"nick", "王小明"}, {"inviteCode", ""}});
     if (auto side = std::dynamic_pointer_cast<kit::SideMenuController>(driver.window().rootViewController()))
@@ -42,7 +44,9 @@ void homeAs(kit::Driver& driver, const WarningTourAccount& account, const char* 
 
 void leave(kit::Driver& driver) {
     homeStack(driver)->popToRootViewControllerAnimated(false);
-    kit::UserDefaults::standard().set("user", savedUser());
+    // A null value removes the key again.
+    kit::UserDefaults::standard().set("user", savedUser().value_or(kit::Json()));
+    savedUser().reset();
     kit::NotificationCenter::defaultCenter().post("refreshHome");
     driver.advance(1);
 }

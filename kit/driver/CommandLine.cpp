@@ -27,7 +27,8 @@ std::string CommandLine::usage() {
            "  --headless              no window; needs --script or --tour\n"
            "  --script FILE|-         run a driver script (implies --headless); exit 0, 1 on a failure,\n"
            "                          2 on a script error\n"
-           "  --tour DIR              walk the screens, write DIR/NN-name.png (implies --headless)\n"
+           "  --tour DIR              walk the screens, write DIR/NN-name.png (implies --headless);\n"
+           "                          without --home, in a fresh data folder of its own, removed after\n"
            "  --version               print the version\n"
            "  --help                  print this text\n";
 }

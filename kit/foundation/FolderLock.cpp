@@ -1,14 +1,19 @@
 #include "kit/foundation/FolderLock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string_view>
 #include <utility>
 
 namespace kit {
@@ -34,17 +39,37 @@ int FolderLock::lockFile(int fd) {
     return rc;
 }
 
+namespace {
+
+constexpr std::string_view kProbeInfix = ".tmp-";
+constexpr std::string_view kMovedSuffix = "-moved";
+
+// The name a probe makes (mkostemp's six letters or digits), or the one it renames that to.
+bool isProbeName(std::string_view name) {
+    const std::string_view start = FolderLock::kLockFileName;
+    if (!name.starts_with(start)) return false;
+    name.remove_prefix(start.size());
+    if (!name.starts_with(kProbeInfix)) return false;
+    name.remove_prefix(kProbeInfix.size());
+    if (name.ends_with(kMovedSuffix)) name.remove_suffix(kMovedSuffix.size());
+    return name.size() == 6 && std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
+}  // namespace
+
 int FolderLock::makeFile(const std::string& folder) {
     // One that says so is not tried: an append-only folder would keep the file made.
     if (const int fixed = mayNotReplace(folder)) {
         errno = fixed;
         return -1;
     }
-    std::string made = folder + "/" + kLockFileName + ".tmp-XXXXXX";
+    std::string made = folder + "/" + kLockFileName + std::string(kProbeInfix) + "XXXXXX";
     const int fd = ::mkostemp(made.data(), O_CLOEXEC);
     if (fd < 0) return -1;
     ::close(fd);
-    const std::string moved = made + "-moved";
+    const std::string moved = made + std::string(kMovedSuffix);
     if (::rename(made.c_str(), moved.c_str()) != 0) {
         // Should a folder take new names and let none go, it keeps this one.
         const int err = errno;
@@ -93,6 +118,20 @@ FolderLock::FolderLock(const std::string& folder, LockCall folderLock, LockCall 
         return;
     }
     outcome_ = Outcome::Held;
+    removeLeftProbes(folder);
+}
+
+void FolderLock::removeLeftProbes(const std::string& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return;
+    const int fd = ::dirfd(dir.get());
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!isProbeName(entry->d_name)) continue;
+        // A file of that name alone: a folder or a link of it is someone else's.
+        struct stat st {};
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(fd, entry->d_name, 0);
+    }
 }
 
 int FolderLock::mayNotReplace(const std::string& file) {

@@ -16,6 +16,9 @@ namespace kit {
 // writes a temporary file and renames it over the old. A folder that holds
 // `.lock` already but takes nothing new (made immutable, read-only, its
 // permissions taken away after use) would be held and then refuse every write.
+// The probe that finds out leaves nothing; what one cut short by a kill left
+// (its own names alone, `.lock.tmp-XXXXXX` and `.lock.tmp-XXXXXX-moved`) is
+// removed by the next holder, once the folder is its own.
 class FolderLock {
 public:
     enum class Outcome { Held, InUse, Failed };
@@ -56,6 +59,7 @@ public:
     std::string error() const;
 
 private:
+    static void removeLeftProbes(const std::string& folder);
     void fail(Failure failure, int err);
     void release();
 

@@ -56,10 +56,6 @@ std::string Paths::documentsDir() {
     return dir;
 }
 
-std::string Paths::cachesDir() {
-    const std::string dir = dataDir() + "/Caches";
-    ensureDirectory(dir);
-    return dir;
-}
+std::string Paths::cachesDir() { return dataDir() + "/Caches"; }
 
 }  // namespace kit

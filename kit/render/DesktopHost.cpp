@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -55,6 +56,33 @@ std::string scaleNote(double asked, const WindowFit& fit, Size usable) {
     std::snprintf(text, sizeof text, "--scale %g does not fit the screen's %.0fx%.0f; the window opens at scale %g",
                   asked, usable.width, usable.height, fit.windowScale);
     return text;
+}
+
+// SDL's own drivers whose windows no one sees.
+bool showsNothing(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// The driver SDL took, or why it is no window's: where no display answers, SDL
+// falls back on one that shows nothing, which is taken only when SDL_VIDEODRIVER
+// asks for it (tests, a recording). Video is initialised when it returns "".
+std::string initVideo(std::string& driver) {
+    // Frames are drawn in memory and copied: a GPU context would only slow the start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Quit signals are ours to watch (kit/foundation/QuitWatch.h), not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video device: ") + SDL_GetError();
+    driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!showsNothing(driver) || (asked && *asked)) return {};
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        named += named.empty() ? " (" : ", ";
+        named += std::string(name) + "=" + value;
+    }
+    if (named.empty()) return "no video device: no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return "no video device: the display cannot be opened" + named + ")";
 }
 
 // SDL's calls that may wait for the display's answer, where the quit watch may end the process for us.
@@ -153,10 +181,6 @@ bool DesktopHost::open() {
         quitwatch::install(options_.quit);
         quitWake_ = std::make_unique<QuitWake>(*loop_);
     }
-    // Frames are drawn in memory and copied: a GPU context would only slow the start.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Quit signals are ours to watch (kit/foundation/QuitWatch.h), not SDL's.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!displayWatch_) {
         displayWatch_ = std::make_unique<DisplayLossWatch>([this] {
             // The quit is taken up here, unless the quit watch already does the end.
@@ -173,11 +197,18 @@ bool DesktopHost::open() {
     return true;
 }
 
+std::string DesktopHost::videoProblem() {
+    const quitwatch::Held held;
+    std::string driver;
+    const std::string problem = initVideo(driver);
+    if (problem.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return problem;
+}
+
 bool DesktopHost::openWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error_ = std::string("no video device: ") + SDL_GetError();
-        return false;
-    }
+    std::string driver;
+    error_ = initVideo(driver);
+    if (!error_.empty()) return false;
     sdl_->videoUp = true;
     // The application's copies reach the desktop's clipboard, and pastes read it.
     Pasteboard::general().setMirror({.write =
@@ -198,8 +229,7 @@ bool DesktopHost::openWindow() {
     double scale = options_.scale;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     // The offscreen and dummy drivers have no screen to keep the window on.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const bool onScreen = driver != "offscreen" && driver != "dummy";
+    const bool onScreen = !showsNothing(driver);
     SDL_Rect usable{};
     const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
     if (known && (onScreen || !(scale > 0))) {

@@ -69,8 +69,13 @@ public:
     DesktopHost& operator=(const DesktopHost&) = delete;
 
     // Initialises SDL video and creates the window of the window's size x
-    // the scale. False (and error()) when there is no video device.
+    // the scale. False (and error()) when there is no video device, or only
+    // one that shows nothing (offscreen, dummy) and SDL_VIDEODRIVER did not
+    // ask for it: a window no one sees would never be closed.
     bool open();
+    // What open() would say of the video device, before anything is made:
+    // "" when a window can be shown. May wait for the display's answer.
+    static std::string videoProblem();
     const std::string& error() const { return error_; }
     // Set by open() when the scale asked for would put the window beyond the
     // screen and a smaller one was taken instead; empty otherwise.

@@ -2,6 +2,7 @@
 // the launch screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/AppDelegate.h"
@@ -186,6 +187,8 @@ TEST_F(LaunchScreenTest, ActivityCoversForTwoSeconds) {
         EXPECT_EQ(launch->starsView()->image()->name(), "Stars");
         ASSERT_TRUE(launch->activityView());
         EXPECT_EQ(launch->activityView()->image() != nullptr, file);
+        // Looking for the picture makes no folder for it.
+        EXPECT_EQ(std::filesystem::exists(kit::Paths::cachesDir()), file);
         world->driver().advance(1.9);
         world->driver().expectScreen("MVLaunchController");
         world->driver().advance(0.1);

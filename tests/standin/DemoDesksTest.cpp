@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -691,6 +692,26 @@ TEST_F(DemoDesks, MessagesPageByAndKeepReadMarks) {
     EXPECT_EQ(ask("PUT", "msg/mark?msgId=" + id)["success"], true);
     EXPECT_EQ(ask("GET", "msg/count")["data"], unread - 1);
     EXPECT_EQ(ask("GET", "msg/list?pageIndex=1&pageSize=10&status=3&source=100")["data"]["data"][0]["read"], "1");
+}
+
+// A message's icon follows its kind: every message of one title, in either
+// list or pushed, carries the same type.
+TEST_F(DemoDesks, EveryMessageOfOneKindHasOneType) {
+    std::map<std::string, std::set<std::string>> types;  // by title
+    for (const std::string source : {"100", "200"}) {
+        for (int page = 1;; ++page) {
+            const kit::Json listed = ask("GET", "msg/list?pageIndex=" + std::to_string(page) +
+                                                    "&pageSize=10&status=3&source=" + source)["data"];
+            for (const auto& m : listed["data"]) types[m["title"]].insert(m["type"]);
+            if (listed["hasNext"] != true) break;
+        }
+    }
+    for (int n = 1; n <= 30; ++n) {
+        const kit::Json m = kit::Json::parse(standin::demoMessagePush(n)["data"].get<std::string>());
+        types[m["title"]].insert(m["type"]);
+    }
+    EXPECT_EQ(types.size(), 13u);
+    for (const auto& [title, seen] : types) EXPECT_EQ(seen.size(), 1u) << title;
 }
 
 TEST_F(DemoDesks, AMessagePushCarriesItsRecordAsText) {

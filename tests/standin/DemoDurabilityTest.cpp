@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DemoFixture.h"
@@ -30,7 +32,7 @@ constexpr long long kNoon = 1797048000000LL;
 
 // The disk under the service's file: it counts the writes, and can be made to
 // fail every third one from now on (a disk that fails now and then), or every
-// one after the next.
+// one after the next, or to hold the next one until it is let go and then fail it.
 struct Disk {
     enum class Fails { Never, EveryThird, AfterTheNext };
     std::atomic<int> writes{0};
@@ -38,7 +40,21 @@ struct Disk {
         since = writes.load();
         fails = f;
     }
+    void holdAndFailTheNext(std::shared_future<void> letGo) {
+        std::lock_guard lock(mutex);
+        held = std::move(letGo);
+    }
     bool write(const std::string& path, const std::string& bytes) {
+        std::shared_future<void> hold;
+        {
+            std::lock_guard lock(mutex);
+            hold = std::exchange(held, {});
+        }
+        if (hold.valid()) {
+            hold.wait();
+            ++writes;
+            return false;
+        }
         const int n = ++writes - since;
         if ((fails == Fails::EveryThird && n % 3 == 0) || (fails == Fails::AfterTheNext && n > 1)) return false;
         return standin::writeStateFile(path, bytes);
@@ -47,6 +63,8 @@ struct Disk {
 private:
     std::atomic<Fails> fails{Fails::Never};
     std::atomic<int> since{0};
+    std::mutex mutex;
+    std::shared_future<void> held;
 };
 
 struct DataFolder {
@@ -428,6 +446,73 @@ TEST_F(DemoDurable, ARefusedChangeGivesBackTheCodeItUsed) {
         EXPECT_EQ(retried["message"], c.done);
         // Used up once it is kept.
         EXPECT_EQ(c.confirm()["success"], false);
+    }
+}
+
+// A step that changes nothing but saw another user's change, whose write then
+// failed, is refused with it and undone whole: the SMS code it used up is good
+// again, and what it allowed goes. The retry goes through with the same code,
+// which is then used up. Each step is sent on a thread of its own, as a client
+// would, while the other user's write is held.
+TEST_F(DemoDurable, AStepRefusedForAChangeItSawGivesBackItsCode) {
+    addUser(3);
+    addBareUser("13800000002", "token-2");
+    users().flush();
+    const auto post = [this](const std::string& route, const httplib::Params& form, const std::string& token) {
+        httplib::Client client("127.0.0.1", server->port());
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("api_token", token);
+        const auto res = client.Post("/" + route, headers, form);
+        return res ? kit::Json::parse(res->body, nullptr, false) : kit::Json();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> send;  // the code
+        std::function<std::string()> code;
+        std::function<kit::Json()> step;
+        std::string done;
+        std::function<kit::Json()> allowed;  // what the step allows, or nothing
+    } cases[] = {
+        {"a sign-in", [&] { post("user/start", {{"cell", "13800000001"}}, ""); },
+         [&] { return users().pendingCode("13800000001"); },
+         [&] { return post("user/verify", {{"cell", "13800000001"}, {"userInput", "246810"}, {"bizCode", "1002"}}, ""); },
+         "登录成功", nullptr},
+        {"a password reset's phone check", [&] { post("user/update_password_sms", {}, "token-1"); },
+         [&] { return users().resetCode("13800000001"); },
+         [&] { return post("user/update_verify", {{"userInput", "246810"}, {"bizCode", "2001"}}, "token-1"); }, "",
+         [&] { return post("user/update_password", {{"password", "246802"}}, "token-1"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.send();
+        ASSERT_EQ(c.code(), "246810");
+        std::promise<void> letGo;
+        disk.holdAndFailTheNext(letGo.get_future().share());
+        users().update("token-2", [](standin::DemoUsers::User& u) { u.nick = "另一位"; });
+        testing::internal::CaptureStderr();
+        auto refused = std::async(std::launch::async, c.step);
+        // The step has run once it has taken its code; it waits for the other user's write.
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             !c.code().empty() && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        letGo.set_value();
+        const kit::Json reply = refused.get();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reply["message"], standin::DemoService::kCannotSave);
+        EXPECT_EQ(users().userWithToken("token-2")->nick, "");
+        EXPECT_EQ(c.code(), "246810");
+        if (c.allowed) {
+            EXPECT_EQ(c.allowed()["message"], "请先验证手机号");
+        }
+
+        const kit::Json retried = c.step();
+        EXPECT_EQ(retried["success"], true);
+        EXPECT_EQ(retried["message"], c.done);
+        if (c.allowed) {
+            EXPECT_EQ(c.allowed()["success"], true);
+        }
+        // Used up once it is kept.
+        EXPECT_EQ(c.step()["success"], false);
     }
 }
 

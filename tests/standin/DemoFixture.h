@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -100,7 +101,6 @@ protected:
             {"POST user/update_verify", &standin::DemoUsers::updateVerify},
             {"POST user/verify_id_card", &standin::DemoUsers::verifyIdCard},
             {"GET user/can_update_password", &standin::DemoUsers::canUpdatePassword},
-            {"GET walletRecords", &standin::DemoUsers::walletRecords},
             {"GET trade/recharge", &standin::DemoUsers::rechargeInfo},
             {"POST trade/recharge", &standin::DemoUsers::rechargeOrder},
             {"POST trade/verify_recharge", &standin::DemoUsers::verifyRecharge},
@@ -113,8 +113,22 @@ protected:
             users().flush();
             return reply;
         }
-        ADD_FAILURE() << "no handler for " << method << " " << path;
-        return {};
+        // The desks' routes (the wallet records): over loopback, as the client reaches them.
+        if (method != "GET" && method != "POST") {
+            ADD_FAILURE() << "no handler for " << method << " " << path;
+            return {};
+        }
+        httplib::Client http("127.0.0.1", server->port());
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("api_token", token);
+        httplib::Params fields;
+        for (auto it = params.begin(); it != params.end(); ++it) fields.emplace(it.key(), kit::textOfValue(*it));
+        const auto res = method == "GET" ? http.Get("/" + path, fields, headers) : http.Post("/" + path, headers, fields);
+        if (!res || res->status == 404) {
+            ADD_FAILURE() << "no route for " << method << " " << path;
+            return {};
+        }
+        return kit::Json::parse(res->body);
     }
 
     // A signed-in user with token-1, as far along the chain as asked.

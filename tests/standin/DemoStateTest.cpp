@@ -285,6 +285,7 @@ TEST_F(DemoState, ALineWithItemsOfTheWrongTypeIsADamagedLine) {
         loan.status = 2;
         loan.borrowMoney = kit::Decimal(10000);
         a.loans.push_back(loan);
+        a.readMessages.insert("s1");
     });
     ASSERT_EQ(ask("POST", "entrust/createBuy", {{"stockCode", "600036"}, {"entrustShares", "100"},
                                                  {"entrustPrice", standin::demoLimitUp("600036").toString(2)},
@@ -301,7 +302,7 @@ TEST_F(DemoState, ALineWithItemsOfTheWrongTypeIsADamagedLine) {
     const std::size_t at = good.find('\n', good.find('\n') + 1) + 1;  // the middle account's line
     const std::size_t end = good.find('\n', at);
     const kit::Json entry = kit::Json::parse(good.substr(at, end - at - 1));  // without its comma
-    for (const char* list : {"orders", "deals", "holdings", "loans", "withdrawals", "recharges"})
+    for (const char* list : {"orders", "deals", "holdings", "loans", "withdrawals", "recharges", "readMessages"})
         ASSERT_EQ(entry[list].size(), 1u) << list;
 
     const struct {
@@ -323,6 +324,8 @@ TEST_F(DemoState, ALineWithItemsOfTheWrongTypeIsADamagedLine) {
         {"cash that is a number", "/money/availableMoney", 50000},
         {"a nickname that is a number", "/nick", 42},
         {"a trade password that is text", "/tradePassword", "135790"},
+        {"a read mark that is a number", "/readMessages/0", 1},
+        {"read marks that are no list", "/readMessages", "s1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -352,6 +355,38 @@ TEST_F(DemoState, ALineWithItemsOfTheWrongTypeIsADamagedLine) {
     demo->setMarketTime(1797048000000LL);
     EXPECT_EQ(ask("GET", "entrustsToday", kit::Json::object(), "token-2")["data"].size(), 1u);
     EXPECT_EQ(ask("GET", "detailsToday", kit::Json::object(), "token-2")["data"].size(), 1u);
+}
+
+// A message marked read stays read after a restart, kept with the account;
+// a line written before the marks were kept reads as before, its messages unread.
+TEST_F(DemoState, ReadMarksAreKeptWithTheAccount) {
+    addUser(2);
+    const auto unread = [&] { return kit::integerValue(ask("GET", "msg/count")["data"]); };
+    const auto firstPage = [&] { return ask("GET", "msg/list?pageIndex=1&pageSize=10&status=3&source=100")["data"]["data"]; };
+    const long long before = unread();
+    ASSERT_GE(before, 3);
+    const kit::Json page = firstPage();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(ask("PUT", "msg/mark?msgId=" + page[i]["id"].get<std::string>())["success"], true);
+    ASSERT_EQ(unread(), before - 3);
+
+    restart();
+    EXPECT_EQ(unread(), before - 3);
+    const kit::Json again = firstPage();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(again[i]["read"], "1") << i;
+    EXPECT_EQ(again[3]["read"], "0");
+
+    demo.reset();
+    std::string text = fileText();
+    const std::size_t marks = text.find(",\"readMessages\":[");
+    ASSERT_NE(marks, std::string::npos);
+    text.erase(marks, text.find(']', marks) + 1 - marks);
+    std::ofstream(path()) << text;
+    testing::internal::CaptureStderr();
+    restart();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(users().userWithToken("token-1")->nick, "阿强");
+    EXPECT_EQ(unread(), before);
 }
 
 // A users file that is there and cannot be read (left by a run as another

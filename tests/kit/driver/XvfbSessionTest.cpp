@@ -141,12 +141,15 @@ private:
     pid_t pid_ = -1;
 };
 
-std::vector<std::string> environmentWith(const std::vector<std::string>& overrides) {
+// This process's environment with `overrides` ("NAME=value") in place, and
+// without the variables `removed` names.
+std::vector<std::string> environmentWith(const std::vector<std::string>& overrides,
+                                         const std::vector<std::string>& removed = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string key = entry.substr(0, entry.find('='));
-        bool replaced = false;
+        bool replaced = std::find(removed.begin(), removed.end(), key) != removed.end();
         for (const auto& o : overrides) replaced = replaced || o.substr(0, o.find('=')) == key;
         if (!replaced) env.push_back(entry);
     }
@@ -998,6 +1001,53 @@ TEST_F(XvfbSession, AQuitSignalTakesTheRefusalsMessageWindowWithIt) {
     app.signal(SIGTERM);
     EXPECT_EQ(app.wait(std::chrono::seconds(30)), std::optional<int>(1)) << readAll(err);
     EXPECT_TRUE(goneFromTheDisplay(box)) << "the message window stayed";
+}
+
+// Where there is no display (a console, ssh without X), the window does not
+// open unseen on a driver that shows nothing and hold the data folder for
+// ever: the start ends at once with status 1 and says how to go on without
+// one, having made nothing of the folder. Asked for by SDL_VIDEODRIVER, as the
+// tests ask for it, that driver is still taken.
+TEST(WithoutADisplay, TheWindowEndsAtOnceAndMakesNothing) {
+    const std::string marvolt = (fs::read_symlink("/proc/self/exe").parent_path() / "marvolt").string();
+    if (access(marvolt.c_str(), X_OK) != 0) GTEST_SKIP() << "marvolt is not built next to this test";
+    const TempDir dir;
+    const fs::path home = fs::path(dir.path()) / "home";
+    const fs::path err = fs::path(dir.path()) / "run.err";
+    const auto run = [&](const std::vector<std::string>& overrides) {
+        return Child({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2> '" + err.string() + "'", marvolt, "--home", home},
+                     environmentWith(overrides, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}), false);
+    };
+    const std::vector<std::string> quiet{"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                                         "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/marvolt-test-bus"};
+    const auto said = [&] {
+        std::ifstream in(err);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+
+    Child window = run(quiet);
+    EXPECT_EQ(window.wait(std::chrono::seconds(60)), std::optional<int>(1)) << said();
+    EXPECT_NE(said().find("marvolt: no video device: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n"
+                          "  (without a display: marvolt --headless --tour DIR)\n"),
+              std::string::npos)
+        << said();
+    EXPECT_FALSE(fs::exists(home));
+
+    std::vector<std::string> asked = quiet;
+    asked.push_back("SDL_VIDEODRIVER=offscreen");
+    asked.push_back("MARVOLT_STATE_FILE=" + (fs::path(dir.path()) / "state.json").string());
+    Child unseen = run(asked);
+    bool drawn = false;
+    for (auto until = Clock::now() + std::chrono::seconds(60); !drawn && Clock::now() < until;) {
+        drawn = fs::exists(fs::path(dir.path()) / "state.json");
+        if (!drawn && unseen.wait(std::chrono::milliseconds(20))) break;
+    }
+    EXPECT_TRUE(drawn) << "no frame on the driver asked for: " << said();
+    EXPECT_TRUE(fs::exists(home / ".lock"));
+    unseen.signal(SIGTERM);
+    EXPECT_EQ(unseen.wait(std::chrono::seconds(30)), std::optional<int>(0)) << said();
 }
 
 }  // namespace

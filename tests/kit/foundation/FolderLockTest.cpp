@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,47 @@ TEST(FolderLock, AFileThatCannotBeReplacedIsFound) {
         EXPECT_NE(std::rename(fresh.c_str(), file.c_str()), 0);
     }
     EXPECT_EQ(kit::FolderLock::mayNotReplace(file), 0) << "let go again";
+}
+
+// A probe file left by a start killed at that moment is removed by the next
+// holder, and only then: a copy refused as "in use", or one that fails, removes
+// nothing, and no name but the probe's own goes.
+TEST(FolderLock, AProbeLeftByAStartCutShortIsRemovedOnceTheFolderIsHeld) {
+    const std::string lock = kit::FolderLock::kLockFileName;
+    const std::vector<std::string> probes{lock + ".tmp-AbC123", lock + ".tmp-x0y9Z8-moved"};
+    const std::vector<std::string> others{lock + ".tmp-short", lock + ".tmp-AbC1234", lock + ".tmp-AbC123.bak",
+                                          lock + ".tmp-AbC123-moved-2", "data.tmp-AbC123", lock};
+    TempDir dir;
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    {
+        // Left while another holds the folder: not this copy's to remove.
+        Holder first(dir.path());
+        ASSERT_TRUE(first.held());
+        for (const auto& name : probes) std::ofstream(dir.file(name));
+        for (const auto& name : others) std::ofstream(dir.file(name));
+        // Of the probe's names, but a folder and a link: not a probe's.
+        std::filesystem::create_directory(dir.file(lock + ".tmp-Dir123"));
+        std::filesystem::create_symlink(dir.file("data.tmp-AbC123"), dir.file(lock + ".tmp-Lnk123"));
+        const std::vector<std::string> all = names();
+        EXPECT_EQ(kit::FolderLock(dir.path()).outcome(), Outcome::InUse);
+        EXPECT_EQ(names(), all);
+    }
+    const std::vector<std::string> all = names();
+    EXPECT_EQ(kit::FolderLock(dir.path(), refuseEBADF, kit::FolderLock::lockFile, refuseEPERM).outcome(),
+              Outcome::Failed);
+    EXPECT_EQ(names(), all);
+
+    ASSERT_TRUE(kit::FolderLock(dir.path()).held());
+    std::vector<std::string> left = others;
+    left.push_back(lock + ".tmp-Dir123");
+    left.push_back(lock + ".tmp-Lnk123");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(names(), left);
 }
 
 TEST(FolderLock, AProgramStartedFromTheHolderDoesNotKeepTheFolder) {

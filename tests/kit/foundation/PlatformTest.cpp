@@ -95,6 +95,9 @@ TEST(Paths, DataFolderOrderAndPrivateModes) {
     EXPECT_EQ(kit::Paths::documentsDir(), dir.file("explicit/Documents"));
     EXPECT_EQ(kit::Paths::cachesDir(), dir.file("explicit/Caches"));
     EXPECT_EQ(modeOf(dir.file("explicit/Documents")), 0700u);
+    // Made by whatever first puts something in it, not by naming it.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("explicit/Caches")));
+    ASSERT_TRUE(kit::ensureDirectory(kit::Paths::cachesDir()));
     EXPECT_EQ(modeOf(dir.file("explicit/Caches")), 0700u);
 
     kit::Paths::setHome("");

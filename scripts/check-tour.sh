@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Walks the tour twice in a row on one machine, as `make run` does without a
+# display, with a user's own data folder where the default one is: both walks
+# pass, the user's folder is left as it was, and the tour's own folders go.
+#   check-tour.sh MARVOLT PICTURES WORK   (WORK is made anew)
+set -euo pipefail
+marvolt=$1 pictures=$2 work=$3
+
+rm -rf "$work"
+mkdir -p "$work/home" "$work/xdg/marvolt" "$work/tmp"
+user=$work/xdg/marvolt
+# A user signed in, with an account of the demo service; the tour must neither read nor write it.
+printf '{"user":{"api_token":"mine","cell":"13800138000","has_register":"1","nick":"我"}}\n' >"$user/defaults.json"
+printf '{"counter":1,"users":[\n{"cell":"13800138000","token":"mine","nick":"我"}\n],"version":3}\n' \
+  >"$user/standin-users.json"
+chmod 0600 "$user"/*.json
+
+state() { (cd "$user" && find . -printf '%p %s %m %T@\n' | sort && find . -type f -exec md5sum {} + | sort); }
+before=$(state)
+
+for walk in 1 2; do
+  if ! HOME=$work/home XDG_DATA_HOME=$work/xdg TMPDIR=$work/tmp "$marvolt" --headless --tour "$pictures" \
+      >"$work/walk-$walk.log" 2>&1; then
+    echo "walk $walk failed:"
+    grep -E '^(tour:|marvolt)' "$work/walk-$walk.log" || tail -20 "$work/walk-$walk.log"
+    exit 1
+  fi
+done
+
+status=0
+if [ "$(state)" != "$before" ]; then
+  echo "the user's data folder changed:"
+  diff <(echo "$before") <(state) || true
+  status=1
+fi
+if [ -n "$(ls -A "$work/tmp")" ]; then
+  echo "the tour left its data folders behind: $(ls -A "$work/tmp")"
+  status=1
+fi
+[ -e "$work/home/.local" ] && { echo "the tour wrote under HOME"; status=1; }
+[ $status = 0 ] && rm -rf "$work"
+exit $status
