@@ -203,10 +203,7 @@ void MVBuyAndSellController::setupFooters() {
     kit::returnkey::setEndsEditing(view(), true);
     formFooter_->addSubview(nextBtn_);
 
-    if (!isBuyType_) {
-        countLabel_->setText(kCountIndent + std::string("当前可卖出") + fryPageStocksModel_.availableShares + "股");
-        totalCount_ = kit::integerValue(fryPageStocksModel_.availableShares);
-    }
+    if (!isBuyType_) showSellableShares();
 }
 
 void MVBuyAndSellController::setupBook() {
@@ -351,6 +348,31 @@ void MVBuyAndSellController::getBuyPage() {
         kit::weakBind(this, [](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
                                const kit::Json& reply) { s.buyPageLoaded(reply); }),
         nullptr);
+}
+
+void MVBuyAndSellController::showSellableShares() {
+    countLabel_->setText(kCountIndent + std::string("当前可卖出") + fryPageStocksModel_.availableShares + "股");
+    totalCount_ = kit::integerValue(fryPageStocksModel_.availableShares);
+}
+
+void MVBuyAndSellController::getHolding() {
+    // The endpoint's one parameter has an empty name and an empty value.
+    MVTradeTool::getHoldingWithParam(
+        {{"", ""}},
+        kit::weakBind(this, [](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
+                               const kit::Json& reply) { s.holdingLoaded(reply); }),
+        nullptr);
+}
+
+void MVBuyAndSellController::holdingLoaded(const kit::Json& reply) {
+    const kit::Json held = kit::valueForKey(reply, "data");
+    if (isBuyType_ || !held.is_array()) return;
+    // A stock no longer among the holdings has nothing left to sell.
+    std::string available = "0";
+    for (const auto& position : MVFryPageStocksModel::arrayFromDicts(held))
+        if (position.stockCode == fryPageStocksModel_.stockCode) available = position.availableShares;
+    fryPageStocksModel_.availableShares = available;
+    showSellableShares();
 }
 
 void MVBuyAndSellController::buyPageLoaded(const kit::Json& reply) {
@@ -506,7 +528,9 @@ void MVBuyAndSellController::sendOrder(const kit::Json& params, OrderTruth::Orde
 
 void MVBuyAndSellController::reloadAccount() {
     getBuyPage();
-    if (auto d = delegate(); d && !isBuyType_) d->reloadHoldingData();
+    if (isBuyType_) return;
+    getHolding();
+    if (auto d = delegate()) d->reloadHoldingData();
 }
 
 void MVBuyAndSellController::orderAnswered(const kit::Json& reply) {
@@ -539,8 +563,11 @@ void MVBuyAndSellController::orderPlaced() {
         updateBuyableCount();
         // The order spent or holds money: what may be bought next is the service's to say.
         getBuyPage();
-    } else if (auto d = delegate()) {
-        d->reloadHoldingData();
+    } else {
+        // The sell holds or sold shares: what may be sold next is the service's to say,
+        // however the alert is closed.
+        getHolding();
+        if (auto d = delegate()) d->reloadHoldingData();
     }
     showPlacedAlert();
 }

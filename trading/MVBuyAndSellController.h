@@ -128,6 +128,11 @@ private:
     void updateBuyableCount();
     void getBuyPage();
     void buyPageLoaded(const kit::Json& reply);
+    // Selling: the count line and the limit from the stock's available shares.
+    void showSellableShares();
+    // Selling: the stock's available shares read again from the holdings.
+    void getHolding();
+    void holdingLoaded(const kit::Json& reply);
     void startBookPoll();
     void stopBookPoll();
     void requestBook();
@@ -141,7 +146,7 @@ private:
     void passwordTaken();
     // The order went: the form starts afresh (a sell's list reloads) and the next step is offered.
     void orderPlaced();
-    // The usable amount (and a sell's holdings) asked again.
+    // The usable amount (and a sell's available shares and list) asked again.
     void reloadAccount();
     void showPlacedAlert();
 

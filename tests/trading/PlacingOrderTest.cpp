@@ -13,6 +13,7 @@
 #include "app/ModalPresenter.h"
 #include "kit/ui/EscapeKey.h"
 #include "kit/foundation/Values.h"
+#include "trading/MVChooseSellStockController.h"
 #include "trading/MVSelectStockController.h"
 
 namespace {
@@ -53,6 +54,22 @@ protected:
         return world->server.requestsTo("POST", path);
     }
     bool needTradePwd() const { return kit::boolValue(defaults().get(MVBuyAndSellController::kNeedTradePwdKey)); }
+    // An order of 100 at 10.00 from the form in front, as the user places it,
+    // until its result is up.
+    void placeHundred() {
+        auto& driver = world->driver();
+        driver.tap("#priceField");
+        driver.key("select-all");
+        driver.type("10.00");
+        driver.tap("#countField");
+        driver.key("select-all");
+        driver.type("100");
+        driver.tap("#nextBtn");
+        if (promptShown()) enterPassword();
+        settle(MVBuyAndSellController::kPlaceDelay);
+        settle(ModalPresenter::firstMomentSeconds());
+        driver.expect("委托挂单成功");
+    }
 };
 
 // The first order after launch asks for the password; the next does not.
@@ -118,14 +135,7 @@ TEST_F(PlacingOrderTest, WhatMayBeBoughtIsReadAgainAfterAnOrder) {
         SCOPED_TRACE(what);
         openBuying();
         const std::string before = mayBuy(*entry);
-        driver.tap("#countField");
-        driver.key("select-all");
-        driver.type("100");
-        driver.tap("#nextBtn");
-        if (promptShown()) enterPassword();
-        settle(MVBuyAndSellController::kPlaceDelay);
-        settle(ModalPresenter::firstMomentSeconds());
-        driver.expect("委托挂单成功");
+        placeHundred();
         back();
         driver.expectScreen("MVBuyAndSellController");
         const std::string continued = mayBuy(*entry);
@@ -135,6 +145,61 @@ TEST_F(PlacingOrderTest, WhatMayBeBoughtIsReadAgainAfterAnOrder) {
         auto fresh = openEntry(true, position("600000", "浦发银行"));
         EXPECT_EQ(continued, mayBuy(*fresh));
         nav()->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// After a sell, what may be sold is what the service says now, however the
+// user comes back to the form: the line and 全部 say what a fresh form says,
+// and what the holdings list says.
+TEST_F(PlacingOrderTest, WhatMayBeSoldIsReadAgainAfterASell) {
+    auto& driver = world->driver();
+    auto account = world->demo->account(kToken);
+    account.holdings.push_back({"600000", "浦发银行", 1000, kit::Decimal::parse("9600.00")});
+    world->demo->addAccount(account);
+    push(std::make_shared<MVChooseSellStockController>());
+    const auto openSelling = [&] {
+        driver.tap("#sell_600000");
+        settle();
+        return world->top<MVBuyAndSellController>();
+    };
+    // The count line, and the quantity 全部 gives.
+    const auto mayBeSold = [&] {
+        driver.tap("#quick2");
+        return world->top<MVBuyAndSellController>()->countLabel()->text() + " / " +
+               world->top<MVBuyAndSellController>()->countField()->text();
+    };
+    const auto sellable = [](int shares) {
+        return "         当前可卖出" + std::to_string(shares) + "股 / " + std::to_string(shares);
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"继续卖出, the holding chosen again",
+         [&] {
+             driver.tap("继续卖出");
+             settle();
+             openSelling();
+         }},
+        {"the result closed with Escape",
+         [&] {
+             kit::escape::press();
+             settle();
+         }},
+    };
+    int shares = 1000;
+    for (const auto& [what, back] : ways) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(openSelling());
+        EXPECT_EQ(mayBeSold(), sellable(shares));
+        placeHundred();
+        back();
+        shares -= 100;
+        driver.expectScreen("MVBuyAndSellController");
+        EXPECT_EQ(mayBeSold(), sellable(shares));
+        nav()->popViewControllerAnimated(false);
+        settle();
+        ASSERT_TRUE(openSelling());
+        EXPECT_EQ(mayBeSold(), sellable(shares));
+        nav()->popViewControllerAnimated(false);
         settle();
     }
 }

@@ -107,6 +107,11 @@ protected:
     void SetUp() override {
         TradeFixture::SetUp();
         defaults().set(MVBuyAndSellController::kNeedTradePwdKey, false);
+        // The position a sell is opened from, as the service holds it: a sell
+        // form reads what may be sold again once its order is settled.
+        auto account = world->demo->account(kToken);
+        account.holdings.push_back({"600000", "浦发银行", 1000, kit::Decimal::parse("9600.00")});
+        world->demo->addAccount(account);
     }
     // 100 shares of 浦发银行 at 10.00, bought or sold.
     void openOrder(bool buying) {
