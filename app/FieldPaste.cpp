@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/NumberField.h"
 #include "app/Service.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Text.h"
@@ -14,22 +15,26 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '-'; }
 
+const char* notice(bool pasted, kit::EditRefusal refusal) {
+    switch (refusal) {
+        case kit::EditRefusal::TooLong: return pasted ? kPasteTooLongNotice : kInputTooLongNotice;
+        case kit::EditRefusal::NoNumber: return pasted ? NumberField::kNoNumberNotice : kInputNotTakenNotice;
+        case kit::EditRefusal::NumberNotHeld: return pasted ? NumberField::kRefusedNumberNotice : kInputNotTakenNotice;
+        case kit::EditRefusal::NotTaken: break;
+    }
+    return pasted ? kPasteNotTakenNotice : kInputNotTakenNotice;
+}
+
 }  // namespace
 
 void tellRefusals() {
     static const char owner = 0;
-    static const kit::Observation told(&owner, kit::TextFieldEditRefusedNotification, nullptr,
-                                       [](const kit::Notification& n) {
-                                           const bool pasted = kit::boolValue(kit::valueForKey(n.userInfo, "pasted"));
-                                           const bool tooLong =
-                                               kit::boolValue(kit::valueForKey(n.userInfo, "tooLong"));
-                                           if (pasted)
-                                               Service::showErrorWithMsg(tooLong ? kPasteTooLongNotice
-                                                                                 : kPasteNotTakenNotice);
-                                           else
-                                               Service::showErrorWithMsg(tooLong ? kInputTooLongNotice
-                                                                                 : kInputNotTakenNotice);
-                                       });
+    static const kit::Observation told(
+        &owner, kit::TextFieldEditRefusedNotification, nullptr, [](const kit::Notification& n) {
+            const bool pasted = kit::boolValue(kit::valueForKey(n.userInfo, "pasted"));
+            const auto refusal = kit::editRefusalNamed(kit::textOfValue(kit::valueForKey(n.userInfo, "refusal")));
+            Service::showErrorWithMsg(notice(pasted, refusal));
+        });
 }
 
 std::optional<std::string> smsCode(std::string_view pasted) {

@@ -7,8 +7,9 @@
 
 // How the forms' text fields read a paste, and the one notice for what a
 // field refuses whole (kit::TextFieldEditRefusedNotification), whatever the
-// screen: a field never cuts a paste or a committed word to fit, so the user
-// learns why nothing went in.
+// screen and whatever refused it (the keyboard type, the filter, the length
+// or a number's rule): a field never cuts a paste or a committed word to fit,
+// so the user learns why nothing went in.
 namespace FieldPaste {
 
 inline constexpr const char* kPasteTooLongNotice = "粘贴的内容超出可输入的长度";
@@ -16,8 +17,9 @@ inline constexpr const char* kPasteNotTakenNotice = "粘贴的内容不符合输
 inline constexpr const char* kInputTooLongNotice = "输入的内容超出可输入的长度";
 inline constexpr const char* kInputNotTakenNotice = "输入的内容不符合输入要求";
 
-// From now on every refusal a field posts is told in a short notice. Once
-// per process; calling it again changes nothing.
+// From now on every refusal a field posts is told in a short notice: a
+// paste's by what was pasted, a key's or a committed word's by what was
+// typed. Once per process; calling it again changes nothing.
 void tellRefusals();
 
 // The code in a pasted SMS text: a paste of digits (blanks and dashes

@@ -5,8 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "app/FieldPaste.h"
-#include "app/Service.h"
 #include "kit/foundation/DecimalNumber.h"
 #include "kit/foundation/PastedNumber.h"
 #include "kit/foundation/WholeNumber.h"
@@ -17,33 +15,19 @@ namespace {
 
 using Rule = std::function<std::optional<kit::KeptText>(const kit::TextEdit& edit)>;
 
-// Whether every character of `typed` is a key of the field's pad: digits,
-// and the point on a pad that has one.
-bool onThePad(std::string_view typed, bool point) {
-    if (typed.empty()) return false;
-    for (const char c : typed)
-        if (!((c >= '0' && c <= '9') || (point && c == '.'))) return false;
-    return true;
-}
-
-// The rule, telling what it refuses: a paste, and a key of the pad, which
-// would otherwise vanish with no word (a digit past the field's length, a
-// third decimal). Only a key the pad does not have goes in silence.
-// `unbounded` is the rule without its counts of digits: what it takes, the
-// field refused for its length alone.
-kit::TextField::EditRule tellingRefusals(Rule rule, Rule unbounded, bool point) {
-    return [rule = std::move(rule), unbounded = std::move(unbounded),
-            point](const kit::TextEdit& edit) -> std::optional<kit::KeptText> {
-        auto kept = rule(edit);
-        if (kept || edit.replacement.empty()) return kept;
+// The rule, saying why it refuses: a paste that holds no number, or one the
+// field cannot hold; a key or a word too long for the field, or one it cannot
+// take. The field tells it as it tells every refusal. `unbounded` is the rule
+// without its counts of digits: what it takes, the field refused for its
+// length alone.
+kit::TextField::EditRule withReasons(Rule rule, Rule unbounded) {
+    return [rule = std::move(rule), unbounded = std::move(unbounded)](const kit::TextEdit& edit) -> kit::EditVerdict {
+        if (auto kept = rule(edit)) return kept;
         if (edit.finished)
-            Service::showErrorWithMsg(kit::pastedNumber(edit.replacement) || kit::multipliedNumber(edit.replacement)
-                                          ? kRefusedNumberNotice
-                                          : kNoNumberNotice);
-        else if (onThePad(edit.replacement, point))
-            Service::showErrorWithMsg(unbounded(edit) ? FieldPaste::kInputTooLongNotice
-                                                      : FieldPaste::kInputNotTakenNotice);
-        return kept;
+            return kit::pastedNumber(edit.replacement) || kit::multipliedNumber(edit.replacement)
+                       ? kit::EditRefusal::NumberNotHeld
+                       : kit::EditRefusal::NoNumber;
+        return unbounded(edit) ? kit::EditRefusal::TooLong : kit::EditRefusal::NotTaken;
     };
 }
 
@@ -57,20 +41,18 @@ kit::TextEdit withoutLength(kit::TextEdit edit) {
 void holdWholeNumbers(kit::TextField& field, std::size_t digits) {
     field.setKeyboardType(kit::KeyboardType::NumberPad);
     field.setMaxLength(digits);
-    field.setEditRule(tellingRefusals(
-        kit::wholeNumberEdit, [](const kit::TextEdit& edit) { return kit::wholeNumberEdit(withoutLength(edit)); },
-        false));
+    field.setEditRule(withReasons(
+        kit::wholeNumberEdit, [](const kit::TextEdit& edit) { return kit::wholeNumberEdit(withoutLength(edit)); }));
 }
 
 void holdAmounts(kit::TextField& field, std::size_t wholeDigits, std::size_t decimals) {
     field.setKeyboardType(kit::KeyboardType::DecimalPad);
     field.setMaxLength(wholeDigits);
-    field.setEditRule(tellingRefusals(
+    field.setEditRule(withReasons(
         [decimals](const kit::TextEdit& edit) { return kit::decimalNumberEdit(edit, decimals); },
         [](const kit::TextEdit& edit) {
             return kit::decimalNumberEdit(withoutLength(edit), std::string_view::npos);
-        },
-        true));
+        }));
 }
 
 }  // namespace NumberField

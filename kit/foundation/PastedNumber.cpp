@@ -1,5 +1,6 @@
 #include "kit/foundation/PastedNumber.h"
 
+#include "kit/foundation/Text.h"
 #include "kit/foundation/Values.h"
 
 namespace kit {
@@ -7,7 +8,6 @@ namespace kit {
 namespace {
 
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool isFullWidthDigit(char32_t c) { return c >= 0xFF10 && c <= 0xFF19; }
 bool isAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool isBlank(char32_t c) {
     return c == 0x20 || c == 0x09 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
@@ -50,11 +50,11 @@ bool multipliedAt(const std::u32string& cps, std::size_t end) {
 // The number as pastedNumber reads it, but for a unit that multiplies it,
 // which only sets `multiplied`.
 std::optional<std::string> read(std::string_view text, bool& multiplied) {
-    const std::u32string cps = utf8Decode(text);
+    // A full-width digit is the digit an input method's full-width mode types.
+    const std::u32string cps = utf8Decode(asciiDigits(text));
     constexpr std::size_t kNone = std::u32string::npos;
     std::size_t first = kNone, last = kNone;
     for (std::size_t i = 0; i < cps.size(); ++i) {
-        if (isFullWidthDigit(cps[i])) return std::nullopt;
         if (!isDigit(cps[i])) continue;
         if (first == kNone) first = i;
         last = i;

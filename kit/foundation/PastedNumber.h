@@ -15,10 +15,13 @@ namespace kit {
 // - Words, units and currency signs before or after the number go ("500股",
 //   "¥12.50", "3000元"), but for a unit that makes it another number: none
 //   for "5万", "1亿", "100手", "5k", "3 million", "50%" or "5角".
+// - Full-width digits ("１２３", as an input method's full-width mode
+//   types them) are the digits they stand for; the full-width point and
+//   comma are no point and no grouping.
 // - None for a text with no digit, with two numbers ("1-2", "12\n12"),
-//   a letter or a second point inside the number ("1e5", "1.2.3"), a minus
-//   sign before it (an amount is never negative, and dropping the sign would
-//   change the number), or digits a number field does not take (full-width).
+//   a letter or a second point inside the number ("1e5", "1.2.3"), or a
+//   minus sign before it (an amount is never negative, and dropping the
+//   sign would change the number).
 std::optional<std::string> pastedNumber(std::string_view text);
 // Whether the text is one number but for the unit after it that multiplies
 // it: what pastedNumber refuses for that alone.

@@ -135,6 +135,22 @@ std::string toLowerAscii(std::string_view s) {
     return out;
 }
 
+std::string asciiDigits(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        // U+FF10..U+FF19 are EF BC 90..99 in UTF-8.
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+        if (byte(i) == 0xEF && i + 2 < s.size() && byte(i + 1) == 0xBC && byte(i + 2) >= 0x90 && byte(i + 2) <= 0x99) {
+            out.push_back(static_cast<char>('0' + (byte(i + 2) - 0x90)));
+            i += 2;
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+
 int compareNumericTexts(std::string_view a, std::string_view b) {
     const Decimal x = Decimal::parse(a), y = Decimal::parse(b);
     return x < y ? -1 : (y < x ? 1 : 0);

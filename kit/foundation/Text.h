@@ -20,6 +20,9 @@ bool hasSuffix(std::string_view s, std::string_view suffix);
 bool containsIgnoringCase(std::string_view s, std::string_view needle);  // ASCII case folding; "" -> false
 std::string toUpperAscii(std::string_view s);
 std::string toLowerAscii(std::string_view s);
+// Full-width digits (U+FF10..U+FF19, an input method's full-width mode) as the
+// ASCII digits they are; everything else as it is.
+std::string asciiDigits(std::string_view s);
 int compareNumericTexts(std::string_view a, std::string_view b);  // -1/0/1 by exact decimal value
 std::string md5Hex(std::string_view bytes);                 // 32 lower-case hex digits
 

@@ -7,6 +7,7 @@
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Pasteboard.h"
+#include "kit/foundation/Text.h"
 #include "kit/foundation/Values.h"
 #include "kit/ui/GraphicsContext.h"
 #include "kit/ui/Keyboard.h"
@@ -39,6 +40,22 @@ std::string asOneLine(std::string_view text) {
     return out;
 }
 }  // namespace
+
+const char* editRefusalName(EditRefusal refusal) {
+    switch (refusal) {
+        case EditRefusal::NotTaken: return "notTaken";
+        case EditRefusal::TooLong: return "tooLong";
+        case EditRefusal::NoNumber: return "noNumber";
+        case EditRefusal::NumberNotHeld: return "numberNotHeld";
+    }
+    return "notTaken";
+}
+
+EditRefusal editRefusalNamed(std::string_view name) {
+    for (const auto refusal : {EditRefusal::TooLong, EditRefusal::NoNumber, EditRefusal::NumberNotHeld})
+        if (name == editRefusalName(refusal)) return refusal;
+    return EditRefusal::NotTaken;
+}
 
 TextField::TextField() = default;
 
@@ -274,7 +291,7 @@ std::size_t TextField::roomFor(TextRange range) const {
 }
 
 bool TextField::userEdit(TextRange range, const std::string& replacement, EditKind kind) {
-    if (editRule_ && kind != EditKind::Marking) return ruledEdit(range, replacement, kind == EditKind::Pasted);
+    if (editRule_ && kind != EditKind::Marking) return ruledEdit(range, replacement, kind == EditKind::Pasted, nullptr);
     auto keep = weak_from_this().lock();
     // What does not fit goes in not at all: a number cut is another. A
     // composition is bounded only when it is committed.
@@ -294,12 +311,17 @@ bool TextField::userEdit(TextRange range, const std::string& replacement, EditKi
     return true;
 }
 
-bool TextField::ruledEdit(TextRange range, std::string_view replacement, bool finished) {
+bool TextField::ruledEdit(TextRange range, std::string_view replacement, bool finished,
+                          std::optional<EditRefusal>* refusal) {
     auto keep = weak_from_this().lock();
     const std::size_t start = std::min(range.location, length_);
     const std::size_t end = std::min(range.end(), length_);
-    std::optional<KeptText> kept = editRule_(TextEdit{text_, start, end - start, replacement, finished, maxLength_});
-    if (!kept) return false;
+    EditVerdict verdict = editRule_(TextEdit{text_, start, end - start, replacement, finished, maxLength_});
+    if (!verdict.kept) {
+        if (refusal) *refusal = verdict.refusal;
+        return false;
+    }
+    std::optional<KeptText>& kept = verdict.kept;
     const std::size_t keptLength = textinput::length(kept->text);
     const std::size_t caret = std::min(kept->caret, keptLength);
     // Taken, though it changes nothing ("2" typed over a selected "2"): the
@@ -353,31 +375,44 @@ void TextField::insertText(const std::string& text) {
     while (from <= text.size()) {
         std::size_t to = text.find_first_of("\r\n", from);
         if (to == std::string::npos) to = text.size();
-        typeRun(std::string_view(text).substr(from, to - from));
+        typeRun(std::string_view(text).substr(from, to - from), false);
         if (to == text.size()) break;
         insertReturn();
         from = to + 1;
     }
 }
 
-bool TextField::typeRun(std::string_view run) {
-    if (run.empty()) return false;
+bool TextField::typesDigits() const {
+    return keyboardType_ != KeyboardType::Default && keyboardType_ != KeyboardType::NamePhonePad;
+}
+
+bool TextField::isKeyNotOnThePad(std::string_view run) const {
+    if (run.size() != 1 || static_cast<unsigned char>(run[0]) >= 0x80) return false;
+    // Whether the pad has the key at all, whatever the text holds (a second point is a key it has).
+    return !textinput::acceptsCharacter(keyboardType_, run, false) || (characterFilter_ && !characterFilter_(run));
+}
+
+bool TextField::typeRun(std::string_view typed, bool committed) {
+    if (typed.empty()) return false;
+    // A full-width digit is the digit of the same key in the input method's full-width mode.
+    const std::string digits = typesDigits() ? asciiDigits(typed) : std::string();
+    const std::string_view run = typesDigits() ? std::string_view(digits) : typed;
+    const bool told = committed || !isKeyNotOnThePad(run);
     // What stays of the text besides what is typed (the selection is replaced).
     const TextRange sel = selectedRange();
-    if (editRule_) return ruledEdit(sel, run, false);
+    if (editRule_) {
+        std::optional<EditRefusal> refusal;
+        if (ruledEdit(sel, run, false, &refusal)) return true;
+        if (refusal && told) tellRefused(false, *refusal);
+        return false;
+    }
     const bool hasPoint = textBesides(sel).find('.') != std::string::npos;
     const std::size_t room = roomFor(sel);
     // One more than the room tells a run too long without gathering all of it.
     const auto accepted = typable(run, hasPoint, room == kNoMaxLength ? room : room + 1);
     const bool fits = accepted && textinput::length(*accepted) <= room;
     if (fits && !accepted->empty()) return userEdit(sel, *accepted, EditKind::Typed);
-    if (accepted && !fits) {
-        // Too long for the field, a key as well as a word committed at once: told.
-        tellRefused(false, true);
-    } else if (textinput::nextCodePoint(run, 0) < run.size()) {
-        // A key the pad does not have goes in silence; a word it cannot take is told.
-        tellRefused(false, false);
-    }
+    if (told) tellRefused(false, accepted && !fits ? EditRefusal::TooLong : EditRefusal::NotTaken);
     return false;
 }
 
@@ -404,13 +439,20 @@ bool TextField::paste() {
     std::optional<std::string> clip = Pasteboard::general().string();
     if (!clip || clip->empty()) return false;
     if (hasMarkedText()) unmarkText();
+    // Full-width digits are digits on a pad of digits, typed or pasted alike.
+    if (typesDigits()) clip = asciiDigits(*clip);
     if (pasteReader_) clip = pasteReader_(*clip);
     if (!clip || clip->empty()) {
-        tellRefused(true, false);
+        tellRefused(true, EditRefusal::NotTaken);
         return false;
     }
     const TextRange sel = selectedRange();
-    if (editRule_) return ruledEdit(sel, *clip, true);
+    if (editRule_) {
+        std::optional<EditRefusal> refusal;
+        if (ruledEdit(sel, *clip, true, &refusal)) return true;
+        if (refusal) tellRefused(true, *refusal);
+        return false;
+    }
     // One line: a pasted line break never acts as the return key. In free
     // text it parts the words as a blank; in a field of codes and numbers
     // (any other keyboard) it goes with what the field does not take. Past
@@ -420,20 +462,20 @@ bool TextField::paste() {
     const std::size_t room = roomFor(sel);
     const auto accepted = typable(*clip, hasPoint, room == kNoMaxLength ? room : room + 1);
     if (!accepted || accepted->empty()) {
-        tellRefused(true, false);
+        tellRefused(true, EditRefusal::NotTaken);
         return false;
     }
     if (textinput::length(*accepted) > room) {
-        tellRefused(true, true);
+        tellRefused(true, EditRefusal::TooLong);
         return false;
     }
     return userEdit(sel, *accepted, EditKind::Pasted);
 }
 
-void TextField::tellRefused(bool pasted, bool tooLong) {
+void TextField::tellRefused(bool pasted, EditRefusal refusal) {
     auto keep = weak_from_this().lock();
     NotificationCenter::defaultCenter().post(TextFieldEditRefusedNotification, static_cast<const View*>(this),
-                                             Json{{"pasted", pasted}, {"tooLong", tooLong}});
+                                             Json{{"pasted", pasted}, {"refusal", editRefusalName(refusal)}});
 }
 
 bool TextField::performEditCommand(EditCommand command) {
@@ -504,7 +546,7 @@ void TextField::unmarkText() {
     forgetLine();
     caret_ = anchor_ = markedStart_;
     const std::string without = text_;
-    if (!typeRun(committed) || text_ == without) sendChange();
+    if (!typeRun(committed, true) || text_ == without) sendChange();
 }
 
 void TextField::clearByUser() {
@@ -553,7 +595,7 @@ void TextField::didResignFirstResponder() {
     // Leaving the field commits what was being composed, and a value typed
     // ("5000.00") is left as the rule keeps a finished one ("5000").
     if (markedLength_) unmarkText();
-    if (editRule_) ruledEdit({length_, 0}, "", true);
+    if (editRule_) ruledEdit({length_, 0}, "", true, nullptr);
     editing_ = false;
     updateSideViews();
     if (auto d = delegate_.lock()) d->textFieldDidEndEditing(*this);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kit/foundation/WholeNumber.h"  // TextEdit
 #include "kit/ui/AttributedString.h"
@@ -20,12 +21,35 @@ namespace kit {
 inline constexpr const char* TextFieldTextDidChangeNotification = "UITextFieldTextDidChangeNotification";
 inline constexpr const char* TextFieldTextDidBeginEditingNotification = "UITextFieldTextDidBeginEditingNotification";
 inline constexpr const char* TextFieldTextDidEndEditingNotification = "UITextFieldTextDidEndEditingNotification";
-// Posted when the field refuses, whole, a paste, a keystroke or a text an
-// input method commits at once, object = the field; userInfo {"pasted": bool,
-// "tooLong": bool} (too long for the field, else nothing the field can take as
-// it is). Never for a key the pad does not have, which goes in silence, nor
-// for what an edit rule refuses: the rule tells its own.
+// Posted when the field refuses, whole, a paste, a keystroke or a word an
+// input method commits, object = the field; userInfo {"pasted": bool,
+// "refusal": the name of its EditRefusal}. The one way a field tells a
+// refusal, whether its keyboard type, its filter, its length or its edit rule
+// refused. Never for a key the pad does not have (below), which goes in
+// silence, nor for what the delegate refuses.
 inline constexpr const char* TextFieldEditRefusedNotification = "TextFieldEditRefusedNotification";
+
+// Why a field refused an edit whole.
+enum class EditRefusal {
+    NotTaken,       // nothing the field can take as it is
+    TooLong,        // more than the room the field has left
+    NoNumber,       // a paste in which a number field reads no number
+    NumberNotHeld,  // a paste whose number the field cannot hold (its length, its decimals, a unit multiplying it)
+};
+// "notTaken", "tooLong", "noNumber", "numberNotHeld": the notification's "refusal".
+const char* editRefusalName(EditRefusal refusal);
+// The refusal a name stands for; NotTaken for a name that is none.
+EditRefusal editRefusalNamed(std::string_view name);
+
+// An edit rule's answer: the text it keeps, or none and why it refuses the
+// edit. A rule that answers the kept text alone refuses as NotTaken.
+struct EditVerdict {
+    // Implicit both ways: a rule answers what it keeps, or why not.
+    EditVerdict(std::optional<KeptText> kept) : kept(std::move(kept)) {}
+    EditVerdict(EditRefusal refusal) : refusal(refusal) {}
+    std::optional<KeptText> kept;
+    EditRefusal refusal = EditRefusal::NotTaken;
+};
 
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
@@ -113,15 +137,16 @@ public:
     void setPasteReader(PasteReader read) { pasteReader_ = std::move(read); }
     // For a field holding one value (an amount): the rule is given every edit
     // of the user's as it came (typed, pasted, deleted, committed; nothing left
-    // out yet) and, finished, the text when editing ends, and answers the text
-    // to keep with the caret's place in it, or none to refuse the edit (the
-    // field unchanged, nothing sent). An edit it takes that leaves the text as
-    // it was still puts the caret where the rule says (a "2" typed over a
-    // selected "2" ends the selection). It takes the place of the keyboard
-    // type and the filter; the delegate is asked about the kept text as the
-    // whole text's replacement. The rule bounds the text: one too long is
-    // refused, never cut, as a number cut is another.
-    using EditRule = std::function<std::optional<KeptText>(const TextEdit& edit)>;
+    // out yet but full-width digits, which a pad of digits types as digits)
+    // and, finished, the text when editing ends, and answers the text to keep
+    // with the caret's place in it, or why it refuses the edit (the field
+    // unchanged, nothing sent, the refusal posted as every other). An edit it
+    // takes that leaves the text as it was still puts the caret where the rule
+    // says (a "2" typed over a selected "2" ends the selection). It takes the
+    // place of the keyboard type and the filter; the delegate is asked about
+    // the kept text as the whole text's replacement. The rule bounds the
+    // text: one too long is refused, never cut, as a number cut is another.
+    using EditRule = std::function<EditVerdict(const TextEdit& edit)>;
     void setEditRule(EditRule rule) { editRule_ = std::move(rule); }
 
     // --- keyboard ----------------------------------------------------------------------
@@ -168,7 +193,14 @@ public:
 
     // --- keystrokes (KeyInput): the user's path ----------------------------------------------
     // Filtered by keyboard type, asked of the delegate, applied, then the
-    // editing-changed event and the text-did-change notification.
+    // editing-changed event and the text-did-change notification. A pad of
+    // digits (any keyboard but the default and the name-and-phone one) types
+    // a full-width digit as its ASCII digit, as it reads one in a paste.
+    // What the field refuses is posted as TextFieldEditRefusedNotification,
+    // but for a key the pad does not have: one character of a desktop
+    // keyboard (ASCII), typed, that the keyboard type or the filter never
+    // takes, goes in silence. A word an input method commits, even of one
+    // character, is told.
     void insertText(const std::string& text) override;
     void deleteBackward() override;
     void deleteForward();
@@ -178,9 +210,10 @@ public:
     // from a secure field. A paste is one edit: read by the paste reader,
     // its line breaks and tabs made blanks in free text (the default
     // keyboard; the line breaks at its ends left out), what the keyboard
-    // type cannot type left out (line breaks on any other), and the rest,
-    // when it fits the room left, asked of the delegate as one replacement,
-    // then one change notification; refused, it is posted as
+    // type cannot type left out (line breaks on any other; a pad of digits
+    // reads full-width digits as digits first), and the rest, when it fits
+    // the room left, asked of the delegate as one replacement, then one
+    // change notification; refused, it is posted as
     // TextFieldEditRefusedNotification.
     bool performEditCommand(EditCommand command) override;
     bool hasText() const override { return !text_.empty(); }
@@ -227,17 +260,25 @@ private:
     enum class EditKind { Typed, Pasted, Marking };
     bool userEdit(TextRange range, const std::string& replacement, EditKind kind);
     // A run of typed or committed text without line breaks, at the selection:
-    // taken whole as the field's rules allow, or refused (and told when a key
-    // the pad lacks is not all it was). True when an edit went in.
-    bool typeRun(std::string_view run);
-    // An edit judged by the rule (finished: a paste or the end of editing).
-    bool ruledEdit(TextRange range, std::string_view replacement, bool finished);
+    // taken whole as the field's rules allow, or refused (and told unless it
+    // is a key the pad does not have; `committed`: a composition's word, never
+    // a key). True when an edit went in.
+    bool typeRun(std::string_view typed, bool committed);
+    // An edit judged by the rule (finished: a paste or the end of editing);
+    // refused, the rule's refusal, or none when the delegate refused it.
+    bool ruledEdit(TextRange range, std::string_view replacement, bool finished,
+                   std::optional<EditRefusal>* refusal);
+    // Whether `run` is a key the pad does not have: one ASCII character,
+    // typed, that neither the keyboard type nor the filter ever takes.
+    bool isKeyNotOnThePad(std::string_view run) const;
+    // Whether the keyboard types digits, and so reads full-width ones as such.
+    bool typesDigits() const;
     void sendChange();
     std::string displayText() const;
     void updateSideViews();
     bool paste();
-    // A paste or a text committed at once, refused whole.
-    void tellRefused(bool pasted, bool tooLong);
+    // A paste, a keystroke or a committed word, refused whole.
+    void tellRefused(bool pasted, EditRefusal refusal);
     void moveCaret(std::size_t to);
     // Moves the selection's moving end; the anchor stays.
     void extendSelection(std::size_t to);

@@ -217,6 +217,67 @@ TEST_F(FormFieldsTest, AKeyANumberFieldRefusesIsTold) {
     }
 }
 
+// A word an input method commits is told when the field refuses it, as a key
+// of its pad and a paste are, whatever its length and however its
+// composition ends; full-width digits (the input method's full-width mode),
+// typed, committed or pasted, are the digits they stand for, and meet the
+// same rules.
+TEST_F(FormFieldsTest, ACommittedWordIsToldAndFullWidthDigitsAreDigits) {
+    enum How { Type, Commit, Escape, Paste };
+    struct Case {
+        const char* field;  // "recharge", "withdrawal" or "phone"
+        const char* start;
+        How how;
+        const char* input;
+        const char* kept;
+        const char* notice;  // "" for none
+    };
+    const Case cases[] = {
+        {"recharge", "1", Commit, "五十", "1", FieldPaste::kInputNotTakenNotice},
+        {"recharge", "1", Commit, "元", "1", FieldPaste::kInputNotTakenNotice},
+        {"recharge", "1", Escape, "元", "1", FieldPaste::kInputNotTakenNotice},
+        {"recharge", "1", Type, "２３", "123", ""},
+        {"recharge", "1", Commit, "２３.５", "123.5", ""},
+        {"recharge", "12.34", Type, "５", "12.34", FieldPaste::kInputTooLongNotice},  // a third decimal
+        {"recharge", "", Paste, "１２３元", "123", ""},
+        {"withdrawal", "1", Commit, "五十", "1", FieldPaste::kInputNotTakenNotice},
+        {"withdrawal", "1", Escape, "元", "1", FieldPaste::kInputNotTakenNotice},
+        {"withdrawal", "1", Type, "０", "10", ""},
+        {"withdrawal", "1", Commit, "００", "100", ""},
+        {"phone", "138", Commit, "你好", "138", FieldPaste::kInputNotTakenNotice},
+        {"phone", "138", Escape, "你", "138", FieldPaste::kInputNotTakenNotice},
+        {"phone", "138", Type, "００１３８０００", "13800138000", ""},
+        {"phone", "", Commit, "１３８００１３８０００", "13800138000", ""},
+        {"phone", "138", Commit, "００１３８０００１", "138", FieldPaste::kInputTooLongNotice},
+        {"phone", "", Paste, "+86 １３８ ００１３ ８０００", "13800138000", ""},
+    };
+    const auto kinds = numberKinds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + ": " + c.start + " then " + c.input);
+        const std::string field = std::string(c.field) == "phone" ? "#phoneField" : kind(kinds, c.field).field;
+        if (std::string(c.field) == "phone") open(std::make_shared<MVCheckCellController>());
+        else open(kind(kinds, c.field).screen());
+        start(field, c.start);
+        ASSERT_TRUE(notices().empty());
+        switch (c.how) {
+            case Type: driver().type(c.input); break;
+            case Commit:
+                driver().compose(c.input);
+                driver().commit();
+                break;
+            case Escape:
+                driver().compose(c.input);
+                driver().key("escape");
+                break;
+            case Paste: paste(c.input); break;
+        }
+        EXPECT_EQ(this->field(field)->text(), c.kept);
+        EXPECT_FALSE(this->field(field)->hasMarkedText());
+        EXPECT_EQ(notices().empty() ? "" : noticeText(), c.notice);
+        settle(3);
+    }
+}
+
 // A unit that multiplies the number is no unit to leave out: "100手" is ten
 // thousand shares, never 100. Such a paste is refused with the notice.
 TEST_F(FormFieldsTest, APasteWhoseUnitMultipliesTheNumberIsRefused) {

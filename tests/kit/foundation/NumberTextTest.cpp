@@ -52,15 +52,22 @@ TEST(PastedNumberTest, APasteGivesTheOneNumberItHolds) {
         {"1e5", std::nullopt},
         {"1.2.3", std::nullopt},
         {"12abc34", std::nullopt},
-        // A negative, nothing, or digits no number field takes.
+        // Full-width digits, as an input method's full-width mode types them, are digits;
+        // its point and comma are neither point nor grouping.
+        {"\uff15\uff10", "50"},
+        {"5\uff10", "50"},
+        {"\uff11,\uff10\uff10\uff10\u80a1", "1000"},
+        {"\uff11\uff12.\uff15", "12.5"},
+        {"\uff11\uff12\uff0e\uff15", std::nullopt},
+        {"\uff11\uff0c\uff10\uff10\uff10", std::nullopt},
+        {"\uff15\u4e07", std::nullopt},
+        // A negative, or nothing.
         {"-3000", std::nullopt},
         {"- 3000", std::nullopt},
         {"\u22123000", std::nullopt},
         {"", std::nullopt},
         {"   ", std::nullopt},
         {"abc", std::nullopt},
-        {"\uff15\uff10", std::nullopt},  // full-width 50
-        {"5\uff10", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(kit::pastedNumber(c.pasted), c.number) << c.pasted;
 }

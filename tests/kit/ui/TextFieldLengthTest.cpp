@@ -122,6 +122,16 @@ TEST_F(TextFieldLengthTest, AnEditThatDoesNotFitIsRefusedWhole) {
          RoomCase::Type, "零", "一二三四五六七八九十", Told::TooLong},
         {"a key the pad does not have goes in silence", KeyboardType::NumberPad, 6, false, "12", {2, 0},
          RoomCase::Type, "a", "12", Told::Nothing},
+        {"...but a character an input method commits is told", KeyboardType::NumberPad, 6, false, "12", {2, 0},
+         RoomCase::Insert, "元", "12", Told::Unreadable},
+        {"a full-width digit typed is a digit", KeyboardType::NumberPad, 6, false, "12", {2, 0}, RoomCase::Type,
+         "\uff13", "123", Told::Nothing},
+        {"...committed at once too, and bounded as digits", KeyboardType::NumberPad, 6, false, "12", {2, 0},
+         RoomCase::Insert, "\uff13\uff14\uff15\uff16\uff17", "12", Told::TooLong},
+        {"...pasted too", KeyboardType::DecimalPad, 6, false, "", {0, 0}, RoomCase::Paste, "\uff11\uff12.5",
+         "12.5", Told::Nothing},
+        {"...but free text keeps them as they are", KeyboardType::Default, 6, false, "", {0, 0}, RoomCase::Insert,
+         "\uff11\uff12", "\uff11\uff12", Told::Nothing},
         {"a keystroke over the selection fits", KeyboardType::NumberPad, 6, false, "123456", {5, 1}, RoomCase::Type,
          "7", "123457", Told::Nothing},
         {"a word committed at once that fits", KeyboardType::Default, 6, false, "", {0, 0}, RoomCase::Insert,
@@ -160,7 +170,8 @@ TEST_F(TextFieldLengthTest, AnEditThatDoesNotFitIsRefusedWhole) {
             EXPECT_TRUE(refusals.empty());
         } else {
             ASSERT_EQ(refusals.size(), 1u);
-            EXPECT_EQ(refusals[0], (kit::Json{{"pasted", c.edit == RoomCase::Paste}, {"tooLong", c.told == Told::TooLong}}));
+            EXPECT_EQ(refusals[0], (kit::Json{{"pasted", c.edit == RoomCase::Paste},
+                                              {"refusal", c.told == Told::TooLong ? "tooLong" : "notTaken"}}));
         }
         field->resignFirstResponder();
     }

@@ -203,7 +203,8 @@ TEST_F(TextFieldTest, ResigningCommitsTheComposition) {
 
 // However a composition ends, what it commits meets the keyboard type, the
 // filter and the delegate as a word committed at once does: taken, or
-// refused whole (a word told, a single key in silence).
+// refused whole and told, a word of one character as well (only a key the
+// pad does not have goes in silence, and a composition is no key).
 TEST_F(TextFieldTest, AnEndedCompositionMeetsTheFieldsRules) {
     struct Case {
         const char* name;
@@ -220,8 +221,11 @@ TEST_F(TextFieldTest, AnEndedCompositionMeetsTheFieldsRules) {
     const std::vector<Case> cases = {
         {"letters on a number pad, the field left", kit::KeyboardType::NumberPad, "你好", resign, true, "138", 1},
         {"letters on a number pad, committed", kit::KeyboardType::NumberPad, "你好", commit, true, "138", 1},
-        {"a letter on a number pad, the caret moved", kit::KeyboardType::NumberPad, "你", caret, true, "138", 0},
+        {"a letter on a number pad, the caret moved", kit::KeyboardType::NumberPad, "你", caret, true, "138", 1},
+        {"a Latin letter on a number pad, committed", kit::KeyboardType::NumberPad, "a", commit, true, "138", 1},
         {"digits on a number pad", kit::KeyboardType::NumberPad, "0013", resign, true, "1380013", 0},
+        {"full-width digits on a number pad", kit::KeyboardType::NumberPad, "\uff10\uff10\uff11\uff13", commit,
+         true, "1380013", 0},
         {"letters in free text", kit::KeyboardType::Default, "你好", resign, true, "138你好", 0},
         {"refused by the delegate", kit::KeyboardType::Default, "你好", resign, false, "138", 0},
     };
@@ -636,8 +640,8 @@ TEST_F(TextFieldTest, APasteReaderReadsAPasteFirst) {
     paste("code 1234567");
     EXPECT_EQ(field->text(), "123456");
     ASSERT_EQ(refusals.size(), 2u);
-    EXPECT_EQ(refusals[0], (kit::Json{{"pasted", true}, {"tooLong", false}}));
-    EXPECT_EQ(refusals[1], (kit::Json{{"pasted", true}, {"tooLong", true}}));
+    EXPECT_EQ(refusals[0], (kit::Json{{"pasted", true}, {"refusal", "notTaken"}}));
+    EXPECT_EQ(refusals[1], (kit::Json{{"pasted", true}, {"refusal", "tooLong"}}));
     // Typing is not read: the reader is the paste's alone.
     kit::textinput::key("select-all");
     kit::textinput::type("7");

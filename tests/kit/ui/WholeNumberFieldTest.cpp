@@ -105,7 +105,7 @@ TEST_F(WholeNumberFieldTest, APointWithZerosAfterItIsNoFraction) {
         {"pasted with a sign", "2000", {0, 4}, Case::Paste, "-3000", "2000", "2000"},
         {"pasted with letters inside", "2000", {0, 4}, Case::Paste, "30e00", "2000", "2000"},
         {"pasted, two numbers", "2000", {0, 4}, Case::Paste, "12\n12", "2000", "2000"},
-        {"pasted full-width digits", "2000", {0, 4}, Case::Paste, "\xEF\xBC\x95\xEF\xBC\x90", "2000", "2000"},
+        {"pasted full-width digits", "2000", {0, 4}, Case::Paste, "\xEF\xBC\x95\xEF\xBC\x90", "50", "50"},
         {"pasted past the length: never cut to another number", "2000", {0, 4}, Case::Paste, "12345678",
          "2000", "2000"},
         // Taking the point away takes its zeros: they never join the digits before it.
@@ -113,8 +113,9 @@ TEST_F(WholeNumberFieldTest, APointWithZerosAfterItIsNoFraction) {
         {"the point and a zero selected", "5000.00", {4, 2}, Case::Backspace, "", "5000", "5000"},
         {"the point typed over", "5000.00", {4, 1}, Case::Type, "1", "50001", "50001"},
         {"the last zero deleted", "5000.00", {7, 0}, Case::Backspace, "", "5000.0", "5000"},
-        // What an input method commits is judged as typed.
+        // What an input method commits is judged as typed; full-width digits are digits.
         {"committed with cents", "", {0, 0}, Case::Compose, "5000.00", "5000.00", "5000"},
+        {"committed in full width", "2000", {4, 0}, Case::Compose, "\xEF\xBC\x95", "20005", "20005"},
         {"committed with a fraction", "2000", {4, 0}, Case::Compose, "0.5", "2000", "2000"},
     };
     for (const auto& c : cases) {
