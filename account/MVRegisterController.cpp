@@ -3,12 +3,14 @@
 #include "account/AccountForm.h"
 #include "account/MVCheckCellHeaderView.h"
 #include "account/MVUserTool.h"
+#include "app/FieldPaste.h"
 #include "app/MVWebController.h"
 #include "app/MVWebModel.h"
 #include "app/Palette.h"
 #include "app/Service.h"
 #include "app/UIViewExtension.h"
 #include "app/ZTHTTPClient.h"
+#include "kit/foundation/Text.h"
 #include "kit/foundation/Values.h"
 #include "kit/foundation/WeakBind.h"
 #include "kit/ui/NavigationController.h"
@@ -62,6 +64,8 @@ std::shared_ptr<MVInputCell> MVRegisterController::makeInviteCell() {
     field->setFont(Fonts::input());
     field->setAccessibilityIdentifier("inviteField");
     field->setMaxLength(kInviteCodeLength);
+    // A code copied from a chat comes with the blanks and line breaks around it.
+    FieldPaste::trimPastes(*field);
     field->setDelegate(kit::weakOf(this));
     cell->imageView()->setImage(kit::Image::named("share_code"));
     return cell;
@@ -99,7 +103,8 @@ void MVRegisterController::clickNextStepBtn(MVCheckCellFooterView&) {
     const kit::Json cell = kit::valueForKey(requestData_, "cell");
     const std::string code = smsCell_->inputTextField()->text();
     if (!AccountForm::checkNumberAndCode(cell, code)) return;
-    const std::string typed = inputCell_->textField()->text();
+    // No code has a blank in it: one typed around it is none of it.
+    const std::string typed = kit::trimBlanksAndNewlines(inputCell_->textField()->text());
     inviteCode_ = Service::whetherAnEmptyString(typed) ? std::string() : typed;
     send_.start(kDebounceSeconds, [this] { todoSomething(); });
 }

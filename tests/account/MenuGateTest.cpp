@@ -3,11 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "account/MVRegisterController.h"
 #include "account/MVUserModel.h"
 #include "AccountFixture.h"
 #include "app/AppDelegate.h"
 #include "app/MVWebController.h"
 #include "app/Service.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/foundation/Values.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/services/SideMenuController.h"
@@ -103,6 +105,35 @@ TEST_F(MenuGateTest, ANewNumberRegistersAndTheMenuCloses) {
     EXPECT_EQ(known->nick, "小明");
     EXPECT_TRUE(demo->hasAccount(saved.api_token));
     EXPECT_TRUE(Service::isLogin());
+}
+
+// An invitation code copied from a chat comes with blanks and a line break
+// around it: pasted so, it is the code, and the new number registers with it.
+TEST_F(MenuGateTest, AnInviteCodePastedWithBlanksRegistersWithThatCode) {
+    standin::DemoUsers::User inviter;
+    inviter.cell = "13700000000";
+    inviter.nick = "老李";
+    inviter.inviteCode = "VRR2ED";
+    demo->users().addUser(inviter);
+    driver->tap("我的账户");
+    settle();
+    typeNumber("13912345678");
+    ASSERT_EQ(driver->topScreen(), "MVRegisterController");
+    driver->type(code("13912345678"));
+    driver->tap("#inviteField");
+    kit::Pasteboard::general().setString(std::string(" VRR2ED \n"));
+    driver->key("paste");
+    kit::Pasteboard::general().clear();
+    driver->tap("#nextStep");
+    driver->advance(MVRegisterController::kDebounceSeconds);
+    settle();
+    EXPECT_EQ(driver->topScreen(), "MVRegisterFinishController");
+    const auto sent = world->server.requestsTo("POST", "user/verify");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().param("inviteCode"), "VRR2ED");
+    const auto known = demo->users().user("13912345678");
+    ASSERT_TRUE(known);
+    EXPECT_EQ(known->invitedBy, "VRR2ED");
 }
 
 TEST_F(MenuGateTest, AKnownNumberSignsInAndTheRowThenOpensWithoutTheGate) {
