@@ -19,6 +19,7 @@
 #include "wallet/MVConformPaymentController.h"
 #include "wallet/RechargeAmount.h"
 #include "wallet/RechargeEnd.h"
+#include "wallet/TypedAmount.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ void MVRechargeController::nextBtnClick() {
         return;
     }
     // A sum owed is ordered whole, rounded up; a typed amount exactly as checked.
-    const auto value = preset ? RechargeAmount::owed(amount_) : RechargeAmount::typed(typed);
+    const auto value = preset ? RechargeAmount::owed(amount_) : TypedAmount::read(typed);
     if (!value) {
         Service::showErrorWithMsg("请输入正确的金额");
         return;

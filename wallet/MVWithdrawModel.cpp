@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "kit/foundation/Regex.h"
 #include "wallet/RechargeAmount.h"
+#include "wallet/TypedAmount.h"
 
 namespace {
 
@@ -39,10 +39,12 @@ std::size_t MVWithdrawModel::amountDigits() const {
 }
 
 MVWithdrawModel::AmountCheck MVWithdrawModel::checkAmount(const std::string& amount) const {
-    if (!kit::matches("(?:[0-9]+\\.?[0-9]{0,2}|\\.[0-9]{1,2})", amount) || read(amount).isZero())
-        return AmountCheck::Malformed;
-    if (read(amount) > read(canWithdraw)) return AmountCheck::OverLimit;
+    const auto value = TypedAmount::read(amount);
+    if (!value) return AmountCheck::Malformed;
+    if (*value > read(canWithdraw)) return AmountCheck::OverLimit;
     return AmountCheck::Ok;
 }
 
-std::string MVWithdrawModel::normalisedAmount(const std::string& amount) { return read(amount).toString(2); }
+std::string MVWithdrawModel::normalisedAmount(const std::string& amount) {
+    return TypedAmount::read(amount).value_or(kit::Decimal()).toString(2);
+}

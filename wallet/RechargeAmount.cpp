@@ -13,37 +13,28 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool isPlainNumber(const std::string& text, int maxDecimals) {
+// Digits, with a point and digits after it or none.
+bool isPlainNumber(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
     if (i == 0 || i > kMaxWholeDigits) return false;
     if (i == text.size()) return true;
-    if (text[i] != '.') return false;
-    const std::size_t decimals = text.size() - i - 1;
-    if (decimals == 0 || (maxDecimals >= 0 && decimals > static_cast<std::size_t>(maxDecimals))) return false;
+    if (text[i] != '.' || i + 1 == text.size()) return false;
     for (std::size_t j = i + 1; j < text.size(); ++j)
         if (text[j] < '0' || text[j] > '9') return false;
     return true;
-}
-
-std::optional<kit::Decimal> positive(const std::string& text, int maxDecimals) {
-    const std::string t = trimmed(text);
-    if (!isPlainNumber(t, maxDecimals)) return std::nullopt;
-    const kit::Decimal value = kit::Decimal::parse(t);
-    if (value.isZero()) return std::nullopt;
-    return value;
 }
 
 std::string wholeYuan(const std::string& limit) { return kit::Decimal::parse(limit).halfEven(0).toString(0); }
 
 }  // namespace
 
-std::optional<kit::Decimal> typed(const std::string& text) { return positive(text, 2); }
-
 std::optional<kit::Decimal> owed(const std::string& preset) {
-    const auto value = positive(preset, -1);
-    if (!value) return std::nullopt;
-    return value->ceil(0);
+    const std::string t = trimmed(preset);
+    if (!isPlainNumber(t)) return std::nullopt;
+    const kit::Decimal value = kit::Decimal::parse(t);
+    if (value.isZero()) return std::nullopt;
+    return value.ceil(0);
 }
 
 std::string orderText(const kit::Decimal& value) { return value.toString(); }

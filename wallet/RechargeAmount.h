@@ -7,16 +7,14 @@
 #include "wallet/MVRechargeModel.h"
 
 // The amount a recharge orders, as an exact decimal: what is shown, checked
-// against the limits and sent is one and the same value.
+// against the limits and sent is one and the same value. A typed amount is
+// read as TypedAmount reads it.
 namespace RechargeAmount {
 
 // Whole digits a typed amount may have: what the amount field holds. The
 // per-recharge limit bounds nothing while typing; the press says it.
 inline constexpr std::size_t kMaxWholeDigits = 12;
 
-// A typed amount: digits with at most two decimals, above zero ("12abc",
-// "1.234" and "0" are none). Blanks around it are ignored.
-std::optional<kit::Decimal> typed(const std::string& text);
 // A preset sum owed, rounded up to whole yuan: recharges are whole yuan, and
 // cutting the sum down would leave the loan short. None when it is no
 // positive number.

@@ -42,8 +42,9 @@ TEST_F(RechargeFormTest, ShowsTheLimitsAndTheBalance) {
 }
 
 // Typed amounts are exact decimals of at most two places, checked in this
-// order. What is no such amount the field does not take at all (an input
-// method's commit of it is refused whole): it stays empty.
+// order; a point may end or begin one ("100." is 100, ".5" a half), as in
+// the withdrawal. What is no such amount the field does not take at all (an
+// input method's commit of it is refused whole): it stays empty.
 TEST_F(RechargeFormTest, ATypedAmountIsCheckedExactlyAndSentAsChecked) {
     struct Case {
         const char* min;
@@ -58,7 +59,8 @@ TEST_F(RechargeFormTest, ATypedAmountIsCheckedExactlyAndSentAsChecked) {
         {"100", "50000", "   ", "请输入正确的金额", "", ""},
         {"100", "50000", "12abc", "请输入正确的金额", "", ""},
         {"100", "50000", "1.234", "请输入正确的金额", "", ""},
-        {"100", "50000", "100.", "请输入正确的金额", ""},
+        {"100", "50000", "100.", "", "100"},  // read as the withdrawal reads it
+        {"0.01", "50000", ".5", "", "0.5"},
         {"100", "50000", "0", "请输入正确的金额", ""},
         {"100", "50000", "99.99", "单笔充值不少于100元", ""},
         {"100", "50000", "100", "", "100"},
