@@ -416,6 +416,36 @@ TEST_F(WithdrawalTest, MyAccountOpensTheWithdrawalAndItsCloseButtonEndsIt) {
     EXPECT_TRUE(world->top<MVMyAccountController>());
 }
 
+// A click on the form's amount lands once the form is in place and the click
+// on 提现 that opened it is a double click's interval old: 0.6 s after it the
+// amount takes the click and 100; the second click of a double click, under
+// half a second after the first, lands on nothing.
+TEST_F(WithdrawalTest, TheFormTakesAClickOnceThePressThatOpenedItIsADoubleClickOld) {
+    struct Case {
+        double after;
+        bool lands;
+    };
+    for (const Case c : {Case{0.45, false}, Case{0.6, true}}) {
+        SCOPED_TRACE(c.after);
+        auto account = std::make_shared<MVMyAccountController>();
+        world->show(account);
+        settle();
+        driver().tap("#withdrawals");
+        settle(0);  // the form's information is in
+        driver().advance(c.after);
+        auto form = world->top<MVEnchashmentController>();
+        ASSERT_TRUE(form);
+        clickNow("#amountField");
+        EXPECT_EQ(form->amountField()->isFirstResponder(), c.lands);
+        if (c.lands) {
+            driver().type("100");
+            EXPECT_EQ(form->amountField()->text(), "100");
+        }
+        account->dismissViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST(WithdrawModelTest, TheAmountCheckKnowsTheLimit) {
     MVWithdrawModel model;
     model.canWithdraw = "100.5";
