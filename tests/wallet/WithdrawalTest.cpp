@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FieldPaste.h"
 #include "app/InFlight.h"
 #include "app/MVTradePwdAlertView.h"
 #include "app/MVWaitingIndicator.h"
@@ -15,6 +16,7 @@
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/ReturnKey.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TextInput.h"
 #include "standin/DemoWallet.h"
 #include "support/PasswordBoxKeys.h"
 #include "wallet/MVEnchashmentController.h"
@@ -613,6 +615,47 @@ TEST_F(WithdrawalTest, ThePromptsBoxesHaveNoCaret) {
         asking.reset();
         expectOneWithdrawalWith(kTradePassword);
     }
+}
+
+// The prompt takes the keys as it starts to fade in: a second Enter 0.1 s
+// after the one that asked does nothing there, and the digits typed straight
+// on from 0.22 s, 150 ms apart, are the password sent.
+TEST_F(WithdrawalTest, DigitsTypedStraightOnAfterEnterAreThePasswords) {
+    open();
+    typeAmount("100");
+    ASSERT_TRUE(kit::returnkey::press());
+    ASSERT_TRUE(prompt());
+    driver().advance(0.1);
+    kit::returnkey::press();
+    EXPECT_EQ(prompt()->selectedCount(), 0);
+    driver().advance(0.12);
+    const std::string password = kTradePassword;
+    for (std::size_t i = 0; i < password.size(); ++i) {
+        if (i > 0) driver().advance(0.15);
+        ASSERT_TRUE(kit::textinput::type(password.substr(i, 1))) << "digit " << i + 1;
+        driver().settle();
+    }
+    EXPECT_TRUE(notices().empty());
+    expectOneWithdrawalWith(kTradePassword);
+}
+
+// Six letters an input method composes at the prompt fill no box and send
+// nothing; committed, they are refused whole and told, and the digits typed
+// after are the password sent.
+TEST_F(WithdrawalTest, SixLettersComposedAtThePromptSendNothing) {
+    auto asking = askForTheTradePassword();
+    ASSERT_TRUE(asking);
+    driver().compose("abcdef");
+    settle(MVTradePwdAlertView::kHandOverDelay + 1);
+    EXPECT_EQ(asking->selectedCount(), 0);
+    EXPECT_TRUE(asking->isShowing());
+    EXPECT_EQ(world->server.requestsTo("POST", "trade/withdraw").size(), 0u);
+    driver().commit();
+    EXPECT_EQ(noticeText(), FieldPaste::kInputNotTakenNotice);
+    EXPECT_EQ(asking->selectedCount(), 0);
+    asking.reset();
+    driver().type(kTradePassword);
+    expectOneWithdrawalWith(kTradePassword);
 }
 
 // Digits after the sixth, typed while the prompt fades and hands the six
