@@ -48,7 +48,7 @@ void MVEnsurePasswordController::setupNavigation() {
 
 void MVEnsurePasswordController::viewWillAppear(bool animated) {
     ZTBaseController::viewWillAppear(animated);
-    entry_->showKeyboardSoon();
+    entry_->showKeyboard();
 }
 
 void MVEnsurePasswordController::textDidChange(const std::string& digits) {

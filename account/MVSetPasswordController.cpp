@@ -28,7 +28,7 @@ void MVSetPasswordController::viewWillAppear(bool animated) {
     ZTBaseController::viewWillAppear(animated);
     // Back from the confirmation the entry starts over: no digit typed before counts.
     clearButton();
-    entry_->showKeyboardSoon();
+    entry_->showKeyboard();
 }
 
 void MVSetPasswordController::textDidChange(const std::string& digits) {

@@ -45,10 +45,6 @@ TradePasswordEntry::TradePasswordEntry(kit::View& view, const std::string& tip,
                                    });
 }
 
-void TradePasswordEntry::showKeyboardSoon() {
-    keyboard_.start(kKeyboardDelay, [this] { showKeyboard(); });
-}
-
 bool TradePasswordEntry::keepOnlyComplete() {
     boxes_.fill();
     if (static_cast<std::size_t>(boxes_.selectedCount()) == PasswordBoxes::kLength) return true;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/PasswordBoxes.h"
-#include "kit/foundation/DelayedCall.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/GestureRecognizer.h"
@@ -14,11 +13,10 @@
 // What the two trade-password screens show on their gray ground: a tip, a
 // white row of six boxes over the hidden field (a tap on the row raises the
 // keyboard, a tap elsewhere runs the screen's background step), the digits
-// cleaned after every edit, and the keyboard raised a while after appearing.
+// cleaned after every edit, and the keyboard raised as the screen starts to
+// appear, so that digits typed straight on while it slides in go to its boxes.
 class TradePasswordEntry {
 public:
-    static constexpr double kKeyboardDelay = 0.5;
-
     // Builds into `view`; `changed` runs after every edit with the cleaned digits.
     TradePasswordEntry(kit::View& view, const std::string& tip, std::function<void(const std::string&)> changed,
                        std::function<void()> backgroundTapped);
@@ -29,7 +27,6 @@ public:
     const std::shared_ptr<kit::Label>& tipLabel() const { return tipLabel_; }
 
     void showKeyboard() { boxes_.field()->becomeFirstResponder(); }
-    void showKeyboardSoon();
     // The background step both screens share: digits cleaned; fewer than six
     // are dropped with their boxes, so that no stale digit counts later.
     // True when six remain.
@@ -41,5 +38,4 @@ private:
     std::shared_ptr<kit::Button> boxRow_;
     std::shared_ptr<kit::TapGestureRecognizer> backgroundTap_;
     kit::Observation textChange_;
-    kit::DelayedCall keyboard_;
 };

@@ -64,7 +64,8 @@ std::shared_ptr<KDPasswordAlertView> KDPasswordAlertView::create() {
 }
 
 void KDPasswordAlertView::okButtonClick() {
-    const std::string text = inputField()->text();
+    // A word still being composed is no digit.
+    const std::string text = inputField()->committedText();
     if (kit::utf8Length(text) > kLength - 1) {
         if (auto d = delegate_.lock()) d->ensure(*this, text);
     } else {

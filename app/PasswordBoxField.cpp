@@ -1,5 +1,10 @@
 #include "app/PasswordBoxField.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "kit/foundation/Json.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/TextInput.h"
 
 void PasswordBoxField::caretToEnd() {
@@ -10,23 +15,55 @@ void PasswordBoxField::caretToEnd() {
 
 void PasswordBoxField::insertText(const std::string& text) {
     if (sealed_) return;
+    // The desktop's input method takes its composition away, then sends the
+    // word; another sends several characters at once.
+    const bool word = std::exchange(committing_, false) || kit::textinput::length(text) > 1;
+    if (hasMarkedText()) unmarkText();
     caretToEnd();
-    kit::TextField::insertText(text);
+    if (word)
+        takeWord(text);
+    else
+        kit::TextField::insertText(text);
 }
 
 void PasswordBoxField::deleteBackward() {
     if (sealed_) return;
     caretToEnd();
+    // A composition emptied by it was taken back, not committed.
     kit::TextField::deleteBackward();
+    committing_ = false;
 }
 
 void PasswordBoxField::setMarkedText(const std::string& text) {
     if (sealed_) return;
+    committing_ = text.empty() && hasMarkedText();
     caretToEnd();
     kit::TextField::setMarkedText(text);
 }
 
+void PasswordBoxField::unmarkText() {
+    if (!hasMarkedText()) return;
+    committing_ = false;
+    const std::string word = markedText();
+    kit::TextField::setMarkedText({});
+    if (!sealed_) takeWord(word);
+}
+
+void PasswordBoxField::takeWord(const std::string& word) {
+    if (word.empty()) return;
+    if (std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        // Through the field's length: seven digits are refused whole, and told.
+        kit::TextField::insertText(word);
+        return;
+    }
+    auto keep = weak_from_this().lock();
+    kit::NotificationCenter::defaultCenter().post(kit::TextFieldEditRefusedNotification,
+                                                  static_cast<const kit::View*>(this),
+                                                  kit::Json{{"pasted", false}, {"tooLong", false}});
+}
+
 bool PasswordBoxField::performEditCommand(kit::EditCommand command) {
+    committing_ = false;
     // A secure field gives nothing to copy or cut; nothing else moves the caret.
     if (command != kit::EditCommand::Paste || sealed_) return false;
     caretToEnd();

@@ -10,6 +10,12 @@
 // and clicks do nothing. A caret moved in a field no one sees would put a
 // digit between others ("12345", ←, "6" giving 123465): a password the user
 // never typed. A paste goes after the last digit, whole or not at all.
+//
+// The boxes count committed digits only: a word an input method is still
+// composing is no digit yet, and one it commits (several characters at once,
+// or what follows a composition taken away) goes in whole when it is all
+// digits and fits, else it is refused whole and told, never cut to its
+// digits ("12abcd" is not 12).
 class PasswordBoxField : public kit::TextField {
 public:
     using kit::TextField::TextField;
@@ -22,6 +28,7 @@ public:
     void insertText(const std::string& text) override;
     void deleteBackward() override;
     void setMarkedText(const std::string& text) override;
+    void unmarkText() override;
     bool performEditCommand(kit::EditCommand command) override;
     bool continueTracking(const kit::Touch& t) override;
     void endTracking(const kit::Touch& t) override;
@@ -31,6 +38,11 @@ public:
 private:
     // The caret after the last digit, whatever put it elsewhere.
     void caretToEnd();
+    // A word an input method commits: all digits, taken as typed; else refused and told.
+    void takeWord(const std::string& word);
 
     bool sealed_ = false;
+    // A composition has just been taken away with nothing in its place: the
+    // text that comes next is the word it committed.
+    bool committing_ = false;
 };

@@ -28,14 +28,16 @@ const std::shared_ptr<kit::Button>& PasswordBoxes::addBox(kit::View& parent, kit
 }
 
 std::string PasswordBoxes::fill() {
-    std::string cleaned = kit::clearSpaceAndWrap(field_->text());
+    // A word still being composed is no digit: the boxes count what is committed.
+    const std::string committed = field_->committedText();
+    std::string cleaned = kit::clearSpaceAndWrap(committed);
     std::size_t count = kit::utf8Length(cleaned);
     if (count > kLength) {
         cleaned = kit::utf8Prefix(cleaned, kLength);
         count = kLength;
     }
-    // Pasted blanks and line breaks never reach the owner.
-    if (cleaned != field_->text()) field_->setText(cleaned);
+    // Pasted blanks and line breaks never reach the owner; a composition is left to end.
+    if (cleaned != committed && !field_->hasMarkedText()) field_->setText(cleaned);
     selectedCount_ = static_cast<long>(count);
     for (std::size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setSelected(i < count);
     return cleaned;

@@ -21,13 +21,14 @@ public:
     // Hidden; its owner puts it in a view.
     const std::shared_ptr<kit::TextField>& field() const { return field_; }
     const std::vector<std::shared_ptr<kit::Button>>& boxes() const { return boxes_; }
-    // Characters in the field after the last fill, at most six.
+    // Committed characters in the field after the last fill, at most six.
     long selectedCount() const { return selectedCount_; }
 
     // A box showing a dot when selected, added to `parent` at `frame6`.
     const std::shared_ptr<kit::Button>& addBox(kit::View& parent, kit::Rect frame6);
     // Cleans the field (no blanks or line breaks, at most six characters),
-    // marks as many boxes and returns the cleaned text.
+    // marks as many boxes and returns the cleaned text; what is still being
+    // composed counts for nothing.
     std::string fill();
     // Empty boxes over an empty field: the next digit starts a new entry.
     void clear();

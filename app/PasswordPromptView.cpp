@@ -28,16 +28,10 @@ void PasswordPromptView::showAlertView(bool animated) {
     hiding_ = false;
     if (auto key = kit::Window::keyWindow()) key->addSubview(shared_from_this());
     setAlpha(0);
-    auto focus = [this] {
-        if (!hiding_) field()->becomeFirstResponder();
-    };
     if (animated) {
-        kit::View::animate(kShowSeconds, [this] { setAlpha(1); }, kit::weakBind(this, [focus](PasswordPromptView&) {
-                               focus();
-                           }));
+        kit::View::animate(kShowSeconds, [this] { setAlpha(1); });
     } else {
         setAlpha(1);
-        afterResponder_.start(kResponderDelay, focus);
     }
     textObservation_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification,
                                         static_cast<const kit::View*>(field().get()),
@@ -47,6 +41,10 @@ void PasswordPromptView::showAlertView(bool animated) {
     // Presented screens go beneath the prompt: digits typed into it then would act for a screen out of sight.
     coverObservation_ = kit::Observation(this, kit::ViewControllerWillPresentNotification, nullptr,
                                          [this](const kit::Notification&) { closeUnsent(); });
+    // The keys come here at once: a digit typed straight on after the press
+    // that asked, while the prompt fades in, is one of the password's.
+    afterResponder_.cancel();
+    field()->becomeFirstResponder();
 }
 
 std::shared_ptr<kit::View> PasswordPromptView::hitTest(kit::Point p) {

@@ -12,9 +12,9 @@
 
 // What both password prompts are made of: a dimmed view over the whole key
 // window holding a white panel, six boxes fed by a hidden number-pad field,
-// a fade in (then the field takes the focus) and out (then the prompt leaves
-// the window), and the panel rising above the keyboard. A prompt adds its
-// own title, buttons and what the sixth digit does.
+// a fade in (the field takes the keys as it starts) and out (then the prompt
+// leaves the window), and the panel rising above the keyboard. A prompt adds
+// its own title, buttons and what the sixth digit does.
 class PasswordPromptView : public kit::View {
 public:
     static constexpr std::size_t kLength = PasswordBoxes::kLength;
@@ -67,6 +67,6 @@ private:
     kit::Observation textObservation_;
     kit::Observation keyboardObservation_;
     kit::Observation coverObservation_;
-    // The focus after a plain show, or the removal after a plain hide.
+    // The removal after a plain hide.
     kit::DelayedCall afterResponder_;
 };

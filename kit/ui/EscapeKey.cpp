@@ -41,6 +41,7 @@ void setAction(const std::shared_ptr<View>& view, std::function<void()> action) 
 }
 
 bool press() {
+    View::notePress();
     keytargets::prune();
     if (auto fr = View::firstResponder()) {
         for (auto v = fr; v; v = v->superview())

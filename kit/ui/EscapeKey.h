@@ -12,7 +12,8 @@ class View;
 // cancel button, the ground a tap on which closes), and only when a click at
 // it would land at that moment (keytargets): not while screens slide, not on
 // an alert in its first moment, not through the waiting indicator or a screen
-// over it. Each registration lasts as long as its view.
+// over it; nor in a screen's first moment, which holds keys longer than
+// clicks. Each registration lasts as long as its view.
 namespace escape {
 
 // Names a screen's close button (its ✕): Escape presses it while `view` is in

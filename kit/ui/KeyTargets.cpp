@@ -65,7 +65,7 @@ const Target* frontMost(const View& root) {
 bool reaches(View& view) {
     Window* window = view.window();
     if (!window || window != Window::keyWindow().get()) return false;
-    return window->touchDispatcher().reaches(view, window->keyboardView().get());
+    return window->touchDispatcher().reaches(view, window->keyboardView().get(), View::Press::Key);
 }
 
 bool click(Control& button) {

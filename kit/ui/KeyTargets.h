@@ -40,11 +40,14 @@ const Target* around(const View& view);
 // The front-most shown registered view under `root`: later subviews, and a
 // view's own subviews, lie in front. Null when none.
 const Target* frontMost(const View& root);
-// Whether a click at `view` would land on it now: TouchDispatcher::reaches on
-// the key window, the keyboard looked through as the keys are typed on it.
+// Whether a click at `view` would land on it now, and a key may press it
+// (a screen's first moment refuses keys longer than clicks):
+// TouchDispatcher::reaches on the key window, the keyboard looked through as
+// the keys are typed on it.
 bool reaches(View& view);
-// A key's press of `button`: it acts exactly when a click at it would, now
-// (reaches, the button enabled). False when it did not act.
+// A key's press of `button`: it acts when a click at it would, now, and the
+// first moment lets keys through (reaches, the button enabled). False when it
+// did not act.
 bool click(Control& button);
 
 }  // namespace keytargets

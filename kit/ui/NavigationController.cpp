@@ -319,9 +319,8 @@ void NavigationController::completeTransition() {
     }
     if (t.push && t.to) t.to->didMoveToParentViewController(this);
     // The stack on screen shows another screen: its bar and content take no
-    // click in their first moment.
-    if (t.callbacks && t.to && t.to != t.from && isViewLoaded())
-        viewIfLoaded()->refuseTouchesFor(kFirstMoment);
+    // click or key in their first moment.
+    if (t.callbacks && t.to && t.to != t.from && isViewLoaded()) viewIfLoaded()->refuseFirstMoment(t.pressTime);
 }
 
 void NavigationController::finishTransition() {

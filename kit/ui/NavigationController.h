@@ -90,6 +90,8 @@ private:
         std::vector<std::shared_ptr<ViewController>> removed;  // leave the stack at the end
         bool push = true;
         bool callbacks = false;
+        // The press that set it going: the first moment counts from it.
+        double pressTime = View::lastPressTime();
         TaskId task = 0;
         std::weak_ptr<const void> loop;
         // No click lands while the screens slide.

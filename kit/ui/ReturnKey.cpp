@@ -33,6 +33,7 @@ std::shared_ptr<Control> defaultButton(const View& view) {
 }
 
 bool press() {
+    View::notePress();
     keytargets::prune();
     const keytargets::Target* front = inFront();
     bool reached = false;

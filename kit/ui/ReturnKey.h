@@ -10,10 +10,10 @@ class View;
 // being edited hears it first (its should-return hook); where the field
 // gives it no meaning of its own (no did-end-on-exit action) and no input
 // method is composing, it presses the default button of the screen or alert
-// in front exactly when a click at that button would land on it at that
-// moment (keytargets::click): not while screens slide, not through an alert
-// in its first moment or the waiting indicator, not on a screen covered by
-// another.
+// in front when a click at that button would land on it at that moment
+// (keytargets::click): not while screens slide, not through an alert in its
+// first moment or the waiting indicator, not on a screen covered by another;
+// and not in a screen's first moment, which holds keys longer than clicks.
 namespace returnkey {
 
 // Names the button Enter presses while `view` is in front (a screen's view,

@@ -30,6 +30,7 @@ KeyInput* current() {
 }
 
 bool type(std::string_view text) {
+    View::notePress();
     if (!current()) return false;
     for (const std::string& ch : codePoints(text)) {
         // The responder may change under a keystroke (a field that resigns on its sixth digit).
@@ -44,6 +45,7 @@ bool type(std::string_view text) {
 }
 
 bool insert(const std::string& text) {
+    View::notePress();
     KeyInput* in = current();
     if (!in) return false;
     in->insertText(text);
@@ -51,11 +53,13 @@ bool insert(const std::string& text) {
 }
 
 bool edit(EditCommand command) {
+    View::notePress();
     KeyInput* in = current();
     return in && in->performEditCommand(command);
 }
 
 bool key(std::string_view name) {
+    View::notePress();
     static const std::pair<std::string_view, EditCommand> kCommands[] = {
         {"left", EditCommand::MoveLeft},
         {"right", EditCommand::MoveRight},
@@ -92,6 +96,7 @@ bool key(std::string_view name) {
 }
 
 bool compose(const std::string& text) {
+    View::notePress();
     KeyInput* in = current();
     if (!in) return false;
     in->setMarkedText(text);
@@ -99,6 +104,7 @@ bool compose(const std::string& text) {
 }
 
 bool commit() {
+    View::notePress();
     KeyInput* in = current();
     if (!in) return false;
     in->unmarkText();

@@ -20,9 +20,9 @@ std::uint64_t& pausesBegun() {
     return count;
 }
 
-bool refused(const View& hit) {
+bool refused(const View& hit, View::Press press = View::Press::Click) {
     for (const View* v = &hit; v; v = v->superviewPointer())
-        if (v->refusesTouches()) return true;
+        if (v->refuses(press)) return true;
     return false;
 }
 
@@ -99,7 +99,7 @@ std::shared_ptr<View> TouchDispatcher::hitAt(Point windowPoint, const View* pass
     return root_->pointInside(p) ? root_->shared_from_this() : nullptr;
 }
 
-bool TouchDispatcher::reaches(const View& target, const View* passOver) {
+bool TouchDispatcher::reaches(const View& target, const View* passOver, View::Press press) {
     if (TouchPause::active()) return false;
     root_->layoutIfNeeded();
     Rect visible = target.convertRectTo(target.bounds(), nullptr);
@@ -114,7 +114,7 @@ bool TouchDispatcher::reaches(const View& target, const View* passOver) {
     }
     if (!inRoot || visible.isEmpty()) return false;
     auto hit = hitAt({visible.midX(), visible.midY()}, passOver);
-    return hit && !refused(*hit) && within(*hit, target);
+    return hit && !refused(*hit, press) && within(*hit, target);
 }
 
 bool TouchDispatcher::swallows(Point windowPoint) {
@@ -141,6 +141,7 @@ void TouchDispatcher::dispatch(const Touch& touch) {
     lastTime_ = t.timestamp;
     switch (t.phase) {
         case TouchPhase::Began: {
+            View::notePress();
             if (tracking_) {
                 Touch c = t;
                 c.phase = TouchPhase::Cancelled;

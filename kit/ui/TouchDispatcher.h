@@ -71,9 +71,10 @@ public:
     // alert, the waiting indicator, a screen over its screen) keeps the click
     // from it, so a partly covered target counts as covered when its centre
     // is. `passOver`, a subview of the root, is looked through as if absent.
-    // The keys ask this before they press a button: they press only what a
-    // click could.
-    bool reaches(const View& target, const View* passOver = nullptr);
+    // The keys ask this (Press::Key) before they press a button: they press
+    // only what a click could, and nothing in a first moment that refuses
+    // keys longer than clicks (View::refuseFirstMoment).
+    bool reaches(const View& target, const View* passOver = nullptr, View::Press press = View::Press::Click);
     std::shared_ptr<View> touchedView() const { return view_; }
 
     // Began and ended at one point through a fresh dispatcher; returns the hit view.

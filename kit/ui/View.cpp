@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
@@ -599,10 +600,43 @@ void View::removeGestureRecognizer(const GestureRecognizer* g) {
 
 void View::refuseTouchesFor(double seconds) {
     // Without a clock the moment would never pass.
-    if (RunLoop::hasMain()) refusesTouchesUntil_ = Animator::now() + seconds;
+    if (!RunLoop::hasMain()) return;
+    refusesTouchesUntil_ = refusesKeysUntil_ = Animator::now() + seconds;
 }
 
-bool View::refusesTouches() const { return refusesTouchesUntil_ > Animator::now(); }
+void View::refuseFirstMoment(double pressTime) {
+    if (!RunLoop::hasMain()) return;
+    const double now = Animator::now();
+    refusesTouchesUntil_ = std::max(now, pressTime + kDoubleClickInterval);
+    refusesKeysUntil_ = std::max(refusesTouchesUntil_, now + kFirstMoment);
+}
+
+bool View::refuses(Press press) const {
+    return (press == Press::Click ? refusesTouchesUntil_ : refusesKeysUntil_) > Animator::now();
+}
+
+namespace {
+struct LatestPress {
+    double time = 0;
+    // A press belongs to the clock of the loop it came on.
+    std::weak_ptr<const void> loop;
+};
+LatestPress& latestPress() {
+    static LatestPress press;
+    return press;
+}
+}  // namespace
+
+void View::notePress() {
+    if (!RunLoop::hasMain()) return;
+    latestPress() = {Animator::now(), RunLoop::main().lifeToken()};
+}
+
+double View::lastPressTime() {
+    const LatestPress& p = latestPress();
+    const bool ours = RunLoop::hasMain() && !p.loop.expired() && p.loop.lock() == RunLoop::main().lifeToken().lock();
+    return ours ? p.time : -std::numeric_limits<double>::infinity();
+}
 
 // --- responder -------------------------------------------------------------------------------
 

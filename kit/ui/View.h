@@ -189,12 +189,32 @@ public:
     void removeGestureRecognizer(const GestureRecognizer* g);
     // For `seconds` from now (on the run loop's clock) a touch that begins on
     // this view or inside it goes to nobody: not to it, its recognisers or its
-    // subviews, nor to anything beneath. What has just appeared is not pressed
-    // by a click that was meant for what was there before.
+    // subviews, nor to anything beneath; nor does a key press what lies there
+    // (keytargets). What has just appeared is not pressed by a click or a key
+    // that was meant for what was there before.
     void refuseTouchesFor(double seconds);
-    bool refusesTouches() const;
-    // How long an alert, or a screen just come to the front, refuses them.
+    // The first moment of what a press at `pressTime` (lastPressTime()) has
+    // just brought to the front, now in place: a click lands once that press
+    // is kDoubleClickInterval old, so the second click of a double click goes
+    // nowhere while a person's next click lands; a key presses nothing for
+    // kFirstMoment from now, so a second Enter or Escape meant for the screen
+    // before does not act on this one.
+    void refuseFirstMoment(double pressTime);
+    // A click, or a key pressing what lies here, that comes now goes nowhere.
+    enum class Press { Click, Key };
+    bool refuses(Press press) const;
+    bool refusesTouches() const { return refuses(Press::Click); }
+    // How long an alert takes no click or key once shown, and a screen just
+    // come to the front no key once in place.
     static constexpr double kFirstMoment = 0.4;
+    // The two clicks of a double click come closer together than this.
+    static constexpr double kDoubleClickInterval = 0.5;
+    // A click begun or a key pressed now (the touch dispatcher and the key
+    // paths note theirs).
+    static void notePress();
+    // When the latest press came, on the run loop's clock; minus infinity
+    // before the first one on this loop.
+    static double lastPressTime();
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
 
     // --- responder -------------------------------------------------------------
@@ -268,6 +288,7 @@ private:
     int tag_ = 0;
     bool userInteractionEnabled_ = true;
     double refusesTouchesUntil_ = 0;
+    double refusesKeysUntil_ = 0;
     bool needsLayout_ = true;
     std::string accessibilityIdentifier_;
     std::weak_ptr<View> superview_;

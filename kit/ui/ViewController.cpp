@@ -23,6 +23,8 @@ struct ModalTransition {
     std::shared_ptr<View> movingView;
     std::function<void()> completion;
     bool callbacks = false;
+    // The press that set it going: the first moment counts from it.
+    double pressTime = View::lastPressTime();
     TaskId task = 0;
     std::weak_ptr<const void> loop;  // the run loop the slide runs on
     // No click lands while the screens slide.
@@ -79,7 +81,7 @@ void ModalTransition::finish() {
     if (movingView) movingView->removeAllAnimations();
     if (callbacks) {
         const auto& front = presenting ? moving->viewIfLoaded() : covered->viewIfLoaded();
-        if (front) front->refuseTouchesFor(ViewController::kFirstMoment);
+        if (front) front->refuseFirstMoment(pressTime);
     }
     if (completion) {
         auto c = std::move(completion);

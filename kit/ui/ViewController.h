@@ -104,11 +104,13 @@ public:
     bool isBeingDismissed() const { return beingDismissed_; }
     static constexpr double kModalDuration = 0.35;
     // A screen that has just come to the front by a presentation, a
-    // dismissal, a push or a pop takes no click (so no Enter or Escape
-    // either) for this long once it is in place, as an alert takes none in
-    // its own first moment: a second press meant for the screen before does
-    // not land on what replaced it.
+    // dismissal, a push or a pop has its first moment once in place
+    // (View::refuseFirstMoment): a click lands once the press that brought it
+    // is a double click's interval old (kDoubleClickInterval), an Enter or
+    // Escape only this long after it is in place, so a second press meant
+    // for the screen before does not land on what replaced it.
     static constexpr double kFirstMoment = View::kFirstMoment;
+    static constexpr double kDoubleClickInterval = View::kDoubleClickInterval;
     // Ends a running present/dismiss slide at once (callbacks and completion run).
     static void finishModalTransition();
     static bool modalTransitionRunning();

@@ -9,6 +9,8 @@
 #include "AccountFixture.h"
 #include "app/FieldPaste.h"
 #include "kit/foundation/Pasteboard.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/TextInput.h"
 #include "kit/ui/NavigationController.h"
 #include "support/PasswordBoxKeys.h"
 
@@ -56,7 +58,7 @@ protected:
         for (const auto& b : boxes) n += b->isSelected();
         return n;
     }
-    // Both entries; the keyboard is up half a second after each screen appears.
+    // Both entries; the keyboard is up as each screen appears.
     void enterTwice(const std::string& firstDigits, const std::string& secondDigits) {
         driver->type(firstDigits);
         settle();
@@ -130,13 +132,77 @@ TEST_F(TradePasswordTest, TheBoxesHaveNoCaret) {
     }
 }
 
-TEST_F(TradePasswordTest, TheKeyboardComesHalfASecondAfterAppearing) {
-    openSetRoad();
+TEST_F(TradePasswordTest, TheKeyboardComesAsTheScreenStartsToAppear) {
+    first = std::make_shared<MVSetPasswordController>();
+    root->presentViewController(std::make_shared<kit::NavigationController>(first), true);
+    EXPECT_TRUE(first->passwordField()->isFirstResponder());
+    settle();
     EXPECT_TRUE(first->passwordField()->isFirstResponder());
     first->hideKeyboard();
     EXPECT_FALSE(first->passwordField()->isFirstResponder());
     driver->tap("#passwordBoxes");
     EXPECT_TRUE(first->passwordField()->isFirstResponder());
+}
+
+// The password and its confirmation typed straight through, a key every
+// 150 ms from the click that opened the first entry, are all taken: each
+// screen takes the keys as it starts to slide in, none is lost, none doubled.
+TEST_F(TradePasswordTest, ThePasswordAndItsConfirmationTypedStraightThroughAreSet) {
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "set");
+        const char* path = reset ? "user/update_password" : "user/set_password";
+        server->route("POST", path, StubReply::json({{"success", true}, {"message", "设置成功"}}));
+        auto opener = std::make_shared<kit::Button>(kit::Rect(20, 200, 200, 44));
+        opener->setTitle("交易密码");
+        opener->addAction(kit::ControlEventTouchUpInside, [this, reset](kit::Control&) {
+            first = std::make_shared<MVSetPasswordController>();
+            first->setIsResetPassword(reset);
+            if (reset) {
+                root->navigationController()->pushViewController(first, true);
+            } else {
+                root->presentViewController(std::make_shared<kit::NavigationController>(first), true);
+            }
+        });
+        root->view()->addSubview(opener);
+        driver->tap("交易密码");
+        const std::string typed = "135790135790";
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            driver->advance(0.15);
+            ASSERT_TRUE(kit::textinput::type(typed.substr(i, 1))) << "digit " << i + 1;
+            driver->settle();
+        }
+        auto ensure = confirmation();
+        ASSERT_TRUE(ensure);
+        EXPECT_EQ(ensure->password().value_or(""), "135790");
+        driver->tap(reset ? "确认修改" : "完成");
+        settle();
+        EXPECT_EQ(server->lastRequest()->param("password"), "135790");
+        EXPECT_EQ(noticeText(), "设置成功");
+        opener->removeFromSuperview();
+        if (root->presentedViewController()) root->dismissViewControllerAnimated(false);
+        root->navigationController()->popToRootViewControllerAnimated(false);
+        server->clearLog();
+        settle(3);
+    }
+}
+
+// "12abcd" being composed fills no box and does not move on to the
+// confirmation; committed, it is refused whole and told, not taken as 12.
+TEST_F(TradePasswordTest, AComposedWordNeitherCountsNorIsTakenWhenCommitted) {
+    openResetRoad();
+    driver->compose("12abcd");
+    settle();
+    EXPECT_EQ(driver->topViewController(), first);
+    EXPECT_EQ(first->selectedCount(), 0);
+    EXPECT_EQ(marked(first->buttons()), 0);
+    driver->commit();
+    EXPECT_EQ(noticeText(), FieldPaste::kInputNotTakenNotice);
+    EXPECT_EQ(first->selectedCount(), 0);
+    EXPECT_EQ(first->passwordField()->text(), "");
+    driver->type("123456");
+    settle();
+    ASSERT_TRUE(confirmation());
+    EXPECT_EQ(confirmation()->prePassword(), "123456");
 }
 
 TEST_F(TradePasswordTest, ClearedBoxesNeverHideDigitsStillInTheField) {

@@ -9,6 +9,7 @@
 #include "AlertFixture.h"
 #include "app/FieldPaste.h"
 #include "app/MVTradePwdAlertView.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/EscapeKey.h"
 #include "kit/ui/TextInput.h"
@@ -55,29 +56,32 @@ protected:
         return out;
     }
     static bool type(const std::string& digits) { return kit::textinput::type(digits); }
-    // A paste reaches the field unfiltered, as a committed composition does.
     static void paste(const std::string& text) {
-        ASSERT_TRUE(kit::textinput::compose(text));
-        kit::textinput::commit();
+        kit::Pasteboard::general().setString(text);
+        ASSERT_TRUE(kit::textinput::key("paste"));
+        kit::Pasteboard::general().clear();
     }
 };
 
-TEST_F(PromptTest, FadesInThenTakesKeysAndHandsOverOnceASecondAfterTheSixthDigit) {
+// The keys come to the prompt as it starts to fade in: a digit typed straight
+// on after the press that asked is the password's first.
+TEST_F(PromptTest, TakesKeysAsItFadesInAndHandsOverOnceASecondAfterTheSixthDigit) {
     open();
     auto p = prompt();
     ASSERT_TRUE(p);
     EXPECT_EQ(p->superview(), window);
     EXPECT_EQ(p->frame(), window->bounds());
+    EXPECT_TRUE(p->inputTextField()->isFirstResponder());
+    EXPECT_TRUE(kit::Keyboard::shared().isVisible());
     loop.advance(0.2);
     EXPECT_GT(p->presentationAlpha(), 0.0);
     EXPECT_LT(p->presentationAlpha(), 1.0);
-    EXPECT_FALSE(type("1"));  // the field is not focused during the fade-in
+    ASSERT_TRUE(type("1"));
+    EXPECT_EQ(boxes(), (std::vector<bool>{true, false, false, false, false, false}));
     loop.advance(0.05);
-    EXPECT_TRUE(p->inputTextField()->isFirstResponder());
-    EXPECT_TRUE(kit::Keyboard::shared().isVisible());
     p.reset();
 
-    ASSERT_TRUE(type("123"));
+    ASSERT_TRUE(type("23"));
     EXPECT_EQ(boxes(), (std::vector<bool>{true, true, true, false, false, false}));
     ASSERT_TRUE(kit::textinput::key("backspace"));
     EXPECT_EQ(boxes(), (std::vector<bool>{true, true, false, false, false, false}));
@@ -101,12 +105,14 @@ TEST_F(PromptTest, FadesInThenTakesKeysAndHandsOverOnceASecondAfterTheSixthDigit
     EXPECT_TRUE(weak.expired());  // the next request gets a fresh, empty prompt
 }
 
-TEST_F(PromptTest, PastedTextIsCleanedAndCutToSixDigits) {
+// Blanks and line breaks are left out of a paste; more than six digits are
+// refused whole, never cut to six.
+TEST_F(PromptTest, PastedTextLosesItsBlanksAndMoreThanSixDigitsAreRefused) {
     struct Case {
         const char* pasted;
         const char* pwd;
     };
-    for (Case c : {Case{"1 2 3 4 5 6 7 8", "123456"}, Case{"12 3456", "123456"}, Case{"123\n456", "123456"},
+    for (Case c : {Case{"1 2 3 4 5 6 7 8", ""}, Case{"12 3456", "123456"}, Case{"123\n456", "123456"},
                    Case{" 654321 ", "654321"}, Case{"98 76", "9876"}}) {
         SCOPED_TRACE(c.pasted);
         receiver->got.clear();
@@ -128,6 +134,62 @@ TEST_F(PromptTest, PastedTextIsCleanedAndCutToSixDigits) {
             loop.advance(0.2);
         }
         loop.advance(1.0);
+    }
+}
+
+// The boxes count committed digits only: a word an input method composes
+// there fills no box, and once committed (by the input method, by the
+// desktop's way of taking the composition away and sending the word, or by
+// leaving the field) it goes in whole when it is digits that fit, else it is
+// refused whole and told, never cut to its digits.
+TEST_F(PromptTest, AComposedWordFillsNoBoxAndIsRefusedWholeUnlessItIsDigits) {
+    FieldPaste::tellRefusals();  // as the application does
+    struct Case {
+        const char* typed;
+        const char* composed;
+        long boxes;          // once committed
+        const char* notice;  // "" for none
+    };
+    const Case cases[] = {
+        {"", "abcdef", 0, FieldPaste::kInputNotTakenNotice},
+        {"", "12abcd", 0, FieldPaste::kInputNotTakenNotice},
+        {"12", "abcd", 2, FieldPaste::kInputNotTakenNotice},
+        {"12", "\uFF13\uFF14\uFF15\uFF16", 2, FieldPaste::kInputNotTakenNotice},
+        {"12", "34567", 2, FieldPaste::kInputTooLongNotice},
+        {"12", "3456", 6, ""},
+    };
+    enum class Commit { InputMethod, Desktop, FieldLeft };
+    for (const Commit way : {Commit::InputMethod, Commit::Desktop, Commit::FieldLeft}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + "+" + c.composed + " " + std::to_string(static_cast<int>(way)));
+            receiver->got.clear();
+            openAndFocus();
+            ASSERT_TRUE(type(c.typed));
+            const long before = prompt()->selectedCount();
+            ASSERT_TRUE(kit::textinput::compose(c.composed));
+            EXPECT_EQ(prompt()->selectedCount(), before);
+            for (long i = 0; i < 6; ++i) EXPECT_EQ(prompt()->btns()[i]->isSelected(), i < before);
+            switch (way) {
+                case Commit::InputMethod: kit::textinput::commit(); break;
+                case Commit::Desktop:
+                    kit::textinput::compose("");
+                    kit::textinput::insert(c.composed);
+                    break;
+                case Commit::FieldLeft: prompt()->inputTextField()->resignFirstResponder(); break;
+            }
+            EXPECT_EQ(prompt()->selectedCount(), c.boxes);
+            const auto shown = notices();
+            EXPECT_EQ(shown.empty() ? std::string() : shown.back()->content(), c.notice);
+            loop.advance(MVTradePwdAlertView::kHandOverDelay + 0.5);
+            if (c.boxes == 6) {
+                ASSERT_EQ(receiver->got.size(), 1u);
+                EXPECT_EQ(receiver->got[0].pwd, "123456");
+            } else {
+                EXPECT_TRUE(receiver->got.empty());
+                prompt()->removeTheView();
+            }
+            loop.advance(3);
+        }
     }
 }
 
@@ -253,10 +315,6 @@ TEST_F(PromptTest, ShowAndHideWithoutAnimation) {
     auto p = prompt();
     EXPECT_EQ(p->alpha(), 1.0);
     EXPECT_EQ(p->presentationAlpha(), 1.0);
-    EXPECT_FALSE(p->inputTextField()->isFirstResponder());
-    loop.advance(0.09);
-    EXPECT_FALSE(p->inputTextField()->isFirstResponder());
-    loop.advance(0.01);
     EXPECT_TRUE(p->inputTextField()->isFirstResponder());
 
     p->hideAlertView(false);
@@ -287,9 +345,11 @@ TEST_F(PromptTest, LooksAsBuilt) {
 
 TEST_F(PromptTest, PanelRisesAboveTheKeyboardOnASmallScreen) {
     useScreen(320, 480);
-    open();
-    const kit::Rect before = prompt()->baseView()->frame();
-    loop.advance(MVTradePwdAlertView::kShowSeconds);  // focus: the keyboard starts rising
+    auto shown = MVTradePwdAlertView::create();
+    const kit::Rect before = shown->baseView()->frame();
+    shown->showAlertView(true);  // the field takes the keys: the keyboard starts rising
+    weak = shown;
+    shown.reset();
     const double kbTop = 480 - kit::Keyboard::heightForScreenWidth(320);
     ASSERT_LT(kbTop, before.maxY());
     const double target = kbTop - before.height() - 10;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FieldPaste.h"
 #include "app/InFlight.h"
 #include "app/MVTradePwdAlertView.h"
 #include "app/MVWaitingIndicator.h"
@@ -15,6 +16,7 @@
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/ReturnKey.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TextInput.h"
 #include "standin/DemoWallet.h"
 #include "support/FailedReplies.h"
 #include "support/PasswordBoxKeys.h"
@@ -417,6 +419,36 @@ TEST_F(WithdrawalTest, MyAccountOpensTheWithdrawalAndItsCloseButtonEndsIt) {
     EXPECT_TRUE(world->top<MVMyAccountController>());
 }
 
+// A click on the form's amount lands once the form is in place and the click
+// on 提现 that opened it is a double click's interval old: 0.6 s after it the
+// amount takes the click and 100; the second click of a double click, under
+// half a second after the first, lands on nothing.
+TEST_F(WithdrawalTest, TheFormTakesAClickOnceThePressThatOpenedItIsADoubleClickOld) {
+    struct Case {
+        double after;
+        bool lands;
+    };
+    for (const Case c : {Case{0.45, false}, Case{0.6, true}}) {
+        SCOPED_TRACE(c.after);
+        auto account = std::make_shared<MVMyAccountController>();
+        world->show(account);
+        settle();
+        driver().tap("#withdrawals");
+        settle(0);  // the form's information is in
+        driver().advance(c.after);
+        auto form = world->top<MVEnchashmentController>();
+        ASSERT_TRUE(form);
+        clickNow("#amountField");
+        EXPECT_EQ(form->amountField()->isFirstResponder(), c.lands);
+        if (c.lands) {
+            driver().type("100");
+            EXPECT_EQ(form->amountField()->text(), "100");
+        }
+        account->dismissViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST(WithdrawModelTest, TheAmountCheckKnowsTheLimit) {
     MVWithdrawModel model;
     model.canWithdraw = "100.5";
@@ -584,6 +616,47 @@ TEST_F(WithdrawalTest, ThePromptsBoxesHaveNoCaret) {
         asking.reset();
         expectOneWithdrawalWith(kTradePassword);
     }
+}
+
+// The prompt takes the keys as it starts to fade in: a second Enter 0.1 s
+// after the one that asked does nothing there, and the digits typed straight
+// on from 0.22 s, 150 ms apart, are the password sent.
+TEST_F(WithdrawalTest, DigitsTypedStraightOnAfterEnterAreThePasswords) {
+    open();
+    typeAmount("100");
+    ASSERT_TRUE(kit::returnkey::press());
+    ASSERT_TRUE(prompt());
+    driver().advance(0.1);
+    kit::returnkey::press();
+    EXPECT_EQ(prompt()->selectedCount(), 0);
+    driver().advance(0.12);
+    const std::string password = kTradePassword;
+    for (std::size_t i = 0; i < password.size(); ++i) {
+        if (i > 0) driver().advance(0.15);
+        ASSERT_TRUE(kit::textinput::type(password.substr(i, 1))) << "digit " << i + 1;
+        driver().settle();
+    }
+    EXPECT_TRUE(notices().empty());
+    expectOneWithdrawalWith(kTradePassword);
+}
+
+// Six letters an input method composes at the prompt fill no box and send
+// nothing; committed, they are refused whole and told, and the digits typed
+// after are the password sent.
+TEST_F(WithdrawalTest, SixLettersComposedAtThePromptSendNothing) {
+    auto asking = askForTheTradePassword();
+    ASSERT_TRUE(asking);
+    driver().compose("abcdef");
+    settle(MVTradePwdAlertView::kHandOverDelay + 1);
+    EXPECT_EQ(asking->selectedCount(), 0);
+    EXPECT_TRUE(asking->isShowing());
+    EXPECT_EQ(world->server.requestsTo("POST", "trade/withdraw").size(), 0u);
+    driver().commit();
+    EXPECT_EQ(noticeText(), FieldPaste::kInputNotTakenNotice);
+    EXPECT_EQ(asking->selectedCount(), 0);
+    asking.reset();
+    driver().type(kTradePassword);
+    expectOneWithdrawalWith(kTradePassword);
 }
 
 // Digits after the sixth, typed while the prompt fades and hands the six

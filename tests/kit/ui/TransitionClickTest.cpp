@@ -1,11 +1,15 @@
 // A click while screens slide (a presentation, a dismissal, a push, a pop)
-// reaches nobody: not the screen sliding, not the screen beneath it. Nor does
-// one in the first moment of the screen in front once they rest.
+// reaches nobody: not the screen sliding, not the screen beneath it. Once
+// they rest, the screen in front takes a click when the press that set the
+// slide going is a double click's interval old, and an Enter only a first
+// moment after it came to rest.
+#include <algorithm>
 #include <functional>
 
 #include "VcProbe.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/ReturnKey.h"
 #include "kit/ui/TouchDispatcher.h"
 
 using kit::NavigationController;
@@ -15,19 +19,18 @@ namespace {
 
 class TransitionClickTest : public vctest::StackTest {
 protected:
-    // A button at the same place on every screen, counting its presses.
+    // A button at the same place on every screen, counting its presses; Enter's too.
     std::shared_ptr<vctest::Probe> screen(const std::string& name, int& presses) {
         auto p = probe(name);
         auto button = std::make_shared<kit::Button>(kit::Rect(100, 300, 175, 60));
         button->addAction(kit::ControlEventTouchUpInside, [&presses](kit::Control&) { ++presses; });
         p->view()->addSubview(button);
+        kit::returnkey::setDefaultButton(p->view(), button);
         return p;
     }
     void click() { window->tapAt({187, 330}); }
-};
 
-TEST_F(TransitionClickTest, AClickWhileScreensSlideReachesNobody) {
-    struct Case {
+    struct Slide {
         const char* what;
         using Step = std::function<void(NavigationController&, const std::shared_ptr<ViewController>&)>;
         // Leaves the screens at rest before the slide.
@@ -38,48 +41,94 @@ TEST_F(TransitionClickTest, AClickWhileScreensSlideReachesNobody) {
         bool overOnTopAfter;
         double duration;
     };
-    const Case cases[] = {
-        {"present", [](auto&, auto&) {}, [](auto& nav, const auto& over) { nav.presentViewController(over, true); },
-         true, true,
-         ViewController::kModalDuration},
-        {"dismiss", [](auto& nav, const auto& over) { nav.presentViewController(over, false); },
-         [](auto& nav, const auto&) { nav.dismissViewControllerAnimated(true); }, true, false,
-         ViewController::kModalDuration},
-        {"push", [](auto&, auto&) {}, [](auto& nav, const auto& over) { nav.pushViewController(over, true); }, false,
-         true,
-         NavigationController::kTransitionDuration},
-        {"pop", [](auto& nav, const auto& over) { nav.pushViewController(over, false); },
-         [](auto& nav, const auto&) { nav.popViewControllerAnimated(true); }, false, false,
-         NavigationController::kTransitionDuration},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        int under = 0, over = 0;
-        auto bottom = screen(std::string("U-") + c.what, under);
+    static std::vector<Slide> slides() {
+        return {
+            {"present", [](auto&, auto&) {}, [](auto& nav, const auto& over) { nav.presentViewController(over, true); },
+             true, true, ViewController::kModalDuration},
+            {"dismiss", [](auto& nav, const auto& over) { nav.presentViewController(over, false); },
+             [](auto& nav, const auto&) { nav.dismissViewControllerAnimated(true); }, true, false,
+             ViewController::kModalDuration},
+            {"push", [](auto&, auto&) {}, [](auto& nav, const auto& over) { nav.pushViewController(over, true); },
+             false, true, NavigationController::kTransitionDuration},
+            {"pop", [](auto& nav, const auto& over) { nav.pushViewController(over, false); },
+             [](auto& nav, const auto&) { nav.popViewControllerAnimated(true); }, false, false,
+             NavigationController::kTransitionDuration},
+        };
+    }
+    // The two screens of `s` at rest before its slide, past any first moment.
+    std::shared_ptr<ViewController> arrange(const Slide& s, const std::string& name, int& under, int& over) {
+        auto bottom = screen("U-" + name, under);
         nav->setViewControllers({bottom}, false);
-        std::shared_ptr<ViewController> top = screen(std::string("O-") + c.what, over);
-        if (c.modal) top = ViewController::make<NavigationController>(top);
-        c.before(*nav, top);
-        c.slide(*nav, top);
-        // A double click's second click, at once and half way through.
-        click();
-        loop.advance(c.duration / 2);
-        click();
-        EXPECT_TRUE(kit::TouchPause::active());
-        EXPECT_EQ(under, 0);
-        EXPECT_EQ(over, 0);
-        loop.advance(c.duration / 2);
-        EXPECT_FALSE(kit::TouchPause::active());
-        // At rest, in the first moment of the screen now in front.
-        click();
-        loop.advance(ViewController::kFirstMoment - 0.05);
-        click();
-        EXPECT_EQ(under, 0);
-        EXPECT_EQ(over, 0);
-        loop.advance(0.05);
-        click();
-        EXPECT_EQ(under, c.overOnTopAfter ? 0 : 1);
-        EXPECT_EQ(over, c.overOnTopAfter ? 1 : 0);
+        std::shared_ptr<ViewController> top = screen("O-" + name, over);
+        if (s.modal) top = ViewController::make<NavigationController>(top);
+        s.before(*nav, top);
+        loop.advance(1);
+        return top;
+    }
+};
+
+// The slide goes at the click, or two seconds after it (a reply's): either
+// way nothing is pressed while it runs, and the screen in front takes a
+// click from the later of its rest and the click's double-click interval.
+TEST_F(TransitionClickTest, AClickLandsOnceTheScreenRestsAndThePressThatMovedItIsADoubleClickOld) {
+    for (const auto& s : slides()) {
+        for (const double delay : {0.0, 2.0}) {
+            const std::string name = std::string(s.what) + (delay > 0 ? ", two seconds after the click" : ", at the click");
+            SCOPED_TRACE(name);
+            int under = 0, over = 0;
+            auto top = arrange(s, name, under, over);
+            click();  // presses the screen in front, whose press sets the slide going
+            EXPECT_EQ(under + over, 1);
+            under = over = 0;
+            loop.advance(delay);
+            s.slide(*nav, top);
+            // A double click's second click, at once and half way through.
+            click();
+            loop.advance(s.duration / 2);
+            click();
+            EXPECT_TRUE(kit::TouchPause::active());
+            loop.advance(s.duration / 2);
+            EXPECT_FALSE(kit::TouchPause::active());
+            const double rest = delay + s.duration;
+            const double lands = std::max(rest, ViewController::kDoubleClickInterval);
+            if (lands > rest) {
+                click();
+                loop.advance(lands - rest - 0.02);
+                click();
+                loop.advance(0.02);
+            }
+            EXPECT_EQ(under + over, 0);
+            click();
+            EXPECT_EQ(under, s.overOnTopAfter ? 0 : 1);
+            EXPECT_EQ(over, s.overOnTopAfter ? 1 : 0);
+            if (nav->presentedViewController()) nav->dismissViewControllerAnimated(false);
+        }
+    }
+}
+
+// An Enter that set a slide going, pressed again while it runs, once it
+// rests or when a click would land, presses nothing: Enter waits a first
+// moment from the rest.
+TEST_F(TransitionClickTest, AnEnterWaitsAFirstMomentFromTheRest) {
+    for (const auto& s : slides()) {
+        SCOPED_TRACE(s.what);
+        int under = 0, over = 0;
+        auto top = arrange(s, s.what, under, over);
+        ASSERT_TRUE(kit::returnkey::press());
+        EXPECT_EQ(under + over, 1);
+        under = over = 0;
+        s.slide(*nav, top);
+        for (const double gap : {s.duration / 2, s.duration / 2, ViewController::kDoubleClickInterval - s.duration,
+                                 ViewController::kFirstMoment - (ViewController::kDoubleClickInterval - s.duration) -
+                                     0.02}) {
+            loop.advance(gap);
+            kit::returnkey::press();
+        }
+        EXPECT_EQ(under + over, 0);
+        loop.advance(0.02);
+        EXPECT_TRUE(kit::returnkey::press());
+        EXPECT_EQ(under, s.overOnTopAfter ? 0 : 1);
+        EXPECT_EQ(over, s.overOnTopAfter ? 1 : 0);
         if (nav->presentedViewController()) nav->dismissViewControllerAnimated(false);
     }
 }
@@ -105,7 +154,7 @@ TEST_F(TransitionClickTest, AButtonHeldWhenScreensStartToSlideIsNotPressed) {
         window->sendTouch(t);
         EXPECT_EQ(under, 0);
         EXPECT_EQ(over, 0);
-        loop.advance(NavigationController::kTransitionDuration + ViewController::kFirstMoment);
+        loop.advance(ViewController::kDoubleClickInterval);
         click();
         EXPECT_EQ(over, 1);  // a new click presses what is there
     }
