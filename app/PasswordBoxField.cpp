@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "kit/foundation/Json.h"
-#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Text.h"
 #include "kit/ui/TextInput.h"
 
 void PasswordBoxField::caretToEnd() {
@@ -51,15 +50,14 @@ void PasswordBoxField::unmarkText() {
 
 void PasswordBoxField::takeWord(const std::string& word) {
     if (word.empty()) return;
-    if (std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    // Full-width digits are the digits they stand for, as in every field of digits.
+    const std::string digits = kit::asciiDigits(word);
+    if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         // Through the field's length: seven digits are refused whole, and told.
-        kit::TextField::insertText(word);
+        kit::TextField::insertText(digits);
         return;
     }
-    auto keep = weak_from_this().lock();
-    kit::NotificationCenter::defaultCenter().post(kit::TextFieldEditRefusedNotification,
-                                                  static_cast<const kit::View*>(this),
-                                                  kit::Json{{"pasted", false}, {"tooLong", false}});
+    tellRefused(false, kit::EditRefusal::NotTaken);
 }
 
 bool PasswordBoxField::performEditCommand(kit::EditCommand command) {

@@ -14,8 +14,8 @@
 // The boxes count committed digits only: a word an input method is still
 // composing is no digit yet, and one it commits (several characters at once,
 // or what follows a composition taken away) goes in whole when it is all
-// digits and fits, else it is refused whole and told, never cut to its
-// digits ("12abcd" is not 12).
+// digits (full-width ones too) and fits, else it is refused whole and told,
+// never cut to its digits ("12abcd" is not 12).
 class PasswordBoxField : public kit::TextField {
 public:
     using kit::TextField::TextField;

@@ -253,6 +253,10 @@ public:
     std::string visibleText() const override;
     std::string debugState() const override;
 
+protected:
+    // A paste, a keystroke or a committed word, refused whole.
+    void tellRefused(bool pasted, EditRefusal refusal);
+
 private:
     bool viewShown(TextFieldViewMode mode) const;
     // Replaces `range` with `replacement` after asking the delegate; then the
@@ -277,8 +281,6 @@ private:
     std::string displayText() const;
     void updateSideViews();
     bool paste();
-    // A paste, a keystroke or a committed word, refused whole.
-    void tellRefused(bool pasted, EditRefusal refusal);
     void moveCaret(std::size_t to);
     // Moves the selection's moving end; the anchor stays.
     void extendSelection(std::size_t to);

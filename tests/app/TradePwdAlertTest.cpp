@@ -154,7 +154,8 @@ TEST_F(PromptTest, AComposedWordFillsNoBoxAndIsRefusedWholeUnlessItIsDigits) {
         {"", "abcdef", 0, FieldPaste::kInputNotTakenNotice},
         {"", "12abcd", 0, FieldPaste::kInputNotTakenNotice},
         {"12", "abcd", 2, FieldPaste::kInputNotTakenNotice},
-        {"12", "\uFF13\uFF14\uFF15\uFF16", 2, FieldPaste::kInputNotTakenNotice},
+        // Full-width digits are the digits they stand for.
+        {"12", "\uFF13\uFF14\uFF15\uFF16", 6, ""},
         {"12", "34567", 2, FieldPaste::kInputTooLongNotice},
         {"12", "3456", 6, ""},
     };
