@@ -355,13 +355,14 @@ void MVBuyAndSellController::showSellableShares() {
     totalCount_ = kit::integerValue(fryPageStocksModel_.availableShares);
 }
 
-void MVBuyAndSellController::getHolding() {
+void MVBuyAndSellController::reloadHoldings() {
     // The endpoint's one parameter has an empty name and an empty value.
     MVTradeTool::getHoldingWithParam(
         {{"", ""}},
         kit::weakBind(this, [](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
                                const kit::Json& reply) { s.holdingLoaded(reply); }),
         nullptr);
+    if (auto d = delegate()) d->reloadHoldingData();
 }
 
 void MVBuyAndSellController::holdingLoaded(const kit::Json& reply) {
@@ -528,9 +529,7 @@ void MVBuyAndSellController::sendOrder(const kit::Json& params, OrderTruth::Orde
 
 void MVBuyAndSellController::reloadAccount() {
     getBuyPage();
-    if (isBuyType_) return;
-    getHolding();
-    if (auto d = delegate()) d->reloadHoldingData();
+    if (!isBuyType_) reloadHoldings();
 }
 
 void MVBuyAndSellController::orderAnswered(const kit::Json& reply) {
@@ -566,8 +565,7 @@ void MVBuyAndSellController::orderPlaced() {
     } else {
         // The sell holds or sold shares: what may be sold next is the service's to say,
         // however the alert is closed.
-        getHolding();
-        if (auto d = delegate()) d->reloadHoldingData();
+        reloadHoldings();
     }
     showPlacedAlert();
 }

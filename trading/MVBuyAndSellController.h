@@ -130,8 +130,8 @@ private:
     void buyPageLoaded(const kit::Json& reply);
     // Selling: the count line and the limit from the stock's available shares.
     void showSellableShares();
-    // Selling: the stock's available shares read again from the holdings.
-    void getHolding();
+    // Selling: the stock's available shares read again from the holdings, and the list it came from.
+    void reloadHoldings();
     void holdingLoaded(const kit::Json& reply);
     void startBookPoll();
     void stopBookPoll();
