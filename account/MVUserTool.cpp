@@ -2,6 +2,7 @@
 
 #include "account/MVUserModel.h"
 #include "app/MVToolSupport.h"
+#include "app/PendingRequests.h"
 #include "app/Service.h"
 #include "kit/foundation/Values.h"
 #include "kit/net/FormEncoding.h"
@@ -77,6 +78,8 @@ void MVUserTool::verifyCodeWithParam(const kit::Json& param, Success success, Fa
                 kit::PushClient::shared().setAlias(user.api_token, kAliasType, [](const kit::Json&, bool) {});
             }
             MVUserModel::saveUser(user);
+            // What this account left in doubt on this machine is looked for now.
+            PendingRequests::shared().activate();
             if (success) success(op, reply);
         },
         std::move(andError), MVToolSupport::Indicator::Shown, false, refuseUnusableToken);

@@ -4,11 +4,13 @@
 #include "account/MVUserModel.h"
 #include "app/FieldPaste.h"
 #include "app/MVGuideController.h"
+#include "app/PendingRequests.h"
 #include "app/MVLeftMenuController.h"
 #include "app/Palette.h"
 #include "app/Routes.h"
 #include "app/Service.h"
 #include "app/Session.h"
+#include "financing/LoanTruth.h"
 #include "home/MVHomeViewController.h"
 #include "home/MVMessageController.h"
 #include "home/MVMessageDetailController.h"
@@ -27,8 +29,10 @@
 #include "trading/MVEntrustsTodayModel.h"
 #include "trading/MVRealTradingController.h"
 #include "trading/MVStockInfoTool.h"
+#include "trading/OrderTruth.h"
 #include "wallet/MVCommissionsController.h"
 #include "wallet/MVMyAccountController.h"
+#include "wallet/WalletTruth.h"
 
 namespace {
 
@@ -53,6 +57,10 @@ void AppDelegate::connectSubsystems() {
     Session::setTokenProvider([] {
         return MVUserModel::hasSavedUser() ? MVUserModel::savedUser().api_token : std::string();
     });
+    Session::setAccountProvider([] { return MVUserModel::hasSavedUser() ? MVUserModel::savedUser().cell : std::string(); });
+    WalletTruth::addRoads();
+    OrderTruth::addRoads();
+    LoanTruth::addRoads();
     Routes::setScreenFactory([](Routes::Screen screen) -> std::shared_ptr<kit::ViewController> {
         switch (screen) {
             case Routes::Screen::home: return std::make_shared<MVHomeViewController>();
@@ -76,6 +84,8 @@ bool AppDelegate::didFinishLaunching(const kit::Json& launchOptions) {
 
     initWithServices();
     reachability();
+    // What the signed-in account left in doubt when it last ran is looked for now.
+    PendingRequests::shared().activate();
     if (Service::isConnectionAvailable()) getStockInfoRequest();
     showGuideController();
 

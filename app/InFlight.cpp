@@ -2,42 +2,31 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/Service.h"
-#include "kit/foundation/DelayedCall.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/ViewController.h"
+#include "kit/ui/Window.h"
 
 struct InFlight::Member {
     std::string request;
+    // What the account's memory calls this guard's requests.
+    std::string key;
     Settlement settlement;
+    // Whether the settlement named its screen (a screen gone since is not in front).
+    bool namesScreen = false;
     std::function<void()> reload;
+    // What the account's memory had found of this guard's kind when its press began.
+    std::optional<unsigned> foundAtPress;
 };
 
 struct InFlight::State {
-    int out = 0;      // requests sent or held, not yet answered
-    int reading = 0;  // requests of the current reading, not yet answered
-    unsigned sends = 0;  // send()s so far
-    bool unknown = false;
-    // Whether a reading may now say the request was not done: only once the
-    // service has had kConfirmAfter seconds to finish it.
-    bool mayBeNotDone = false;
-    kit::DelayedCall confirm;
-    // Found not done after its reply was lost: the next press looks for it
-    // once more before sending (doubting, with the press to run after).
-    bool doubted = false;
-    bool doubting = false;
-    std::function<void()> again;
-    // The current reading; a verdict for another one is stale.
-    unsigned reading_round = 0;
-    bool answered = false;
-    std::shared_ptr<const Check> check;
-    // Told instead of reading, for a request nothing read can show.
-    std::string unreadable;
-    std::weak_ptr<Member> sender;
-    std::string sentRequest;
-    std::vector<std::weak_ptr<Member>> members;
+    std::string subject;
+    int out = 0;         // requests sent or held, not yet answered
+    unsigned sends = 0;  // send()s so far, sent or not
 };
 
 struct InFlight::Read {
@@ -48,36 +37,37 @@ struct InFlight::Read {
     bool ended = false;
 };
 
+// What the road hands the requests it starts right now; set only while a
+// send(), a hold(), a readFirst() or a look runs, on the loop's thread.
+struct InFlight::Scope {
+    std::shared_ptr<State> state;
+    Ticket::Kind kind = Ticket::Kind::Sending;
+    std::shared_ptr<Read> read = {};
+    std::string entry = {};
+    std::shared_ptr<PendingRequests::Look> look = {};
+    std::string unreadable = {};
+    int claimed = 0;
+};
+
 namespace {
 
 using Kind = InFlight::Ticket::Kind;
 using StatePtr = std::shared_ptr<InFlight::State>;
 
-// What the road hands the requests it starts right now; set only while a
-// send(), a hold() or a reading runs, on the loop's thread.
-struct Sending {
-    StatePtr state;
-    Kind kind = Kind::Sending;
-    std::shared_ptr<InFlight::Read> read = {};
-};
-
-Sending*& current() {
-    static Sending* sending = nullptr;
-    return sending;
+InFlight::Scope*& current() {
+    static InFlight::Scope* scope = nullptr;
+    return scope;
 }
 
-class SendingScope {
+class ScopeGuard {
 public:
-    explicit SendingScope(Sending sending) : sending_(std::move(sending)), outer_(current()) {
-        current() = &sending_;
-    }
-    ~SendingScope() { current() = outer_; }
-    SendingScope(const SendingScope&) = delete;
-    SendingScope& operator=(const SendingScope&) = delete;
+    explicit ScopeGuard(InFlight::Scope& scope) : outer_(current()) { current() = &scope; }
+    ~ScopeGuard() { current() = outer_; }
+    ScopeGuard(const ScopeGuard&) = delete;
+    ScopeGuard& operator=(const ScopeGuard&) = delete;
 
 private:
-    Sending sending_;
-    Sending* outer_;
+    InFlight::Scope* outer_;
 };
 
 // The states of the subjects that something still holds.
@@ -87,101 +77,43 @@ std::map<std::string, std::weak_ptr<InFlight::State>>& subjects() {
 }
 
 StatePtr stateFor(const std::string& subject) {
-    if (subject.empty()) return std::make_shared<InFlight::State>();
     auto& map = subjects();
     std::erase_if(map, [](const auto& entry) { return entry.second.expired(); });
-    if (auto found = map.find(subject); found != map.end())
-        if (auto state = found->second.lock()) return state;
+    if (auto found = map.find(subject); !subject.empty() && found != map.end())
+        if (auto alive = found->second.lock()) return alive;
     auto state = std::make_shared<InFlight::State>();
-    map[subject] = state;
+    // A guard of its own shares its kind with nothing, in this run.
+    static unsigned long long own = 0;
+    state->subject = subject.empty() ? "#" + std::to_string(++own) : subject;
+    map[state->subject] = state;
     return state;
 }
 
-const std::function<void(const kit::Json&)>& handlerOf(const InFlight::Member& member, InFlight::Verdict verdict) {
-    return verdict == InFlight::Verdict::Done ? member.settlement.done : member.settlement.notDone;
+// Every guard alive, by what the account's memory calls its requests.
+std::vector<std::weak_ptr<InFlight::Member>>& members() {
+    static std::vector<std::weak_ptr<InFlight::Member>> all;
+    return all;
 }
 
-// Who hears of a verdict: the screen that sent, else the newest guard still
-// there of the same request that has something to do with it. Another
-// request's guard never does: its handlers would tell of its own request.
-std::shared_ptr<InFlight::Member> listener(InFlight::State& state, InFlight::Verdict verdict) {
-    if (auto sender = state.sender.lock()) return sender;
-    std::erase_if(state.members, [](const auto& member) { return member.expired(); });
-    for (auto it = state.members.rbegin(); it != state.members.rend(); ++it) {
-        const auto member = it->lock();
-        if (member && member->request == state.sentRequest && handlerOf(*member, verdict)) return member;
-    }
-    return nullptr;
+void join(const std::shared_ptr<InFlight::Member>& member) {
+    auto& all = members();
+    std::erase_if(all, [](const auto& weak) { return weak.expired(); });
+    all.push_back(member);
 }
 
-// No one of the request is left: the screens of the subject show it afresh.
-void reloadSubject(InFlight::State& state) {
-    std::vector<std::function<void()>> reloads;
-    for (const auto& weak : state.members)
-        if (const auto member = weak.lock(); member && member->reload) reloads.push_back(member->reload);
-    for (const auto& reload : reloads) reload();
+// Who sent each request the account's memory holds, while it lives.
+std::map<std::string, std::weak_ptr<InFlight::Member>>& senders() {
+    static std::map<std::string, std::weak_ptr<InFlight::Member>> map;
+    return map;
 }
 
-// Who hears of the verdict hears it.
-void tell(InFlight::State& state, InFlight::Verdict verdict, const kit::Json& truth) {
-    const auto member = listener(state, verdict);
-    if (!member) {
-        reloadSubject(state);
-        return;
-    }
-    // A copy: the handler may replace the settlement it belongs to.
-    if (const auto handler = handlerOf(*member, verdict)) handler(truth);
+std::string keyOf(const std::string& subject, const std::string& request) {
+    return request.empty() ? subject : subject + "/" + request;
 }
 
-// A press looked for the doubted request: found, it is the success it was;
-// still not there, the press goes on.
-void settleDoubt(InFlight::State& state, InFlight::Verdict verdict, const kit::Json& truth) {
-    state.doubting = false;
-    state.doubted = false;
-    const auto again = std::exchange(state.again, {});
-    if (verdict == InFlight::Verdict::Done) tell(state, verdict, truth);
-    else if (again) again();
-}
-
-void settle(const StatePtr& state, unsigned round, InFlight::Verdict verdict, const kit::Json& truth) {
-    if (round != state->reading_round || state->answered || !(state->unknown || state->doubting)) return;
-    state->answered = true;
-    if (state->doubting) {
-        settleDoubt(*state, verdict, truth);
-        return;
-    }
-    // Too soon to tell: the reading kConfirmAfter after the loss decides.
-    if (verdict == InFlight::Verdict::NotDone && !state->mayBeNotDone) return;
-    state->unknown = false;
-    state->confirm.cancel();
-    if (verdict == InFlight::Verdict::NotDone) {
-        state->doubted = true;
-        Service::showErrorWithMsg(InFlight::kNotDoneNotice);
-    }
-    tell(*state, verdict, truth);
-}
-
-// The reading ended without a verdict: the outcome stays unknown.
-void unanswered(const StatePtr& state, unsigned round) {
-    if (round != state->reading_round || state->answered || state->reading > 0) return;
-    if (!state->unknown && !state->doubting) return;
-    // A press that could not look for the doubted request sends nothing; the next one looks again.
-    state->doubting = false;
-    state->again = nullptr;
-    Service::showErrorWithMsg(InFlight::kUnknownNotice);
-}
-
-// Once the handlers of the reading's last reply have run, a reading that gave
-// no verdict has no answer.
-void whenReadingEnds(const StatePtr& state) {
-    const unsigned round = state->reading_round;
-    if (!kit::RunLoop::hasMain()) {
-        unanswered(state, round);
-        return;
-    }
-    kit::RunLoop::main().post([weak = std::weak_ptr<InFlight::State>(state), round] {
-        if (auto alive = weak.lock()) unanswered(alive, round);
-    });
+bool inFront(const kit::ViewController& screen) {
+    const kit::Window* window = screen.window();
+    return window && window->topViewController().get() == &screen;
 }
 
 // Once the handlers of the read's last reply have run: a read that led to no
@@ -201,20 +133,14 @@ void whenReadEnds(const std::shared_ptr<InFlight::Read>& read) {
     kit::RunLoop::main().post(std::move(tell));
 }
 
-void readTruth(const StatePtr& state) {
-    if (!state->check || !*state->check) return;
-    const unsigned round = ++state->reading_round;
-    state->answered = false;
-    const auto check = state->check;
-    InFlight::Answer answer = [weak = std::weak_ptr<InFlight::State>(state), round](InFlight::Verdict verdict,
-                                                                                    const kit::Json& truth) {
-        if (auto alive = weak.lock()) settle(alive, round, verdict, truth);
-    };
-    {
-        SendingScope scope({state, Kind::Reading});
-        (*check)(answer);
+// Once the handlers of the look's last reply have run, a look that heard no
+// verdict has no answer.
+void whenLookEnds(const std::shared_ptr<PendingRequests::Look>& look) {
+    if (!kit::RunLoop::hasMain()) {
+        PendingRequests::shared().lookEnded(look);
+        return;
     }
-    if (state->reading == 0 && !state->answered) whenReadingEnds(state);
+    kit::RunLoop::main().post([look] { PendingRequests::shared().lookEnded(look); });
 }
 
 }  // namespace
@@ -224,7 +150,14 @@ InFlight::InFlight() : InFlight(std::string()) {}
 InFlight::InFlight(const std::string& subject, const std::string& request)
     : state_(stateFor(subject)), member_(std::make_shared<Member>()) {
     member_->request = request;
-    state_->members.push_back(member_);
+    member_->key = keyOf(state_->subject, request);
+    join(member_);
+}
+
+InFlight InFlight::ofItsOwn(const std::string& road) {
+    InFlight guard;
+    guard.member_->key = road;
+    return guard;
 }
 
 InFlight::~InFlight() = default;
@@ -233,11 +166,13 @@ void InFlight::setSubject(const std::string& subject, const std::string& request
     if (!member_) member_ = std::make_shared<Member>();
     member_->request = request;
     state_ = stateFor(subject);
-    state_->members.push_back(member_);
+    member_->key = keyOf(state_->subject, request);
+    join(member_);
 }
 
 void InFlight::settleWith(Settlement settlement) {
     if (!member_) member_ = std::make_shared<Member>();
+    member_->namesScreen = !settlement.screen.expired();
     member_->settlement = std::move(settlement);
 }
 
@@ -246,46 +181,65 @@ void InFlight::reloadWith(std::function<void()> reload) {
     member_->reload = std::move(reload);
 }
 
-bool InFlight::busy() const { return state_ && (state_->out > 0 || state_->reading > 0 || state_->unknown); }
+bool InFlight::busy() const {
+    if (!state_) return false;
+    return state_->out > 0 || (member_ && PendingRequests::shared().busy(member_->key));
+}
 
 bool InFlight::mayStart(const std::function<void()>& again) {
     if (!state_) return true;
-    if (state_->out > 0 || state_->reading > 0) return false;
-    if (state_->unknown) {
-        Service::showErrorWithMsg(kUnknownNotice);
-        readTruth(state_);
-        return false;
-    }
-    if (!state_->doubted || !state_->check || !*state_->check) return true;
-    state_->doubting = true;
-    state_->again = again;
-    readTruth(state_);
-    return false;
+    if (state_->out > 0) return false;
+    auto& memory = PendingRequests::shared();
+    const std::string& key = member_->key;
+    if (!memory.mayPress(key, again)) return false;
+    member_->foundAtPress = memory.found(key);
+    return true;
 }
 
-void InFlight::send(const std::function<void()>& start, Check check) {
-    sendAs(start, check ? std::make_shared<const Check>(std::move(check)) : nullptr, {});
+void InFlight::send(const std::function<void()>& start, const PendingRequests::Request& request) {
+    if (!state_) setSubject({});
+    auto& memory = PendingRequests::shared();
+    const std::string key = member_->key;
+    const auto foundAtPress = std::exchange(member_->foundAtPress, std::nullopt);
+    ++state_->sends;
+    // A request of this kind turned up done while the press read: that press
+    // is told of it and sends nothing.
+    if (foundAtPress && memory.found(key) != *foundAtPress) {
+        Service::hideWaitingProgressView();
+        return;
+    }
+    const std::string id = memory.remember(key, request);
+    if (id.empty()) {
+        Service::showErrorWithMsg(PendingRequests::kNotKeptNotice);
+        Service::hideWaitingProgressView();
+        return;
+    }
+    senders()[id] = member_;
+    Scope scope{state_, Kind::Sending, nullptr, id};
+    {
+        ScopeGuard guard(scope);
+        if (start) start();
+    }
+    // Nothing left: nothing to remember.
+    if (scope.claimed == 0) {
+        senders().erase(id);
+        memory.answered(id);
+    }
 }
 
 void InFlight::send(const std::function<void()>& start, Unreadable unreadable) {
-    sendAs(start, nullptr, std::move(unreadable.notice));
-}
-
-void InFlight::sendAs(const std::function<void()>& start, std::shared_ptr<const Check> check, std::string unreadable) {
     if (!state_) setSubject({});
-    state_->check = std::move(check);
-    state_->unreadable = std::move(unreadable);
-    state_->sender = member_;
-    state_->sentRequest = member_->request;
-    state_->doubted = false;
+    member_->foundAtPress.reset();
     ++state_->sends;
-    SendingScope scope({state_, Kind::Sending});
+    Scope scope{state_, Kind::Sending, nullptr, {}, nullptr, std::move(unreadable.notice)};
+    ScopeGuard guard(scope);
     if (start) start();
 }
 
 void InFlight::hold(const std::function<void()>& start) {
     if (!state_) setSubject({});
-    SendingScope scope({state_, Kind::Holding});
+    Scope scope{state_, Kind::Holding};
+    ScopeGuard guard(scope);
     if (start) start();
 }
 
@@ -297,55 +251,115 @@ void InFlight::readFirst(const std::function<void()>& start, std::string notSent
     read->sendsBefore = state_->sends;
     read->notSent = std::move(notSent);
     {
-        SendingScope scope({state_, Kind::Holding, read});
+        Scope scope{state_, Kind::Holding, read};
+        ScopeGuard guard(scope);
         if (start) start();
     }
     // Nothing went out (no connection to try): nothing will answer.
     if (read->out == 0) whenReadEnds(read);
 }
 
-std::shared_ptr<InFlight::Ticket> InFlight::claim() {
-    Sending* sending = current();
-    if (!sending) return nullptr;
-    return std::shared_ptr<Ticket>(new Ticket(sending->state, sending->kind, sending->read));
+std::optional<std::function<void(const kit::Json&)>> InFlight::senderOf(const std::string& key, const std::string& id,
+                                                                       Verdict verdict) {
+    auto& map = senders();
+    const auto sent = map.find(id);
+    if (sent == map.end()) return std::nullopt;
+    const auto member = sent->second.lock();
+    map.erase(sent);
+    if (!member || member->key != key) return std::nullopt;
+    if (member->namesScreen) {
+        const auto screen = member->settlement.screen.lock();
+        if (!screen || !inFront(*screen)) return std::nullopt;
+    }
+    // A copy: the handler may replace the settlement it belongs to.
+    if (verdict == Verdict::Done) {
+        if (!member->settlement.done) return std::nullopt;
+        return member->settlement.done;
+    }
+    return member->settlement.notDone;
 }
 
-InFlight::Ticket::Ticket(std::shared_ptr<State> state, Kind kind, std::shared_ptr<Read> read)
-    : state_(std::move(state)), kind_(kind), read_(std::move(read)) {
-    if (kind_ == Kind::Reading) ++state_->reading;
-    else ++state_->out;
+void InFlight::reloadScreens(const std::string& key) {
+    std::vector<std::function<void()>> reloads;
+    for (const auto& weak : members()) {
+        const auto member = weak.lock();
+        if (!member || member->key != key) continue;
+        if (member->reload) reloads.push_back(member->reload);
+        else if (const auto& notDone = member->settlement.notDone) reloads.push_back([notDone] { notDone(nullptr); });
+    }
+    // No screen of that request is left: the screens of its subject show it afresh.
+    if (const auto slash = key.find('/'); reloads.empty() && slash != std::string::npos) {
+        const std::string subject = key.substr(0, slash + 1);
+        for (const auto& weak : members())
+            if (const auto member = weak.lock(); member && member->key.rfind(subject, 0) == 0 && member->reload)
+                reloads.push_back(member->reload);
+    }
+    for (const auto& reload : reloads) reload();
+}
+
+void InFlight::whileLooking(const std::shared_ptr<PendingRequests::Look>& look, const std::function<void()>& start) {
+    Scope scope{nullptr, Kind::Reading, nullptr, {}, look};
+    {
+        ScopeGuard guard(scope);
+        if (start) start();
+    }
+    // Nothing went out: nothing will answer.
+    if (look->out == 0) whenLookEnds(look);
+}
+
+std::shared_ptr<InFlight::Ticket> InFlight::claim() {
+    Scope* scope = current();
+    if (!scope) return nullptr;
+    ++scope->claimed;
+    return std::shared_ptr<Ticket>(
+        new Ticket(scope->state, scope->kind, scope->read, scope->entry, scope->look, scope->unreadable));
+}
+
+InFlight::Ticket::Ticket(std::shared_ptr<State> state, Kind kind, std::shared_ptr<Read> read, std::string entry,
+                         std::shared_ptr<PendingRequests::Look> look, std::string unreadable)
+    : state_(std::move(state)),
+      kind_(kind),
+      read_(std::move(read)),
+      entry_(std::move(entry)),
+      look_(std::move(look)),
+      unreadable_(std::move(unreadable)) {
+    if (look_) ++look_->out;
+    else if (state_) ++state_->out;
     if (read_) ++read_->out;
 }
 
-InFlight::Ticket::~Ticket() { release(); }
+InFlight::Ticket::~Ticket() {
+    // Dropped without a word: whether it went through is not known.
+    if (!settled_ && !entry_.empty()) PendingRequests::shared().dropped(entry_);
+    release();
+}
 
 void InFlight::Ticket::release() {
     if (released_) return;
     released_ = true;
     if (read_ && --read_->out == 0) whenReadEnds(read_);
-    if (kind_ != Kind::Reading) {
-        --state_->out;
+    if (look_) {
+        if (--look_->out == 0) whenLookEnds(look_);
         return;
     }
-    if (--state_->reading == 0 && (state_->unknown || state_->doubting) && !state_->answered) whenReadingEnds(state_);
+    if (state_) --state_->out;
+}
+
+void InFlight::Ticket::answered() {
+    if (!settled_ && !entry_.empty()) {
+        senders().erase(entry_);
+        PendingRequests::shared().answered(entry_);
+    }
+    settled_ = true;
+    release();
 }
 
 void InFlight::Ticket::outcomeUnknown() {
-    if (kind_ != Kind::Sending) return;
-    if (!state_->unreadable.empty()) {
-        Service::showErrorWithMsg(state_->unreadable);
-        return;
+    if (kind_ == Kind::Sending && !settled_) {
+        settled_ = true;
+        if (!unreadable_.empty()) Service::showErrorWithMsg(unreadable_);
+        // The memory takes over before this request lets go of the control.
+        else if (!entry_.empty()) PendingRequests::shared().lost(entry_);
     }
-    if (!state_->check || !*state_->check) return;
-    state_->unknown = true;
-    state_->mayBeNotDone = false;
-    const bool confirms = state_->confirm.start(kConfirmAfter, [weak = std::weak_ptr<State>(state_)] {
-        if (const auto state = weak.lock()) {
-            state->mayBeNotDone = true;
-            readTruth(state);
-        }
-    });
-    // Without a run loop nothing comes later: the first reading decides.
-    if (!confirms) state_->mayBeNotDone = true;
-    readTruth(state_);
+    release();
 }

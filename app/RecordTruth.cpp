@@ -22,6 +22,21 @@ bool carriesNumber(const kit::Json& record, const Identity& identity) {
 
 }  // namespace
 
+kit::Json toJson(const Listed& listed) {
+    return {{"keys", listed.keys}, {"newest", listed.newestStamp ? kit::Json(*listed.newestStamp) : kit::Json()}};
+}
+
+Listed listedFrom(const kit::Json& kept) {
+    Listed listed;
+    if (!kept.is_object()) return listed;
+    if (const auto keys = kept.find("keys"); keys != kept.end() && keys->is_array())
+        for (const auto& key : *keys)
+            if (key.is_string()) listed.keys.insert(key.get<std::string>());
+    if (const auto newest = kept.find("newest"); newest != kept.end() && newest->is_number_integer())
+        listed.newestStamp = newest->get<long long>();
+    return listed;
+}
+
 std::string keyOf(const kit::Json& record, const Identity& identity) {
     for (const auto& number : identity.numbers)
         if (std::string value = text(record, number); !value.empty()) {

@@ -29,6 +29,11 @@ struct Listed {
     std::optional<long long> newestStamp;
 };
 
+// A list as the account's memory keeps it on disk, and back; what is not a
+// list so kept lists nothing.
+kit::Json toJson(const Listed& listed);
+Listed listedFrom(const kit::Json& kept);
+
 std::string keyOf(const kit::Json& record, const Identity& identity);
 // The records of a list (anything else lists nothing).
 Listed listed(const kit::Json& records, const Identity& identity);

@@ -9,6 +9,7 @@
 #include "app/KDNoticeView.h"
 #include "app/MVNoticeHost.h"
 #include "app/MVWaitingIndicator.h"
+#include "app/PendingRequests.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Regex.h"
@@ -187,4 +188,6 @@ void Service::logout() {
     kit::PushClient::shared().setAlias("off_line", "api_token", [](const kit::Json&, bool) {});
     defaults.set("needTradePwd", true);
     defaults.synchronize();
+    // Nobody's: what the account left in doubt waits for its next sign-in.
+    PendingRequests::shared().activate();
 }

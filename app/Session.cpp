@@ -10,7 +10,22 @@ Session::TokenProvider& provider() {
     return p;
 }
 
+Session::AccountProvider& accountProvider() {
+    static Session::AccountProvider p;
+    return p;
+}
+
 }  // namespace
+
+void Session::setAccountProvider(AccountProvider p) { accountProvider() = std::move(p); }
+
+std::string Session::currentAccount() {
+    if (currentToken().empty()) return {};
+    const auto& p = accountProvider();
+    std::string account = p ? p() : std::string();
+    // Signed in under no number: still someone, the one this machine knows.
+    return account.empty() ? std::string("-") : account;
+}
 
 void Session::setTokenProvider(TokenProvider p) { provider() = std::move(p); }
 

@@ -14,6 +14,12 @@ public:
     static void setTokenProvider(TokenProvider provider);
     static std::string currentToken();
 
+    // Who is signed in, by what the account is known as (its mobile number),
+    // "" for nobody: what is kept of an account on this machine is kept under it.
+    using AccountProvider = std::function<std::string()>;
+    static void setAccountProvider(AccountProvider provider);
+    static std::string currentAccount();
+
     // Adds the token header when someone is signed in and `url` has the base
     // URL's scheme, host and port. The HTTP layer drops it again when a
     // redirect leaves that origin.

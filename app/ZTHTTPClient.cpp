@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include "app/InFlight.h"
+#include "app/PendingRequests.h"
 #include "app/Service.h"
 #include "app/Session.h"
 #include "kit/foundation/Bundle.h"
@@ -78,13 +80,18 @@ bool outcomeUnknown(const kit::HttpResponse& response) {
     }
 }
 
+// The path of a service URL after the base URL ("walletRecords", "loans/7").
+std::string servicePath(const std::string& url) {
+    const std::string& base = ZTHTTPClient::baseURL();
+    return url.rfind(base, 0) == 0 ? url.substr(base.size()) : url;
+}
+
 void deliverUnknown(const ZTHTTPClient::OperationPtr& op, const ZTHTTPClient::Error& err,
                     const ZTHTTPClient::Failure& failure, InFlight::Ticket& ticket) {
     Service::showErrorWithMsg(InFlight::kUnknownNotice);
     Service::hideWaitingProgressView();
     // The reload takes over before this request lets go of the control.
     ticket.outcomeUnknown();
-    ticket.release();
     if (failure) failure(op, err);
 }
 
@@ -176,14 +183,18 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const s
     if (!kit::HttpClient::hasMain()) {
         // No transfer machinery: the request fails as an unreachable service would.
         kit::RunLoop::main().post([op, error, ticket] {
-            if (ticket) ticket->release();
+            if (ticket) ticket->answered();
             deliverFailure(op, Error{kit::HttpError::noConnection, 0}, error);
         });
         return op;
     }
 
     const std::string shownURL = url;
-    kit::HttpClient::main().send(std::move(request), [op, shownURL, done = std::move(done), error = std::move(error),
+    // The service's lists are what tells the truth of a request whose reply was lost.
+    std::optional<kit::Json> asked;
+    if (method == "GET" && isServiceOrigin(url)) asked = request.params;
+    kit::HttpClient::main().send(std::move(request), [op, shownURL, asked = std::move(asked), done = std::move(done),
+                                                      error = std::move(error),
                                                       check = std::move(check),
                                                       ticket = std::move(ticket)](const kit::HttpResponse& response) {
         op->statusCode = response.status;
@@ -194,7 +205,7 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const s
             return;
         }
         // Answered: whatever the handlers (or a wrapper dropping the reply) do, the control may act again.
-        if (ticket) ticket->release();
+        if (ticket) ticket->answered();
         if (!response.ok()) {
             deliverFailure(op, err, error);
             return;
@@ -206,6 +217,8 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const s
             return;
         }
         showMsgWithDict(response.json, shownURL);
+        // What it shows of a request whose outcome is not known is heard before anyone acts on it.
+        if (asked) PendingRequests::shared().saw(servicePath(shownURL), *asked, response.json);
         if (done) done(op, response.json);
     });
     return op;

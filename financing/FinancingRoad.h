@@ -23,6 +23,8 @@ namespace FinancingRoad {
 
 // Posted when a financing was created or paid; my financing reloads.
 constexpr const char* kReloadList = "myCapitalPageReloadData";
+// My financing read before a new loan leaves could not be read: it did not leave.
+constexpr const char* kLoanNotSentNotice = "配资未提交，请重试";
 // The end of a loan's recharge comes from the recharge screens: RechargeEnd (wallet/RechargeEnd.h).
 
 // The month count of a period text: what stands before "个月" ("3个月(90天)" gives "3").

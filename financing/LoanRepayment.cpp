@@ -79,7 +79,8 @@ void confirm(kit::ViewController& from, const std::string& title, const MVLoansM
                              },
                              .notDone = [reload = handlers.reload](const kit::Json&) {
                                  if (reload) reload();
-                             }});
+                             },
+                             .screen = weak});
         repaying.send(
             [&] {
                 MVLoansTool::putRepaymentWithParam(
@@ -94,11 +95,7 @@ void confirm(kit::ViewController& from, const std::string& title, const MVLoansM
                     },
                     [](const auto&, const auto&) {});
             },
-            // Repaid early (4) or on time (9).
-            LoanTruth::loanShows(loan.id, [](const MVLoansModel& now) {
-                const long long status = kit::integerValue(now.status);
-                return status == 4 || status == 9;
-            }));
+            LoanTruth::repayment(loan));
     });
     alert->show();
 }

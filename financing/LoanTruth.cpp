@@ -8,23 +8,72 @@ namespace LoanTruth {
 
 namespace {
 
+using Judgement = std::optional<PendingRequests::Judgement>;
+using Verdict = PendingRequests::Verdict;
+
+// My financing's list, as its screen and the looks read it.
+constexpr const char* kLoansList = "loans?status=0,1,3,5,6,7,8";
+
 kit::Json loansOf(const kit::Json& reply) { return kit::valueForKey(kit::valueForKey(reply, "data"), "loans"); }
 
-std::string idOf(const kit::Json& loan) {
-    const kit::Json id = kit::valueForKey(loan, "id");
-    return kit::isEmptyValue(id) ? std::string() : kit::textOfValue(id);
+std::string text(const kit::Json& value) { return kit::isEmptyValue(value) ? std::string() : kit::textOfValue(value); }
+std::string text(const kit::Json& terms, const char* key) { return text(kit::valueForKey(terms, key)); }
+std::string idOf(const kit::Json& loan) { return text(loan, "id"); }
+
+std::string yuan(const std::string& amount) { return kit::Decimal::parse(amount).groupedText(2) + "元"; }
+
+// The loan of that id in a reply of the loan itself or of my financing; null when it shows none.
+kit::Json loanIn(const std::string& path, const kit::Json& reply, const std::string& loanId) {
+    if (path == "loans/" + loanId) {
+        const kit::Json loan = kit::valueForKey(reply, "data");
+        // A record of another loan says nothing of this one.
+        return loan.is_object() && idOf(loan) == loanId ? loan : kit::Json();
+    }
+    if (path != kLoansList) return nullptr;
+    const kit::Json loans = loansOf(reply);
+    if (loans.is_array())
+        for (const auto& loan : loans)
+            if (idOf(loan) == loanId) return loan;
+    return nullptr;
 }
+
+// A loan made: one of my financing not listed just before and of the terms.
+Judgement judgeMade(const std::string& path, const kit::Json& reply, const kit::Json& before,
+                    const std::function<bool(const MVLoansModel&)>& isIt) {
+    if (path != kLoansList || !holdsLoans(reply)) return std::nullopt;
+    std::set<std::string> known;
+    if (before.is_array())
+        for (const auto& id : before)
+            if (id.is_string()) known.insert(id.get<std::string>());
+    const kit::Json loan = newLoan(kit::valueForKey(reply, "data"), known, isIt);
+    return PendingRequests::Judgement{loan.is_null() ? Verdict::NotDone : Verdict::Done, loan};
+}
+
+// What the loan itself shows, read by `went`.
+Judgement judgeLoan(const std::string& path, const kit::Json& reply, const kit::Json& terms,
+                    const std::function<bool(const MVLoansModel&)>& went) {
+    const kit::Json loan = loanIn(path, reply, text(terms, "loanId"));
+    if (!loan.is_object()) return std::nullopt;
+    return PendingRequests::Judgement{went(MVLoansModel::fromDict(loan)) ? Verdict::Done : Verdict::NotDone, loan};
+}
+
+void readLoans(const kit::Json&) { MVLoansTool::readLoans(nullptr, nullptr); }
+void readLoan(const kit::Json& terms) { MVLoansTool::readLoan(text(terms, "loanId"), nullptr, nullptr); }
+
+kit::Json loanTerms(const MVLoansModel& loan) { return {{"loanId", loan.id}, {"borrowMoney", text(loan.borrowMoney)}}; }
 
 }  // namespace
 
 std::string subject(const std::string& loanId) { return "loan:" + loanId; }
 
-std::set<std::string> knownLoans() {
-    std::set<std::string> known;
-    const kit::Json loans = loansOf(MVToolSupport::storedReply("LoansPage"));
+bool holdsLoans(const kit::Json& reply) { return loansOf(reply).is_array(); }
+
+std::set<std::string> loansIn(const kit::Json& reply) {
+    std::set<std::string> ids;
+    const kit::Json loans = loansOf(reply);
     if (loans.is_array())
-        for (const auto& loan : loans) known.insert(idOf(loan));
-    return known;
+        for (const auto& loan : loans) ids.insert(idOf(loan));
+    return ids;
 }
 
 kit::Json newLoan(const kit::Json& data, const std::set<std::string>& known,
@@ -47,48 +96,88 @@ kit::Json asCreated(const kit::Json& record) {
             {"loanTime", kit::valueForKey(record, "borrowAt")}};
 }
 
-InFlight::Check made(std::set<std::string> known, std::function<bool(const MVLoansModel&)> isIt) {
-    return [known = std::move(known), isIt = std::move(isIt)](const InFlight::Answer& answer) {
-        MVLoansTool::readLoans(
-            [known, isIt, answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-                if (!loansOf(reply).is_array()) return;
-                const kit::Json loan = newLoan(kit::valueForKey(reply, "data"), known, isIt);
-                answer(loan.is_null() ? InFlight::Verdict::NotDone : InFlight::Verdict::Done, loan);
-            },
-            nullptr);
-    };
+PendingRequests::Request smartLoan(const kit::Decimal& amount, const kit::Json& loansBefore) {
+    const auto ids = loansIn(loansBefore);
+    return {kSmartLoanRoad, {{"amount", amount.toString(2)}}, kit::Json(ids)};
 }
 
-InFlight::Check loanShows(std::string loanId, std::function<bool(const MVLoansModel&)> went) {
-    return [loanId = std::move(loanId), went = std::move(went)](const InFlight::Answer& answer) {
-        MVLoansTool::readLoan(
-            loanId,
-            [loanId, went, answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-                const kit::Json loan = kit::valueForKey(reply, "data");
-                // A record of another loan says nothing of this one.
-                if (!loan.is_object() || idOf(loan) != loanId) return;
-                answer(went(MVLoansModel::fromDict(loan)) ? InFlight::Verdict::Done : InFlight::Verdict::NotDone,
-                       loan);
-            },
-            nullptr);
-    };
+PendingRequests::Request depositLoan(const kit::Decimal& margin, long long lever, const kit::Json& loansBefore) {
+    const auto ids = loansIn(loansBefore);
+    return {kDepositLoanRoad, {{"margin", margin.toString(2)}, {"lever", lever}}, kit::Json(ids)};
 }
 
-InFlight::Check gone(std::string loanId) {
-    return [loanId = std::move(loanId)](const InFlight::Answer& answer) {
-        MVLoansTool::readLoans(
-            [loanId, answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-                const kit::Json loans = loansOf(reply);
-                if (!loans.is_array()) return;
-                for (const auto& loan : loans)
-                    if (idOf(loan) == loanId) {
-                        answer(InFlight::Verdict::NotDone, loan);
-                        return;
-                    }
-                answer(InFlight::Verdict::Done, nullptr);
-            },
-            nullptr);
-    };
+PendingRequests::Request renewal(const MVLoansModel& loan) {
+    kit::Json terms = loanTerms(loan);
+    terms["dueBefore"] = kit::integerValue(loan.plannedRepaymentAt);
+    return {kRenewalRoad, std::move(terms)};
+}
+
+PendingRequests::Request repayment(const MVLoansModel& loan) { return {kRepaymentRoad, loanTerms(loan)}; }
+
+PendingRequests::Request cancelling(const MVLoansModel& loan) { return {kCancelRoad, loanTerms(loan)}; }
+
+void addRoads() {
+    PendingRequests::addRoad(
+        {.name = kSmartLoanRoad,
+         .read = readLoans,
+         .judge = [](const kit::Json& terms, const kit::Json& before, const std::string& path, const kit::Json&,
+                     const kit::Json& reply) {
+             const kit::Decimal amount = kit::Decimal::parse(text(terms, "amount"));
+             return judgeMade(path, reply, before, [amount](const MVLoansModel& loan) {
+                 return kit::Decimal::parse(loan.borrowMoney) == amount;
+             });
+         },
+         .describe = [](const kit::Json& terms) { return "增配" + yuan(text(terms, "amount")); }});
+    PendingRequests::addRoad(
+        {.name = kDepositLoanRoad,
+         .read = readLoans,
+         .judge = [](const kit::Json& terms, const kit::Json& before, const std::string& path, const kit::Json&,
+                     const kit::Json& reply) {
+             const kit::Decimal margin = kit::Decimal::parse(text(terms, "margin"));
+             // Made, it waits for its money.
+             return judgeMade(path, reply, before, [margin](const MVLoansModel& loan) {
+                 return kit::integerValue(loan.status) == 0 && kit::Decimal::parse(loan.margin) == margin;
+             });
+         },
+         .describe = [](const kit::Json& terms) { return "配资（保证金" + yuan(text(terms, "margin")) + "）"; }});
+    PendingRequests::addRoad(
+        {.name = kRenewalRoad,
+         .read = readLoan,
+         .judge = [](const kit::Json& terms, const kit::Json&, const std::string& path, const kit::Json&,
+                     const kit::Json& reply) {
+             const long long dueBefore = kit::integerValue(kit::valueForKey(terms, "dueBefore"));
+             return judgeLoan(path, reply, terms, [dueBefore](const MVLoansModel& loan) {
+                 return kit::integerValue(loan.plannedRepaymentAt) > dueBefore;
+             });
+         },
+         .describe = [](const kit::Json& terms) { return "续借（配资" + yuan(text(terms, "borrowMoney")) + "）"; }});
+    PendingRequests::addRoad(
+        {.name = kRepaymentRoad,
+         .read = readLoan,
+         .judge = [](const kit::Json& terms, const kit::Json&, const std::string& path, const kit::Json&,
+                     const kit::Json& reply) -> std::optional<PendingRequests::Judgement> {
+             // My financing no longer lists a loan repaid: only the loan itself says so.
+             if (path == kLoansList) return std::nullopt;
+             return judgeLoan(path, reply, terms, [](const MVLoansModel& loan) {
+                 // Repaid early (4) or on time (9).
+                 const long long status = kit::integerValue(loan.status);
+                 return status == 4 || status == 9;
+             });
+         },
+         .describe = [](const kit::Json& terms) { return "还款（配资" + yuan(text(terms, "borrowMoney")) + "）"; }});
+    PendingRequests::addRoad(
+        {.name = kCancelRoad,
+         .read = readLoans,
+         .judge = [](const kit::Json& terms, const kit::Json&, const std::string& path, const kit::Json&,
+                     const kit::Json& reply) -> std::optional<PendingRequests::Judgement> {
+             // A loan waiting for its money that my financing no longer lists was cancelled.
+             if (path != kLoansList || !holdsLoans(reply)) return std::nullopt;
+             const kit::Json loan = loanIn(path, reply, text(terms, "loanId"));
+             return PendingRequests::Judgement{loan.is_null() ? Verdict::Done : Verdict::NotDone, loan};
+         },
+         .describe = [](const kit::Json& terms) {
+             return "取消配资（" + yuan(text(terms, "borrowMoney")) + "）";
+         }});
 }
 
 }  // namespace LoanTruth

@@ -106,7 +106,8 @@ void MVCapitalDetailController::viewDidLoad() {
     cancelling_.setSubject(LoanTruth::subject(openedId_), LoanTruth::kCancel);
     // A cancel without a reply is settled by my financing: the loan gone is the cancel done.
     cancelling_.settleWith({.done = kit::weakBind(&MVCapitalDetailController::cancelled, this),
-                            .notDone = kit::weakBind(&MVCapitalDetailController::refreshLoansInfo, this)});
+                            .notDone = kit::weakBind(&MVCapitalDetailController::refreshLoansInfo, this),
+                            .screen = kit::weakOf(this)});
     // A renewal or a repayment settled after its own screen went: the loan as it is now.
     cancelling_.reloadWith(kit::weakBind(&MVCapitalDetailController::refreshLoansInfo, this));
     setTitle("配资详情");
@@ -379,7 +380,7 @@ void MVCapitalDetailController::cancelDeal() {
                                                  kit::weakBind(&MVCapitalDetailController::cancelled, this),
                                                  [](const auto&, const auto&) {});
         },
-        LoanTruth::gone(loansModel_.id));
+        LoanTruth::cancelling(loansModel_));
 }
 
 void MVCapitalDetailController::cancelled() {

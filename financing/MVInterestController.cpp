@@ -34,8 +34,9 @@ void MVInterestController::viewDidLoad() {
     reloadRows();
     getIntrestWithPeriod(quote_.deadline());
     creating_.settleWith({.done = kit::weakBind(this, [](MVInterestController& screen, const kit::Json& loan) {
-        screen.loanCreated({{"success", true}, {"data", {{"loan", loan}}}});
-    })});
+                              screen.loanCreated({{"success", true}, {"data", {{"loan", loan}}}});
+                          }),
+                          .screen = kit::weakOf(this)});
 }
 
 // --- building -------------------------------------------------------------------------
@@ -125,7 +126,21 @@ void MVInterestController::interestArrived(const std::string& deadline, const ki
 void MVInterestController::nextBtnClicked() {
     // One loan per confirmation, for the period whose interest is shown.
     if (!agreement_->isAgreed() || !quote_.quote() || !creating_.mayStart(kit::weakBind(&MVInterestController::nextBtnClicked, this))) return;
-    const kit::Decimal amount = kit::Decimal::parse(amount_);
+    // My financing just before the loan leaves: should its reply be lost, a
+    // loan of the same sum already there is never taken for it.
+    creating_.readFirst(
+        [&] {
+            MVLoansTool::readLoans(kit::weakBind(this, [](MVInterestController& screen, const ZTHTTPClient::OperationPtr&,
+                                                          const kit::Json& reply) {
+                                       if (LoanTruth::holdsLoans(reply)) screen.createLoan(reply);
+                                   }),
+                                   nullptr);
+        },
+        FinancingRoad::kLoanNotSentNotice);
+}
+
+void MVInterestController::createLoan(const kit::Json& loansBefore) {
+    if (creating_.busy()) return;
     creating_.send(
         [&] {
             MVLoansTool::postCreateSmartLoanWithParam(
@@ -134,10 +149,7 @@ void MVInterestController::nextBtnClicked() {
                                        const kit::Json& reply) { screen.loanCreated(reply); }),
                 nullptr);
         },
-        // A loan of this sum that my financing did not show before.
-        LoanTruth::made(LoanTruth::knownLoans(), [amount](const MVLoansModel& loan) {
-            return kit::Decimal::parse(loan.borrowMoney) == amount;
-        }));
+        LoanTruth::smartLoan(kit::Decimal::parse(amount_), loansBefore));
 }
 
 void MVInterestController::loanCreated(const kit::Json& reply) {

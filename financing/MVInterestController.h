@@ -9,6 +9,7 @@
 #include "app/MVNextButton.h"
 #include "app/ZTBaseController.h"
 #include "financing/AgreementLine.h"
+#include "financing/LoanTruth.h"
 #include "financing/MVLoanInterestModel.h"
 #include "financing/PeriodQuote.h"
 #include "financing/MVUsePeriodControllerDelegate.h"
@@ -63,12 +64,13 @@ private:
     void updateNextButton();
     void interestArrived(const std::string& deadline, const kit::Json& reply);
     void loanCreated(const kit::Json& reply);
+    void createLoan(const kit::Json& loansBefore);
 
     std::string months_;
     std::string amount_;
     PeriodQuote quote_;
     // The creation request, from sending until answered.
-    InFlight creating_;
+    InFlight creating_ = InFlight::ofItsOwn(LoanTruth::kSmartLoanRoad);
 
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<kit::StaticTable> table_;

@@ -52,10 +52,13 @@ void MVPayPrincipalController::viewDidLoad() {
     reloadRows();
     rechargeEnded_ = kit::Observation(this, RechargeEnd::kNotification, nullptr,
                                       [this](const kit::Notification& note) { gotoStockCapital(note); });
-    creating_.settleWith({.done = kit::weakBind(this, [](MVPayPrincipalController& screen, const kit::Json& loan) {
-        screen.loanCreated(screen.gateReply_, screen.nextStep_,
-                           {{"success", true}, {"data", {{"loan", LoanTruth::asCreated(loan)}}}});
-    })});
+    creating_.settleWith({.done = kit::weakBind(this,
+                                                [](MVPayPrincipalController& screen, const kit::Json& loan) {
+                                                    screen.loanCreated(screen.gateReply_, screen.nextStep_,
+                                                                       {{"success", true},
+                                                                        {"data", {{"loan", LoanTruth::asCreated(loan)}}}});
+                                                }),
+                          .screen = kit::weakOf(this)});
 }
 
 // --- building -------------------------------------------------------------------------
@@ -182,7 +185,23 @@ void MVPayPrincipalController::createLoan(const kit::Json& gateReply, long long 
     // What the form opened for a loan that went through without a reply uses.
     gateReply_ = gateReply;
     nextStep_ = nextStep;
-    const Decimal margin = Decimal::parse(amount_);
+    // My financing just before the loan leaves: should its reply be lost, a
+    // loan of the same margin already there is never taken for it.
+    creating_.readFirst(
+        [&] {
+            MVLoansTool::readLoans(kit::weakBind(this, [](MVPayPrincipalController& screen,
+                                                          const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
+                                       if (LoanTruth::holdsLoans(reply)) screen.sendLoan(reply);
+                                   }),
+                                   nullptr);
+        },
+        FinancingRoad::kLoanNotSentNotice);
+}
+
+void MVPayPrincipalController::sendLoan(const kit::Json& loansBefore) {
+    if (creating_.busy()) return;
+    const kit::Json gateReply = gateReply_;
+    const long long nextStep = nextStep_;
     creating_.send(
         [&] {
             MVLoansTool::postCreateRechargeLoanWithParam(
@@ -193,10 +212,7 @@ void MVPayPrincipalController::createLoan(const kit::Json& gateReply, long long 
                 }),
                 [](const auto&, const auto&) {});
         },
-        // A loan waiting for its money, of this margin, that my financing did not show before.
-        LoanTruth::made(LoanTruth::knownLoans(), [margin](const MVLoansModel& loan) {
-            return kit::integerValue(loan.status) == 0 && Decimal::parse(loan.margin) == margin;
-        }));
+        LoanTruth::depositLoan(Decimal::parse(amount_), kit::integerValue(lever_), loansBefore));
 }
 
 void MVPayPrincipalController::loanCreated(const kit::Json& gateReply, long long nextStep, const kit::Json& reply) {

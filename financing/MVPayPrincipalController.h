@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/InFlight.h"
+#include "financing/LoanTruth.h"
 #include "app/MVIconCell.h"
 #include "app/MVNextButton.h"
 #include "app/ZTBaseController.h"
@@ -73,6 +74,7 @@ private:
     void interestArrived(const std::string& deadline, const kit::Json& reply);
     void interestFailed(const std::string& deadline);
     void createLoan(const kit::Json& gateReply, long long nextStep);
+    void sendLoan(const kit::Json& loansBefore);
     void loanCreated(const kit::Json& gateReply, long long nextStep, const kit::Json& reply);
     void gotoStockCapital(const kit::Notification& note);
 
@@ -83,7 +85,7 @@ private:
     std::optional<MVLoanResultModel> loanResultModel_;
     bool rechargeOpened_ = false;
     // The recharge gate and then the creation, from the press until answered.
-    InFlight creating_;
+    InFlight creating_ = InFlight::ofItsOwn(LoanTruth::kDepositLoanRoad);
     // The gate's reply and step the last loan was asked with.
     kit::Json gateReply_;
     long long nextStep_ = 0;

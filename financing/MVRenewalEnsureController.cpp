@@ -59,7 +59,8 @@ void MVRenewalEnsureController::viewDidLoad() {
     // After a renewal without a reply: a due date moved on is the renewal done;
     // otherwise the terms and the balance are asked again.
     renewing_.settleWith({.done = kit::weakBind(&MVRenewalEnsureController::renewed, this),
-                          .notDone = kit::weakBind(&MVRenewalEnsureController::getLoansInfoWithRequest, this)});
+                          .notDone = kit::weakBind(&MVRenewalEnsureController::getLoansInfoWithRequest, this),
+                          .screen = kit::weakOf(this)});
     renewing_.reloadWith(kit::weakBind(&MVRenewalEnsureController::getLoansInfoWithRequest, this));
     getLoansInfoWithRequest();
 }
@@ -163,7 +164,6 @@ void MVRenewalEnsureController::nextBtnClick() {
     }
     showWaitingView();
     const kit::Json param = period_ ? kit::Json{{"deadline", *period_}} : kit::Json::object();
-    const long long dueBefore = kit::integerValue(loansModel_.plannedRepaymentAt);
     renewing_.send(
         [&] {
             MVLoansTool::postCreateRenewalWithParam(
@@ -172,9 +172,7 @@ void MVRenewalEnsureController::nextBtnClick() {
                                        const kit::Json& reply) { screen.applied(reply); }),
                 kit::weakBind(&MVRenewalEnsureController::hidenWaitngView, this));
         },
-        LoanTruth::loanShows(loansModel_.id, [dueBefore](const MVLoansModel& loan) {
-            return kit::integerValue(loan.plannedRepaymentAt) > dueBefore;
-        }));
+        LoanTruth::renewal(loansModel_));
 }
 
 void MVRenewalEnsureController::renewed() {

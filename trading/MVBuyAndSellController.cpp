@@ -70,7 +70,8 @@ void MVBuyAndSellController::viewDidLoad() {
     priceSelect_ = kit::Observation(this, MVHandicapCell::kPriceSelectNotification, nullptr,
                                     [this](const kit::Notification& n) { priceHandicapSelect(n); });
     ordering_.settleWith({.done = kit::weakBind(&MVBuyAndSellController::orderPlaced, this),
-                          .notDone = kit::weakBind(&MVBuyAndSellController::reloadAccount, this)});
+                          .notDone = kit::weakBind(&MVBuyAndSellController::reloadAccount, this),
+                          .screen = kit::weakOf(this)});
     getBuyPage();
 }
 
@@ -496,6 +497,7 @@ void MVBuyAndSellController::placeOrder() {
     // order of the same terms among them is never taken for it.
     OrderTruth::Order order;
     order.stockCode = fryPageStocksModel_.stockCode;
+    order.stockName = fryPageStocksModel_.stockName;
     order.buying = isBuyType_;
     order.price = price;
     order.shares = shares;
@@ -503,18 +505,18 @@ void MVBuyAndSellController::placeOrder() {
         [&] {
             MVTradeTool::readEntrustsToday(
                 kit::weakBind(this, [params, order](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
-                                                    const kit::Json& reply) mutable {
+                                                    const kit::Json& reply) {
                     const kit::Json todays = kit::valueForKey(reply, "data");
                     if (!todays.is_array()) return;
-                    order.listedBefore = OrderTruth::listed(todays);
-                    s.sendOrder(params, std::move(order));
+                    s.sendOrder(params, order, todays);
                 }),
                 nullptr);
         },
         kNotSentNotice);
 }
 
-void MVBuyAndSellController::sendOrder(const kit::Json& params, OrderTruth::Order order) {
+void MVBuyAndSellController::sendOrder(const kit::Json& params, const OrderTruth::Order& order,
+                                       const kit::Json& todaysBefore) {
     if (ordering_.busy()) return;
     auto answered = kit::weakBind(this, [](MVBuyAndSellController& s, const ZTHTTPClient::OperationPtr&,
                                            const kit::Json& reply) { s.orderAnswered(reply); });
@@ -524,7 +526,7 @@ void MVBuyAndSellController::sendOrder(const kit::Json& params, OrderTruth::Orde
             if (buying) MVTradeTool::postCreatBuyWithParam(params, answered, nullptr);
             else MVTradeTool::postCreatSellWithParam(params, answered, nullptr);
         },
-        OrderTruth::placedCheck(std::move(order)));
+        OrderTruth::placing(order, todaysBefore));
 }
 
 void MVBuyAndSellController::reloadAccount() {

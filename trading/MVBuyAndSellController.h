@@ -140,7 +140,7 @@ private:
     void showTradePwdAlert();
     void placeOrder();
     // Sends the order, today's orders before it having been read.
-    void sendOrder(const kit::Json& params, OrderTruth::Order order);
+    void sendOrder(const kit::Json& params, const OrderTruth::Order& order, const kit::Json& todaysBefore);
     void orderAnswered(const kit::Json& reply);
     // An order went: the next one needs no password until the service asks again.
     void passwordTaken();
@@ -186,6 +186,6 @@ private:
     kit::DelayedCall placing_;
     // The order, from reading today's orders before it until answered, or
     // until today's orders tell whether one that got no reply was placed.
-    InFlight ordering_;
+    InFlight ordering_ = InFlight::ofItsOwn(OrderTruth::kOrderRoad);
     kit::Observation priceSelect_;
 };

@@ -84,7 +84,10 @@ InFlight& MVWithdrawalsController::cancelling(const MVCallBackPageModel& order) 
              }),
              .notDone = kit::weakBind(this, [](MVWithdrawalsController& s, const kit::Json& list) {
                  s.listLoaded(list);
-             })});
+             }),
+             .screen = kit::weakOf(this)});
+        // A cancel settled that this list did not send: the list as it is now.
+        entry->second.reloadWith(kit::weakBind(&MVWithdrawalsController::refreshData, this));
     }
     return entry->second;
 }
@@ -101,7 +104,7 @@ void MVWithdrawalsController::withdrawals(const MVCallBackPageModel& order) {
                 kit::weakBind(this, [entrustNo, id](MVWithdrawalsController& s) { s.cancelAccepted(entrustNo, id); }),
                 nullptr);
         },
-        OrderTruth::cancelCheck(entrustNo));
+        OrderTruth::cancelling(entrustNo, order.stockName));
 }
 
 void MVWithdrawalsController::cancelAccepted(const std::string& entrustNo, const std::string& id) {

@@ -19,6 +19,23 @@ const RecordTruth::Identity& orderIdentity() {
     return identity;
 }
 
+// The order the terms kept describe.
+Order orderOf(const kit::Json& terms, const kit::Json& before) {
+    Order order;
+    order.stockCode = text(terms, "stockCode");
+    order.buying = kit::boolValue(kit::valueForKey(terms, "buying"));
+    order.price = kit::Decimal::parse(text(terms, "price"));
+    order.shares = kit::integerValue(kit::valueForKey(terms, "shares"));
+    order.listedBefore = RecordTruth::listedFrom(before);
+    return order;
+}
+
+// The stock as a person knows it: its name, else its code.
+std::string nameOf(const kit::Json& terms) {
+    const std::string name = text(terms, "stockName");
+    return name.empty() ? text(terms, "stockCode") : name;
+}
+
 }  // namespace
 
 RecordTruth::Listed listed(const kit::Json& todaysOrders) {
@@ -39,18 +56,14 @@ kit::Json placed(const kit::Json& todaysOrders, const Order& order) {
     return nullptr;
 }
 
-InFlight::Check placedCheck(Order order) {
-    return [order = std::move(order)](const InFlight::Answer& answer) {
-        MVTradeTool::readEntrustsToday(
-            [order, answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-                // A list that is not there tells nothing.
-                const kit::Json todays = kit::valueForKey(reply, "data");
-                if (!todays.is_array()) return;
-                const kit::Json found = placed(todays, order);
-                answer(found.is_null() ? InFlight::Verdict::NotDone : InFlight::Verdict::Done, found);
-            },
-            nullptr);
-    };
+PendingRequests::Request placing(const Order& order, const kit::Json& todaysBefore) {
+    return {kOrderRoad,
+            {{"stockCode", order.stockCode},
+             {"stockName", order.stockName},
+             {"buying", order.buying},
+             {"price", order.price.toString(2)},
+             {"shares", order.shares}},
+            RecordTruth::toJson(listed(todaysBefore))};
 }
 
 bool cancelTaken(const kit::Json& cancellable, const std::string& entrustNo) {
@@ -64,19 +77,47 @@ bool cancelTaken(const kit::Json& cancellable, const std::string& entrustNo) {
     return true;
 }
 
-InFlight::Check cancelCheck(std::string entrustNo) {
-    return [entrustNo = std::move(entrustNo)](const InFlight::Answer& answer) {
-        MVTradeTool::readCallBackPage(
-            [entrustNo, answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-                const kit::Json cancellable = kit::valueForKey(reply, "data");
-                if (!cancellable.is_array()) return;
-                const bool taken = cancelTaken(cancellable, entrustNo);
-                answer(taken ? InFlight::Verdict::Done : InFlight::Verdict::NotDone, reply);
-            },
-            nullptr);
-    };
+PendingRequests::Request cancelling(const std::string& entrustNo, const std::string& stockName) {
+    return {kCancelRoad, {{"entrustNo", entrustNo}, {"stockName", stockName}}};
 }
 
 std::string cancelSubject(const std::string& entrustNo) { return "order-cancel:" + entrustNo; }
+
+void addRoads() {
+    using Judgement = std::optional<PendingRequests::Judgement>;
+    using Verdict = PendingRequests::Verdict;
+    PendingRequests::addRoad(
+        {.name = kOrderRoad,
+         .read = [](const kit::Json&) { MVTradeTool::readEntrustsToday(nullptr, nullptr); },
+         .judge = [](const kit::Json& terms, const kit::Json& before, const std::string& path, const kit::Json& asked,
+                     const kit::Json& reply) -> Judgement {
+             // Today's orders as their own screen opens on them.
+             if (path != "entrustsToday" || kit::integerValue(kit::valueForKey(asked, "page")) != 0) return std::nullopt;
+             // A list that is not there tells nothing.
+             const kit::Json todays = kit::valueForKey(reply, "data");
+             if (!todays.is_array()) return std::nullopt;
+             const kit::Json found = placed(todays, orderOf(terms, before));
+             return PendingRequests::Judgement{found.is_null() ? Verdict::NotDone : Verdict::Done, found};
+         },
+         .describe = [](const kit::Json& terms) {
+             return std::string(kit::boolValue(kit::valueForKey(terms, "buying")) ? "委托买入" : "委托卖出") +
+                    nameOf(terms) + text(terms, "shares") + "股";
+         }});
+    PendingRequests::addRoad(
+        {.name = kCancelRoad,
+         .read = [](const kit::Json&) { MVTradeTool::readCallBackPage(nullptr, nullptr); },
+         .judge = [](const kit::Json& terms, const kit::Json&, const std::string& path, const kit::Json&,
+                     const kit::Json& reply) -> Judgement {
+             if (path != "callBackPage") return std::nullopt;
+             const kit::Json cancellable = kit::valueForKey(reply, "data");
+             if (!cancellable.is_array()) return std::nullopt;
+             const bool taken = cancelTaken(cancellable, text(terms, "entrustNo"));
+             return PendingRequests::Judgement{taken ? Verdict::Done : Verdict::NotDone, reply};
+         },
+         .describe = [](const kit::Json& terms) {
+             const std::string name = nameOf(terms);
+             return name.empty() ? std::string("撤单") : "撤单（" + name + "）";
+         }});
+}
 
 }  // namespace OrderTruth

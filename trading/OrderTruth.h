@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/InFlight.h"
+#include "app/PendingRequests.h"
 #include "app/RecordTruth.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Json.h"
@@ -10,9 +10,14 @@
 // today's orders and the list of orders that can still be cancelled.
 namespace OrderTruth {
 
+// The kinds of request.
+inline constexpr const char* kOrderRoad = "order";
+inline constexpr const char* kCancelRoad = "order-cancel";
+
 // An order as it was sent, and what today's orders listed just before it left.
 struct Order {
     std::string stockCode;
+    std::string stockName;
     bool buying = true;
     kit::Decimal price;
     long long shares = 0;
@@ -26,16 +31,17 @@ RecordTruth::Listed listed(const kit::Json& todaysOrders);
 // one without a number also stamped no earlier than the newest order listed
 // then); null when none. An older order of the same terms is never taken for it.
 kit::Json placed(const kit::Json& todaysOrders, const Order& order);
-// Reads today's orders where their list shows them: Done with the order
-// found, else NotDone; a reply without the list answers nothing.
-InFlight::Check placedCheck(Order order);
+// An order about to leave, with today's orders as they stood just before (a list).
+PendingRequests::Request placing(const Order& order, const kit::Json& todaysBefore);
 
 // A cancel was taken when the cancel list (a list of records) no longer
 // offers the order, or shows it being or having been cancelled.
 bool cancelTaken(const kit::Json& cancellable, const std::string& entrustNo);
-// Reads the cancel list: Done or NotDone, with the list's reply either way;
-// a reply without the list answers nothing.
-InFlight::Check cancelCheck(std::string entrustNo);
+// A cancel of the order of that number (and stock, to name it) about to leave.
+PendingRequests::Request cancelling(const std::string& entrustNo, const std::string& stockName);
+
+// Tells the account's memory how to read these.
+void addRoads();
 
 // The subject of the guards of one order's cancel.
 std::string cancelSubject(const std::string& entrustNo);

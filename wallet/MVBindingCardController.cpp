@@ -61,7 +61,8 @@ void MVBindingCardController::viewDidLoad() {
     buildRows();
     // A binding without a reply: the recharge entry tells whether the account
     // still lacks its card; bound, the chain goes on as after the reply.
-    binding_.settleWith({.done = kit::weakBind(&MVBindingCardController::cardBound, this)});
+    binding_.settleWith({.done = kit::weakBind(&MVBindingCardController::cardBound, this),
+                         .screen = kit::weakOf(this)});
 }
 
 void MVBindingCardController::setNoticeString(std::string notice) {
@@ -312,7 +313,7 @@ void MVBindingCardController::nextStep() {
                                        const kit::Json& reply) { screen.cardBound(reply); }),
                 nullptr);
         },
-        WalletTruth::cardBound());
+        WalletTruth::cardBinding());
 }
 
 void MVBindingCardController::cardBound(const kit::Json& reply) {

@@ -9,6 +9,7 @@
 #include "account/MVInputWithImgCell.h"
 #include "account/MVSmsCell.h"
 #include "app/InFlight.h"
+#include "wallet/WalletTruth.h"
 #include "app/MVBaseTableViewController.h"
 #include "app/MVIconCell.h"
 #include "app/MVNextButton.h"
@@ -116,5 +117,5 @@ private:
     std::shared_ptr<kit::View> phoneHeader_;
     std::shared_ptr<kit::StaticTable> table_;
     // The card's code request or its binding, from sending until answered.
-    InFlight binding_;
+    InFlight binding_ = InFlight::ofItsOwn(WalletTruth::kCardBindingRoad);
 };

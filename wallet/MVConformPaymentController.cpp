@@ -83,9 +83,11 @@ void MVConformPaymentController::viewDidLoad() {
     smsCell_->justBeginTimer();
     // A confirmation without a reply whose order was taken (in progress or
     // decided): the progress screen follows it to its end, as after a reply.
-    sending_.settleWith({.done = kit::weakBind(this, [](MVConformPaymentController& screen) {
-        screen.verified(kit::Json{{"success", true}});
-    })});
+    sending_.settleWith({.done = kit::weakBind(this,
+                                               [](MVConformPaymentController& screen) {
+                                                   screen.verified(kit::Json{{"success", true}});
+                                               }),
+                         .screen = kit::weakOf(this)});
 }
 
 void MVConformPaymentController::viewWillAppear(bool animated) {
@@ -168,7 +170,7 @@ void MVConformPaymentController::dealOrders() {
                                        const kit::Json& reply) { screen.verified(reply); }),
                 nullptr);
         },
-        WalletTruth::orderTaken(orderId_));
+        WalletTruth::rechargeConfirmation(orderId_, rechargeModel_ ? rechargeModel_->buyAmount : std::string()));
     param.clear();
 }
 

@@ -7,6 +7,7 @@
 #include "account/MVSmsCellDelegate.h"
 #include "account/MVUserModel.h"
 #include "app/InFlight.h"
+#include "wallet/WalletTruth.h"
 #include "app/MVBaseTableViewController.h"
 #include "app/MVIconCell.h"
 #include "app/MVTextField.h"
@@ -90,5 +91,5 @@ private:
     std::shared_ptr<kit::TapGestureRecognizer> backgroundTap_;
     std::weak_ptr<MVTradePwdAlertView> tradePwdAlertView_;
     // The confirmation, or the new order a resent code makes, from sending until answered.
-    InFlight sending_;
+    InFlight sending_ = InFlight::ofItsOwn(WalletTruth::kRechargeConfirmationRoad);
 };

@@ -121,7 +121,8 @@ void MVEnchashmentController::viewDidLoad() {
     sending_.settleWith({.done = kit::weakBind(this, [](MVEnchashmentController& screen) {
                              screen.withdrawReplied(kit::Json{{"success", true}});
                          }),
-                         .notDone = kit::weakBind(&MVEnchashmentController::getWithdrawInfoWithRequest, this)});
+                         .notDone = kit::weakBind(&MVEnchashmentController::getWithdrawInfoWithRequest, this),
+                         .screen = kit::weakOf(this)});
     showWithdrawInfo();
     getWithdrawInfoWithRequest();
 }
@@ -330,24 +331,22 @@ void MVEnchashmentController::dealOrders() {
     // The records just before the withdrawal leaves: should its reply be lost,
     // a withdrawal of the same sum among them is never taken for it. Records
     // that cannot be read send nothing, and the next press reads them again.
-    WalletTruth::Movement movement{.tradeType = WalletTruth::kWithdrawal, .amount = kit::Decimal::parse(sentAmount_)};
     sending_.readFirst(
         [&] {
             MVUserTool::readWalletRecords(
                 1,
-                kit::weakBind(this, [param, movement](MVEnchashmentController& screen,
-                                                      const ZTHTTPClient::OperationPtr&, const kit::Json& reply) mutable {
+                kit::weakBind(this, [param](MVEnchashmentController& screen, const ZTHTTPClient::OperationPtr&,
+                                            const kit::Json& reply) {
                     const kit::Json records = WalletTruth::recordsOf(reply);
                     if (!records.is_array()) return;
-                    movement.listedBefore = WalletTruth::listed(records);
-                    screen.sendWithdrawal(param, std::move(movement));
+                    screen.sendWithdrawal(param, records);
                 }),
                 nullptr);
         },
         kNotSentNotice);
 }
 
-void MVEnchashmentController::sendWithdrawal(const kit::Json& param, WalletTruth::Movement movement) {
+void MVEnchashmentController::sendWithdrawal(const kit::Json& param, const kit::Json& recordsBefore) {
     if (sending_.busy()) return;
     sending_.send(
         [&] {
@@ -357,7 +356,8 @@ void MVEnchashmentController::sendWithdrawal(const kit::Json& param, WalletTruth
                                        const kit::Json& reply) { screen.withdrawReplied(reply); }),
                 nullptr);
         },
-        WalletTruth::recorded(std::move(movement)));
+        WalletTruth::withdrawal(kit::Decimal::parse(kit::textOfValue(kit::valueForKey(param, "amount"))),
+                                recordsBefore));
 }
 
 void MVEnchashmentController::withdrawReplied(const kit::Json& reply) {

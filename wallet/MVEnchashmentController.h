@@ -80,7 +80,7 @@ private:
     void loadWithdrawInfo(bool keepAmount);
     void showWithdrawInfo(bool keepAmount = false);
     void placeNoteLine();
-    void sendWithdrawal(const kit::Json& param, WalletTruth::Movement movement);
+    void sendWithdrawal(const kit::Json& param, const kit::Json& recordsBefore);
     void withdrawReplied(const kit::Json& reply);
 
     std::string tradePassword_;
@@ -101,7 +101,7 @@ private:
     // The amount checked and sent, kept for the result shown after the reply.
     std::string sentAmount_;
     // A withdrawal is on its way: the button and the prompt wait for its reply.
-    InFlight sending_;
+    InFlight sending_ = InFlight::ofItsOwn(WalletTruth::kWithdrawalRoad);
     kit::DelayedCall preview_;
     kit::Observation textChange_;
 };

@@ -1,18 +1,23 @@
 #pragma once
 #include <string>
 
-#include "app/InFlight.h"
+#include "app/PendingRequests.h"
 #include "app/RecordTruth.h"
 #include "kit/foundation/Decimal.h"
 #include "kit/foundation/Json.h"
 
-// What tells whether a wallet request that got no reply went through: the
+// What tells whether a wallet request whose reply was lost went through: the
 // wallet records, a recharge order's status, the account's next step.
 namespace WalletTruth {
 
 // The wallet records' kinds.
 inline constexpr int kRecharge = 1;
 inline constexpr int kWithdrawal = 2;
+
+// The kinds of request.
+inline constexpr const char* kWithdrawalRoad = "withdrawal";
+inline constexpr const char* kRechargeConfirmationRoad = "recharge-confirmation";
+inline constexpr const char* kCardBindingRoad = "card-binding";
 
 // A movement as it was asked for, and what the first page of the records
 // listed just before it left.
@@ -31,19 +36,19 @@ RecordTruth::Listed listed(const kit::Json& records);
 // listed then; null when none. An older movement of the same sum is never
 // taken for it.
 kit::Json recordOf(const kit::Json& records, const Movement& movement);
-// Reads the first page of the records: Done with the record, else NotDone;
-// a page without its list answers nothing.
-InFlight::Check recorded(Movement movement);
 // The list of a records page reply.
 kit::Json recordsOf(const kit::Json& reply);
 
-// Reads the order's status: taken (in progress or decided) is Done, still
-// waiting for its payment (0) NotDone, with the status reply either way; any
-// other status says nothing.
-InFlight::Check orderTaken(std::string orderId);
+// A withdrawal of `amount` about to leave, with the first page of the records
+// as it stood just before (a list).
+PendingRequests::Request withdrawal(const kit::Decimal& amount, const kit::Json& recordsBefore);
+// The confirmation of a recharge order of `amount` yuan: taken (in progress
+// or decided) is done, still waiting for its payment not.
+PendingRequests::Request rechargeConfirmation(const std::string& orderId, const std::string& amount);
+// A card binding: an account that no longer lacks its bank card has it bound.
+PendingRequests::Request cardBinding();
 
-// Reads the recharge entry: an account that no longer lacks its bank card has
-// it bound (Done), else NotDone; with the entry's reply either way.
-InFlight::Check cardBound();
+// Tells the account's memory how to read these.
+void addRoads();
 
 }  // namespace WalletTruth

@@ -17,8 +17,7 @@ namespace kit {
 
 namespace {
 
-constexpr const char* kFileName = "defaults.json";
-constexpr const char* kTempPrefix = "defaults.json.tmp-";
+constexpr const char* kTempSuffix = ".tmp-";
 constexpr double kWriteBehindSeconds = 1.0;
 
 // Strings that are not valid UTF-8 are stored with replacement characters rather than lost.
@@ -68,10 +67,10 @@ bool readAll(const std::string& path, std::string& out, int& error) {
 }
 
 // Temporary files left by a writer that died before its rename.
-void removeStaleTemps(const std::string& folder) {
+void removeStaleTemps(const std::string& folder, const std::string& fileName) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
-    const std::string prefix = kTempPrefix;
+    const std::string prefix = fileName + kTempSuffix;
     while (dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name.compare(0, prefix.size(), prefix) == 0) ::unlink((folder + "/" + name).c_str());
@@ -98,10 +97,11 @@ struct UserDefaults::WriteBehind {
 
 UserDefaults::UserDefaults() : writeBehind_(std::make_shared<WriteBehind>(WriteBehind{this, {}, nullptr, 0})) {}
 
-UserDefaults::UserDefaults(const std::string& folder) : UserDefaults() {
+UserDefaults::UserDefaults(const std::string& folder, std::string fileName) : UserDefaults() {
     folder_ = folder.empty() ? std::string(".") : folder;
+    fileName_ = std::move(fileName);
     ensureDirectory(folder_);
-    removeStaleTemps(folder_);
+    removeStaleTemps(folder_, fileName_);
     load();
 }
 
@@ -110,7 +110,7 @@ UserDefaults::~UserDefaults() {
     if (dirty_) writeFile();
 }
 
-std::string UserDefaults::filePath() const { return folder_.empty() ? std::string() : folder_ + "/" + kFileName; }
+std::string UserDefaults::filePath() const { return folder_.empty() ? std::string() : folder_ + "/" + fileName_; }
 
 void UserDefaults::load() {
     const std::string path = filePath();
@@ -241,7 +241,7 @@ bool UserDefaults::writeFile() {
     if (readError_) return false;
     ensureDirectory(folder_);
     const std::string path = filePath();
-    std::string tmpl = folder_ + "/" + kTempPrefix + "XXXXXX";
+    std::string tmpl = folder_ + "/" + fileName_ + kTempSuffix + "XXXXXX";
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) return false;
     // The object as dump() writes it, from the texts kept since each value was set.

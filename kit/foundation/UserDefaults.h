@@ -17,10 +17,13 @@ namespace kit {
 class UserDefaults {
 public:
     UserDefaults();                                 // in memory, never written
-    explicit UserDefaults(const std::string& folder);  // file-backed; folder created 0700
+    // File-backed, in `fileName` of `folder` (created 0700).
+    explicit UserDefaults(const std::string& folder, std::string fileName = kFileName);
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
+
+    static constexpr const char* kFileName = "defaults.json";
 
     static UserDefaults& standard();                // the process's store (in memory until set)
     static std::shared_ptr<UserDefaults> standardPtr();
@@ -59,6 +62,7 @@ private:
     bool writeFile();
 
     std::string folder_;
+    std::string fileName_ = kFileName;
     std::string movedAside_;
     int readError_ = 0;
     Json values_ = Json::object();

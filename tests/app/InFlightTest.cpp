@@ -1,5 +1,7 @@
 // A request in flight on the road: how long it holds its control, which
 // endings leave its outcome unknown, and how the truth settles it.
+// The account's memory itself (on disk, a relaunch, another account) is
+// PendingRequestsTest's.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -23,28 +25,39 @@ const kit::Json kOk = {{"success", true}};
 
 class InFlightTest : public RoadFixture {
 protected:
+    void SetUp() override {
+        RoadFixture::SetUp();
+        world->signIn();
+        // An act whose truth is GET "truth": data "done" or "not done"; anything else says nothing.
+        PendingRequests::addRoad(
+            {.name = "act",
+             .read = [this](const kit::Json&) {
+                 ++readings;
+                 MVToolSupport::gated(M::GET, MVToolSupport::url("truth"), {}, nullptr, nullptr,
+                                      MVToolSupport::Indicator::Silent);
+             },
+             .judge = [](const kit::Json&, const kit::Json&, const std::string& path, const kit::Json&,
+                         const kit::Json& reply) -> std::optional<PendingRequests::Judgement> {
+                 const kit::Json data = reply.value("data", kit::Json());
+                 if (path != "truth") return std::nullopt;
+                 if (data == "done") return PendingRequests::Judgement{InFlight::Verdict::Done, data};
+                 if (data == "not done") return PendingRequests::Judgement{InFlight::Verdict::NotDone, data};
+                 return std::nullopt;
+             },
+             .describe = [](const kit::Json&) { return std::string("操作"); }});
+    }
     void TearDown() override { ZTHTTPClient::setTimeoutSeconds(0); }
 
-    // Sends a gated POST of "act" as `sending`'s request. Its truth is GET
-    // "truth": data "done" or "not done"; anything else says nothing.
-    void sendAct(InFlight& sending, RoadCalls& calls) {
+    // Sends a gated POST of "act" as `sending`'s request.
+    void sendAct(InFlight& sending, RoadCalls& calls, const kit::Json& terms = kit::Json::object()) {
         sending.send([&] { MVToolSupport::gated(M::POST, MVToolSupport::url("act"), {}, calls.success(), calls.failure()); },
-                     [this](const InFlight::Answer& answer) {
-                         ++readings;
-                         MVToolSupport::gated(
-                             M::GET, MVToolSupport::url("truth"), {},
-                             [answer](const ZTHTTPClient::OperationPtr&, const kit::Json& reply) {
-                                 const kit::Json data = reply.value("data", kit::Json());
-                                 if (data == "done") answer(InFlight::Verdict::Done, data);
-                                 if (data == "not done") answer(InFlight::Verdict::NotDone, data);
-                             },
-                             nullptr);
-                     });
+                     {.road = "act", .terms = terms});
     }
     // A guard whose settlement counts what it hears.
     void listen(InFlight& guard) {
         guard.settleWith({.done = [this](const kit::Json& truth) { heard.push_back("done " + truth.dump()); },
                           .notDone = [this](const kit::Json&) { heard.push_back("not done"); }});
+        guard.reloadWith([this] { heard.push_back("reload"); });
     }
     int readings = 0;
     std::vector<std::string> heard;
@@ -65,7 +78,7 @@ TEST_F(InFlightTest, HoldsUntilAnsweredInAnyWay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        InFlight sending;
+        InFlight sending("acts");
         RoadCalls calls;
         server.route("POST", "act", c.reply);
         sendAct(sending, calls);
@@ -263,30 +276,33 @@ TEST_F(InFlightTest, TheTruthSettlesAnUnknownOutcome) {
 }
 
 // A request found not done after its reply was lost may still turn up (a
-// service that finished it later still): the next press looks for it before
-// anything else. Found, it is the success it was and the press sends
-// nothing; still not there, the press runs again and may send; a look that
-// gets no answer sends nothing, and the press after it looks again.
+// service that finished it later still): while it is in doubt, a press looks
+// for it before anything else. Found, it is told by name, the screens show
+// their figures afresh and the press sends nothing; still not there, the
+// press runs again and may send; a look that gets no answer sends nothing,
+// and the press after it looks again. Sending the same again puts the
+// earlier one out of mind.
 TEST_F(InFlightTest, APressLooksForARequestFoundNotDoneBeforeSendingAgain) {
     struct Case {
         const char* what;
         std::vector<StubReply> looks;  // what each press's look reads
         std::vector<std::string> heard;
         int pressesRun;  // times the press ran again
+        const char* notice;
     };
     const auto says = [](const char* data) { return StubReply::json({{"success", true}, {"data", data}}); };
     const Case cases[] = {
-        {"turned up", {says("done")}, {"not done", "done \"done\""}, 0},
-        {"still not there", {says("not done")}, {"not done"}, 1},
-        {"no answer, then still not there", {StubReply::dropped(), says("not done")}, {"not done"}, 1},
+        {"turned up", {says("done")}, {"not done", "reload"}, 0, "上一笔操作已提交"},
+        {"still not there", {says("not done")}, {"not done"}, 1, ""},
+        {"no answer, then still not there", {StubReply::dropped(), says("not done")}, {"not done"}, 1, ""},
     };
-    server.route("POST", "act", StubReply::dropped());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.clearLog();
+        server.route("POST", "act", StubReply::dropped());
         server.route("GET", "truth", says("not done"));
         heard.clear();
-        InFlight sending;
+        InFlight sending(c.what);
         listen(sending);
         RoadCalls calls;
         sendAct(sending, calls);
@@ -294,28 +310,105 @@ TEST_F(InFlightTest, APressLooksForARequestFoundNotDoneBeforeSendingAgain) {
         ASSERT_EQ(heard, std::vector<std::string>{"not done"});
         settle(3);
 
+        // The press that runs again sends the same, and is answered.
+        server.route("POST", "act", StubReply::json(kOk));
         int pressesRun = 0;
+        const auto press = [&] {
+            ++pressesRun;
+            sendAct(sending, calls);
+        };
         for (const auto& look : c.looks) {
             const std::size_t truths = requestsTo("GET", "truth");
             server.route("GET", "truth", look);
-            EXPECT_FALSE(sending.mayStart([&] { ++pressesRun; }));
+            EXPECT_FALSE(sending.mayStart(press));
             EXPECT_TRUE(sending.busy());
             settle(0);
             EXPECT_GT(requestsTo("GET", "truth"), truths);
+            settle(1);
+            if (&look == &c.looks.back()) EXPECT_EQ(noticeText(), c.notice);
             settle(3);
         }
         EXPECT_EQ(heard, c.heard);
         EXPECT_EQ(pressesRun, c.pressesRun);
-        EXPECT_EQ(requestsTo("POST", "act"), 1u);
-        // Looked at once and settled: the next press sends at once.
+        EXPECT_EQ(requestsTo("POST", "act"), 1u + c.pressesRun);
+        // Settled, or sent again: the next press sends at once.
         EXPECT_TRUE(sending.mayStart());
+        EXPECT_TRUE(PendingRequests::shared().outstanding(c.what).empty());
         settle(3);
     }
 }
 
+// A request in doubt is still looked for, by every fresh reply of its list
+// and every kLookEvery, until kDoubtFor after the loss; one of other terms
+// sent meanwhile does not put it out of mind. Found, it is told once.
+TEST_F(InFlightTest, ARequestInDoubtIsFoundWhereverItsListIsRead) {
+    server.route("POST", "act", StubReply::dropped());
+    server.route("GET", "truth", StubReply::json({{"success", true}, {"data", "not done"}}));
+    InFlight sending("doubt");
+    listen(sending);
+    RoadCalls calls;
+    sendAct(sending, calls, {{"sum", 1}});
+    settle(InFlight::kConfirmAfter);
+    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+    settle(3);
+
+    // Another act of other terms goes; the first is still in doubt.
+    server.route("POST", "act", StubReply::json(kOk));
+    int again = 0;
+    EXPECT_FALSE(sending.mayStart([&] {
+        ++again;
+        sendAct(sending, calls, {{"sum", 2}});
+    }));
+    settle(3);
+    ASSERT_EQ(again, 1);
+    EXPECT_EQ(requestsTo("POST", "act"), 2u);
+    ASSERT_EQ(PendingRequests::shared().outstanding("doubt").size(), 1u);
+
+    // Looked for every minute while nobody reads the list.
+    std::size_t truths = requestsTo("GET", "truth");
+    settle(PendingRequests::kLookEvery);
+    EXPECT_EQ(requestsTo("GET", "truth"), truths + 1);
+
+    // The service finished it after all: the next read of the list, by anyone, tells it once.
+    server.route("GET", "truth", StubReply::json({{"success", true}, {"data", "done"}}));
+    heard.clear();
+    MVToolSupport::gated(M::GET, MVToolSupport::url("truth"), {}, nullptr, nullptr, MVToolSupport::Indicator::Silent);
+    settle(1);
+    EXPECT_EQ(noticeText(), "上一笔操作已提交");
+    EXPECT_EQ(heard, std::vector<std::string>{"reload"});
+    EXPECT_TRUE(PendingRequests::shared().outstanding("doubt").empty());
+    settle(3);
+    truths = requestsTo("GET", "truth");
+    settle(PendingRequests::kLookEvery * 2);
+    EXPECT_EQ(requestsTo("GET", "truth"), truths);
+    EXPECT_TRUE(notices().empty());
+}
+
+// Not found for the whole of kDoubtFor: then it is out of mind.
+TEST_F(InFlightTest, ARequestInDoubtIsLookedForOnlySoLong) {
+    server.route("POST", "act", StubReply::dropped());
+    server.route("GET", "truth", StubReply::json({{"success", true}, {"data", "not done"}}));
+    InFlight sending("doubt");
+    RoadCalls calls;
+    sendAct(sending, calls);
+    settle(InFlight::kConfirmAfter);
+    const std::size_t truths = requestsTo("GET", "truth");
+    for (double t = InFlight::kConfirmAfter; t < PendingRequests::kDoubtFor + PendingRequests::kLookEvery;
+         t += PendingRequests::kLookEvery)
+        settle(PendingRequests::kLookEvery);
+    const auto looks = requestsTo("GET", "truth") - truths;
+    EXPECT_GE(looks, 8u);
+    EXPECT_LE(looks, 10u);
+    EXPECT_TRUE(PendingRequests::shared().outstanding("doubt").empty());
+    settle(PendingRequests::kLookEvery * 2);
+    EXPECT_EQ(requestsTo("GET", "truth") - truths, looks);
+    EXPECT_TRUE(sending.mayStart());
+}
+
 // Guards of one subject share what is out, whichever screen sent it; the
-// verdict goes to the sender, or to the newest guard of its request left
-// when it is gone.
+// verdict goes to the screen that sent, or, with it gone, is told by name
+// while the screens of the subject show their figures afresh. An outcome
+// still unknown outlives every screen of its subject: it is the account's.
 TEST_F(InFlightTest, AGuardFollowsItsSubjectNotItsScreen) {
     std::promise<void> answer;
     server.route("POST", "act", StubReply::dropped().heldUntil(answer.get_future().share()));
@@ -331,18 +424,21 @@ TEST_F(InFlightTest, AGuardFollowsItsSubjectNotItsScreen) {
     InFlight again("loan:7");
     InFlight other("loan:8");
     std::vector<std::string> heardAgain;
-    again.settleWith({.done = [&](const kit::Json&) { heardAgain.push_back("done"); }});
+    again.settleWith({.done = [&](const kit::Json&) { heardAgain.push_back("done"); },
+                      .notDone = [&](const kit::Json&) { heardAgain.push_back("figures"); }});
     EXPECT_TRUE(again.busy());
     EXPECT_FALSE(again.mayStart());
     EXPECT_FALSE(other.busy());
 
     answer.set_value();
-    settle(0);
-    EXPECT_EQ(heardAgain, std::vector<std::string>{"done"});
+    settle(1);
+    EXPECT_EQ(heardAgain, std::vector<std::string>{"figures"});
+    EXPECT_EQ(noticeText(), "上一笔操作已提交");
     EXPECT_TRUE(heard.empty());
     EXPECT_FALSE(again.busy());
+    settle(3);
 
-    // An outcome the truth leaves unknown ends with the last screen of its subject.
+    // An outcome the truth leaves unknown stays when the last screen of its subject goes.
     server.route("POST", "act", StubReply::dropped());
     server.route("GET", "truth", StubReply::json(kOk));
     {
@@ -352,14 +448,15 @@ TEST_F(InFlightTest, AGuardFollowsItsSubjectNotItsScreen) {
         EXPECT_TRUE(leaving.busy());
     }
     InFlight back("loan:9");
-    EXPECT_FALSE(back.busy());
-    EXPECT_TRUE(back.mayStart());
+    EXPECT_TRUE(back.busy());
+    EXPECT_FALSE(back.mayStart());
+    EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
 }
 
 // A verdict is heard only as the request it is about. With the screen that
-// sent gone, the newest guard of that request on the subject hears it; with
-// none left, the screens of the subject only reload, and a guard of another
-// request (the cancel beside a renewal) hears nothing.
+// sent gone, the request is told by name and the screens of that request on
+// the subject show their figures afresh, a new one included; a guard of
+// another request (the cancel beside a renewal) hears nothing.
 TEST_F(InFlightTest, AVerdictIsHeardOnlyAsItsOwnRequest) {
     struct Case {
         const char* what;
@@ -370,43 +467,46 @@ TEST_F(InFlightTest, AVerdictIsHeardOnlyAsItsOwnRequest) {
         const char* notice;
     };
     const Case cases[] = {
-        {"done, no screen of the request", "done", false, {}, 2, InFlight::kUnknownNotice},
-        {"not done, no screen of the request", "not done", false, {}, 2, InFlight::kNotDoneNotice},
-        {"done, a new screen of the request", "done", true, {"done"}, 0, InFlight::kUnknownNotice},
-        {"not done, a new screen of the request", "not done", true, {"not done"}, 0, InFlight::kNotDoneNotice},
+        {"done, no screen of the request", "done", false, {}, 1, "上一笔操作已提交"},
+        {"not done, no screen of the request", "not done", false, {}, 1, "上一笔操作未成功，可以重新提交"},
+        {"done, a new screen of the request", "done", true, {"figures"}, 1, "上一笔操作已提交"},
+        {"not done, a new screen of the request", "not done", true, {"figures"}, 1, "上一笔操作未成功，可以重新提交"},
     };
+    int loan = 7;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string subject = "loan:" + std::to_string(loan++);
         std::promise<void> answer;
         server.route("POST", "act", StubReply::dropped().heldUntil(answer.get_future().share()));
         server.route("GET", "truth", StubReply::json({{"success", true}, {"data", c.truth}}));
         RoadCalls calls;
-        auto renewal = std::make_unique<InFlight>("loan:7", "renewal");
+        auto renewal = std::make_unique<InFlight>(subject, "renewal");
         listen(*renewal);
         // The detail beneath: a cancel and a repayment of the same loan, the first reloading the screen.
-        InFlight cancel("loan:7", "cancel");
-        InFlight repayment("loan:7", "repayment");
+        InFlight cancel(subject, "cancel");
+        InFlight repayment(subject, "repayment");
         std::vector<std::string> cancelHeard, heardByIt;
         int reloads = 0;
         cancel.settleWith({.done = [&](const kit::Json&) { cancelHeard.push_back("done"); },
                            .notDone = [&](const kit::Json&) { cancelHeard.push_back("not done"); }});
         cancel.reloadWith([&] { ++reloads; });
         repayment.settleWith({.done = [&](const kit::Json&) { cancelHeard.push_back("repaid"); }});
-        // Another screen of the subject that reloads too.
-        InFlight elsewhere("loan:7", "repayment");
+        // Another screen of the renewal, beneath, that reloads.
+        InFlight elsewhere(subject, "renewal");
         elsewhere.reloadWith([&] { ++reloads; });
         sendAct(*renewal, calls);
         ASSERT_TRUE(answerUntil([&] { return requestsTo("POST", "act") > 0; }));
         renewal.reset();
         std::unique_ptr<InFlight> again;
         if (c.anotherOfTheRequest) {
-            again = std::make_unique<InFlight>("loan:7", "renewal");
+            again = std::make_unique<InFlight>(subject, "renewal");
             again->settleWith({.done = [&](const kit::Json&) { heardByIt.push_back("done"); },
-                               .notDone = [&](const kit::Json&) { heardByIt.push_back("not done"); }});
+                               .notDone = [&](const kit::Json&) { heardByIt.push_back("figures"); }});
         }
         answer.set_value();
         settle(0);
         if (c.truth == std::string("not done")) settle(InFlight::kConfirmAfter);
+        settle(1);
         EXPECT_EQ(noticeText(), c.notice);
         EXPECT_TRUE(cancelHeard.empty());
         EXPECT_TRUE(heard.empty());
@@ -423,7 +523,7 @@ TEST_F(InFlightTest, AVerdictIsHeardOnlyAsItsOwnRequest) {
 // control at once.
 TEST_F(InFlightTest, AnUnreadableOutcomeIsToldAndFreesTheControl) {
     server.route("POST", "act", StubReply::dropped());
-    InFlight sending;
+    InFlight sending("recharge order");
     listen(sending);
     RoadCalls calls;
     sending.send([&] { MVToolSupport::gated(M::POST, MVToolSupport::url("act"), {}, calls.success(), calls.failure()); },

@@ -88,10 +88,24 @@ protected:
         std::lock_guard lock(served_->mutex);
         served_->loan = record;
     }
-    // My financing as it stood before the press (what the list showed last), and as it stands now.
+    // My financing as it stood before the press, and as it stands once the request arrived.
     void serveLoans(const kit::Json& before, const kit::Json& now) {
         defaults().set("LoansPage", loansReply(before));
-        world->server.route("GET", "loans", StubReply::json(loansReply(now)));
+        std::lock_guard lock(served_->mutex);
+        served_->loansBefore = loansReply(before);
+        served_->loansNow = loansReply(now);
+    }
+    // The request pressed arrives, and is lost on the way back.
+    void dropArriving(const char* method, const char* path) {
+        {
+            std::lock_guard lock(served_->mutex);
+            served_->arrived = false;
+        }
+        world->server.route(method, path, [served = served_](const standin::LoggedRequest&) {
+            std::lock_guard lock(served->mutex);
+            served->arrived = true;
+            return StubReply::dropped();
+        });
     }
     void SetUp() override {
         LoanTest::SetUp();
@@ -99,6 +113,10 @@ protected:
         world->server.route("GET", "loans/L7", [served = served_](const standin::LoggedRequest&) {
             std::lock_guard lock(served->mutex);
             return StubReply::json(ok(served->loan));
+        });
+        world->server.route("GET", "loans", [served = served_](const standin::LoggedRequest&) {
+            std::lock_guard lock(served->mutex);
+            return StubReply::json(served->arrived ? served->loansNow : served->loansBefore);
         });
         world->server.route("GET", "loans/1/interest", StubReply::json(ok({{"interest", "33.33"}, {"freeTotalFee", "0"}})));
         world->server.route("GET", "loans/2/interest", StubReply::json(ok({{"interest", "75"}, {"freeTotalFee", "0"}})));
@@ -123,6 +141,9 @@ private:
     struct Served {
         std::mutex mutex;
         kit::Json loan;
+        kit::Json loansBefore = loansReply(kit::Json::array());
+        kit::Json loansNow = loansReply(kit::Json::array());
+        bool arrived = false;
     };
     std::shared_ptr<Served> served_ = std::make_shared<Served>();
 };
@@ -217,7 +238,8 @@ std::vector<Road> UnknownOutcomeTest::roads() {
 }
 
 // However late the service carries a request out (before the first look,
-// or only after the look ten seconds on found nothing), one request in all.
+// or only after the look ten seconds on found nothing), one request in all;
+// found only by the press after it was said not done, it is told by name.
 TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHolds) {
     enum class Went { AtOnce, Never, AfterTheSecondLook };
     const std::pair<Went, const char*> ways[] = {
@@ -227,7 +249,7 @@ TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHol
             SCOPED_TRACE(std::string(road.what) + said);
             const bool went = way == Went::AtOnce;
             world->server.clearLog();
-            world->server.route(road.method, road.path, StubReply::dropped());
+            dropArriving(road.method, road.path);
             road.open(*this);
             settle();
             road.truth(*this, went);
@@ -263,8 +285,13 @@ TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHol
             press();
             settle();
             EXPECT_EQ(requestsTo(road.method, road.path), way == Went::Never ? 2u : 1u);
-            if (way == Went::AfterTheSecondLook) road.expectSuccess(*this);
+            // Said not done, then found by the press: told by name.
+            if (way == Went::AfterTheSecondLook) {
+                EXPECT_NE(noticeText().find("已提交"), std::string::npos) << noticeText();
+                EXPECT_EQ(noticeText().rfind("上一笔", 0), 0u) << noticeText();
+            }
             closeScreens();
+            world->forgetUnsettled();
         }
     }
 }
@@ -273,12 +300,11 @@ TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHol
 TEST_F(UnknownOutcomeTest, MyFinancingWithoutItsListTellsNothing) {
     for (const kit::Json& reply : {kit::Json{{"success", true}}, ok({{"loans", nullptr}}), ok({{"loans", {{"id", "N9"}}}})}) {
         SCOPED_TRACE(reply.dump());
-        world->server.route("GET", "loans", StubReply::json(reply));
-        int answers = 0;
-        LoanTruth::made({}, [](const MVLoansModel&) { return true; })(
-            [&](InFlight::Verdict, const kit::Json&) { ++answers; });
-        settle(0);
-        EXPECT_EQ(answers, 0);
+        for (const char* road : {LoanTruth::kSmartLoanRoad, LoanTruth::kDepositLoanRoad, LoanTruth::kCancelRoad})
+            EXPECT_FALSE(PendingRequests::road(road)->judge({{"amount", "1000.00"}, {"margin", "1000.00"}, {"loanId", "N9"}},
+                                                           kit::Json::array(), "loans?status=0,1,3,5,6,7,8", nullptr,
+                                                           reply))
+                << road;
     }
 }
 
@@ -308,9 +334,9 @@ TEST_F(UnknownOutcomeTest, ARenewalStaysUnknownUntilTheLoanAnswers) {
 }
 
 // Leaving the renewal while it is out and opening it again for the same loan:
-// the new screen waits for the first renewal, and its outcome reaches it.
-// (The waiting indicator covers the window meanwhile: the press goes straight
-// to the screen.)
+// the new screen waits for the first renewal, whose outcome is told by name
+// while the new screen shows the loan afresh. (The waiting indicator covers
+// the window meanwhile: the press goes straight to the screen.)
 TEST_F(UnknownOutcomeTest, ARenewalFollowsTheLoanNotTheScreen) {
     std::promise<void> answer;
     world->server.route("POST", "loans/L7/renew_loan", StubReply::dropped().heldUntil(answer.get_future().share()));
@@ -330,11 +356,18 @@ TEST_F(UnknownOutcomeTest, ARenewalFollowsTheLoanNotTheScreen) {
     again->nextBtnClick();
     world->loop.advance(1);
     EXPECT_EQ(requestsTo("POST", "loans/L7/renew_loan"), 1u);
+    const std::size_t terms = requestsTo("GET", "loans/L7/renew_loan");
     answer.set_value();
     settle();
     EXPECT_EQ(requestsTo("POST", "loans/L7/renew_loan"), 1u);
-    world->driver().expectScreen("MVFundraisingController");
-    EXPECT_EQ(nav()->viewControllers().at(nav()->viewControllers().size() - 2), again);
+    EXPECT_EQ(noticeText(), "上一笔续借（配资10,000.00元）已提交");
+    EXPECT_EQ(world->top<MVRenewalEnsureController>(), again);
+    EXPECT_GT(requestsTo("GET", "loans/L7/renew_loan"), terms);
+    // The next press is a new request.
+    settle(kNoticeGone);
+    world->server.route("POST", "loans/L7/renew_loan", StubReply::json(ok({{"tips", {"续借申请已提交"}}})));
+    tapId("nextBtn");
+    EXPECT_EQ(requestsTo("POST", "loans/L7/renew_loan"), 2u);
 }
 
 // A renewal or a repayment whose reply is lost while the user goes back to
@@ -388,9 +421,12 @@ TEST_F(UnknownOutcomeTest, TheDetailBeneathNeverTakesAnotherRequestsVerdictForIt
             EXPECT_FALSE(ensureAlert()) << ensureAlert()->titleLabel()->text();
             world->driver().expectNot("取消订单成功");
             if (!went) settle(InFlight::kConfirmAfter);
+            // Its own screen gone, it is told by name.
+            EXPECT_EQ(noticeText().rfind("上一笔", 0), 0u) << noticeText();
+            EXPECT_NE(noticeText().find(went ? "已提交" : "未成功，可以重新提交"), std::string::npos) << noticeText();
             if (went) world->driver().expect(c.shown);
-            else EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
             closeScreens();
+            world->forgetUnsettled();
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "app/MVNoticeHost.h"
 #include "app/MVWaitingIndicator.h"
+#include "app/PendingRequests.h"
 #include "app/ZTHTTPClient.h"
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/Paths.h"
@@ -38,6 +39,7 @@ void resetSingletons() {
     MVWaitingIndicator::reset();
     MVNoticeHost::setLastWindowProvider({});
     MVStockInfoTool::close();
+    PendingRequests::reset();
 }
 
 }  // namespace
@@ -102,6 +104,12 @@ void AppWorld::show(std::shared_ptr<kit::ViewController> root, bool inNavigation
     window_->setRootViewController(std::move(root));
     window_->makeKeyAndVisible();
     attachDriver();
+}
+
+void AppWorld::forgetUnsettled() {
+    PendingRequests::reset();
+    std::error_code ec;
+    std::filesystem::remove(kit::Paths::dataDir() + "/" + PendingRequests::kFileName, ec);
 }
 
 void AppWorld::signIn(const std::string& token, const std::string& cell) {

@@ -54,6 +54,10 @@ public:
     // Ends the running application or screen: window, delegate, singletons.
     void quit();
 
+    // Forgets every request the account's memory holds, on disk too: a fresh
+    // start for the next case of a table.
+    void forgetUnsettled();
+
     // Stores a signed-in user ("user") with that token.
     void signIn(const std::string& token = "token-1", const std::string& cell = "13812345678");
     // A user the demo service knows by number, whose codes stay in the service.

@@ -19,6 +19,10 @@ inline std::vector<std::pair<LateFinish, const char*>> lateFinishes() {
             {LateFinish::AfterTheSecondLook, "carried out after the second look, pressed again later"}};
 }
 
+// Whether the screen that sent shows the success as its own: not once it
+// said the request was not done, when a press finds it and it is told by name.
+inline bool shownAsItsOwn(LateFinish when) { return when != LateFinish::AfterTheSecondLook; }
+
 // Plays `when` out from the moment the request was told unknown: `finish`
 // carries it out on the service, `press` is the user's retry.
 inline void playLateFinish(AppWorld& world, LateFinish when, const std::function<void()>& finish,

@@ -222,8 +222,9 @@ TEST_F(UnknownOutcomeTest, AnOrderIsFoundHoweverFarBehindTheServiceStampsIt) {
 
 // A service that places an order only after its time-out has ended the
 // request: not listed at once is no verdict. Listed by the reading some
-// seconds later, by a press meanwhile, or by the press after that reading
-// found nothing, it is the success it was; one order in all. The service's
+// seconds later or by a press meanwhile, it is the success it was; found by
+// the press after that reading said it was not done, it is told by name and
+// the press sends nothing; one order in all. The service's
 // number tells it from the orders listed before, however it is stamped (a
 // server whose clock runs behind another's, a clock set back).
 TEST_F(UnknownOutcomeTest, AnOrderTheServiceFinishesAfterTheTimeOutIsPlacedOnce) {
@@ -256,13 +257,20 @@ TEST_F(UnknownOutcomeTest, AnOrderTheServiceFinishesAfterTheTimeOutIsPlacedOnce)
             world->driver().expectNot("委托挂单成功");
             apptest::playLateFinish(*world, c.when, finish, [this] { press(); }, kNoticeGone);
             settle(0);
-            world->driver().expect("委托挂单成功");
+            if (apptest::shownAsItsOwn(c.when)) {
+                world->driver().expect("委托挂单成功");
+            } else {
+                settle(1);
+                EXPECT_EQ(noticeText(), std::string("上一笔委托") + (buying ? "买入" : "卖出") + "浦发银行100股已提交");
+                world->driver().expectNot("委托挂单成功");
+            }
             settle(InFlight::kConfirmAfter);
             EXPECT_EQ(orders(buying), before + 1);
             late.set_value();
             closeAlerts();
             nav()->popToRootViewControllerAnimated(false);
             settle();
+            world->forgetUnsettled();
         }
     }
 }
@@ -360,11 +368,8 @@ TEST_F(UnknownOutcomeTest, ACancelListWithoutItsListTellsNothing) {
     for (const kit::Json& reply : {kit::Json{{"success", true}}, kit::Json{{"success", true}, {"data", nullptr}},
                                    kit::Json{{"success", true}, {"data", {{"page", 0}}}}}) {
         SCOPED_TRACE(reply.dump());
-        world->server.route("GET", "callBackPage", StubReply::json(reply));
-        int answers = 0;
-        OrderTruth::cancelCheck("E1")([&](InFlight::Verdict, const kit::Json&) { ++answers; });
-        settle(0);
-        EXPECT_EQ(answers, 0);
+        EXPECT_FALSE(PendingRequests::road(OrderTruth::kCancelRoad)
+                         ->judge({{"entrustNo", "E1"}}, nullptr, "callBackPage", nullptr, reply));
     }
 }
 

@@ -335,6 +335,7 @@ TEST_F(RechargeConfirmTest, AConfirmationWithoutAReplyFollowsTheOrdersStatus) {
         }
         root->dismissViewControllerAnimated(false);
         settle(3);
+        world->forgetUnsettled();
     }
 }
 

@@ -124,6 +124,7 @@ protected:
     void closeScreens() {
         if (root->presentedViewController()) root->dismissViewControllerAnimated(false);
         settle(3);
+        world->forgetUnsettled();
     }
     std::vector<Road> roads();
 
@@ -310,8 +311,9 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalIsFoundInTheRecordsHoweverTheServiceSta
 
 // A service that finishes a withdrawal only after its time-out has ended the
 // request: not found at once is no verdict. Found by the reading some seconds
-// later, by a press meanwhile, or by the press after that reading found
-// nothing, it is the success it was; one withdrawal in all.
+// later or by a press meanwhile, it is the success it was; found by the press
+// after that reading said it was not done, it is told by name and the press
+// sends nothing; one withdrawal in all.
 TEST_F(WithdrawalOutcomeTest, AWithdrawalTheServiceFinishesAfterTheTimeOutIsMadeOnce) {
     const apptest::ShortTimeout shortTimeout;
     for (const auto& [when, what] : apptest::lateFinishes()) {
@@ -332,7 +334,12 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalTheServiceFinishesAfterTheTimeOutIsMade
         world->driver().expectNot("提现详情");
         EXPECT_EQ(world->driver().topViewController(), form);
         apptest::playLateFinish(*world, when, finish, [this] { press(); }, 4);
-        world->driver().expectScreen("MVRechargeResultController");
+        if (apptest::shownAsItsOwn(when)) {
+            world->driver().expectScreen("MVRechargeResultController");
+        } else {
+            EXPECT_EQ(noticeText(), "上一笔提现100.55元已提交");
+            EXPECT_EQ(world->driver().topViewController(), form);
+        }
         settle(InFlight::kConfirmAfter);
         EXPECT_EQ(withdrawals(), 1u);
         late.set_value();
@@ -473,18 +480,18 @@ TEST_F(UnknownOutcomeTest, TheWalletTruthIsReadWithoutTheWaitingIndicator) {
     WithdrawalDesk::serve(world->server);
     world->server.route("GET", "trade/query_order_status",
                         StubReply::json({{"success", true}, {"data", {{"trade_status", 3}}}}));
-    const std::pair<const char*, InFlight::Check> checks[] = {
-        {"the records", WalletTruth::recorded({.amount = kit::Decimal::parse(WithdrawalDesk::kSum)})},
-        {"the order's status", WalletTruth::orderTaken("R1")},
-        {"the recharge entry", WalletTruth::cardBound()},
+    const std::pair<const char*, PendingRequests::Request> requests[] = {
+        {"the records", WalletTruth::withdrawal(kit::Decimal::parse(WithdrawalDesk::kSum), kit::Json::array())},
+        {"the order's status", WalletTruth::rechargeConfirmation("R1", "200")},
+        {"the recharge entry", WalletTruth::cardBinding()},
     };
-    for (const auto& [what, check] : checks) {
+    for (const auto& [what, request] : requests) {
         SCOPED_TRACE(what);
         MVWaitingIndicator::reset();
-        int answers = 0;
-        check([&](InFlight::Verdict, const kit::Json&) { ++answers; });
+        const std::size_t before = world->server.requestCount();
+        PendingRequests::road(request.road)->read(request.terms);
         settle(0);
-        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(world->server.requestCount(), before + 1);
         EXPECT_EQ(MVWaitingIndicator::showCount(), 0);
     }
 }
