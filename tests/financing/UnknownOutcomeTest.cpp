@@ -296,6 +296,38 @@ TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHol
     }
 }
 
+// Added financing whose reply was lost is the account's: back from its
+// confirmation and confirmed again on a new one, the press looks for it
+// first. Found, it is told by name and nothing is sent; the press after it
+// is a new loan.
+TEST_F(UnknownOutcomeTest, AddedFinancingLeftUnknownIsFoundByTheNextConfirmation) {
+    dropArriving("POST", "loans/smart_loan");
+    const kit::Json old = listed("K2", "0", "5000", "2");
+    serveLoans(kit::Json::array({old}), kit::Json::array({old}));
+    push(smartFees());
+    settle();
+    tapId("nextBtn");
+    ASSERT_EQ(requestsTo("POST", "loans/smart_loan"), 1u);
+    EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+    // Lent after all; the person goes back and confirms on a new screen.
+    serveLoans(kit::Json::array({old}), kit::Json::array({old, listed("N2", "0", "5000", "1")}));
+    nav()->popToViewController(list, false);
+    settle(1);
+    push(smartFees());
+    settle();
+    tapId("nextBtn");
+    settle(1);
+    EXPECT_EQ(noticeText(), "上一笔增配5,000.00元已提交");
+    EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 1u);
+    world->driver().expectScreen("MVInterestController");
+
+    world->server.route("POST", "loans/smart_loan", StubReply::json(kMade));
+    settle(kNoticeGone);
+    tapId("nextBtn");
+    EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 2u);
+    world->driver().expectScreen("MVFundraisingController");
+}
+
 // My financing answered without its list of loans tells nothing of a loan asked for.
 TEST_F(UnknownOutcomeTest, MyFinancingWithoutItsListTellsNothing) {
     for (const kit::Json& reply : {kit::Json{{"success", true}}, ok({{"loans", nullptr}}), ok({{"loans", {{"id", "N9"}}}})}) {

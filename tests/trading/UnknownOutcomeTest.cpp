@@ -196,6 +196,45 @@ TEST_F(UnknownOutcomeTest, AnOrderWithoutAReplyIsSettledByTodaysOrders) {
     }
 }
 
+// An order whose reply was lost is the account's, not the form's: back to
+// the stock and 买入 or 卖出 again, the next order looks for it first. Found,
+// it is told by name and that press sends nothing; the press after it is a
+// new order.
+TEST_F(UnknownOutcomeTest, AnOrderLeftUnknownIsFoundByTheNextOrderFromAnotherForm) {
+    for (const bool buying : {true, false}) {
+        SCOPED_TRACE(buying ? "buy" : "sell");
+        auto desk = openDesk(buying);
+        desk->set(&PagingDesk::takes, false);
+        const std::size_t before = orders(buying);
+        openOrder(buying);
+        press();
+        ASSERT_EQ(orders(buying), before + 1);
+        EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+        // Carried out after all, while the person goes back and opens a new form.
+        desk->add(todays("200", buying ? "1" : "2", "10.00", "100", desk->stamp()));
+        nav()->popToRootViewControllerAnimated(false);
+        settle(1);
+        openOrder(buying);
+        press();
+        settle(1);
+        EXPECT_EQ(noticeText(), std::string("上一笔委托") + (buying ? "买入" : "卖出") + "浦发银行100股已提交");
+        EXPECT_EQ(orders(buying), before + 1);
+        world->driver().expectNot("委托挂单成功");
+
+        desk->set(&PagingDesk::takes, true);
+        desk->set(&PagingDesk::losesReply, false);
+        settle(kNoticeGone);
+        press();
+        settle(1);
+        EXPECT_EQ(orders(buying), before + 2);
+        world->driver().expect("委托挂单成功");
+        closeAlerts();
+        nav()->popToRootViewControllerAnimated(false);
+        settle();
+        world->forgetUnsettled();
+    }
+}
+
 // This machine's clock may run ahead of the service's by any amount: an
 // order of the press's terms that was not listed just before it is the
 // press's, however far behind the service stamps it. One order, never two.

@@ -18,6 +18,7 @@
 #include "support/FailedReplies.h"
 #include "support/LateFinish.h"
 #include "app/InFlight.h"
+#include "app/PendingRequests.h"
 #include "app/MVTradePwdAlertView.h"
 #include "app/MVWaitingIndicator.h"
 #include "app/ZTHTTPClient.h"
@@ -250,9 +251,22 @@ protected:
 
     void open() {
         form = std::make_shared<MVEnchashmentController>();
-        CompletionChain::presentInNewStack(*root, form);
+        CompletionChain::presentInNewStack(*world->driver().topViewController(), form);
         settle();
         remember("nextBtn");
+    }
+    // The withdrawal of `sum` the service carries out now, its reply long lost.
+    static void finish(WithdrawalDesk& desk, const char* sum = WithdrawalDesk::kSum) {
+        std::lock_guard lock(desk.mutex);
+        desk.rows.insert(desk.rows.begin(), WithdrawalDesk::row(sum, desk.stamp()));
+    }
+    // The app ends and starts again on the same data folder, signed in; what
+    // its start says is still on screen.
+    void relaunch() {
+        form.reset();
+        world->quit();
+        world->launch();
+        settle(1);
     }
     // The sum typed when the field is empty, 立即提现, the trade password.
     void press() {
@@ -365,6 +379,157 @@ TEST_F(WithdrawalOutcomeTest, AnEarlierWithdrawalOfTheSameSumIsNeverTakenForThis
     press();
     EXPECT_EQ(withdrawals(), 2u);
     world->driver().expectScreen("MVRechargeResultController");
+}
+
+// A withdrawal whose reply was lost is the account's, not the form's: closed
+// and opened again, or after the app ended and started again, the next
+// withdrawal looks for it first. Found, it is told by name (a relaunch tells
+// it at once), the figures are read again and that press sends nothing; the
+// press after it is a new withdrawal.
+TEST_F(WithdrawalOutcomeTest, AWithdrawalLeftUnknownIsFoundWhereverThePersonGoesOn) {
+    struct Case {
+        const char* what;
+        bool relaunches;
+    };
+    for (const Case& c : {Case{"the form closed and opened again", false}, Case{"the app started again", true}}) {
+        SCOPED_TRACE(c.what);
+        world->server.clearLog();
+        auto desk = WithdrawalDesk::serve(world->server);
+        desk->set(&WithdrawalDesk::takes, false);
+        open();
+        press();
+        ASSERT_EQ(withdrawals(), 1u);
+        EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+        // The service carries it out after all.
+        finish(*desk);
+        if (c.relaunches) {
+            relaunch();
+            EXPECT_EQ(noticeText(), "上一笔提现100.55元已提交");
+            desk->set(&WithdrawalDesk::takes, true);
+            desk->set(&WithdrawalDesk::losesReply, false);
+            settle(4);
+        } else {
+            root->dismissViewControllerAnimated(false);
+            settle(1);
+        }
+        open();
+        press();
+        settle(1);
+        if (!c.relaunches) EXPECT_EQ(noticeText(), "上一笔提现100.55元已提交");
+        EXPECT_EQ(withdrawals(), c.relaunches ? 2u : 1u);
+        if (c.relaunches) {
+            world->driver().expectScreen("MVRechargeResultController");
+        } else {
+            EXPECT_EQ(world->driver().topViewController(), form);
+            // Told, the next press is a new withdrawal.
+            desk->set(&WithdrawalDesk::takes, true);
+            desk->set(&WithdrawalDesk::losesReply, false);
+            settle(4);
+            press();
+            EXPECT_EQ(withdrawals(), 2u);
+            world->driver().expectScreen("MVRechargeResultController");
+        }
+        closeScreens();
+    }
+}
+
+// Started again before the service has carried it out: the launch does not
+// find it yet, a withdrawal meanwhile waits and says so, and the look ten
+// seconds after the loss tells it by name, wherever the person is.
+TEST_F(WithdrawalOutcomeTest, AWithdrawalTheServiceFinishesAfterARelaunchIsToldThen) {
+    auto desk = WithdrawalDesk::serve(world->server);
+    desk->set(&WithdrawalDesk::takes, false);
+    open();
+    press();
+    ASSERT_EQ(withdrawals(), 1u);
+    relaunch();
+    EXPECT_TRUE(notices().empty());
+    open();
+    press();
+    EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
+    EXPECT_EQ(withdrawals(), 1u);
+    finish(*desk);
+    form->dismissViewControllerAnimated(false);
+    // The launch counts the ten seconds from the loss, by this machine's calendar clock.
+    bool told = false;
+    for (int second = 0; second <= InFlight::kConfirmAfter && !told; ++second) {
+        settle(1);
+        told = noticeText() == "上一笔提现100.55元已提交";
+    }
+    EXPECT_TRUE(told);
+    EXPECT_EQ(withdrawals(), 1u);
+}
+
+// Found done while the fee help covers the form: told all the same, and the
+// form shows what may be withdrawn now; back on it, a press is a new withdrawal.
+TEST_F(WithdrawalOutcomeTest, AWithdrawalFoundWhileTheFormIsCoveredIsToldAllTheSame) {
+    auto desk = WithdrawalDesk::serve(world->server);
+    desk->set(&WithdrawalDesk::takes, false);
+    open();
+    press();
+    ASSERT_EQ(withdrawals(), 1u);
+    form->aboutFees();
+    settle(1);
+    ASSERT_NE(world->driver().topViewController(), form);
+    const std::size_t infos = requestsTo("GET", "trade/show_withdraw");
+    finish(*desk);
+    settle(InFlight::kConfirmAfter);
+    EXPECT_EQ(noticeText(), "上一笔提现100.55元已提交");
+    EXPECT_GT(requestsTo("GET", "trade/show_withdraw"), infos);
+    world->driver().expectNot("提现详情");
+
+    form->navigationController()->popViewControllerAnimated(false);
+    desk->set(&WithdrawalDesk::takes, true);
+    desk->set(&WithdrawalDesk::losesReply, false);
+    settle(4);
+    press();
+    EXPECT_EQ(withdrawals(), 2u);
+    world->driver().expectScreen("MVRechargeResultController");
+}
+
+// Said not done, and carried out a moment after: the account keeps looking
+// for it, and tells it by name once found, wherever the person is; a
+// withdrawal of another sum pressed meanwhile is told of it and not sent, and
+// the press after that sends it.
+TEST_F(WithdrawalOutcomeTest, AWithdrawalFoundAfterItWasSaidNotDoneIsToldAndTakesNoOtherForItself) {
+    struct Case {
+        const char* what;
+        bool pressesAnotherSum;
+    };
+    for (const Case& c : {Case{"nobody presses", false}, Case{"another sum pressed", true}}) {
+        SCOPED_TRACE(c.what);
+        world->server.clearLog();
+        auto desk = WithdrawalDesk::serve(world->server);
+        desk->set(&WithdrawalDesk::takes, false);
+        open();
+        press();
+        settle(InFlight::kConfirmAfter);
+        ASSERT_EQ(noticeText(), InFlight::kNotDoneNotice);
+        settle(1);
+        finish(*desk);
+        if (c.pressesAnotherSum) {
+            form->amountField()->setText("100.66");
+            settle(1);
+            press();
+            settle(1);
+            EXPECT_EQ(noticeText(), "上一笔提现100.55元已提交");
+            EXPECT_EQ(withdrawals(), 1u);
+            desk->set(&WithdrawalDesk::takes, true);
+            desk->set(&WithdrawalDesk::losesReply, false);
+            settle(4);
+            form->amountField()->setText("100.66");
+            press();
+            ASSERT_EQ(withdrawals(), 2u);
+            EXPECT_EQ(world->server.requestsTo("POST", "trade/withdraw")[1].param("amount"), "100.66");
+        } else {
+            // Gone from the form; the account looks again within the minute.
+            root->dismissViewControllerAnimated(false);
+            settle(PendingRequests::kLookEvery);
+            EXPECT_EQ(noticeText(), "上一笔提现100.55元已提交");
+            EXPECT_EQ(withdrawals(), 1u);
+        }
+        closeScreens();
+    }
 }
 
 // Records that cannot be read just before the press, or a page without its

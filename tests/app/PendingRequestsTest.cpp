@@ -1,0 +1,265 @@
+// The account's memory of the requests whose outcome is not known: on disk
+// before they leave, kept across a restart, the signed-in account's alone,
+// and never a crash on a file it cannot read.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/InFlight.h"
+#include "app/MVToolSupport.h"
+#include "app/PendingRequests.h"
+#include "kit/foundation/Paths.h"
+#include "support/RoadCalls.h"
+#include "support/RoadFixture.h"
+
+namespace {
+
+using standin::StubReply;
+using M = MVToolSupport::Method;
+
+const kit::Json kOk = {{"success", true}};
+
+class PendingRequestsTest : public RoadFixture {
+protected:
+    void SetUp() override {
+        RoadFixture::SetUp();
+        world->signIn("token-1", kOwner);
+        PendingRequests::addRoad(
+            {.name = "act",
+             .read = [](const kit::Json&) {
+                 MVToolSupport::gated(M::GET, MVToolSupport::url("truth"), {}, nullptr, nullptr,
+                                      MVToolSupport::Indicator::Silent);
+             },
+             .judge = [](const kit::Json&, const kit::Json&, const std::string& path, const kit::Json&,
+                         const kit::Json& reply) -> std::optional<PendingRequests::Judgement> {
+                 const kit::Json data = reply.value("data", kit::Json());
+                 if (path != "truth") return std::nullopt;
+                 if (data == "done") return PendingRequests::Judgement{InFlight::Verdict::Done, data};
+                 if (data == "not done") return PendingRequests::Judgement{InFlight::Verdict::NotDone, data};
+                 return std::nullopt;
+             },
+             .describe = [](const kit::Json& terms) { return "转账" + terms.value("sum", std::string()) + "元"; }});
+    }
+    void truthSays(const char* data) { server.route("GET", "truth", StubReply::json({{"success", true}, {"data", data}})); }
+    void send(InFlight& guard, RoadCalls& calls, const char* sum = "8") {
+        guard.send([&] { MVToolSupport::gated(M::POST, MVToolSupport::url("act"), {}, calls.success(), calls.failure()); },
+                   {.road = "act", .terms = {{"sum", sum}}});
+    }
+    static std::string path() { return kit::Paths::dataDir() + "/" + PendingRequests::kFileName; }
+    static kit::Json file() {
+        std::ifstream in(path());
+        return kit::Json::parse(in, nullptr, false);
+    }
+    static std::size_t kept() {
+        const kit::Json f = file();
+        return f.is_object() && f.contains("entries") ? f["entries"].size() : 0;
+    }
+    // The program ends (its screens with it) and starts again on the same folder.
+    void restart() {
+        PendingRequests::reset();
+        PendingRequests::shared().activate();
+    }
+
+    static constexpr const char* kOwner = "13812345678";
+};
+
+// Written before the request leaves, mode 0600; forgotten once it is answered.
+TEST_F(PendingRequestsTest, ARequestIsOnDiskBeforeItLeavesAndGoneOnceAnswered) {
+    std::promise<void> answer;
+    server.route("POST", "act", StubReply::json(kOk).heldUntil(answer.get_future().share()));
+    InFlight guard("transfers");
+    RoadCalls calls;
+    send(guard, calls);
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("POST", "act") == 1; }));
+    const kit::Json f = file();
+    ASSERT_EQ(kept(), 1u);
+    EXPECT_EQ(f["entries"][0]["state"], "out");
+    EXPECT_EQ(f["entries"][0]["account"], kOwner);
+    EXPECT_EQ(f["entries"][0]["what"], "转账8元");
+    struct stat st {};
+    ASSERT_EQ(::stat(path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    answer.set_value();
+    settle(0);
+    EXPECT_EQ(calls.successes, 1);
+    EXPECT_EQ(kept(), 0u);
+}
+
+// A run that ended with a request out, or its outcome unknown, leaves it to
+// the next run: looked for at the start, told by name when found; not found,
+// still unknown until ten seconds from the loss (for one whose reply never
+// came, from the time-out), then said not done by name and still looked for.
+TEST_F(PendingRequestsTest, ARestartLooksForWhatTheLastRunLeftUnknown) {
+    struct Case {
+        const char* what;
+        bool lostBeforeTheEnd;  // else the run ended with it out, two seconds after it left
+        const char* truth;
+        const char* toldAtStart;
+        bool busyAtStart;
+    };
+    const Case cases[] = {
+        {"lost, then found", true, "done", "上一笔转账8元已提交", false},
+        {"out, then found", false, "done", "上一笔转账8元已提交", false},
+        {"lost, not there yet", true, "not done", "", true},
+        {"out, not there yet", false, "not done", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearLog();
+        truthSays("not done");
+        if (c.lostBeforeTheEnd) {
+            server.route("POST", "act", StubReply::dropped());
+            RoadCalls calls;
+            InFlight guard("transfers");
+            send(guard, calls);
+            ASSERT_TRUE(answerUntil([&] { return calls.failures == 1; }));
+            // What that run said goes with it.
+            settle(4);
+        } else {
+            const long long left = kit::wallClockMillis() - 2'000;
+            std::ofstream(path()) << kit::Json{{"version", 1},
+                                               {"entries", kit::Json::array({{{"id", "r1"},
+                                                                              {"account", kOwner},
+                                                                              {"key", "transfers"},
+                                                                              {"road", "act"},
+                                                                              {"what", "转账8元"},
+                                                                              {"terms", {{"sum", "8"}}},
+                                                                              {"before", nullptr},
+                                                                              {"state", "out"},
+                                                                              {"sentAt", left},
+                                                                              {"lostAt", 0}}})}}
+                                         .dump();
+        }
+        truthSays(c.truth);
+        restart();
+        settle(1);
+        EXPECT_EQ(noticeText(), c.toldAtStart);
+        InFlight again("transfers");
+        EXPECT_EQ(again.busy(), c.busyAtStart);
+        if (c.busyAtStart) {
+            bool told = false;
+            for (int second = 0; second < 30 && !told; ++second) {
+                settle(1);
+                told = noticeText() == "上一笔转账8元未成功，可以重新提交";
+            }
+            EXPECT_TRUE(told);
+            EXPECT_FALSE(again.busy());
+            ASSERT_EQ(PendingRequests::shared().outstanding("transfers").size(), 1u);
+        }
+        EXPECT_EQ(requestsTo("POST", "act"), c.lostBeforeTheEnd ? 1u : 0u);
+        settle(3);
+        world->forgetUnsettled();
+    }
+}
+
+// Another account signed in on the same machine neither sees nor settles
+// what the first left: its presses send, nothing is looked for; the first
+// signed in again finds it.
+TEST_F(PendingRequestsTest, AnotherAccountNeverSeesOrSettlesThem) {
+    server.route("POST", "act", StubReply::dropped());
+    truthSays("not done");
+    InFlight guard("transfers");
+    RoadCalls calls;
+    send(guard, calls);
+    settle(0);
+    ASSERT_TRUE(guard.busy());
+
+    world->signIn("token-2", "13900000000");
+    PendingRequests::shared().activate();
+    truthSays("done");
+    const std::size_t looks = requestsTo("GET", "truth");
+    settle(InFlight::kConfirmAfter);
+    EXPECT_EQ(requestsTo("GET", "truth"), looks);
+    EXPECT_FALSE(guard.busy());
+    EXPECT_TRUE(guard.mayStart());
+    EXPECT_TRUE(PendingRequests::shared().outstanding("transfers").empty());
+    // Its list read does not settle the first's either.
+    MVToolSupport::gated(M::GET, MVToolSupport::url("truth"), {}, nullptr, nullptr, MVToolSupport::Indicator::Silent);
+    settle(1);
+    EXPECT_TRUE(notices().empty());
+
+    world->signIn("token-1", kOwner);
+    PendingRequests::shared().activate();
+    settle(1);
+    EXPECT_EQ(noticeText(), "上一笔转账8元已提交");
+    EXPECT_TRUE(PendingRequests::shared().outstanding("transfers").empty());
+}
+
+// What cannot be read is set aside in the file and never acted on; the
+// rest is kept. A file that is no JSON at all is moved aside whole.
+TEST_F(PendingRequestsTest, WhatCannotBeReadIsSetAsideNeverACrash) {
+    const kit::Json good = {{"id", "g1"},       {"account", kOwner}, {"key", "transfers"}, {"road", "act"},
+                            {"what", "转账8元"}, {"terms", {{"sum", "8"}}}, {"before", nullptr},
+                            {"state", "unknown"}, {"sentAt", kit::wallClockMillis() - 60'000},
+                            {"lostAt", kit::wallClockMillis() - 45'000}};
+    const auto with = [&](const char* key, kit::Json value) {
+        kit::Json e = good;
+        e["id"] = std::string("bad-") + key;
+        if (value.is_discarded()) e.erase(key);
+        else e[key] = std::move(value);
+        return e;
+    };
+    const kit::Json entries = kit::Json::array({
+        good,
+        "an entry that is text",
+        with("id", kit::Json::value_t::discarded),
+        with("state", "lost in thought"),
+        with("terms", "8"),
+        with("sentAt", "yesterday"),
+        with("road", "teleport"),
+        good,  // the same id twice
+    });
+    {
+        std::ofstream out(path());
+        out << kit::Json{{"version", 1}, {"entries", entries}}.dump();
+    }
+    truthSays("done");
+    restart();
+    settle(1);
+    // The good one is looked for and told; the one of an unknown kind is set aside when looked for.
+    EXPECT_EQ(noticeText(), "上一笔转账8元已提交");
+    const kit::Json f = file();
+    EXPECT_EQ(f["entries"].size(), 0u);
+    EXPECT_EQ(f["setAside"].size(), 7u);
+
+    {
+        std::ofstream out(path());
+        out << "{\"entries\": [";
+    }
+    restart();
+    EXPECT_TRUE(PendingRequests::shared().outstanding("").empty());
+    bool movedAside = false;
+    for (const auto& item : std::filesystem::directory_iterator(kit::Paths::dataDir()))
+        movedAside = movedAside || item.path().filename().string().rfind(std::string(PendingRequests::kFileName) + ".corrupt", 0) == 0;
+    EXPECT_TRUE(movedAside);
+}
+
+// A request that cannot be written down first does not leave: the press says
+// so and the control is free.
+TEST_F(PendingRequestsTest, ARequestThatCannotBeRememberedDoesNotLeave) {
+    server.route("POST", "act", StubReply::json(kOk));
+    PendingRequests::reset();
+    std::filesystem::create_directories(path());
+    InFlight guard("transfers");
+    RoadCalls calls;
+    send(guard, calls);
+    settle(0);
+    EXPECT_EQ(requestsTo("POST", "act"), 0u);
+    EXPECT_EQ(noticeText(), PendingRequests::kNotKeptNotice);
+    EXPECT_FALSE(guard.busy());
+    std::filesystem::remove_all(path());
+    PendingRequests::reset();
+    settle(3);
+    send(guard, calls);
+    settle(0);
+    EXPECT_EQ(requestsTo("POST", "act"), 1u);
+    EXPECT_EQ(calls.successes, 1);
+}
+
+}  // namespace
