@@ -157,7 +157,7 @@ TEST_F(NicknameTest, NoEditCutsTheNickname) {
     kit::Pasteboard::general().setString(std::string("零"));
     driver->key("paste");
     EXPECT_EQ(screen->nameField()->text(), "一二三四五六七八九十");
-    EXPECT_EQ(noticeText(), FieldPaste::kPasteTooLongNotice);
+    EXPECT_EQ(noticeText(), FieldPaste::kInputTooLongNotice);
     kit::Pasteboard::general().clear();
     driver->key("end");
     driver->backspace();
@@ -175,7 +175,7 @@ TEST_F(NicknameTest, ALineBreakPastedIsABlank) {
     kit::Pasteboard::general().setString(std::string("hello\nworld"));
     driver->key("paste");
     EXPECT_EQ(screen->nameField()->text(), "");
-    EXPECT_EQ(noticeText(), FieldPaste::kPasteTooLongNotice);
+    EXPECT_EQ(noticeText(), FieldPaste::kInputTooLongNotice);
     kit::Pasteboard::general().setString(std::string("hi\nthere\n"));
     driver->key("paste");
     EXPECT_EQ(screen->nameField()->text(), "hi there");

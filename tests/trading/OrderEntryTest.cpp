@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TradeFixture.h"
+#include "app/FieldPaste.h"
 #include "app/NumberField.h"
 #include "app/Palette.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -220,7 +221,7 @@ TEST_F(OrderEntryTest, APastedNumberReadsAlikeInThePriceAndTheQuantity) {
         {"-300", "9.99", "200", NumberField::kNoNumberNotice},
         {"1e5", "9.99", "200", NumberField::kNoNumberNotice},
         {"123,456,789,0", "9.99", "200", NumberField::kNoNumberNotice},
-        {"1,234,567,890", "9.99", "200", NumberField::kRefusedNumberNotice},  // past either field's digits
+        {"1,234,567,890", "9.99", "200", FieldPaste::kInputTooLongNotice},  // past either field's digits, as a key
     };
     entry = openEntry(true, position("600000", "浦发银行"));
     for (const auto& c : cases) {

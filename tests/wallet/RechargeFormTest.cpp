@@ -179,7 +179,7 @@ TEST_F(RechargeFormTest, APasteIsReadAsOneNumberAndNeverCut) {
     };
     const Case cases[] = {
         {lines, "", NumberField::kNoNumberNotice},
-        {"1,234,567,890,123.00", "", NumberField::kRefusedNumberNotice},  // never cut to 123456789012.3
+        {"1,234,567,890,123.00", "", FieldPaste::kInputTooLongNotice},  // never cut to 123456789012.3
         {"20,000.50元", "20000.50", nullptr},
     };
     world->driver().tapId("amountField");

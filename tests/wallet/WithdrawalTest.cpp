@@ -212,7 +212,7 @@ TEST_F(WithdrawalTest, APasteIsReadAsOneNumberThenCapped) {
         {lines, "", NumberField::kNoNumberNotice},
         {"1,000.50", "1000.50", nullptr},
         {"3,000元", "2345.60", nullptr},
-        {"12,345.678", "", NumberField::kRefusedNumberNotice},
+        {"12,345.678", "", FieldPaste::kInputTooLongNotice},  // a third decimal, as typed
         {"-100", "", NumberField::kNoNumberNotice},
         {"100000", "2345.60", nullptr},
         {"5万", "", NumberField::kRefusedNumberNotice},
