@@ -282,6 +282,48 @@ TEST_F(FormFieldsTest, ACommittedWordIsToldAndFullWidthDigitsAreDigits) {
     }
 }
 
+// A word an input method commits over part of a number and refuses, a
+// paste or a key it refuses there, leaves the number as it was, its
+// selection with it: "2000" with "00" selected and 万 committed is 2000,
+// never 20, and the next key replaces the selection.
+TEST_F(FormFieldsTest, ARefusedEditOverASelectionLeavesTheNumberAsItWas) {
+    struct Case {
+        const char* kind;
+        How how;
+        const char* input;
+        const char* notice;  // "" for none
+    };
+    const Case cases[] = {
+        {"withdrawal", Commit, "万", FieldPaste::kInputNotTakenNotice},
+        {"withdrawal", Paste, "万", NumberField::kNoNumberNotice},
+        {"recharge", Commit, "万", FieldPaste::kInputNotTakenNotice},
+        {"recharge", Type, "a", ""},
+        {"quantity", Commit, "万", FieldPaste::kInputNotTakenNotice},
+        {"quantity", Commit, "１２３４５６７８", FieldPaste::kInputTooLongNotice},
+        {"quantity", Paste, "123456789", FieldPaste::kInputTooLongNotice},
+        {"price", Commit, "元", FieldPaste::kInputNotTakenNotice},
+        {"margin", Commit, "万", FieldPaste::kInputNotTakenNotice},
+    };
+    const auto kinds = numberKinds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + ": " + c.input);
+        const NumberKind& k = kind(kinds, c.kind);
+        open(k.screen());
+        start(k.field, "2000");
+        driver().key("shift+left");
+        driver().key("shift+left");
+        auto f = field(k.field);
+        ASSERT_EQ(f->selectedRange(), (kit::TextRange{2, 2}));
+        enter(c.how, c.input);
+        EXPECT_EQ(f->text(), "2000");
+        EXPECT_EQ(f->selectedRange(), (kit::TextRange{2, 2}));
+        EXPECT_EQ(notices().empty() ? "" : noticeText(), c.notice);
+        driver().type("5");
+        EXPECT_EQ(f->text(), "205");
+        settle(3);
+    }
+}
+
 // One cause, one wording, however the refused edit came: too long is
 // "输入的内容超出可输入的长度" typed, committed or pasted, in a number, a
 // code or a name; what a field cannot take is "输入的内容不符合输入要求".
