@@ -382,9 +382,7 @@ void TextField::insertText(const std::string& text) {
     }
 }
 
-bool TextField::typesDigits() const {
-    return keyboardType_ != KeyboardType::Default && keyboardType_ != KeyboardType::NamePhonePad;
-}
+bool TextField::typesDigits() const { return keyboardType_ != KeyboardType::Default; }
 
 bool TextField::isKeyNotOnThePad(std::string_view run) const {
     if (run.size() != 1 || static_cast<unsigned char>(run[0]) >= 0x80) return false;

@@ -193,9 +193,10 @@ public:
 
     // --- keystrokes (KeyInput): the user's path ----------------------------------------------
     // Filtered by keyboard type, asked of the delegate, applied, then the
-    // editing-changed event and the text-did-change notification. A pad of
-    // digits (any keyboard but the default and the name-and-phone one) types
-    // a full-width digit as its ASCII digit, as it reads one in a paste.
+    // editing-changed event and the text-did-change notification. A keyboard
+    // that types digits (any but the default: a code or a name and phone
+    // number too) types a full-width digit as its ASCII digit, as it reads
+    // one in a paste.
     // What the field refuses is posted as TextFieldEditRefusedNotification,
     // but for a key the pad does not have: one character of a desktop
     // keyboard (ASCII), typed, that the keyboard type or the filter never
