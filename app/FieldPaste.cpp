@@ -15,14 +15,16 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '-'; }
 
-const char* notice(bool pasted, kit::EditRefusal refusal) {
+// One wording a cause, however the refused edit came: a paste too long says
+// what a key too long says.
+const char* notice(kit::EditRefusal refusal) {
     switch (refusal) {
-        case kit::EditRefusal::TooLong: return pasted ? kPasteTooLongNotice : kInputTooLongNotice;
-        case kit::EditRefusal::NoNumber: return pasted ? NumberField::kNoNumberNotice : kInputNotTakenNotice;
-        case kit::EditRefusal::NumberNotHeld: return pasted ? NumberField::kRefusedNumberNotice : kInputNotTakenNotice;
+        case kit::EditRefusal::TooLong: return kInputTooLongNotice;
+        case kit::EditRefusal::NoNumber: return NumberField::kNoNumberNotice;
+        case kit::EditRefusal::NumberNotHeld: return NumberField::kRefusedNumberNotice;
         case kit::EditRefusal::NotTaken: break;
     }
-    return pasted ? kPasteNotTakenNotice : kInputNotTakenNotice;
+    return kInputNotTakenNotice;
 }
 
 }  // namespace
@@ -31,9 +33,8 @@ void tellRefusals() {
     static const char owner = 0;
     static const kit::Observation told(
         &owner, kit::TextFieldEditRefusedNotification, nullptr, [](const kit::Notification& n) {
-            const bool pasted = kit::boolValue(kit::valueForKey(n.userInfo, "pasted"));
             const auto refusal = kit::editRefusalNamed(kit::textOfValue(kit::valueForKey(n.userInfo, "refusal")));
-            Service::showErrorWithMsg(notice(pasted, refusal));
+            Service::showErrorWithMsg(notice(refusal));
         });
 }
 

@@ -12,14 +12,14 @@
 // so the user learns why nothing went in.
 namespace FieldPaste {
 
-inline constexpr const char* kPasteTooLongNotice = "粘贴的内容超出可输入的长度";
-inline constexpr const char* kPasteNotTakenNotice = "粘贴的内容不符合输入要求";
 inline constexpr const char* kInputTooLongNotice = "输入的内容超出可输入的长度";
 inline constexpr const char* kInputNotTakenNotice = "输入的内容不符合输入要求";
 
-// From now on every refusal a field posts is told in a short notice: a
-// paste's by what was pasted, a key's or a committed word's by what was
-// typed. Once per process; calling it again changes nothing.
+// From now on every refusal a field posts is told in a short notice, one
+// wording a cause (kit::EditRefusal) however the edit came, typed, committed
+// or pasted: too long is kInputTooLongNotice, a paste a number field reads
+// no number in or one it cannot hold NumberField's, anything else
+// kInputNotTakenNotice. Once per process; calling it again changes nothing.
 void tellRefusals();
 
 // The code in a pasted SMS text: a paste of digits (blanks and dashes

@@ -15,19 +15,20 @@ namespace {
 
 using Rule = std::function<std::optional<kit::KeptText>(const kit::TextEdit& edit)>;
 
-// The rule, saying why it refuses: a paste that holds no number, or one the
-// field cannot hold; a key or a word too long for the field, or one it cannot
-// take. The field tells it as it tells every refusal. `unbounded` is the rule
-// without its counts of digits: what it takes, the field refused for its
-// length alone.
+// The rule, saying why it refuses: too long for the field, however it came
+// (a key, a word, a paste); else a paste that holds no number or one the
+// field cannot hold, a key or a word it cannot take. The field tells it as
+// it tells every refusal. `unbounded` is the rule without its counts of
+// digits: what it takes, the field refused for its length alone.
 kit::TextField::EditRule withReasons(Rule rule, Rule unbounded) {
     return [rule = std::move(rule), unbounded = std::move(unbounded)](const kit::TextEdit& edit) -> kit::EditVerdict {
         if (auto kept = rule(edit)) return kept;
+        if (unbounded(edit)) return kit::EditRefusal::TooLong;
         if (edit.finished)
             return kit::pastedNumber(edit.replacement) || kit::multipliedNumber(edit.replacement)
                        ? kit::EditRefusal::NumberNotHeld
                        : kit::EditRefusal::NoNumber;
-        return unbounded(edit) ? kit::EditRefusal::TooLong : kit::EditRefusal::NotTaken;
+        return kit::EditRefusal::NotTaken;
     };
 }
 

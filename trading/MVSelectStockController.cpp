@@ -1,5 +1,6 @@
 #include "trading/MVSelectStockController.h"
 
+#include "app/FieldPaste.h"
 #include "app/MVIconCell.h"
 #include "app/Palette.h"
 #include "app/UIViewExtension.h"
@@ -78,6 +79,8 @@ void MVSelectStockController::setupSearchHeader() {
     stockField_->setKeyboardType(kit::KeyboardType::NamePhonePad);
     stockField_->setAccessibilityIdentifier("stockField");
     stockField_->setMaxLength(kCodeLength);
+    // A code copied from a chat or a quote page comes with the blanks and line breaks around it.
+    FieldPaste::trimPastes(*stockField_);
     keyboard_ = std::make_shared<AFFNumericKeyboard>(kit::Rect(0, 200, W, AFFNumericKeyboard::kHeight));
     keyboard_->setDelegate(kit::weakOf(this));
     stockField_->setInputView(keyboard_);

@@ -237,7 +237,10 @@ void MVRechargeController::nextBtnClick() {
         return;
     }
     const MVRechargeModel model = rechargeModel_ ? *rechargeModel_ : MVRechargeModel();
-    if (const std::string refusal = RechargeAmount::limitNotice(*value, model); !refusal.empty()) {
+    // Zero is below the minimum, as any sum short of it; with no minimum known, no sum at all.
+    std::string refusal = RechargeAmount::limitNotice(*value, model);
+    if (refusal.empty() && value->isZero()) refusal = "请输入正确的金额";
+    if (!refusal.empty()) {
         Service::showErrorWithMsg(refusal);
         return;
     }

@@ -40,7 +40,8 @@ std::size_t MVWithdrawModel::amountDigits() const {
 
 MVWithdrawModel::AmountCheck MVWithdrawModel::checkAmount(const std::string& amount) const {
     const auto value = TypedAmount::read(amount);
-    if (!value) return AmountCheck::Malformed;
+    // Nothing is withdrawn as zero.
+    if (!value || value->isZero()) return AmountCheck::Malformed;
     if (*value > read(canWithdraw)) return AmountCheck::OverLimit;
     return AmountCheck::Ok;
 }

@@ -19,9 +19,7 @@ std::optional<kit::Decimal> read(std::string_view text) {
         for (++i; i < text.size() && isDigit(text[i]); ++i) ++decimals;
     }
     if (i != text.size() || whole + decimals == 0 || decimals > kDecimals) return std::nullopt;
-    const kit::Decimal value = kit::Decimal::parse(text);
-    if (value.isZero()) return std::nullopt;
-    return value;
+    return kit::Decimal::parse(text);
 }
 
 }  // namespace TypedAmount

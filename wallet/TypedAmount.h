@@ -9,9 +9,10 @@
 // them takes the other takes too.
 namespace TypedAmount {
 
-// Digits with at most two decimals, above zero, as the field holds them
-// while they are typed: "100." is 100 and ".5" a half. "0", ".", "1.234",
-// " 5" and anything but ASCII digits and one point are none.
+// Digits with at most two decimals, as the field holds them while they are
+// typed: "100." is 100, ".5" a half and "0" or "0.00" zero, which each form
+// judges as it judges a sum too small. ".", "1.234", " 5" and anything but
+// ASCII digits and one point are none.
 std::optional<kit::Decimal> read(std::string_view text);
 
 }  // namespace TypedAmount

@@ -383,6 +383,12 @@ bool DesktopHost::commandKey(const SDL_Keysym& k) {
 }
 
 void DesktopHost::updateTextInput() {
+    // The field ended the composition itself (a click elsewhere committed
+    // it): the input method starts afresh rather than go on with that word.
+    if (composing_ && !(textinput::current() && textinput::current()->hasMarkedText())) {
+        composing_ = false;
+        if (textInputOn_) SDL_ClearComposition();
+    }
     const bool wants = textinput::current() != nullptr;
     if (wants == textInputOn_) return;
     textInputOn_ = wants;
@@ -482,10 +488,13 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         // The committed text replaces what was being composed, and goes in
         // as one edit: a word an input method commits is taken or refused
-        // whole, never cut to the room a field has left.
+        // whole, never cut to the room a field has left, over the selection
+        // the composition was begun over.
         if (composing_) {
             composing_ = false;
-            textinput::compose("");
+            textinput::compose(e.text.text);
+            textinput::commit();
+            break;
         }
         textinput::insert(e.text.text);
         break;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/ui/Control.h"
+#include "kit/ui/TextInput.h"
 #include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
@@ -71,6 +72,9 @@ bool reaches(View& view) {
 bool click(Control& button) {
     if (!button.isEnabled() || !reaches(button)) return false;
     auto keep = button.shared_from_this();
+    // As a click would, it ends a composition first: the button reads the
+    // field committed, and one the word leaves disabled presses nothing.
+    if (textinput::endCompositionBefore(button) && !button.isEnabled()) return false;
     button.sendActions(ControlEventTouchUpInside);
     return true;
 }

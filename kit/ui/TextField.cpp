@@ -382,9 +382,7 @@ void TextField::insertText(const std::string& text) {
     }
 }
 
-bool TextField::typesDigits() const {
-    return keyboardType_ != KeyboardType::Default && keyboardType_ != KeyboardType::NamePhonePad;
-}
+bool TextField::typesDigits() const { return keyboardType_ != KeyboardType::Default; }
 
 bool TextField::isKeyNotOnThePad(std::string_view run) const {
     if (run.size() != 1 || static_cast<unsigned char>(run[0]) >= 0x80) return false;
@@ -525,28 +523,45 @@ void TextField::insertReturn() {
 }
 
 void TextField::setMarkedText(const std::string& text) {
-    const TextRange range = markedTextRange().value_or(selectedRange());
-    if (text.empty() && !markedLength_) return;
-    userEdit(range, text, EditKind::Marking);
+    if (markedLength_) {
+        if (!text.empty()) {
+            userEdit({markedStart_, markedLength_}, text, EditKind::Marking);
+            return;
+        }
+        // Taken away: nothing was committed, so the selection it stood for is back.
+        auto keep = weak_from_this().lock();
+        restoreUncomposed();
+        sendChange();
+        return;
+    }
+    if (text.empty()) return;
+    uncomposed_ = {text_, length_, anchor_, caret_};
+    userEdit(selectedRange(), text, EditKind::Marking);
+}
+
+void TextField::restoreUncomposed() {
+    text_ = uncomposed_.text;
+    length_ = uncomposed_.length;
+    anchor_ = uncomposed_.anchor;
+    caret_ = uncomposed_.caret;
+    markedLength_ = 0;
+    forgetLine();
+    setNeedsDisplay();
 }
 
 void TextField::unmarkText() {
     if (!markedLength_) return;
     // However the composition ends (the input method's commit, a click, the
-    // field left), what is committed goes in as a word committed at once
-    // does: through the keyboard type, the filter, the length and the
-    // delegate, or the rule; taken whole, or refused whole and told. Refused,
-    // the composition is gone all the same.
+    // field left), what is committed goes in over the selection it was
+    // begun over, as a word committed at once does: through the keyboard
+    // type, the filter, the length and the delegate, or the rule; taken
+    // whole, or refused whole and told, the field then as it was.
     auto keep = weak_from_this().lock();
-    const TextRange marked{markedStart_, markedLength_};
     const std::string committed = markedText();
-    text_ = textBesides(marked);
-    length_ -= markedLength_;
-    markedLength_ = 0;
-    forgetLine();
-    caret_ = anchor_ = markedStart_;
-    const std::string without = text_;
-    if (!typeRun(committed, true) || text_ == without) sendChange();
+    restoreUncomposed();
+    const std::string before = text_;
+    // Nothing went in: the composition shown is gone all the same.
+    if (!typeRun(committed, true) || text_ == before) sendChange();
 }
 
 void TextField::clearByUser() {

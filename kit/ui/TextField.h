@@ -193,9 +193,10 @@ public:
 
     // --- keystrokes (KeyInput): the user's path ----------------------------------------------
     // Filtered by keyboard type, asked of the delegate, applied, then the
-    // editing-changed event and the text-did-change notification. A pad of
-    // digits (any keyboard but the default and the name-and-phone one) types
-    // a full-width digit as its ASCII digit, as it reads one in a paste.
+    // editing-changed event and the text-did-change notification. A keyboard
+    // that types digits (any but the default: a code or a name and phone
+    // number too) types a full-width digit as its ASCII digit, as it reads
+    // one in a paste.
     // What the field refuses is posted as TextFieldEditRefusedNotification,
     // but for a key the pad does not have: one character of a desktop
     // keyboard (ASCII), typed, that the keyboard type or the filter never
@@ -217,10 +218,16 @@ public:
     // TextFieldEditRefusedNotification.
     bool performEditCommand(EditCommand command) override;
     bool hasText() const override { return !text_.empty(); }
+    // The composition stands in for the selection it was begun over until it
+    // ends: taken away (an empty composition), it leaves the field as it was
+    // before it began, text and selection.
     void setMarkedText(const std::string& text) override;
-    // Ends the composition (so does leaving the field, a click, a caret key
-    // or a paste): what was composed goes in as a word committed at once,
-    // through the same rules, or not at all.
+    // Ends the composition (so does leaving the field, a click in it or
+    // elsewhere, a caret key or a paste): what was composed goes in over the
+    // selection it was begun over, as a word committed at once, through the
+    // same rules; refused, the field is as it was before the composition
+    // began, text and selection, and the change notification says only that
+    // the composition is gone.
     void unmarkText() override;
     bool hasMarkedText() const override { return markedLength_ > 0; }
     // The clear button's action.
@@ -300,6 +307,8 @@ private:
     // Where the caret may stand in the shown text (measured once per text).
     const LineMetrics& line() const;
     void forgetLine() { line_.reset(); }
+    // Takes the composition away, the field back as it stood when it began.
+    void restoreUncomposed();
     // Where the shown text starts in `r` (the text or editing rect): the
     // alignment, room for the caret after the last glyph while editing, and
     // the caret kept in view when the text is wider than the field.
@@ -317,6 +326,16 @@ private:
     std::size_t anchor_ = 0;
     std::size_t markedStart_ = 0;
     std::size_t markedLength_ = 0;
+    // The field as it stood when the composition under way began: a word
+    // refused leaves it so, its selection with it (a word over "00" of
+    // "2000" refused is no "20").
+    struct Uncomposed {
+        std::string text;
+        std::size_t length = 0;
+        std::size_t anchor = 0;
+        std::size_t caret = 0;
+    };
+    Uncomposed uncomposed_;
     std::string placeholder_;
     std::optional<AttributedString> attributedPlaceholder_;
     Font font_ = Font::system(17);

@@ -1,6 +1,7 @@
 #include "kit/ui/TextInput.h"
 
 #include "kit/ui/View.h"
+#include "kit/ui/Window.h"
 
 namespace kit::textinput {
 
@@ -107,6 +108,16 @@ bool commit() {
     View::notePress();
     KeyInput* in = current();
     if (!in) return false;
+    in->unmarkText();
+    return true;
+}
+
+bool endCompositionBefore(const View& pressed) {
+    KeyInput* in = current();
+    if (!in || !in->hasMarkedText()) return false;
+    if (pressed.isDescendantOf(View::firstResponder().get())) return false;
+    const Window* window = pressed.window();
+    if (window && window->keyboardView() && pressed.isDescendantOf(window->keyboardView().get())) return false;
     in->unmarkText();
     return true;
 }

@@ -70,6 +70,11 @@ bool key(std::string_view name);
 bool edit(EditCommand command);
 bool compose(const std::string& text);
 bool commit();
+// A press on `pressed` (a click, or a key pressing a control as a click
+// would) ends the composition of the field being edited, through the
+// field's own rules, before whatever it presses reads the field; a press in
+// that field or on the keyboard leaves it to them. True when one ended.
+bool endCompositionBefore(const View& pressed);
 
 // --- UTF-8 by code points ----------------------------------------------------
 std::size_t length(std::string_view s);

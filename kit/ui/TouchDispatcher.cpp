@@ -6,6 +6,7 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/TextInput.h"
 
 namespace kit {
 
@@ -154,6 +155,8 @@ void TouchDispatcher::dispatch(const Touch& touch) {
             view_ = hitAt(t.windowLocation);
             if (view_ && refused(*view_)) view_.reset();
             if (!view_) return;
+            // Before the button, the row or the recogniser reads the field being edited.
+            textinput::endCompositionBefore(*view_);
             tracking_ = true;
             viewCancelled_ = false;
             bool controlBelow = false;

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "account/MVModifyNicknameController.h"
+#include "account/MVRegisterFinishController.h"
 #include "account/MVUserModel.h"
 #include "AccountFixture.h"
 #include "app/FieldPaste.h"
 #include "kit/foundation/Pasteboard.h"
+#include "kit/foundation/Values.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
 
 namespace {
@@ -98,6 +102,20 @@ TEST_F(NicknameTest, TheNameTakesTenAndAWordThatWouldPassItIsRefusedWhole) {
     }
 }
 
+// A name selected whole and replaced by a word too long is no name lost: the
+// word is refused and told, and the name stays, selected, for the next key.
+TEST_F(NicknameTest, ARefusedWordOverTheWholeNameLeavesIt) {
+    openEdit("老王");
+    driver->key("select-all");
+    driver->compose("一二三四五六七八九十一");
+    driver->commit();
+    EXPECT_EQ(screen->nameField()->text(), "老王");
+    EXPECT_EQ(screen->nameField()->selectedRange(), (kit::TextRange{0, 2}));
+    EXPECT_EQ(noticeText(), FieldPaste::kInputTooLongNotice);
+    driver->type("小明");
+    EXPECT_EQ(screen->nameField()->text(), "小明");
+}
+
 // --- save -----------------------------------------------------------------------------------------
 
 // The save button wakes at the first keystroke, so a preset name too long
@@ -157,7 +175,7 @@ TEST_F(NicknameTest, NoEditCutsTheNickname) {
     kit::Pasteboard::general().setString(std::string("零"));
     driver->key("paste");
     EXPECT_EQ(screen->nameField()->text(), "一二三四五六七八九十");
-    EXPECT_EQ(noticeText(), FieldPaste::kPasteTooLongNotice);
+    EXPECT_EQ(noticeText(), FieldPaste::kInputTooLongNotice);
     kit::Pasteboard::general().clear();
     driver->key("end");
     driver->backspace();
@@ -175,7 +193,7 @@ TEST_F(NicknameTest, ALineBreakPastedIsABlank) {
     kit::Pasteboard::general().setString(std::string("hello\nworld"));
     driver->key("paste");
     EXPECT_EQ(screen->nameField()->text(), "");
-    EXPECT_EQ(noticeText(), FieldPaste::kPasteTooLongNotice);
+    EXPECT_EQ(noticeText(), FieldPaste::kInputTooLongNotice);
     kit::Pasteboard::general().setString(std::string("hi\nthere\n"));
     driver->key("paste");
     EXPECT_EQ(screen->nameField()->text(), "hi there");
@@ -183,6 +201,68 @@ TEST_F(NicknameTest, ALineBreakPastedIsABlank) {
     driver->tap("保存设置");
     settle();
     EXPECT_EQ(server->lastRequest()->formValue("nick"), "hi there");
+}
+
+// The press that saves a name reads it once the word still being composed
+// has ended through the field's rules, on both screens where a name is
+// given: a click ends it at once, Enter ends it and presses on the next.
+// A word that would pass ten characters is refused and told, so what is
+// sent is the name as it stood, never the eleven characters.
+TEST_F(NicknameTest, TheSaveReadsTheNameOnceItsWordHasEnded) {
+    server->route("POST", "user/set_nick", StubReply::json({{"success", true}}));
+    struct Screen {
+        const char* name;
+        std::function<std::shared_ptr<kit::ViewController>()> make;
+        const char* field;
+        const char* button;
+    };
+    const std::vector<Screen> screens = {
+        {"修改昵称", [] { return std::make_shared<MVModifyNicknameController>(); }, "#nameField", "保存设置"},
+        {"注册完成", [] { return std::make_shared<MVRegisterFinishController>(); }, "#nickField", "开始Marvolt"},
+    };
+    struct Word {
+        const char* composed;
+        const char* sent;
+        const char* refusal;  // "" for none
+    };
+    const std::vector<Word> words = {
+        {"张三", "abcdefgh张三", ""},
+        {"张三丰", "abcdefgh", "tooLong"},
+    };
+    for (const auto& s : screens) {
+        for (const bool enter : {false, true}) {
+            for (const auto& w : words) {
+                SCOPED_TRACE(std::string(s.name) + (enter ? ", Enter, " : ", a click, ") + w.composed);
+                world->server.clearLog();
+                root->navigationController()->pushViewController(s.make(), true);
+                settle();
+                driver->tap(s.field);
+                driver->type("abcdefgh");
+                driver->compose(w.composed);
+                settle(kit::Keyboard::kAnimationDuration);
+                std::vector<std::string> refusals;
+                const kit::Observation refused(this, kit::TextFieldEditRefusedNotification, nullptr,
+                                               [&refusals](const kit::Notification& n) {
+                                                   refusals.push_back(kit::textOfValue(kit::valueForKey(n.userInfo, "refusal")));
+                                               });
+                if (enter) {
+                    driver->pressReturn();
+                    EXPECT_EQ(requestsTo("POST", "user/set_nick"), 0u);
+                    driver->pressReturn();
+                } else {
+                    driver->tap(s.button);
+                }
+                // Told as the field tells it (the notice itself may give way to the save's).
+                EXPECT_EQ(refusals, *w.refusal ? std::vector<std::string>{w.refusal} : std::vector<std::string>{});
+                settle();
+                ASSERT_EQ(requestsTo("POST", "user/set_nick"), 1u);
+                EXPECT_EQ(server->lastRequest()->formValue("nick"), w.sent);
+                root->dismissViewControllerAnimated(false);
+                root->navigationController()->popToRootViewControllerAnimated(false);
+                settle(3);
+            }
+        }
+    }
 }
 
 TEST_F(NicknameTest, TheChainEndsAtTheFirstNicknameAndAnEditGoesBackToItsOwner) {

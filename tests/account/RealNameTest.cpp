@@ -98,11 +98,11 @@ TEST_F(RealNameTest, APasteLosesItsBlanksAndIsNeverCut) {
     };
     const Case cases[] = {
         {"#IDField", "110105 19900307\t123X", kIdentity, ""},
-        {"#IDField", "110105 19900307\t123X\xE3\x80\x80" "99", "", FieldPaste::kPasteTooLongNotice},
-        {"#IDField", std::string("身份证号：") + kIdentity, "", FieldPaste::kPasteTooLongNotice},
+        {"#IDField", "110105 19900307\t123X\xE3\x80\x80" "99", "", FieldPaste::kInputTooLongNotice},
+        {"#IDField", std::string("身份证号：") + kIdentity, "", FieldPaste::kInputTooLongNotice},
         {"#nameField", " 张三\n", "张三", ""},
         {"#nameField", "\xE3\x80\x80欧阳娜娜 ", "欧阳娜娜", ""},
-        {"#nameField", " \n", "", FieldPaste::kPasteNotTakenNotice},
+        {"#nameField", " \n", "", FieldPaste::kInputNotTakenNotice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pasted);

@@ -82,8 +82,8 @@ TEST_F(TradePasswordTest, FirstEntryCleansAndOpensTheConfirmationAtTheSixthDigit
         {"12345", 5, "", ""},
         {"123456", 6, "123456", ""},
         {"1 2 3\n4 5 6", 6, "123456", ""},
-        {"1 2 3\n4 5 6 7 8 9", 0, "", FieldPaste::kPasteTooLongNotice},
-        {"1234567", 0, "", FieldPaste::kPasteTooLongNotice},
+        {"1 2 3\n4 5 6 7 8 9", 0, "", FieldPaste::kInputTooLongNotice},
+        {"1234567", 0, "", FieldPaste::kInputTooLongNotice},
         {" 1\n2 ", 2, "", ""},
     };
     for (const auto& c : cases) {

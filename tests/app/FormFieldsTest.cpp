@@ -74,6 +74,22 @@ protected:
         kit::Pasteboard::general().setString(text);
         driver().key("paste");
     }
+    // How an edit comes into the field being edited.
+    enum How { Type, Commit, Escape, Paste };
+    void enter(How how, const std::string& input) {
+        switch (how) {
+            case Type: driver().type(input); break;
+            case Commit:
+                driver().compose(input);
+                driver().commit();
+                break;
+            case Escape:
+                driver().compose(input);
+                driver().key("escape");
+                break;
+            case Paste: paste(input); break;
+        }
+    }
     // Where a double click lands on the field's text.
     static kit::Point onTheText(const kit::TextField& f) {
         const kit::Rect r = f.editingRectForBounds(f.bounds());
@@ -223,7 +239,6 @@ TEST_F(FormFieldsTest, AKeyANumberFieldRefusesIsTold) {
 // typed, committed or pasted, are the digits they stand for, and meet the
 // same rules.
 TEST_F(FormFieldsTest, ACommittedWordIsToldAndFullWidthDigitsAreDigits) {
-    enum How { Type, Commit, Escape, Paste };
     struct Case {
         const char* field;  // "recharge", "withdrawal" or "phone"
         const char* start;
@@ -259,21 +274,102 @@ TEST_F(FormFieldsTest, ACommittedWordIsToldAndFullWidthDigitsAreDigits) {
         else open(kind(kinds, c.field).screen());
         start(field, c.start);
         ASSERT_TRUE(notices().empty());
-        switch (c.how) {
-            case Type: driver().type(c.input); break;
-            case Commit:
-                driver().compose(c.input);
-                driver().commit();
-                break;
-            case Escape:
-                driver().compose(c.input);
-                driver().key("escape");
-                break;
-            case Paste: paste(c.input); break;
-        }
+        enter(c.how, c.input);
         EXPECT_EQ(this->field(field)->text(), c.kept);
         EXPECT_FALSE(this->field(field)->hasMarkedText());
         EXPECT_EQ(notices().empty() ? "" : noticeText(), c.notice);
+        settle(3);
+    }
+}
+
+// A word an input method commits over part of a number and refuses, a
+// paste or a key it refuses there, leaves the number as it was, its
+// selection with it: "2000" with "00" selected and 万 committed is 2000,
+// never 20, and the next key replaces the selection.
+TEST_F(FormFieldsTest, ARefusedEditOverASelectionLeavesTheNumberAsItWas) {
+    struct Case {
+        const char* kind;
+        How how;
+        const char* input;
+        const char* notice;  // "" for none
+    };
+    const Case cases[] = {
+        {"withdrawal", Commit, "万", FieldPaste::kInputNotTakenNotice},
+        {"withdrawal", Paste, "万", NumberField::kNoNumberNotice},
+        {"recharge", Commit, "万", FieldPaste::kInputNotTakenNotice},
+        {"recharge", Type, "a", ""},
+        {"quantity", Commit, "万", FieldPaste::kInputNotTakenNotice},
+        {"quantity", Commit, "１２３４５６７８", FieldPaste::kInputTooLongNotice},
+        {"quantity", Paste, "123456789", FieldPaste::kInputTooLongNotice},
+        {"price", Commit, "元", FieldPaste::kInputNotTakenNotice},
+        {"margin", Commit, "万", FieldPaste::kInputNotTakenNotice},
+    };
+    const auto kinds = numberKinds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + ": " + c.input);
+        const NumberKind& k = kind(kinds, c.kind);
+        open(k.screen());
+        start(k.field, "2000");
+        driver().key("shift+left");
+        driver().key("shift+left");
+        auto f = field(k.field);
+        ASSERT_EQ(f->selectedRange(), (kit::TextRange{2, 2}));
+        enter(c.how, c.input);
+        EXPECT_EQ(f->text(), "2000");
+        EXPECT_EQ(f->selectedRange(), (kit::TextRange{2, 2}));
+        EXPECT_EQ(notices().empty() ? "" : noticeText(), c.notice);
+        driver().type("5");
+        EXPECT_EQ(f->text(), "205");
+        settle(3);
+    }
+}
+
+// One cause, one wording, however the refused edit came: too long is
+// "输入的内容超出可输入的长度" typed, committed or pasted, in a number, a
+// code or a name; what a field cannot take is "输入的内容不符合输入要求".
+TEST_F(FormFieldsTest, TheSameCauseSaysTheSameWordsHoweverTheEditCame) {
+    struct Case {
+        const char* field;  // a number kind, or "phone" or "nickname"
+        const char* start;
+        How how;
+        const char* input;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"quantity", "12345678", Type, "9", FieldPaste::kInputTooLongNotice},
+        {"quantity", "12345678", Commit, "９", FieldPaste::kInputTooLongNotice},
+        {"quantity", "12345678", Paste, "9", FieldPaste::kInputTooLongNotice},
+        {"recharge", "123456789012", Paste, "3", FieldPaste::kInputTooLongNotice},
+        {"recharge", "", Paste, "12.345", FieldPaste::kInputTooLongNotice},
+        {"margin", "1234567", Paste, "8", FieldPaste::kInputTooLongNotice},
+        {"phone", "1380013800", Commit, "01", FieldPaste::kInputTooLongNotice},
+        {"phone", "1380013800", Paste, "01", FieldPaste::kInputTooLongNotice},
+        {"nickname", "abcdefghij", Type, "k", FieldPaste::kInputTooLongNotice},
+        {"nickname", "abcdefghij", Paste, "k", FieldPaste::kInputTooLongNotice},
+        {"phone", "138", Commit, "你好", FieldPaste::kInputNotTakenNotice},
+        {"phone", "138", Paste, "你好", FieldPaste::kInputNotTakenNotice},
+    };
+    const auto kinds = numberKinds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + ": " + c.start + " then " + c.input);
+        const std::string name = c.field;
+        std::string query;
+        if (name == "phone") {
+            open(std::make_shared<MVCheckCellController>());
+            query = "#phoneField";
+        } else if (name == "nickname") {
+            open(std::make_shared<MVModifyNicknameController>());
+            query = "#nameField";
+        } else {
+            open(kind(kinds, name).screen());
+            query = kind(kinds, name).field;
+        }
+        start(query, c.start);
+        ASSERT_EQ(field(query)->text(), c.start);
+        ASSERT_TRUE(notices().empty());
+        enter(c.how, c.input);
+        EXPECT_EQ(field(query)->text(), c.start);
+        EXPECT_EQ(noticeText(), c.notice);
         settle(3);
     }
 }
@@ -351,7 +447,7 @@ TEST_F(FormFieldsTest, APasteTooLongIsRefusedWholeWithTheNotice) {
         if (std::string(c.name) == "a nickname's start") driver().key("home");
         paste(c.pasted);
         EXPECT_EQ(f->text(), c.kept);
-        EXPECT_EQ(noticeText(), FieldPaste::kPasteTooLongNotice);
+        EXPECT_EQ(noticeText(), FieldPaste::kInputTooLongNotice);
     }
 }
 
@@ -382,16 +478,16 @@ TEST_F(FormFieldsTest, APhoneLosesItsCountryCodeAndAnSmsTextGivesItsCode) {
         {"the sign-in phone, (+86)", gate, "#phoneField", "(+86)13800138000", "13800138000", ""},
         {"the sign-in phone, 86 set apart", gate, "#phoneField", "86 13800138000", "13800138000", ""},
         {"the sign-in phone, 86 run on", gate, "#phoneField", "8613800138000", "",
-         FieldPaste::kPasteTooLongNotice},
+         FieldPaste::kInputTooLongNotice},
         {"the card's phone, +86", binding, "#smsField", "+86 138 0013 8000", "13800138000", ""},
         {"the card's code", binding, "#inputField", sms, "123456", ""},
         {"the verification code", verification, "#codeField", sms, "123456", ""},
         {"the payment code", confirmation, "#accessCodeField", sms, "123456", ""},
         {"a code typed with blanks", verification, "#codeField", " 123 456\n", "123456", ""},
         {"a text with two codes", verification, "#codeField", "验证码123456，上一条654321已失效", "",
-         FieldPaste::kPasteNotTakenNotice},
+         FieldPaste::kInputNotTakenNotice},
         {"a text with no code", verification, "#codeField", "尾号0311用户，验证码1234", "",
-         FieldPaste::kPasteNotTakenNotice},
+         FieldPaste::kInputNotTakenNotice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,8 +502,8 @@ TEST_F(FormFieldsTest, APhoneLosesItsCountryCodeAndAnSmsTextGivesItsCode) {
         if (*c.notice) {
             EXPECT_EQ(noticeText(), c.notice);
         } else {
-            EXPECT_NE(noticeText(), FieldPaste::kPasteTooLongNotice);
-            EXPECT_NE(noticeText(), FieldPaste::kPasteNotTakenNotice);
+            EXPECT_NE(noticeText(), FieldPaste::kInputTooLongNotice);
+            EXPECT_NE(noticeText(), FieldPaste::kInputNotTakenNotice);
         }
     }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "FinancingFixture.h"
+#include "app/FieldPaste.h"
 #include "app/MVWebController.h"
-#include "app/NumberField.h"
 #include "financing/MVPayPrincipalController.h"
 #include "financing/MVSpeedCapitalController.h"
 #include "kit/ui/Window.h"
@@ -228,7 +228,7 @@ TEST_F(SpeedCapitalTest, TheMarginsDigitsAreThoseOfTheNumber) {
         EXPECT_EQ(form->amountField()->text(), c.shown);
         EXPECT_EQ(form->amountLabel()->text(), c.borrowed);
         if (c.paste && std::string(c.shown) == c.typed) {
-            EXPECT_EQ(noticeText(), NumberField::kRefusedNumberNotice);
+            EXPECT_EQ(noticeText(), FieldPaste::kInputTooLongNotice);
         }
         world->driver().tap("配资借款金额");
         settle(MVSpeedCapitalController::kRefilterDelay);

@@ -135,7 +135,7 @@ TEST_F(FeedbackTest, APasteTooLongForTheServiceIsRefusedWhole) {
     world->driver().tap("#feedbackText");
     world->driver().key("paste");
     EXPECT_EQ(world->driver().find("#feedbackText")->visibleText(), "请输入您的意见或建议");
-    EXPECT_EQ(noticeText(), FieldPaste::kPasteTooLongNotice);
+    EXPECT_EQ(noticeText(), FieldPaste::kInputTooLongNotice);
     std::string kept;
     while (kept.size() < kit::FeedbackService::kMaxTextLength) kept += "12";
     kit::Pasteboard::general().setString(kept);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TradeFixture.h"
+#include "app/FieldPaste.h"
 #include "app/NumberField.h"
 #include "app/Palette.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -169,7 +170,7 @@ TEST_F(OrderEntryTest, TypingKeepsPricesToCentsAndQuantitiesToEightDigits) {
 // A paste is judged on what the field would hold (the selection replaced),
 // and what does not fit is refused, never cut to another number: 1 MB of
 // "12" lines are no number in either field and leave both as they were, and
-// an input method's 20,000 digits are no price.
+// an input method's 20,000 digits are no price: the price stays as it was.
 TEST_F(OrderEntryTest, PastesAreJudgedOnWhatTheFieldWouldHoldAndNeverCut) {
     entry = openEntry(true, position("600000", "浦发银行"));
     typePrice("12.34");
@@ -194,7 +195,9 @@ TEST_F(OrderEntryTest, PastesAreJudgedOnWhatTheFieldWouldHoldAndNeverCut) {
     world->driver().key("select-all");
     world->driver().compose(std::string(20000, '7'));
     world->driver().commit();
-    EXPECT_EQ(entry->priceField()->text(), "");
+    // Refused over the selection, the price is as it was, still selected.
+    EXPECT_EQ(entry->priceField()->text(), "35.5");
+    EXPECT_EQ(entry->priceField()->selectedRange(), (kit::TextRange{0, 4}));
     world->driver().type(std::string(OrderForm::kPriceWholeDigits + 1, '7') + ".123");
     EXPECT_EQ(entry->priceField()->text(), std::string(OrderForm::kPriceWholeDigits, '7') + ".12");
 }
@@ -220,7 +223,7 @@ TEST_F(OrderEntryTest, APastedNumberReadsAlikeInThePriceAndTheQuantity) {
         {"-300", "9.99", "200", NumberField::kNoNumberNotice},
         {"1e5", "9.99", "200", NumberField::kNoNumberNotice},
         {"123,456,789,0", "9.99", "200", NumberField::kNoNumberNotice},
-        {"1,234,567,890", "9.99", "200", NumberField::kRefusedNumberNotice},  // past either field's digits
+        {"1,234,567,890", "9.99", "200", FieldPaste::kInputTooLongNotice},  // past either field's digits, as a key
     };
     entry = openEntry(true, position("600000", "浦发银行"));
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include "app/FieldPaste.h"
 #include "app/MVIconCell.h"
 #include "app/Palette.h"
+#include "kit/foundation/Pasteboard.h"
 #include "kit/foundation/Text.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationController.h"
@@ -297,6 +298,43 @@ TEST_F(StockChoiceTest, TheSystemKeyboardFindsNamesAndPinyin) {
         }
         while (!screen->stockField()->text().empty()) world->driver().backspace();
     }
+}
+
+// A code is read as every field of digits reads one: full-width digits
+// (an input method's full-width mode) typed, committed or pasted are the
+// digits they stand for, and the blanks and line breaks around a pasted
+// code go, so a code copied from a chat finds its stock.
+TEST_F(StockChoiceTest, ACodeIsFoundFullWidthOrPastedWithBlanksAround) {
+    enum How { Type, Commit, Paste };
+    const std::pair<How, const char*> cases[] = {
+        {Type, "\uff16\uff10\uff10\uff10\uff13\uff16"},
+        {Commit, "\uff16\uff10\uff10\uff10\uff13\uff16"},
+        {Paste, "\uff16\uff10\uff10\uff10\uff13\uff16"},
+        {Paste, " 600036\n"},
+        {Paste, "\r\n\t600036 \u3000"},
+    };
+    for (const auto& [how, input] : cases) {
+        SCOPED_TRACE(input);
+        open();
+        switch (how) {
+            case Type: world->driver().type(input); break;
+            case Commit:
+                world->driver().compose(input);
+                world->driver().commit();
+                break;
+            case Paste:
+                kit::Pasteboard::general().setString(std::string(input));
+                world->driver().key("paste");
+                break;
+        }
+        EXPECT_EQ(screen->stockField()->text(), "600036");
+        ASSERT_EQ(rowCodes(), std::vector<std::string>{"600036"});
+        EXPECT_EQ(screen->stockArr().front().n, "招商银行");
+        EXPECT_TRUE(notices().empty());
+        nav()->popViewControllerAnimated(false);
+        settle(3);
+    }
+    kit::Pasteboard::general().clear();
 }
 
 // A spelling of any length can be composed; what is committed goes in when

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RechargeFixture.h"
 #include "app/MVWebController.h"
 #include "app/FieldPaste.h"
 #include "app/NumberField.h"
 #include "kit/foundation/Pasteboard.h"
+#include "kit/ui/Keyboard.h"
 #include "wallet/MVConformPaymentController.h"
 
 namespace {
@@ -61,7 +64,11 @@ TEST_F(RechargeFormTest, ATypedAmountIsCheckedExactlyAndSentAsChecked) {
         {"100", "50000", "1.234", "请输入正确的金额", "", ""},
         {"100", "50000", "100.", "", "100"},  // read as the withdrawal reads it
         {"0.01", "50000", ".5", "", "0.5"},
-        {"100", "50000", "0", "请输入正确的金额", ""},
+        // Zero is a sum below the minimum, as any other; with no minimum, no sum.
+        {"100", "50000", "0", "单笔充值不少于100元", ""},
+        {"100", "50000", "0.00", "单笔充值不少于100元", ""},
+        {"", "50000", "0", "请输入正确的金额", ""},
+        {"100", "50000", ".", "请输入正确的金额", ""},
         {"100", "50000", "99.99", "单笔充值不少于100元", ""},
         {"100", "50000", "100", "", "100"},
         {"100", "50000", "50000", "", "50000"},
@@ -154,6 +161,46 @@ TEST_F(RechargeFormTest, AClickOnTheNoticeOverTheAmountReachesTheField) {
     EXPECT_EQ(form->amountField()->text(), "500");
 }
 
+// Whatever press reads the amount reads it committed: a click on another row,
+// on 快捷充值 itself or Enter ends the word still being composed first.
+TEST_F(RechargeFormTest, ACompositionEndsBeforeThePressReadsTheAmount) {
+    struct Case {
+        const char* name;
+        const char* composed;
+        std::function<void()> press;
+    };
+    auto& driver = world->driver();
+    const std::vector<Case> cases = {
+        {"a click on another row, then 快捷充值", "500",
+         [&driver] {
+             driver.tap("可用余额(元)");
+             driver.tap("快捷充值");
+         }},
+        {"快捷充值 alone", "\uff15\uff10\uff10", [&driver] { driver.tap("快捷充值"); }},
+        {"Enter: the word, then the button", "500",
+         [&driver] {
+             driver.pressReturn();
+             driver.pressReturn();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->server.clearLog();
+        presentForm(model("100", "50000", "500000"));
+        world->driver().tapId("amountField");
+        world->driver().compose(c.composed);
+        // The keys land as a click would: once the form has risen with the keypad.
+        settle(kit::Keyboard::kAnimationDuration);
+        c.press();
+        settle();
+        EXPECT_FALSE(form->amountField()->hasMarkedText());
+        ASSERT_EQ(requestsTo("POST", "trade/recharge"), 1u);
+        EXPECT_EQ(last("POST", "trade/recharge")->param("amount"), "500");
+        form->dismissViewControllerAnimated(false);
+        settle(3);
+    }
+}
+
 TEST_F(RechargeFormTest, ATypedPointStaysWhereItWasTyped) {
     presentForm(model("100", "50000", "500000"));
     world->driver().tapId("amountField");
@@ -179,7 +226,7 @@ TEST_F(RechargeFormTest, APasteIsReadAsOneNumberAndNeverCut) {
     };
     const Case cases[] = {
         {lines, "", NumberField::kNoNumberNotice},
-        {"1,234,567,890,123.00", "", NumberField::kRefusedNumberNotice},  // never cut to 123456789012.3
+        {"1,234,567,890,123.00", "", FieldPaste::kInputTooLongNotice},  // never cut to 123456789012.3
         {"20,000.50元", "20000.50", nullptr},
     };
     world->driver().tapId("amountField");

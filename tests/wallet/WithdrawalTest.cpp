@@ -212,7 +212,7 @@ TEST_F(WithdrawalTest, APasteIsReadAsOneNumberThenCapped) {
         {lines, "", NumberField::kNoNumberNotice},
         {"1,000.50", "1000.50", nullptr},
         {"3,000元", "2345.60", nullptr},
-        {"12,345.678", "", NumberField::kRefusedNumberNotice},
+        {"12,345.678", "", FieldPaste::kInputTooLongNotice},  // a third decimal, as typed
         {"-100", "", NumberField::kNoNumberNotice},
         {"100000", "2345.60", nullptr},
         {"5万", "", NumberField::kRefusedNumberNotice},
@@ -230,6 +230,26 @@ TEST_F(WithdrawalTest, APasteIsReadAsOneNumberThenCapped) {
         settle(4);
     }
     kit::Pasteboard::general().clear();
+}
+
+// A word an input method commits over the selected cents and refuses
+// leaves the amount as it was, its selection with it: "2000" with "00"
+// selected and 万 committed is 2000 still, never 20, and 2000.00 is what
+// goes; the next key replaces the selection.
+TEST_F(WithdrawalTest, ARefusedWordOverTheSelectedCentsLeavesTheAmount) {
+    open();
+    typeAmount("2000");
+    driver().key("shift+left");
+    driver().key("shift+left");
+    driver().compose("万");
+    driver().commit();
+    EXPECT_EQ(amount(), "2000");
+    EXPECT_EQ(screen->amountField()->selectedRange(), (kit::TextRange{2, 2}));
+    EXPECT_EQ(noticeText(), FieldPaste::kInputNotTakenNotice);
+    withdrawWith(kTradePassword);
+    const auto sent = world->server.requestsTo("POST", "trade/withdraw");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("amount"), "2000.00");
 }
 
 TEST_F(WithdrawalTest, TheInformationFillsTheRows) {

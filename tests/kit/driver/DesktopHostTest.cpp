@@ -270,7 +270,11 @@ TEST(DesktopHost, ShiftKeysDoubleClicksAndDragsSelect) {
 }
 
 // A word an input method commits comes in one text event and goes in whole
-// or not at all: never cut to the room the field has left.
+// or not at all: never cut to the room the field has left. Over a selection
+// it replaces the selection; refused, it leaves the field and its selection
+// as they were. A click elsewhere commits the word being composed before
+// the button reads the field, and the input method starts afresh: the next
+// key is the field's.
 TEST(DesktopHost, ACommittedWordGoesInWholeOrNotAtAll) {
     HostWorld w;
     ASSERT_TRUE(w.host->open()) << w.host->error();
@@ -289,6 +293,28 @@ TEST(DesktopHost, ACommittedWordGoesInWholeOrNotAtAll) {
     EXPECT_EQ(refused, 1);
     w.text(SDL_TEXTINPUT, "银行");
     EXPECT_EQ(field.text(), "工商银行");
+
+    w.key(SDLK_LEFT, KMOD_LSHIFT);
+    w.key(SDLK_LEFT, KMOD_LSHIFT);
+    w.text(SDL_TEXTEDITING, "zhaoshang");
+    w.text(SDL_TEXTINPUT, "招商银行");
+    EXPECT_EQ(field.text(), "工商银行");
+    EXPECT_EQ(field.selectedRange(), (kit::TextRange{2, 2}));
+    EXPECT_EQ(refused, 2);
+    w.text(SDL_TEXTEDITING, "zhaoshang");
+    w.text(SDL_TEXTINPUT, "招商");
+    EXPECT_EQ(field.text(), "工商招商");
+
+    std::string read;
+    w.screen->add->addAction(kit::ControlEventTouchUpInside, [&](kit::Control&) { read = field.text(); });
+    w.key(SDLK_BACKSPACE);
+    w.key(SDLK_BACKSPACE);
+    w.text(SDL_TEXTEDITING, "ni");
+    w.click({80, 152});  // Add
+    EXPECT_EQ(read, "工商ni");
+    EXPECT_FALSE(field.hasMarkedText());
+    w.key(SDLK_BACKSPACE);
+    EXPECT_EQ(field.text(), "工商n");
 }
 
 TEST(DesktopHost, CopyAndPasteGoThroughTheDesktopClipboard) {

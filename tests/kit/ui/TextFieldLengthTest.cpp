@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/foundation/DecimalNumber.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Pasteboard.h"
+#include "kit/foundation/Values.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/GraphicsContext.h"
 #include "kit/ui/Keyboard.h"
@@ -225,6 +228,112 @@ TEST_F(TextFieldLengthTest, ACompositionIsBoundedOnlyWhenCommitted) {
         // Each composition, then the commit or its taking away.
         EXPECT_EQ(changes, static_cast<int>(c.compositions.size()) + 1);
         EXPECT_EQ(refusals, c.refused ? 1 : 0);
+        field->resignFirstResponder();
+    }
+}
+
+// A refused edit leaves the field exactly as it was, its selection included:
+// a word composed over "00" of "2000" and refused is no "20", whichever way
+// it came in (a key, a word committed, a composition taken away and its word
+// sent, one ended by a click elsewhere, a paste). Nothing is heard but the
+// composition coming and going, and the next key replaces the selection.
+TEST_F(TextFieldLengthTest, ARefusedEditLeavesTheFieldAndItsSelectionAsTheyWere) {
+    enum class Kind { Nickname, Amount, Code };
+    enum class Way { Key, Word, WordAfterComposing, ClickElsewhere, Paste };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* start;
+        int selectLeft;  // shift+left from the end; -1 selects all
+        Way way;
+        const char* input;
+        const char* refusal;
+        const char* next;  // a key then typed, and what it leaves
+        const char* after;
+    };
+    const std::vector<Case> cases = {
+        {"an input method's unit over an amount's cents", Kind::Amount, "2000", 2, Way::Word, "万", "notTaken", "5",
+         "205"},
+        {"...its composition taken away, then its word sent", Kind::Amount, "2000", 2, Way::WordAfterComposing, "万",
+         "notTaken", "5", "205"},
+        {"...ended by a click elsewhere", Kind::Amount, "2000", 2, Way::ClickElsewhere, "万", "notTaken", "5", "205"},
+        {"...pasted", Kind::Amount, "2000", 2, Way::Paste, "万", "notTaken", "5", "205"},
+        {"a letter typed over an amount's selection", Kind::Amount, "12.5", 1, Way::Key, "a", "", "0", "12.0"},
+        {"a nickname selected whole, an eleven-character word", Kind::Nickname, "abcdefgh", -1, Way::Word,
+         "一二三四五六七八九十一", "tooLong", "x", "x"},
+        {"...ended by a click elsewhere", Kind::Nickname, "abcdefgh", -1, Way::ClickElsewhere,
+         "一二三四五六七八九十一", "tooLong", "x", "x"},
+        {"...pasted", Kind::Nickname, "abcdefgh", -1, Way::Paste, "一二三四五六七八九十一", "tooLong", "x", "x"},
+        {"letters over a code's digits", Kind::Code, "600036", 3, Way::Word, "招商", "notTaken", "9", "6009"},
+        {"...digits too many for the room", Kind::Code, "600036", 3, Way::WordAfterComposing,
+         "\uff11\uff12\uff13\uff14", "tooLong", "9", "6009"},
+        {"...a key the pad does not have", Kind::Code, "600036", 3, Way::Key, "a", "", "9", "6009"},
+    };
+    auto button = std::make_shared<kit::View>(kit::Rect(20, 300, 100, 40));
+    window->addSubview(button);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setEditRule(nullptr);
+        switch (c.kind) {
+            case Kind::Nickname:
+                field->setKeyboardType(KeyboardType::Default);
+                field->setMaxLength(10);
+                break;
+            case Kind::Amount:
+                field->setKeyboardType(KeyboardType::DecimalPad);
+                field->setMaxLength(12);
+                field->setEditRule([](const kit::TextEdit& edit) -> kit::EditVerdict {
+                    return kit::decimalNumberEdit(edit, 2);
+                });
+                break;
+            case Kind::Code:
+                field->setKeyboardType(KeyboardType::NumberPad);
+                field->setMaxLength(6);
+                break;
+        }
+        int changes = 0;
+        const kit::Observation changed = startEditing(c.start, {kit::textinput::length(c.start), 0}, changes);
+        if (c.selectLeft < 0) kit::textinput::key("select-all");
+        for (int i = 0; i < c.selectLeft; ++i) kit::textinput::key("shift+left");
+        const TextRange selected = field->selectedRange();
+        std::vector<std::string> refusals;
+        const kit::Observation refused(this, kit::TextFieldEditRefusedNotification, field.get(),
+                                       [&refusals](const kit::Notification& n) {
+                                           refusals.push_back(kit::textOfValue(kit::valueForKey(n.userInfo, "refusal")));
+                                       });
+        std::string heard = c.start;
+        const kit::Observation told(this, kit::TextFieldTextDidChangeNotification, field.get(),
+                                    [this, &heard](const kit::Notification&) { heard = field->text(); });
+        switch (c.way) {
+            case Way::Key: kit::textinput::type(c.input); break;
+            case Way::Word:
+                kit::textinput::compose(c.input);
+                kit::textinput::commit();
+                break;
+            case Way::WordAfterComposing:
+                kit::textinput::compose(c.input);
+                kit::textinput::compose("");
+                kit::textinput::insert(c.input);
+                break;
+            case Way::ClickElsewhere:
+                kit::textinput::compose(c.input);
+                click({70, 320});
+                break;
+            case Way::Paste: paste(c.input); break;
+        }
+        EXPECT_EQ(field->text(), c.start);
+        EXPECT_EQ(field->selectedRange(), selected);
+        EXPECT_FALSE(field->hasMarkedText());
+        EXPECT_TRUE(field->isFirstResponder());
+        // Told once, why; a key the pad does not have in silence.
+        EXPECT_EQ(refusals, *c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
+        // What listeners last heard is the field as it was.
+        EXPECT_EQ(heard, c.start);
+        if (c.way == Way::Key || c.way == Way::Paste) {
+            EXPECT_EQ(changes, 0);
+        }
+        kit::textinput::type(c.next);
+        EXPECT_EQ(field->text(), c.after);
         field->resignFirstResponder();
     }
 }
