@@ -67,7 +67,13 @@ struct PendingRequests::Entry {
     bool sentHere = false;  // by this run, whose screens said its outcome was unknown
     long long sentAtWall = 0;
     long long lostAtWall = 0;
-    double lostAt = 0;  // on the loop's clock
+    // The loss on the loop's clock: set here for a loss seen by this run,
+    // else reckoned from the calendar once the loop runs.
+    std::optional<double> lostAtLoop;
+    double lostAt() {
+        if (!lostAtLoop && kit::RunLoop::hasMain()) lostAtLoop = loopTimeOf(lostAtWall);
+        return lostAtLoop.value_or(0);
+    }
     std::shared_ptr<Look> look;
     kit::DelayedCall next;
 };
@@ -198,7 +204,6 @@ void PendingRequests::readFile() {
                 e->lostAtWall = std::min(kit::wallClockMillis(), e->sentAtWall + timeout);
                 changed = true;
             }
-            e->lostAt = loopTimeOf(e->lostAtWall);
             entries_[e->id] = std::move(e);
         }
     }
@@ -276,7 +281,7 @@ void PendingRequests::lost(const std::string& id) {
     if (!e || e->state != Entry::State::Out) return;
     e->state = Entry::State::Unknown;
     e->lostAtWall = kit::wallClockMillis();
-    e->lostAt = loopNow();
+    if (kit::RunLoop::hasMain()) e->lostAtLoop = loopNow();
     write();
     schedule(*e);
     look(*e);
@@ -287,15 +292,15 @@ void PendingRequests::dropped(const std::string& id) {
     if (!e || e->state != Entry::State::Out) return;
     e->state = Entry::State::Unknown;
     e->lostAtWall = kit::wallClockMillis();
-    e->lostAt = loopNow();
+    if (kit::RunLoop::hasMain()) e->lostAtLoop = loopNow();
     write();
     schedule(*e);
 }
 
-bool PendingRequests::mayBeNotDone(const Entry& e) const {
+bool PendingRequests::mayBeNotDone(Entry& e) const {
     // Without a run loop nothing comes later: the first look decides.
     if (!kit::RunLoop::hasMain()) return true;
-    return loopNow() + 1e-6 >= e.lostAt + kConfirmAfter;
+    return loopNow() + 1e-6 >= e.lostAt() + kConfirmAfter;
 }
 
 void PendingRequests::schedule(Entry& e) {
@@ -303,7 +308,7 @@ void PendingRequests::schedule(Entry& e) {
     const double now = loopNow();
     if (e.state == Entry::State::Unknown) {
         // The look that may say "not done".
-        const double in = e.lostAt + kConfirmAfter - now;
+        const double in = e.lostAt() + kConfirmAfter - now;
         if (in > 0)
             e.next.start(in, [this, id] {
                 if (Entry* x = entry(id)) look(*x);
@@ -311,7 +316,7 @@ void PendingRequests::schedule(Entry& e) {
         return;
     }
     if (e.state != Entry::State::Doubted) return;
-    const double left = e.lostAt + kDoubtFor - now;
+    const double left = e.lostAt() + kDoubtFor - now;
     if (left <= 0) {
         forget(id);
         return;
@@ -320,7 +325,7 @@ void PendingRequests::schedule(Entry& e) {
         Entry* x = entry(id);
         if (!x) return;
         if (x->account != Session::currentAccount()) return;
-        if (loopNow() + 1e-6 >= x->lostAt + kDoubtFor) {
+        if (loopNow() + 1e-6 >= x->lostAt() + kDoubtFor) {
             forget(id);
             return;
         }
@@ -393,16 +398,19 @@ void PendingRequests::foundDone(Entry& e, const kit::Json& truth) {
     const std::string key = e.key;
     const std::string id = e.id;
     const std::string what = e.what;
+    const Road* road = roadNamed(e.road);
+    const std::function<void()> refresh = road ? road->found : nullptr;
     const bool waited = e.state == Entry::State::Unknown;
     ++found_[key];
     forget(id);
     // Its own screen, in front and still waiting, shows the success it was.
     if (const auto own = waited ? InFlight::senderOf(key, id, Verdict::Done) : std::nullopt) {
         (*own)(truth);
-        return;
+    } else {
+        Service::showSuccessWithMsg("上一笔" + what + "已提交");
+        InFlight::reloadScreens(key);
     }
-    Service::showSuccessWithMsg("上一笔" + what + "已提交");
-    InFlight::reloadScreens(key);
+    if (refresh) refresh();
 }
 
 void PendingRequests::foundNotDone(Entry& e, const kit::Json& truth) {

@@ -81,6 +81,9 @@ public:
             judge;
         // The words that name it ("提现100.55元").
         std::function<std::string(const kit::Json& terms)> describe;
+        // What shows its figures afresh once it is found done (the account's
+        // page, my financing), wherever the person is.
+        std::function<void()> found = {};
     };
     static void addRoad(Road road);
     // The road of that name, or null.
@@ -155,7 +158,7 @@ private:
     void foundNotDone(Entry& e, const kit::Json& truth);
     // Tells a press waiting on the look of `id` what it found; false when none waited.
     bool lookConcluded(const std::string& id, std::optional<Verdict> verdict);
-    bool mayBeNotDone(const Entry& e) const;
+    bool mayBeNotDone(Entry& e) const;
 
     std::unique_ptr<kit::UserDefaults> file_;
     std::map<std::string, std::unique_ptr<Entry>> entries_;

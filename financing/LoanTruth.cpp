@@ -1,7 +1,9 @@
 #include "financing/LoanTruth.h"
 
 #include "app/MVToolSupport.h"
+#include "financing/FinancingRoad.h"
 #include "financing/MVLoansTool.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Values.h"
 
 namespace LoanTruth {
@@ -59,6 +61,12 @@ Judgement judgeLoan(const std::string& path, const kit::Json& reply, const kit::
 
 void readLoans(const kit::Json&) { MVLoansTool::readLoans(nullptr, nullptr); }
 void readLoan(const kit::Json& terms) { MVLoansTool::readLoan(text(terms, "loanId"), nullptr, nullptr); }
+
+// My financing and the account's page show what the loan did.
+void refreshLoans() {
+    kit::NotificationCenter::defaultCenter().post(FinancingRoad::kReloadList);
+    kit::NotificationCenter::defaultCenter().post("refreshAccount");
+}
 
 kit::Json loanTerms(const MVLoansModel& loan) { return {{"loanId", loan.id}, {"borrowMoney", text(loan.borrowMoney)}}; }
 
@@ -127,7 +135,8 @@ void addRoads() {
                  return kit::Decimal::parse(loan.borrowMoney) == amount;
              });
          },
-         .describe = [](const kit::Json& terms) { return "增配" + yuan(text(terms, "amount")); }});
+         .describe = [](const kit::Json& terms) { return "增配" + yuan(text(terms, "amount")); },
+         .found = refreshLoans});
     PendingRequests::addRoad(
         {.name = kDepositLoanRoad,
          .read = readLoans,
@@ -139,7 +148,8 @@ void addRoads() {
                  return kit::integerValue(loan.status) == 0 && kit::Decimal::parse(loan.margin) == margin;
              });
          },
-         .describe = [](const kit::Json& terms) { return "配资（保证金" + yuan(text(terms, "margin")) + "）"; }});
+         .describe = [](const kit::Json& terms) { return "配资（保证金" + yuan(text(terms, "margin")) + "）"; },
+         .found = refreshLoans});
     PendingRequests::addRoad(
         {.name = kRenewalRoad,
          .read = readLoan,
@@ -150,7 +160,8 @@ void addRoads() {
                  return kit::integerValue(loan.plannedRepaymentAt) > dueBefore;
              });
          },
-         .describe = [](const kit::Json& terms) { return "续借（配资" + yuan(text(terms, "borrowMoney")) + "）"; }});
+         .describe = [](const kit::Json& terms) { return "续借（配资" + yuan(text(terms, "borrowMoney")) + "）"; },
+         .found = refreshLoans});
     PendingRequests::addRoad(
         {.name = kRepaymentRoad,
          .read = readLoan,
@@ -164,7 +175,8 @@ void addRoads() {
                  return status == 4 || status == 9;
              });
          },
-         .describe = [](const kit::Json& terms) { return "还款（配资" + yuan(text(terms, "borrowMoney")) + "）"; }});
+         .describe = [](const kit::Json& terms) { return "还款（配资" + yuan(text(terms, "borrowMoney")) + "）"; },
+         .found = refreshLoans});
     PendingRequests::addRoad(
         {.name = kCancelRoad,
          .read = readLoans,
@@ -177,7 +189,8 @@ void addRoads() {
          },
          .describe = [](const kit::Json& terms) {
              return "取消配资（" + yuan(text(terms, "borrowMoney")) + "）";
-         }});
+         },
+         .found = refreshLoans});
 }
 
 }  // namespace LoanTruth

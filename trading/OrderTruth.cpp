@@ -1,5 +1,6 @@
 #include "trading/OrderTruth.h"
 
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Values.h"
 #include "trading/MVTradeTool.h"
 
@@ -29,6 +30,9 @@ Order orderOf(const kit::Json& terms, const kit::Json& before) {
     order.listedBefore = RecordTruth::listedFrom(before);
     return order;
 }
+
+// The account's page shows what the order holds or moved.
+void refreshAccount() { kit::NotificationCenter::defaultCenter().post("refreshAccount"); }
 
 // The stock as a person knows it: its name, else its code.
 std::string nameOf(const kit::Json& terms) {
@@ -102,7 +106,8 @@ void addRoads() {
          .describe = [](const kit::Json& terms) {
              return std::string(kit::boolValue(kit::valueForKey(terms, "buying")) ? "委托买入" : "委托卖出") +
                     nameOf(terms) + text(terms, "shares") + "股";
-         }});
+         },
+         .found = refreshAccount});
     PendingRequests::addRoad(
         {.name = kCancelRoad,
          .read = [](const kit::Json&) { MVTradeTool::readCallBackPage(nullptr, nullptr); },
@@ -117,7 +122,8 @@ void addRoads() {
          .describe = [](const kit::Json& terms) {
              const std::string name = nameOf(terms);
              return name.empty() ? std::string("撤单") : "撤单（" + name + "）";
-         }});
+         },
+         .found = refreshAccount});
 }
 
 }  // namespace OrderTruth

@@ -3,6 +3,7 @@
 #include "account/CompletionChain.h"
 #include "account/MVUserTool.h"
 #include "app/MVToolSupport.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Values.h"
 #include "trading/MVTradeTool.h"
 
@@ -83,13 +84,17 @@ PendingRequests::Request rechargeConfirmation(const std::string& orderId, const 
 
 PendingRequests::Request cardBinding() { return {kCardBindingRoad}; }
 
+// The account's page shows what the money did.
+void refreshAccount() { kit::NotificationCenter::defaultCenter().post("refreshAccount"); }
+
 void addRoads() {
     PendingRequests::addRoad(
         {.name = kWithdrawalRoad,
          .read = [](const kit::Json&) { MVUserTool::readWalletRecords(1, nullptr, nullptr); },
          .judge = [](const kit::Json& terms, const kit::Json& before, const std::string& path, const kit::Json&,
                      const kit::Json& reply) { return judgeWithdrawal(terms, before, path, reply); },
-         .describe = [](const kit::Json& terms) { return "提现" + text(terms, "amount") + "元"; }});
+         .describe = [](const kit::Json& terms) { return "提现" + text(terms, "amount") + "元"; },
+         .found = refreshAccount});
     PendingRequests::addRoad(
         {.name = kRechargeConfirmationRoad,
          .read =
@@ -98,13 +103,15 @@ void addRoads() {
              },
          .judge = [](const kit::Json& terms, const kit::Json&, const std::string& path, const kit::Json& asked,
                      const kit::Json& reply) { return judgeConfirmation(terms, path, asked, reply); },
-         .describe = [](const kit::Json& terms) { return "充值" + text(terms, "amount") + "元"; }});
+         .describe = [](const kit::Json& terms) { return "充值" + text(terms, "amount") + "元"; },
+         .found = refreshAccount});
     PendingRequests::addRoad(
         {.name = kCardBindingRoad,
          .read = [](const kit::Json&) { MVTradeTool::readTradeRecharge(nullptr, nullptr); },
          .judge = [](const kit::Json&, const kit::Json&, const std::string& path, const kit::Json&,
                      const kit::Json& reply) { return judgeBinding(path, reply); },
-         .describe = [](const kit::Json&) { return std::string("银行卡绑定"); }});
+         .describe = [](const kit::Json&) { return std::string("银行卡绑定"); },
+         .found = refreshAccount});
 }
 
 }  // namespace WalletTruth
