@@ -35,9 +35,8 @@ $(REL)/build.ninja: | deps
 
 bench: deps $(REL)/build.ninja
 	ninja -C $(REL) -j $(JOBS)
-	@# Only the programs: CMake keeps its bench_*.dir folders beside them.
-	@for b in $(REL)/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  echo "== $$b"; "$$b" --benchmark_min_time=0.2 || exit 1; done
+	@# A benchmark that reports an error fails it, as a program that fails does.
+	@bash scripts/bench.sh $(REL) --benchmark_min_time=0.2
 
 $(FUZZ)/build.ninja: | deps
 	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \

@@ -49,6 +49,7 @@
 #include "tour/CompletionTour.h"
 #include "tour/CardTour.h"
 #include "tour/MovementTour.h"
+#include "tour/OwnDataFolder.h"
 #include "tour/HomeTour.h"
 #include "tour/LoanTour.h"
 #include "tour/WalletTour.h"
@@ -258,47 +259,8 @@ bool refuseFixedFile(const std::string& path, bool desktop) {
     return true;
 }
 
-// The data folder a tour walks in when none is named: made fresh and removed
-// at the end, so a tour neither meets nor leaves anything in the user's, and
-// two tours on one machine walk alike.
-class TourDataFolder {
-public:
-    TourDataFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/marvolt-tour-XXXXXX";
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-        else error_ = errno;
-    }
-    ~TourDataFolder() { remove(path_); }
-    TourDataFolder(const TourDataFolder&) = delete;
-    TourDataFolder& operator=(const TourDataFolder&) = delete;
-    const std::string& path() const { return path_; }
-    int error() const { return error_; }
-    // Also from the quit watch's thread, as a run cut short ends.
-    static void remove(const std::string& path) {
-        if (path.empty()) return;
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-
-private:
-    std::string path_;
-    int error_ = 0;
-};
-
 int runApplication(const kit::CommandLine& cl) {
     kit::quitdeadline::setGiveUp(gaveUpWaiting);
-    // Before the service that writes in it, so it goes after.
-    std::optional<TourDataFolder> tourFolder;
-    if (!cl.tour.empty() && cl.home.empty()) {
-        tourFolder.emplace();
-        if (tourFolder->path().empty()) {
-            std::cerr << "marvolt: cannot make a data folder for the tour: " << std::strerror(tourFolder->error())
-                      << "\n";
-            return 1;
-        }
-    }
-    const std::string ownFolder = tourFolder ? tourFolder->path() : std::string();
 
     // The demo service, when this process runs it, and the end's parts. Set
     // up first: a quit may come at any moment from here on.
@@ -323,10 +285,7 @@ int runApplication(const kit::CommandLine& cl) {
     if (cl.headless) {
         // A script cut short ends by the signal, as it always has, once a write under way has finished.
         quit.graceSeconds = 0;
-        quit.beforeForced = [ownFolder](const char*) {
-            finishWritesUnderWay();
-            TourDataFolder::remove(ownFolder);
-        };
+        quit.beforeForced = [](const char*) { finishWritesUnderWay(); };
     } else {
         // The end done for a main thread the display holds and never gives
         // back (one that does not answer): it touches nothing that thread
@@ -348,7 +307,6 @@ int runApplication(const kit::CommandLine& cl) {
         }
     } takeUpAtTheEnd;
     if (!cl.home.empty()) kit::Paths::setHome(cl.home);
-    else if (tourFolder) kit::Paths::setHome(tourFolder->path());
     kit::Screen::setSize(cl.device);
 
     // Headless runs on a manual clock: scripts move time with `advance`.
@@ -579,6 +537,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (!cl.tour.empty() && cl.home.empty()) return walkInOwnDataFolder(argv[0], args);
         return runApplication(cl);
     } catch (const std::exception& e) {
         std::cerr << "marvolt: " << e.what() << "\n";

@@ -1,8 +1,9 @@
-// Peak memory of one reply just under the body cap through the road (transfer,
-// decode, and for a cached GET the null-cleaning and the store), for several
-// shapes of body. Goal: one decoded tree per reply, plus the cleaned one a
-// cached GET stores; no other copy. A tree of small values costs 8 to 30
-// bytes per byte of text.
+// Peak memory of one reply through the road (transfer, decode, and for a
+// cached GET the null-cleaning and the store), for several shapes of body: a
+// plain GET's just under the body cap, a cached GET's the largest the store
+// keeps (a larger one is handed on and never stored). Goal: one decoded tree
+// per reply, plus the cleaned one a cached GET stores; no other copy. A tree
+// of small values costs 8 to 30 bytes per byte of text.
 //
 // The service runs in a child process, so the peak (VmHWM, reset through
 // /proc/self/clear_refs) is the client's alone.
@@ -27,17 +28,15 @@
 
 namespace {
 
-constexpr std::size_t kBody = kit::HttpClient::kMaxBody - 64;
-
-// The largest reply the client decodes whose data list repeats `item`: about
-// kBody bytes, or fewer when the list reaches the client's limit on values
-// (counted as the client counts them: openings and separators).
-std::string replyOf(const std::string& item) {
+// The largest reply whose data list repeats `item`: about `size` bytes, or
+// fewer when the list reaches the client's limit on values (counted as the
+// client counts them: openings and separators).
+std::string replyOf(const std::string& item, std::size_t size) {
     std::size_t perItem = 1;
     for (const char c : item) perItem += (c == '{' || c == '[' || c == ',');
     std::size_t values = 3;
     std::string out = R"({"success":true,"data":[)";
-    while (out.size() + item.size() + 3 < kBody && values + perItem < kit::HttpClient::kMaxValues) {
+    while (out.size() + item.size() + 3 < size && values + perItem < kit::HttpClient::kMaxValues) {
         if (out.back() != '[') out += ',';
         out += item;
         values += perItem;
@@ -46,22 +45,20 @@ std::string replyOf(const std::string& item) {
 }
 
 const char* const kShapes[] = {"stocks", "numbers", "texts", "objects"};
-std::string bodyOf(int shape) {
+// Just under the cap of what the road takes: the body, or the reply the store keeps (its text as sent).
+std::string bodyOf(int shape, bool cached) {
+    const std::size_t size = (cached ? MVToolSupport::kMaxStoredReplyBytes : kit::HttpClient::kMaxBody) - 64;
     switch (shape) {
-        case 0: return replyOf(R"({"c":"600519","n":"贵州茅台","s":"GZMT"})");
-        case 1: return replyOf("0");
-        case 2: return replyOf(R"("")");
-        default: return replyOf("{}");
+        case 0: return replyOf(R"({"c":"600519","n":"贵州茅台","s":"GZMT"})", size);
+        case 1: return replyOf("0", size);
+        case 2: return replyOf(R"("")", size);
+        default: return replyOf("{}", size);
     }
 }
 
-std::string pathOf(int shape) {
-    std::string path = "r";
-    path += std::to_string(shape);
-    return path;
-}
+std::string pathOf(int shape, bool cached) { return (cached ? "c" : "r") + std::to_string(shape); }
 
-// The child serves /r<shape> until the parent goes away; returns the port.
+// The child serves /r<shape> and /c<shape> until the parent goes away; returns the port.
 int startServiceProcess() {
     int pipeFd[2];
     if (::pipe(pipeFd) != 0) return -1;
@@ -72,7 +69,9 @@ int startServiceProcess() {
         ::close(pipeFd[0]);
         standin::StubServer server;
         for (int s = 0; s < 4; ++s)
-            server.route("GET", pathOf(s), standin::StubReply::text(bodyOf(s), "application/json"));
+            for (bool cached : {false, true})
+                server.route("GET", pathOf(s, cached),
+                             standin::StubReply::text(bodyOf(s, cached), "application/json"));
         const int port = server.port();
         [[maybe_unused]] auto n = ::write(pipeFd[1], &port, sizeof port);
         ::pause();
@@ -119,7 +118,7 @@ void BM_ReplyPeakMemory(benchmark::State& state) {
         ::malloc_trim(0);
         const long before = statusKb("VmRSS:");
         resetPeak();
-        const std::string url = MVToolSupport::url(pathOf(shape));
+        const std::string url = MVToolSupport::url(pathOf(shape, cached));
         bool decoded = false;
         if (cached) {
             MVToolSupport::CacheOptions options;
@@ -135,7 +134,7 @@ void BM_ReplyPeakMemory(benchmark::State& state) {
         stored = cached ? kit::UserDefaults::standard().has("reply") : decoded;
     }
     if (!stored) state.SkipWithError("the reply did not arrive whole");
-    const double body = static_cast<double>(bodyOf(shape).size());
+    const double body = static_cast<double>(bodyOf(shape, cached).size());
     state.counters["body_MB"] = body / (1 << 20);
     state.counters["peak_MB"] = peakMb;
     state.counters["peak_x_body"] = peakMb * (1 << 20) / body;

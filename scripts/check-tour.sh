@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Walks the tour twice in a row on one machine, as `make run` does without a
 # display, with a user's own data folder where the default one is: both walks
-# pass, the user's folder is left as it was, and the tour's own folders go.
+# pass, the user's folder is left as it was, and the tour's own folders go,
+# also when a quit signal ends a walk, at any of several moments from its start.
 #   check-tour.sh MARVOLT PICTURES WORK   (WORK is made anew)
 set -euo pipefail
+# Jobs of their own: a script's background job would otherwise start with SIGINT ignored.
+set -m
 marvolt=$1 pictures=$2 work=$3
 
 rm -rf "$work"
@@ -28,6 +31,33 @@ for walk in 1 2; do
 done
 
 status=0
+# A walk cut short by a quit signal, to it alone or to its group as Ctrl+C sends it, from
+# the folder's making on: it ends by the signal and leaves no folder, whatever it was writing.
+# The moments are drawn anew each time (the walk does the same at the same moment), the first at once.
+for cut in $(seq 1 16); do
+  sig=$([ $((cut % 2)) = 0 ] && echo INT || echo TERM)
+  ms=$([ "$cut" = 1 ] && echo 0 || echo $((RANDOM % 2000)))
+  moment=$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))
+  HOME=$work/home XDG_DATA_HOME=$work/xdg TMPDIR=$work/tmp "$marvolt" --headless --tour "$work/cut" \
+    >"$work/cut-$cut.log" 2>&1 &
+  pid=$!
+  sleep "$moment"
+  if [ $((cut % 3)) = 0 ]; then kill -s "$sig" -- -"$pid"; else kill -s "$sig" "$pid"; fi
+  rc=0
+  # Quiet: the shell would report each job's end.
+  { wait "$pid" || rc=$?; } 2>/dev/null
+  if [ "$rc" != $((128 + $(kill -l "$sig"))) ]; then
+    echo "a walk sent SIG$sig at $moment s ended with status $rc:"
+    tail -5 "$work/cut-$cut.log"
+    status=1
+  fi
+  if [ -n "$(ls -A "$work/tmp")" ]; then
+    echo "a walk sent SIG$sig at $moment s left its data folder behind:"
+    (cd "$work/tmp" && find . -mindepth 1 -printf '  %p %s\n')
+    rm -rf "${work:?}"/tmp/*
+    status=1
+  fi
+done
 if [ "$(state)" != "$before" ]; then
   echo "the user's data folder changed:"
   diff <(echo "$before") <(state) || true

@@ -73,13 +73,7 @@ Settings settings() {
 
 [[noreturn]] void endBySignal(int sig, const Settings& s) {
     if (s.beforeForced) s.beforeForced(s.stuck);
-    ::signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(sig);
-    ::_exit(128 + sig);
+    endBy(sig);
 }
 
 // From the quit signal on, until the main thread takes it up or the watch ends the process.
@@ -188,6 +182,16 @@ void over() {
     g_asked = 0;
     g_state = Running;
     ++g_quits;
+}
+
+void endBy(int sig) {
+    ::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig);
+    ::_exit(128 + sig);
 }
 
 void awaitTheEnd() {

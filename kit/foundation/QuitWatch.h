@@ -49,6 +49,8 @@ bool takeUp();
 // The quit taken up is done with (a window closed on it, and its owner goes
 // on): the watch forgets it and waits for the next. Main thread, outside Held.
 void over();
+// Ends the process by `sig` as its own action would, at once.
+[[noreturn]] void endBy(int sig);
 // Waits for the end the watch is doing; never returns.
 [[noreturn]] void awaitTheEnd();
 

@@ -61,19 +61,8 @@ std::string scaleNote(double asked, const WindowFit& fit, Size usable) {
 // SDL's own drivers whose windows no one sees.
 bool showsNothing(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
 
-// The driver SDL took, or why it is no window's: where no display answers, SDL
-// falls back on one that shows nothing, which is taken only when SDL_VIDEODRIVER
-// asks for it (tests, a recording). Video is initialised when it returns "".
-std::string initVideo(std::string& driver) {
-    // Frames are drawn in memory and copied: a GPU context would only slow the start.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Quit signals are ours to watch (kit/foundation/QuitWatch.h), not SDL's.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video device: ") + SDL_GetError();
-    driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (!showsNothing(driver) || (asked && *asked)) return {};
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+// The displays the environment names, as " (DISPLAY=:0, WAYLAND_DISPLAY=…)", or "".
+std::string namedDisplays() {
     std::string named;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
@@ -81,8 +70,30 @@ std::string initVideo(std::string& driver) {
         named += named.empty() ? " (" : ", ";
         named += std::string(name) + "=" + value;
     }
-    if (named.empty()) return "no video device: no display (DISPLAY and WAYLAND_DISPLAY are not set)";
-    return "no video device: the display cannot be opened" + named + ")";
+    return named.empty() ? named : named + ")";
+}
+
+// The driver SDL took, or why it is no window's: where no display answers, SDL
+// falls back on one that shows nothing, which is taken only when SDL_VIDEODRIVER
+// asks for it (tests, a recording). Video is initialised when it returns "".
+std::string initVideo(std::string& driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool driverAsked = asked && *asked;
+    const std::string named = namedDisplays();
+    // Nothing named and nothing asked for (a console, a container): SDL is not
+    // asked at all, as its Wayland probe writes a line of its own to the
+    // terminal where XDG_RUNTIME_DIR is not set. A console's own screen is
+    // then taken only when SDL_VIDEODRIVER names it (kmsdrm).
+    if (named.empty() && !driverAsked) return "no video device: no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    // Frames are drawn in memory and copied: a GPU context would only slow the start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Quit signals are ours to watch (kit/foundation/QuitWatch.h), not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video device: ") + SDL_GetError();
+    driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!showsNothing(driver) || driverAsked) return {};
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return "no video device: the display cannot be opened" + named;
 }
 
 // SDL's calls that may wait for the display's answer, where the quit watch may end the process for us.

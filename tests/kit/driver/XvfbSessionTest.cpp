@@ -1006,8 +1006,10 @@ TEST_F(XvfbSession, AQuitSignalTakesTheRefusalsMessageWindowWithIt) {
 // Where there is no display (a console, ssh without X), the window does not
 // open unseen on a driver that shows nothing and hold the data folder for
 // ever: the start ends at once with status 1 and says how to go on without
-// one, having made nothing of the folder. Asked for by SDL_VIDEODRIVER, as the
-// tests ask for it, that driver is still taken.
+// one, having made nothing of the folder. Its lines are all the terminal gets,
+// also where XDG_RUNTIME_DIR is not set (a console, a container), as SDL's
+// Wayland probe would have its own say there. Asked for by SDL_VIDEODRIVER, as
+// the tests ask for it, that driver is still taken.
 TEST(WithoutADisplay, TheWindowEndsAtOnceAndMakesNothing) {
     const std::string marvolt = (fs::read_symlink("/proc/self/exe").parent_path() / "marvolt").string();
     if (access(marvolt.c_str(), X_OK) != 0) GTEST_SKIP() << "marvolt is not built next to this test";
@@ -1016,7 +1018,8 @@ TEST(WithoutADisplay, TheWindowEndsAtOnceAndMakesNothing) {
     const fs::path err = fs::path(dir.path()) / "run.err";
     const auto run = [&](const std::vector<std::string>& overrides) {
         return Child({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2> '" + err.string() + "'", marvolt, "--home", home},
-                     environmentWith(overrides, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}), false);
+                     environmentWith(overrides, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}),
+                     false);
     };
     const std::vector<std::string> quiet{"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
                                          "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/marvolt-test-bus"};
@@ -1029,10 +1032,8 @@ TEST(WithoutADisplay, TheWindowEndsAtOnceAndMakesNothing) {
 
     Child window = run(quiet);
     EXPECT_EQ(window.wait(std::chrono::seconds(60)), std::optional<int>(1)) << said();
-    EXPECT_NE(said().find("marvolt: no video device: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n"
-                          "  (without a display: marvolt --headless --tour DIR)\n"),
-              std::string::npos)
-        << said();
+    EXPECT_EQ(said(), "marvolt: no video device: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n"
+                      "  (without a display: marvolt --headless --tour DIR)\n");
     EXPECT_FALSE(fs::exists(home));
 
     std::vector<std::string> asked = quiet;
