@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/PendingRequests.h"
 #include "app/ZTHTTPClient.h"
 #include "kit/driver/CommandLine.h"
 #include "kit/driver/Driver.h"
@@ -340,8 +341,14 @@ int runApplication(const kit::CommandLine& cl) {
                      !cl.headless);
         return 1;
     }
+    // What the account left in doubt is read as the settings are: one there that cannot be read refuses the start.
+    const std::string pendingFile = kit::Paths::dataDir() + "/" + PendingRequests::kFileName;
+    if (const int error = kit::UserDefaults(kit::Paths::dataDir(), PendingRequests::kFileName).readError()) {
+        refuseFolder(PendingRequests::kFileName, error, !cl.headless);
+        return 1;
+    }
     const std::string usersFile = kit::Paths::dataDir() + "/standin-users.json";
-    if (refuseFixedFile(defaults->filePath(), !cl.headless) ||
+    if (refuseFixedFile(defaults->filePath(), !cl.headless) || refuseFixedFile(pendingFile, !cl.headless) ||
         (cl.baseUrl.empty() && refuseFixedFile(usersFile, !cl.headless)))
         return 1;
     kit::UserDefaults::setStandard(std::move(defaults));

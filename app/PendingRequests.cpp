@@ -46,6 +46,8 @@ double loopTimeOf(long long wallMillis) {
     return loopNow() - static_cast<double>(kit::wallClockMillis() - wallMillis) / 1000.0;
 }
 
+long long timeoutMillis() { return std::llround(ZTHTTPClient::timeoutSeconds() * 1000); }
+
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
@@ -199,9 +201,8 @@ void PendingRequests::readFile() {
             // Sent by an earlier run, which ended before its reply: unknown
             // since the time-out would have ended it at the latest.
             if (e->state == Entry::State::Out) {
-                const auto timeout = static_cast<long long>(std::llround(ZTHTTPClient::timeoutSeconds() * 1000));
                 e->state = Entry::State::Unknown;
-                e->lostAtWall = std::min(kit::wallClockMillis(), e->sentAtWall + timeout);
+                e->lostAtWall = e->sentAtWall + timeoutMillis();
                 changed = true;
             }
             entries_[e->id] = std::move(e);
@@ -291,8 +292,11 @@ void PendingRequests::dropped(const std::string& id) {
     Entry* e = entry(id);
     if (!e || e->state != Entry::State::Out) return;
     e->state = Entry::State::Unknown;
-    e->lostAtWall = kit::wallClockMillis();
-    if (kit::RunLoop::hasMain()) e->lostAtLoop = loopNow();
+    // Let go before its time-out (the program ending): the service may be at
+    // it until then, as it would have been had the reply been awaited.
+    const long long now = kit::wallClockMillis();
+    e->lostAtWall = std::max(now, e->sentAtWall + timeoutMillis());
+    if (kit::RunLoop::hasMain()) e->lostAtLoop = loopNow() + static_cast<double>(e->lostAtWall - now) / 1000.0;
     write();
     schedule(*e);
 }

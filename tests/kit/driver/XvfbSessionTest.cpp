@@ -732,7 +732,8 @@ TEST_F(XvfbSession, AFolderThatCannotBeUsedIsSaidInAWindowToo) {
     if (onPath("xwininfo").empty()) GTEST_SKIP() << "xwininfo is not installed";
     const fs::path file = dir / "a file", taken = dir / "taken", unreadable = dir / "unreadable",
                    usersFolder = dir / "users folder", usersUnreadable = dir / "users unreadable",
-                   settingsFolder = dir / "settings folder", fixed = dir / "fixed", fixedUsers = dir / "fixed users";
+                   settingsFolder = dir / "settings folder", fixed = dir / "fixed", fixedUsers = dir / "fixed users",
+                   requestsFolder = dir / "requests folder";
     std::ofstream(file) << "not a folder";
     fs::create_directories(taken / ".lock");
     fs::create_directory(unreadable);
@@ -744,6 +745,8 @@ TEST_F(XvfbSession, AFolderThatCannotBeUsedIsSaidInAWindowToo) {
     std::ofstream(usersUnreadable / ".lock");
     fs::create_directories(settingsFolder / "defaults.json");
     std::ofstream(settingsFolder / ".lock");
+    fs::create_directories(requestsFolder / "pending-requests.json");
+    std::ofstream(requestsFolder / ".lock");
     std::ofstream(usersUnreadable / "standin-users.json") << "{}";
     fs::permissions(usersUnreadable / "standin-users.json", fs::perms::none);
     // Used before, then made to take no new file.
@@ -770,6 +773,8 @@ TEST_F(XvfbSession, AFolderThatCannotBeUsedIsSaidInAWindowToo) {
          "its standin-users.json cannot be read: Permission denied", geteuid() == 0},
         {"the demo service's file a folder", usersFolder, "its standin-users.json cannot be read: Is a directory"},
         {"the settings file a folder", settingsFolder, "its defaults.json cannot be read: Is a directory"},
+        {"the unsettled requests' file a folder", requestsFolder,
+         "its pending-requests.json cannot be read: Is a directory"},
         {"a folder that takes no new file", fixed, "it takes no new files: Operation not permitted", !immutable.set()},
         {"the demo service's file immutable", fixedUsers,
          "its standin-users.json cannot be replaced: Operation not permitted", !immutableUsers.set()},
