@@ -13,6 +13,7 @@
 #include "app/InFlight.h"
 #include "app/MVToolSupport.h"
 #include "app/MVWaitingIndicator.h"
+#include "ActRoad.h"
 #include "support/RoadCalls.h"
 #include "support/RoadFixture.h"
 
@@ -28,23 +29,8 @@ protected:
     void SetUp() override {
         RoadFixture::SetUp();
         world->signIn();
-        // An act whose truth is GET "truth": data "done" or "not done"; anything else says nothing.
-        PendingRequests::addRoad(
-            {.name = "act",
-             .read = [this](const kit::Json&) {
-                 ++readings;
-                 MVToolSupport::gated(M::GET, MVToolSupport::url("truth"), {}, nullptr, nullptr,
-                                      MVToolSupport::Indicator::Silent);
-             },
-             .judge = [](const kit::Json&, const kit::Json&, const std::string& path, const kit::Json&,
-                         const kit::Json& reply) -> std::optional<PendingRequests::Judgement> {
-                 const kit::Json data = reply.value("data", kit::Json());
-                 if (path != "truth") return std::nullopt;
-                 if (data == "done") return PendingRequests::Judgement{InFlight::Verdict::Done, data};
-                 if (data == "not done") return PendingRequests::Judgement{InFlight::Verdict::NotDone, data};
-                 return std::nullopt;
-             },
-             .describe = [](const kit::Json&) { return std::string("操作"); }});
+        // The road outlives the test: it counts into what the test shares with it.
+        apptest::addActRoad([looks = looks_] { ++*looks; }, [](const kit::Json&) { return std::string("操作"); });
     }
     void TearDown() override { ZTHTTPClient::setTimeoutSeconds(0); }
 
@@ -59,7 +45,8 @@ protected:
                           .notDone = [this](const kit::Json&) { heard.push_back("not done"); }});
         guard.reloadWith([this] { heard.push_back("reload"); });
     }
-    int readings = 0;
+    std::shared_ptr<int> looks_ = std::make_shared<int>(0);
+    int& readings = *looks_;
     std::vector<std::string> heard;
 };
 

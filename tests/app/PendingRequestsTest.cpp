@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "ActRoad.h"
 #include "app/InFlight.h"
 #include "app/MVToolSupport.h"
 #include "app/PendingRequests.h"
@@ -30,21 +31,7 @@ protected:
     void SetUp() override {
         RoadFixture::SetUp();
         world->signIn("token-1", kOwner);
-        PendingRequests::addRoad(
-            {.name = "act",
-             .read = [](const kit::Json&) {
-                 MVToolSupport::gated(M::GET, MVToolSupport::url("truth"), {}, nullptr, nullptr,
-                                      MVToolSupport::Indicator::Silent);
-             },
-             .judge = [](const kit::Json&, const kit::Json&, const std::string& path, const kit::Json&,
-                         const kit::Json& reply) -> std::optional<PendingRequests::Judgement> {
-                 const kit::Json data = reply.value("data", kit::Json());
-                 if (path != "truth") return std::nullopt;
-                 if (data == "done") return PendingRequests::Judgement{InFlight::Verdict::Done, data};
-                 if (data == "not done") return PendingRequests::Judgement{InFlight::Verdict::NotDone, data};
-                 return std::nullopt;
-             },
-             .describe = [](const kit::Json& terms) { return "转账" + terms.value("sum", std::string()) + "元"; }});
+        apptest::addActRoad({}, [](const kit::Json& terms) { return "转账" + terms.value("sum", std::string()) + "元"; });
     }
     void truthSays(const char* data) { server.route("GET", "truth", StubReply::json({{"success", true}, {"data", data}})); }
     void send(InFlight& guard, RoadCalls& calls, const char* sum = "8") {

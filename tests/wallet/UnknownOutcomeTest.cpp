@@ -260,6 +260,15 @@ protected:
         std::lock_guard lock(desk.mutex);
         desk.rows.insert(desk.rows.begin(), WithdrawalDesk::row(sum, desk.stamp()));
     }
+    // The service takes the next withdrawal and answers it: a press makes the second.
+    void pressANewOne(WithdrawalDesk& desk) {
+        desk.set(&WithdrawalDesk::takes, true);
+        desk.set(&WithdrawalDesk::losesReply, false);
+        settle(4);
+        press();
+        EXPECT_EQ(withdrawals(), 2u);
+        world->driver().expectScreen("MVRechargeResultController");
+    }
     // The app ends and starts again on the same data folder, signed in; what
     // its start says is still on screen.
     void relaunch() {
@@ -373,12 +382,7 @@ TEST_F(WithdrawalOutcomeTest, AnEarlierWithdrawalOfTheSameSumIsNeverTakenForThis
     EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
     EXPECT_EQ(world->driver().topViewController(), form);
 
-    desk->set(&WithdrawalDesk::takes, true);
-    desk->set(&WithdrawalDesk::losesReply, false);
-    settle(4);
-    press();
-    EXPECT_EQ(withdrawals(), 2u);
-    world->driver().expectScreen("MVRechargeResultController");
+    pressANewOne(*desk);
 }
 
 // A withdrawal whose reply was lost is the account's, not the form's: closed
@@ -422,12 +426,7 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalLeftUnknownIsFoundWhereverThePersonGoes
         } else {
             EXPECT_EQ(world->driver().topViewController(), form);
             // Told, the next press is a new withdrawal.
-            desk->set(&WithdrawalDesk::takes, true);
-            desk->set(&WithdrawalDesk::losesReply, false);
-            settle(4);
-            press();
-            EXPECT_EQ(withdrawals(), 2u);
-            world->driver().expectScreen("MVRechargeResultController");
+            pressANewOne(*desk);
         }
         closeScreens();
     }
@@ -479,12 +478,7 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalFoundWhileTheFormIsCoveredIsToldAllTheS
     world->driver().expectNot("提现详情");
 
     form->navigationController()->popViewControllerAnimated(false);
-    desk->set(&WithdrawalDesk::takes, true);
-    desk->set(&WithdrawalDesk::losesReply, false);
-    settle(4);
-    press();
-    EXPECT_EQ(withdrawals(), 2u);
-    world->driver().expectScreen("MVRechargeResultController");
+    pressANewOne(*desk);
 }
 
 // Said not done, and carried out a moment after: the account keeps looking
