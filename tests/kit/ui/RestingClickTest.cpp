@@ -135,21 +135,28 @@ public:
 };
 
 TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
+    // The press at kPoint pushes a screen with its counting button there.
+    const auto pushed = [](RestingClickTest& t) {
+        auto presses = std::make_shared<int>(0);
+        auto next = t.counting(presses);
+        t.atRest(t.pressing([&t, next] { t.nav->pushViewController(next, true); }));
+        t.window->tapAt(kPoint);
+        return Scene{kPoint, [presses] { return *presses; }, presses};
+    };
+    // The press at kPoint shows an alert; the second click goes to its button.
+    const auto alerted = [](RestingClickTest& t) {
+        auto alert = kit::AlertView::make("提示", "确认撤单？", {}, "", {"确定"});
+        auto presses = std::make_shared<int>(0);
+        t.atRest(t.pressing([alert] { alert->show(); }));
+        t.window->tapAt(kPoint);
+        auto ok = alert->buttons().at(0);
+        ok->addAction(kit::ControlEventTouchUpInside, [presses](kit::Control&) { ++*presses; });
+        return Scene{ok->convertPointTo({ok->bounds().midX(), ok->bounds().midY()}, nullptr),
+                     [presses] { return *presses; }, alert};
+    };
     const std::vector<Case> cases = {
-        {"a push: from the end of the slide", [](RestingClickTest& t) {
-             auto presses = std::make_shared<int>(0);
-             auto next = t.counting(presses);
-             t.atRest(t.pressing([&t, next] { t.nav->pushViewController(next, true); }));
-             t.window->tapAt(kPoint);
-             return Scene{kPoint, [presses] { return *presses; }, presses};
-         }, kSlide + kRest},
-        {"Enter on a push's default button: as a click", [](RestingClickTest& t) {
-             auto presses = std::make_shared<int>(0);
-             auto next = t.counting(presses);
-             t.atRest(t.pressing([&t, next] { t.nav->pushViewController(next, true); }));
-             t.window->tapAt(kPoint);
-             return Scene{kPoint, [presses] { return *presses; }, presses};
-         }, kSlide + kRest, true},
+        {"a push: from the end of the slide", pushed, kSlide + kRest},
+        {"Enter on a push's default button: as a click", pushed, kSlide + kRest, true},
         {"a pop: the screen beneath, from the end of the slide", [](RestingClickTest& t) {
              auto presses = std::make_shared<int>(0);
              auto under = t.counting(presses);
@@ -167,25 +174,8 @@ TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
              t.nav->presentViewController(shown, true);
              return Scene{kPoint, [presses] { return *presses; }, presses};
          }, kSlide + kRest},
-        {"an alert shown at the click: from its appearance", [](RestingClickTest& t) {
-             auto alert = kit::AlertView::make("提示", "确认撤单？", {}, "", {"确定"});
-             auto presses = std::make_shared<int>(0);
-             t.atRest(t.pressing([alert] { alert->show(); }));
-             t.window->tapAt(kPoint);
-             auto ok = alert->buttons().at(0);
-             ok->addAction(kit::ControlEventTouchUpInside, [presses](kit::Control&) { ++*presses; });
-             return Scene{ok->convertPointTo({ok->bounds().midX(), ok->bounds().midY()}, nullptr),
-                          [presses] { return *presses; }, alert};
-         }, kRest},
-        {"Enter on an alert: as a click on its button", [](RestingClickTest& t) {
-             auto alert = kit::AlertView::make("提示", "确认撤单？", {}, "", {"确定"});
-             auto presses = std::make_shared<int>(0);
-             t.atRest(t.pressing([alert] { alert->show(); }));
-             t.window->tapAt(kPoint);
-             alert->buttons().at(0)->addAction(kit::ControlEventTouchUpInside,
-                                               [presses](kit::Control&) { ++*presses; });
-             return Scene{kPoint, [presses] { return *presses; }, alert};
-         }, kRest, true},
+        {"an alert shown at the click: from its appearance", alerted, kRest},
+        {"Enter on an alert: as a click on its button", alerted, kRest, true},
         {"a key of the pad: from the end of the keyboard's rise", [](RestingClickTest& t) {
              auto field = std::make_shared<kit::TextField>(Rect(20, 100, 200, 40));
              field->setKeyboardType(kit::KeyboardType::NumberPad);
