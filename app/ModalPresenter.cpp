@@ -8,6 +8,8 @@
 
 double ModalPresenter::firstMomentSeconds() { return kit::KeyframeAnimation::popIn().duration; }
 
+double ModalPresenter::clickableAfter() { return firstMomentSeconds() + kit::View::kDoubleClickInterval; }
+
 void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropTap,
                              const std::shared_ptr<kit::Control>& cancel, const std::shared_ptr<kit::Control>& confirm) {
     auto key = kit::Window::keyWindow();
@@ -32,6 +34,8 @@ void ModalPresenter::present(kit::View& alert, std::function<void()> onBackdropT
         bg->addGestureRecognizer(backdropTap_);
     }
     bg->refuseTouchesFor(firstMomentSeconds());
+    // Its buttons rest once it has popped in.
+    bg->comeToRestIn(firstMomentSeconds());
     bg->addSubview(alert.shared_from_this());
     if (key) key->addSubviewAboveKeyboard(bg);
     bgView_ = bg;

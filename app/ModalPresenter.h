@@ -9,15 +9,20 @@
 
 // Shows a modal alert, a member of the alert it shows: pops it in over a
 // dimmed backdrop on the key window, and fades the backdrop out on dismiss.
-// While it pops in, the alert and its backdrop take no click: the second click
-// of a double click meant for what was there does not press its buttons.
+// While it pops in, the alert and its backdrop take no click, and its buttons
+// (and a backdrop that cancels) none until they have rested a double click's
+// interval after it: the second click of a double click meant for what was
+// there does not press them.
 // The window keeps the backdrop and the backdrop the alert; the presenter
 // only points back at them.
 class ModalPresenter {
 public:
     static constexpr double kFadeOutSeconds = 0.4;
-    // How long a shown alert takes no click: its pop-in.
+    // How long a shown alert takes no click at all: its pop-in.
     static double firstMomentSeconds();
+    // How long after it is shown its buttons take a click, or a key: its
+    // pop-in, then a double click's interval at rest.
+    static double clickableAfter();
 
     // With onBackdropTap, a tap on the backdrop runs it (while the alert lives).
     // The desktop's Escape presses `cancel` (a one-button alert's button),

@@ -33,6 +33,8 @@ void PasswordPromptView::showAlertView(bool animated) {
     } else {
         setAlpha(1);
     }
+    // What acts on it (its ✕) rests once it has faded in.
+    comeToRestIn(animated ? kShowSeconds : 0);
     textObservation_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification,
                                         static_cast<const kit::View*>(field().get()),
                                         [this](const kit::Notification&) { textDidChange(); });

@@ -292,11 +292,12 @@ void Driver::doubleTapAt(Point p) {
 void Driver::tapAt(Point p, int tapCount) {
     if (!window_->bounds().contains(p))
         throw DriverError("@" + num(p.x) + "," + num(p.y) + " is outside the window");
-    // A person's finger lands once what moves there has come to rest and what
-    // has just appeared there takes touches (at most a second).
+    // A person's finger lands once what moves there has come to rest, what
+    // has just appeared there takes touches, and a control there has rested
+    // a double click's interval (at most two seconds).
     if (loop_->isManual()) {
         auto& touches = window_->touchDispatcher();
-        for (int frame = 0; frame < 60 && (animatingUnder(*window_, p) || touches.swallows(p)); ++frame) {
+        for (int frame = 0; frame < 120 && (animatingUnder(*window_, p) || touches.swallows(p)); ++frame) {
             loop_->advance(1.0 / 60);
             settle();
         }

@@ -69,6 +69,8 @@ std::shared_ptr<ShareSheetView> ShareSheetView::present(const std::vector<ShareP
     currentSheet() = sheet;
     // Escape presses "取消".
     escape::setCancelButton(sheet, sheet->cancel_);
+    // Its buttons rest once it has risen.
+    sheet->comeToRestIn(kDuration);
     sheet->layoutIfNeeded();
     const Rect up = sheet->panel_->frame();
     if (RunLoop::hasMain()) {

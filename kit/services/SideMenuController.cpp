@@ -232,6 +232,8 @@ void SideMenuController::menuTransitionEnded(unsigned generation, bool shown) {
     if (generation != generation_) return;  // a newer show or hide took over
     auto keep = shared_from_this();
     state_ = shown ? MenuState::Shown : MenuState::Hidden;
+    // The menu and the content have come to rest where they now are.
+    view()->comeToRestIn(0);
     menu_->endAppearanceTransition();
     if (!shown) menuContainer_->setHidden(true);
     if (auto d = delegate()) {

@@ -159,7 +159,8 @@ void AlertView::show() {
     if (!win || shown_ || done_) return;
     setFrame(win->bounds());
     win->addSubviewAboveKeyboard(shared_from_this());
-    refuseTouchesFor(kFirstMoment);
+    // Shown at once: its buttons rest from now.
+    comeToRestIn(0);
     shown_ = true;
     registry().push_back(std::static_pointer_cast<AlertView>(shared_from_this()));
     // Escape presses the cancel button; an alert without one keeps waiting.

@@ -22,9 +22,10 @@ public:
 // The system alert: a dimmed layer over the whole key window with a centred
 // box (title, message, buttons). Two buttons sit side by side (cancel on the
 // left); one or three and more are stacked. The first button tapped dismisses
-// the alert and reaches the delegate; later taps do nothing. For its first
-// moment on screen (kFirstMoment) it takes no click, so a click meant for what
-// was there before presses none of its buttons.
+// the alert and reaches the delegate; later taps do nothing. Its buttons take
+// no click, nor a key, until it has been on screen a double click's interval
+// (View::comeToRestIn), so a click meant for what was there before presses
+// none of them.
 class AlertView : public View {
 public:
     AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate = {},

@@ -135,6 +135,11 @@ void Control::touchesCancelled(const Touch& t) {
     sendActions(ControlEventTouchCancel);
 }
 
+View::ClickRole Control::clickRole() const {
+    if (!isEnabled()) return View::clickRole();
+    return canBecomeFirstResponder() ? ClickRole::Focuses : ClickRole::Acts;
+}
+
 std::string Control::debugState() const {
     std::string s;
     auto add = [&](const char* w) {

@@ -90,6 +90,8 @@ public:
 
     std::string className() const override { return "Control"; }
     std::string debugState() const override;
+    // An enabled control acts on a click, unless it is a field taking focus.
+    ClickRole clickRole() const override;
 
 protected:
     // Called after enabled / selected / highlighted change.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/GraphicsContext.h"
@@ -257,6 +258,8 @@ void Keyboard::show(KeyInput& input, View& responder) {
     const double width = screen.width();
 
     std::shared_ptr<View> keys = input.inputView();
+    const std::shared_ptr<View> keysBefore = inputView_;
+    const KeyboardType typeBefore = system_->type();
     double keysHeight;
     if (keys) {
         keysHeight = kInputViewHeight;
@@ -290,6 +293,10 @@ void Keyboard::show(KeyInput& input, View& responder) {
     if (visible_ && hostAttached_ && host_.expired()) visible_ = false;
     const Rect end{0, screen.height() - total, width, total};
     const Rect begin = visible_ ? frame_ : Rect{0, screen.height(), width, total};
+    // Keys that rise, move or change under the pointer take no click until
+    // they have rested there.
+    const bool moves = !visible_ || begin != end || keys != keysBefore ||
+                       (keys == system_ && system_->type() != typeBefore);
     visible_ = true;
     frame_ = end;
     const unsigned gen = ++generation_;
@@ -305,8 +312,9 @@ void Keyboard::show(KeyInput& input, View& responder) {
     post(KeyboardWillChangeFrameNotification, begin, end);
     if (gen != generation_) return;  // an observer moved the responder on
 
-    auto done = [this, alive = std::weak_ptr<int>(alive_), gen, begin, end](bool) {
+    auto done = [this, alive = std::weak_ptr<int>(alive_), gen, begin, end, moves](bool) {
         if (alive.expired() || gen != generation_) return;
+        if (moves) container_->comeToRestIn(0);
         post(KeyboardDidChangeFrameNotification, begin, end);
         post(KeyboardDidShowNotification, begin, end);
     };
@@ -348,6 +356,7 @@ void Keyboard::hide() {
 void Keyboard::reset() {
     ++generation_;
     container_->removeAllAnimations();
+    container_->comeToRestIn(-std::numeric_limits<double>::infinity());
     if (auto w = container_->window()) w->detachKeyboardView();
     else if (container_->superview()) container_->removeFromSuperview();
     if (inputView_ && inputView_->superview() == container_) inputView_->removeFromSuperview();

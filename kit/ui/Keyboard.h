@@ -64,6 +64,8 @@ public:
     void touchesEnded(const Touch& t) override;
     void touchesCancelled(const Touch& t) override;
     std::string className() const override { return "SystemKeyboardView"; }
+    // A key types: it acts, as a button does.
+    ClickRole clickRole() const override { return ClickRole::Acts; }
     std::string debugState() const override;
 
 private:

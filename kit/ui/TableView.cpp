@@ -46,6 +46,26 @@ std::shared_ptr<View> makeTitleView(const std::string& title, bool grouped, bool
     return std::make_shared<SectionTitleView>(title, grouped, header);
 }
 
+// What a person sees of a view and what a click on it would do: its kind,
+// texts and clickable parts, all the way down. What is typed in a field is
+// the person's, not the table's, and is left out.
+void appendLook(const View& v, std::string& out) {
+    if (v.isHidden() || v.alpha() < 0.01) return;
+    out += v.className();
+    const View::ClickRole role = v.clickRole();
+    out += static_cast<char>('0' + static_cast<int>(role));
+    if (role != View::ClickRole::Focuses) out += v.visibleText();
+    out += '\x1e';
+    for (const auto& s : v.subviews()) appendLook(*s, out);
+    out += '\x1f';
+}
+
+bool samePlace(Rect a, Rect b) {
+    constexpr double kSlack = 0.5;
+    return std::abs(a.x() - b.x()) < kSlack && std::abs(a.y() - b.y()) < kSlack &&
+           std::abs(a.width() - b.width()) < kSlack && std::abs(a.height() - b.height()) < kSlack;
+}
+
 void drawIndexTitles(GraphicsContext& ctx, Rect bounds, const std::vector<std::string>& titles) {
     if (titles.empty()) return;
     const double slot = bounds.height() / static_cast<double>(titles.size());
@@ -514,7 +534,43 @@ void TableView::tile() {
         for (auto& [s, h] : headers_)
             if (subviews().back() != h) bringSubviewToFront(h.get());
     placeFixedViews();
+    restWhatMoved();
     tiling_ = false;
+}
+
+void TableView::noteShown() {
+    // Reloads before the next tiling: the person still sees what came first.
+    if (shownBefore_) return;
+    std::vector<Shown> shown;
+    const Point offset = bounds().origin;
+    for (const auto& s : subviews()) {
+        if (s == backgroundView_ || s == indexBar_ || s->isHidden()) continue;
+        Shown row{s, s->frame().offsetBy(-offset.x, -offset.y), {}};
+        appendLook(*s, row.look);
+        shown.push_back(std::move(row));
+    }
+    shownBefore_ = std::move(shown);
+}
+
+void TableView::restWhatMoved() {
+    if (!shownBefore_) return;
+    const auto before = std::move(*shownBefore_);
+    shownBefore_.reset();
+    const Point offset = bounds().origin;
+    const auto subs = subviews();
+    for (const auto& s : subs) {
+        if (s == backgroundView_ || s == indexBar_ || s->isHidden()) continue;
+        s->layoutIfNeeded();
+        const Rect place = s->frame().offsetBy(-offset.x, -offset.y);
+        std::string look;
+        appendLook(*s, look);
+        // A cell may come back holding another row; any other view is its own.
+        const bool own = !dynamic_cast<const TableViewCell*>(s.get());
+        const bool stayed = std::any_of(before.begin(), before.end(), [&](const Shown& b) {
+            return samePlace(b.place, place) && (b.look == look || (own && b.view.lock() == s));
+        });
+        if (!stayed) s->comeToRestIn(0);
+    }
 }
 
 void TableView::placeFixedViews() {
@@ -565,6 +621,7 @@ void TableView::clampOffsetIntoContent() {
 // --- data ------------------------------------------------------------------------------------
 
 void TableView::reloadData() {
+    noteShown();
     cancelRowTouch();
     dropVisibleCells([](const IndexPath&) { return true; });
     dropSupplementaryViews([](int) { return true; });
@@ -589,6 +646,7 @@ void TableView::reloadSections(const std::vector<int>& sections) {
         reloadData();
         return;
     }
+    noteShown();
     cancelRowTouch();
     for (int s : which)
         if (s >= 0 && s < numberOfSections())
@@ -609,6 +667,7 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& rows) {
     auto ds = dataSource_.lock();
     if (!ds) return;
     auto dl = tableDelegate_.lock();
+    noteShown();
     std::set<IndexPath> which(rows.begin(), rows.end());
     std::set<int> touched;
     for (const auto& ip : which) touched.insert(ip.section);

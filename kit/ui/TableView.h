@@ -194,6 +194,16 @@ private:
     void applySelectionToVisible();
     bool validIndexPath(IndexPath ip) const;
     void clampOffsetIntoContent();
+    // The app lays the rows out again (a reload, a row removed or inserted):
+    // what the table shows now, and where, is kept until the next tiling,
+    // which lets a row, a header or a footer whose place on screen changed,
+    // or a row showing another look there (another row's content), come to
+    // rest anew (View::comeToRestIn). What shows what was there before stays
+    // at rest, so a reload that changes nothing seen holds no click; nor does
+    // a header or footer that stays where it was with texts of its own
+    // brought up to date.
+    void noteShown();
+    void restWhatMoved();
 
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
@@ -222,6 +232,13 @@ private:
     std::set<IndexPath> selected_;
     std::vector<std::string> indexTitles_;
     std::shared_ptr<View> indexBar_;
+
+    struct Shown {
+        std::weak_ptr<View> view;
+        Rect place;  // in the table's visible bounds
+        std::string look;
+    };
+    std::optional<std::vector<Shown>> shownBefore_;
 
     std::optional<IndexPath> touchedRow_;
     bool touchHighlighted_ = false;

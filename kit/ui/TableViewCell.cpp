@@ -7,6 +7,7 @@
 #include "kit/ui/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
 
 namespace kit {
 
@@ -227,6 +228,10 @@ void TableViewCell::draw(GraphicsContext& ctx, Rect rect) {
 }
 
 std::string TableViewCell::visibleText() const { return textLabel_ ? textLabel_->text() : std::string(); }
+
+View::ClickRole TableViewCell::clickRole() const {
+    return table_ && table_->allowsSelection() ? ClickRole::Acts : View::clickRole();
+}
 
 std::string TableViewCell::debugState() const {
     std::string s;

@@ -66,6 +66,8 @@ public:
     std::string className() const override { return "TableViewCell"; }
     std::string visibleText() const override;
     std::string debugState() const override;
+    // A click on a row selects it, in a table that allows selection.
+    ClickRole clickRole() const override;
 
     // Width the accessory takes from the content view.
     double accessoryWidth() const;

@@ -21,10 +21,24 @@ std::uint64_t& pausesBegun() {
     return count;
 }
 
-bool refused(const View& hit, View::Press press = View::Press::Click) {
+// In a first moment (refuseTouchesFor, refuseFirstMoment): no touch at all.
+bool refusedOutright(const View& hit, View::Press press) {
     for (const View* v = &hit; v; v = v->superviewPointer())
         if (v->refuses(press)) return true;
     return false;
+}
+
+// What acts on a click, while it or what it lies in has not yet rested a
+// double click's interval where it is: no click, though a drag may begin.
+bool settling(const View& hit) {
+    if (!View::clickActs(hit)) return false;
+    for (const View* v = &hit; v; v = v->superviewPointer())
+        if (v->isSettling()) return true;
+    return false;
+}
+
+bool refused(const View& hit, View::Press press = View::Press::Click) {
+    return refusedOutright(hit, press) || settling(hit);
 }
 
 bool within(const View& v, const View& ancestor) {
@@ -153,17 +167,21 @@ void TouchDispatcher::dispatch(const Touch& touch) {
             if (TouchPause::active()) return;
             pausesAtBegin_ = TouchPause::begun();
             view_ = hitAt(t.windowLocation);
-            if (view_ && refused(*view_)) view_.reset();
+            if (view_ && refusedOutright(*view_, View::Press::Click)) view_.reset();
             if (!view_) return;
             // Before the button, the row or the recogniser reads the field being edited.
             textinput::endCompositionBefore(*view_);
             tracking_ = true;
-            viewCancelled_ = false;
+            // A click on what has not rested goes nowhere; a finger that
+            // moves on from it still drags what it lies in.
+            const bool dragOnly = settling(*view_);
+            viewCancelled_ = dragOnly;
             bool controlBelow = false;
             for (View* v = view_.get(); v; v = v->superviewPointer()) {
                 auto gestures = v->gestureRecognizers();
                 for (auto& g : gestures) {
                     if (!g->isEnabled()) continue;
+                    if (dragOnly && !dynamic_cast<const PanGestureRecognizer*>(g.get())) continue;
                     if (g->isTap() && controlBelow) continue;
                     g->reset();
                     if (g->shouldReceiveTouch && !g->shouldReceiveTouch(*g, t)) continue;

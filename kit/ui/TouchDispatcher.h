@@ -47,6 +47,10 @@ private:
 //   touches (View::refuseTouchesFor) or inside one, goes to nobody; one under
 //   way when a pause begins is cancelled at its next move or its end, so a
 //   button held while its screen starts to slide is not pressed;
+// - a touch that begins on a control that acts (View::clickActs) before it
+//   has rested where it is a double click's interval (View::isSettling, on
+//   it or what holds it) is no click: neither it nor a tap recogniser hears
+//   it, while the pans of what holds it do, so a drag from there scrolls;
 // View's default touches* pass the touch up to the superview (responder chain).
 class TouchDispatcher {
 public:
@@ -62,15 +66,15 @@ public:
 
     bool isTracking() const { return tracking_; }
     // A touch beginning at that window point now would go to nobody (a pause,
-    // or a view refusing touches under it).
+    // a view refusing touches under it, or a control there not yet rested).
     bool swallows(Point windowPoint);
     // Whether a click at `target` beginning now would reach it: no pause, and
     // the hit test at the centre of its visible part (what no clipping
     // ancestor or the root's bounds cuts away) lands on it or inside it with
-    // nothing there refusing touches. Something in front of that point (an
-    // alert, the waiting indicator, a screen over its screen) keeps the click
-    // from it, so a partly covered target counts as covered when its centre
-    // is. `passOver`, a subview of the root, is looked through as if absent.
+    // nothing there refusing touches and, on a control that acts, rested.
+    // Something in front of that point (an alert, the waiting indicator, a
+    // screen over its screen) keeps the click from it, so a partly covered
+    // target counts as covered when its centre is. `passOver`, a subview of the root, is looked through as if absent.
     // The keys ask this (Press::Key) before they press a button: they press
     // only what a click could, and nothing in a first moment that refuses
     // keys longer than clicks (View::refuseFirstMoment).

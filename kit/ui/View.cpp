@@ -609,10 +609,34 @@ void View::refuseFirstMoment(double pressTime) {
     const double now = Animator::now();
     refusesTouchesUntil_ = std::max(now, pressTime + kDoubleClickInterval);
     refusesKeysUntil_ = std::max(refusesTouchesUntil_, now + kFirstMoment);
+    restsFrom_ = now;
 }
 
 bool View::refuses(Press press) const {
     return (press == Press::Click ? refusesTouchesUntil_ : refusesKeysUntil_) > Animator::now();
+}
+
+void View::comeToRestIn(double seconds) {
+    // Without a clock the moment would never pass.
+    if (!RunLoop::hasMain()) return;
+    restsFrom_ = Animator::now() + seconds;
+}
+
+bool View::isSettling() const {
+    return RunLoop::hasMain() && Animator::now() < restsFrom_ + kDoubleClickInterval;
+}
+
+View::ClickRole View::clickRole() const {
+    if (canBecomeFirstResponder()) return ClickRole::Focuses;
+    for (const auto& g : gestures_)
+        if (g->isEnabled() && g->isTap()) return ClickRole::Acts;
+    return ClickRole::Passes;
+}
+
+bool View::clickActs(const View& hit) {
+    for (const View* v = &hit; v; v = v->superRaw_)
+        if (const ClickRole role = v->clickRole(); role != ClickRole::Passes) return role == ClickRole::Acts;
+    return false;
 }
 
 namespace {

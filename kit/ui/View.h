@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,8 +199,30 @@ public:
     // is kDoubleClickInterval old, so the second click of a double click goes
     // nowhere while a person's next click lands; a key presses nothing for
     // kFirstMoment from now, so a second Enter or Escape meant for the screen
-    // before does not act on this one.
+    // before does not act on this one. It has come to rest now, too.
     void refuseFirstMoment(double pressTime);
+    // A control that acts on a click (a button, a row, a key of a pad: see
+    // ClickRole) takes no click, and no key presses it, until it has rested
+    // where it is for kDoubleClickInterval: the second click of a double
+    // click meant for what was there before goes nowhere. What moves a view
+    // there says when it and everything inside it come to rest: its screen's
+    // slide, its alert's or prompt's fade-in, the keyboard's rise, a relayout
+    // by the app that puts a row, or another row's content, under the pointer.
+    // A scroll the person makes is no such move. `seconds` from now: 0 now,
+    // minus infinity long ago (a view starting afresh).
+    void comeToRestIn(double seconds);
+    // Came to rest (or is still moving) less than kDoubleClickInterval ago.
+    bool isSettling() const;
+    // What a click on this view does. A field takes its focus (Focuses), and
+    // keeps the first-moment rule alone; a control that acts waits for its
+    // rest as well (Acts); a view that does neither leaves it to the view it
+    // lies in (Passes). The default: a view that can become first responder
+    // focuses, one with an enabled tap recogniser acts.
+    enum class ClickRole { Passes, Acts, Focuses };
+    virtual ClickRole clickRole() const;
+    // A click on `hit` acts: the first view from it upwards that does not
+    // pass says so.
+    static bool clickActs(const View& hit);
     // A click, or a key pressing what lies here, that comes now goes nowhere.
     enum class Press { Click, Key };
     bool refuses(Press press) const;
@@ -289,6 +312,7 @@ private:
     bool userInteractionEnabled_ = true;
     double refusesTouchesUntil_ = 0;
     double refusesKeysUntil_ = 0;
+    double restsFrom_ = -std::numeric_limits<double>::infinity();
     bool needsLayout_ = true;
     std::string accessibilityIdentifier_;
     std::weak_ptr<View> superview_;

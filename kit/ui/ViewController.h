@@ -107,8 +107,10 @@ public:
     // dismissal, a push or a pop has its first moment once in place
     // (View::refuseFirstMoment): a click lands once the press that brought it
     // is a double click's interval old (kDoubleClickInterval), an Enter or
-    // Escape only this long after it is in place, so a second press meant
-    // for the screen before does not land on what replaced it.
+    // Escape only kFirstMoment after it is in place; and what acts on it (a
+    // button, a row) takes a click, or the key standing for one, only once it
+    // has rested in place a double click's interval. A second press meant for
+    // the screen before does not land on what replaced it.
     static constexpr double kFirstMoment = View::kFirstMoment;
     static constexpr double kDoubleClickInterval = View::kDoubleClickInterval;
     // Ends a running present/dismiss slide at once (callbacks and completion run).

@@ -78,7 +78,7 @@ TEST_F(AlertModalTest, InfoButtonRunsItsHandlerAtMostOnceThenFades) {
             if (when == When::Before) setHandlers();
             alert->show();
             if (when == When::After) setHandlers();
-            loop.advance(0.4);
+            loop.advance(ModalPresenter::clickableAfter());
             auto bg = alert->bgView();
             ASSERT_TRUE(bg);
             EXPECT_EQ(alert->window(), window);
@@ -116,7 +116,7 @@ void ensureButtonCase(std::shared_ptr<Alert> alert, When when, kit::RunLoop& loo
     if (when == When::Before) setHandler();
     alert->show();
     if (when == When::After) setHandler();
-    loop.advance(0.4);
+    loop.advance(ModalPresenter::clickableAfter());
     auto bg = alert->bgView();
     ASSERT_TRUE(bg);
     tap(alert->ensureBtn());
@@ -156,7 +156,7 @@ TEST_F(AlertModalTest, BackdropTapDismissesOnlyTheTwoButtonAlert) {
     info->setLeftHandler([&] { ++runs; });
     info->setRightHandler([&] { ++runs; });
     info->show();
-    loop.advance(0.4);
+    loop.advance(ModalPresenter::clickableAfter());
     auto infoBg = info->bgView();
     tap(info->titleLabel());  // on the alert, outside its buttons
     EXPECT_EQ(runs, 0);
@@ -180,11 +180,11 @@ TEST_F(AlertModalTest, BackdropTapDismissesOnlyTheTwoButtonAlert) {
 }
 
 // A double click whose first click opened the alert: the second lands where a
-// button now pops in. For its first moment an alert takes no click, on a
-// button or on the backdrop; then its buttons answer.
-TEST_F(AlertModalTest, AnAlertTakesNoClickWhileItPopsIn) {
-    const double moment = ModalPresenter::firstMomentSeconds();
-    EXPECT_GE(moment, 0.3);
+// button now pops in. While it pops in, and a double click's interval after,
+// an alert takes no click, on a button or on the backdrop; then its buttons
+// answer.
+TEST_F(AlertModalTest, AnAlertTakesNoClickUntilItHasRestedAfterPoppingIn) {
+    const double moment = ModalPresenter::clickableAfter();
     int left = 0, right = 0, ensured = 0;
     auto info = MVInfoAlertView::infoAlertView();
     info->setInfoModel(infoModel());
@@ -255,7 +255,7 @@ TEST_F(AlertModalTest, EscapeCancelsTheOpenAlertTheWayItsOwnWayOutDoes) {
         SCOPED_TRACE(c.name);
         int runs = 0;
         auto bg = c.show(runs);
-        loop.advance(0.4);
+        loop.advance(ModalPresenter::clickableAfter());
         EXPECT_TRUE(kit::escape::press());
         EXPECT_FALSE(kit::escape::press());  // fading: nothing more to cancel
         EXPECT_EQ(runs, c.runs);
@@ -305,7 +305,7 @@ TEST_F(AlertModalTest, EnterConfirmsTheOpenAlert) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> ran;
         auto bg = c.show(ran);
-        loop.advance(0.4);
+        loop.advance(ModalPresenter::clickableAfter());
         EXPECT_TRUE(kit::returnkey::press());
         kit::returnkey::press();  // fading: answered already
         EXPECT_EQ(ran, c.ran);
@@ -334,7 +334,7 @@ TEST_F(AlertModalTest, AnAlertStaysAboveTheKeypadOnAShortScreen) {
         if (!keypadFirst) {
             ASSERT_TRUE(field->becomeFirstResponder());
         }
-        loop.advance(0.4);
+        loop.advance(ModalPresenter::clickableAfter());
         ASSERT_TRUE(kit::Keyboard::shared().isVisible());
         const kit::Rect button = alert->rightBtn()->convertRectTo(alert->rightBtn()->bounds(), nullptr);
         ASSERT_GT(button.maxY(), kit::Keyboard::shared().frame().y());  // the keypad's place
@@ -486,17 +486,20 @@ TEST_F(AlertModalTest, EscapeAnswersOnlyWhenAClickWouldLand) {
         bool answers;
     };
     const Gate gates[] = {
-        {"at rest", [](kit::RunLoop& loop, auto&) { loop.advance(ModalPresenter::firstMomentSeconds()); }, true},
+        {"at rest", [](kit::RunLoop& loop, auto&) { loop.advance(ModalPresenter::clickableAfter()); }, true},
         {"in its first moment", [](kit::RunLoop&, auto&) {}, false},
+        {"popped in, not yet rested",
+         [](kit::RunLoop& loop, auto&) { loop.advance(ModalPresenter::clickableAfter() - 0.02); },
+         false},
         {"under the waiting indicator",
          [](kit::RunLoop& loop, auto&) {
-             loop.advance(ModalPresenter::firstMomentSeconds());
+             loop.advance(ModalPresenter::clickableAfter());
              MVWaitingIndicator::show("");
          },
          false},
         {"screens sliding",
          [](kit::RunLoop& loop, std::optional<kit::TouchPause>& slide) {
-             loop.advance(ModalPresenter::firstMomentSeconds());
+             loop.advance(ModalPresenter::clickableAfter());
              slide.emplace();
          },
          false},
@@ -527,7 +530,7 @@ TEST_F(AlertModalTest, EscapeAnswersOnlyWhenAClickWouldLand) {
             slide.reset();
             MVWaitingIndicator::dismiss();
             // Unanswered, it still is once a click would land.
-            loop.advance(ModalPresenter::firstMomentSeconds());
+            loop.advance(ModalPresenter::clickableAfter());
             if (!g.answers) {
                 EXPECT_TRUE(kit::escape::press());
             }

@@ -39,6 +39,7 @@ protected:
         alert->showAlertView(true);
         loop.advance(0.25);
         ASSERT_TRUE(alert->inputField()->isFirstResponder());
+        loop.advance(kit::View::kDoubleClickInterval);  // faded in, its buttons have rested
     }
     std::string notice() const {
         for (const auto& v : window->subviews())

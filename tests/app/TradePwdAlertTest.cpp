@@ -220,6 +220,7 @@ TEST_F(PromptTest, KeysAfterTheSixthDigitChangeNothing) {
 TEST_F(PromptTest, ClosingHandsNothingOver) {
     openAndFocus();
     ASSERT_TRUE(type("123"));
+    loop.advance(kit::View::kDoubleClickInterval);  // the ✕ has rested since the fade-in
     tap(prompt()->closeBtn());
     loop.advance(0.1);
     EXPECT_EQ(prompt()->superview(), window);  // fading
@@ -242,6 +243,9 @@ TEST_F(PromptTest, ClosingHandsNothingOver) {
 TEST_F(PromptTest, EscapeClosesThePromptAsTheCloseButtonDoes) {
     openAndFocus();
     ASSERT_TRUE(type("123"));
+    // Not before the ✕ has rested a double click's interval since the fade-in, as a click on it.
+    EXPECT_FALSE(kit::escape::press());
+    loop.advance(kit::View::kDoubleClickInterval);
     EXPECT_TRUE(kit::escape::press());
     loop.advance(0.2);
     EXPECT_TRUE(weak.expired());

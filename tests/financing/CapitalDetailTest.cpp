@@ -159,6 +159,36 @@ TEST_F(CapitalDetailTest, TheBarOffersWhatTheStatusAllows) {
     }
 }
 
+// 续借 brings 确认续借 at the press, its button over where 续借 was: the second
+// click of a double click 0.6 to 0.65 s after the first lands on a button that
+// has not rested a double click's interval since its screen slid in, and
+// renews nothing. A click of the person's own then renews.
+TEST_F(CapitalDetailTest, ADoubleClickOnRenewRenewsNothing) {
+    world->server.route("GET", "loans/L7/renew_loan",
+                        StubReply::json(ok({{"availableMoney", "5000"}, {"interest", "465.00"}, {"months", "3"}})));
+    world->server.route("POST", "loans/L7/renew_loan", StubReply::json(ok({{"tips", {"第一条"}}})));
+    for (const double gap : {0.6, 0.65}) {
+        SCOPED_TRACE(gap);
+        world->server.clearLog();
+        open(ok(loanRecord("3", "20")));
+        const kit::Point at = world->driver().centerOf(*detail->addBtn());
+        world->driver().tap("#addBtn");
+        settle(gap);
+        auto renewal = top<MVRenewalEnsureController>();
+        ASSERT_TRUE(renewal);
+        const auto& confirm = *renewal->nextBtn();
+        ASSERT_TRUE(confirm.convertRectTo(confirm.bounds(), nullptr).contains(at));
+        ASSERT_TRUE(confirm.isEnabled());  // the terms are in: only the rest holds the click
+        clickNow(at);
+        settle();
+        EXPECT_EQ(requestsTo("POST", "loans/L7/renew_loan"), 0u);
+        EXPECT_EQ(top<MVRenewalEnsureController>(), renewal);
+        tapId("nextBtn");
+        EXPECT_EQ(requestsTo("POST", "loans/L7/renew_loan"), 1u);
+        closeScreens();
+    }
+}
+
 TEST_F(CapitalDetailTest, EachReplyRebuildsTheBarForTheStatusItNames) {
     open(ok(loanRecord("0")));
     EXPECT_EQ(detail->bar(), Bar::recharge);

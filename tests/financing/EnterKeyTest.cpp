@@ -27,8 +27,9 @@ protected:
 };
 
 // Enter opens the confirmation; Enter again 80, 150 or 300 ms later lands in
-// its first moment and repays nothing. Once it has been on screen for its
-// moment, Enter confirms, as a click there would.
+// its first moment and repays nothing, nor once it has popped in while its
+// button has not rested a double click's interval. Then Enter confirms, as a
+// click there would.
 TEST_F(EnterKeyTest, TheRepaymentsConfirmationIsNotPressedInItsFirstMoment) {
     world->server.route("PUT", "loans/L7/repayment", StubReply::json({{"success", true}, {"message", ""}}));
     for (double gap : {0.08, 0.15, 0.3}) {
@@ -50,6 +51,10 @@ TEST_F(EnterKeyTest, TheRepaymentsConfirmationIsNotPressedInItsFirstMoment) {
         EXPECT_TRUE(infoAlert());
 
         wait(ModalPresenter::firstMomentSeconds() - gap);
+        enter();
+        settle(0);
+        EXPECT_EQ(requestsTo("PUT", "loans/L7/repayment"), 0u);
+        wait(kit::View::kDoubleClickInterval);
         enter();
         settle(0);
         EXPECT_EQ(requestsTo("PUT", "loans/L7/repayment"), 1u);

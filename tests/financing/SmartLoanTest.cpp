@@ -322,6 +322,36 @@ TEST_F(SmartFormTest, OnTheDemoServiceTheLoanIsMade) {
     EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 1u);
 }
 
+// 下一步 brings 确认配资费用 at the press, its 确认配资 where 下一步 was: the
+// second click of a double click 0.5 to 0.65 s after the first lands on a
+// button that has not rested a double click's interval since its screen slid
+// in, and makes no loan. A click of the person's own then makes it.
+TEST_F(SmartFormTest, ADoubleClickOnNextMakesNoLoan) {
+    for (const double gap : {0.5, 0.6, 0.65}) {
+        SCOPED_TRACE(gap);
+        form = std::make_shared<MVSuperLeverController>();
+        push(form);
+        settle();
+        const kit::Point at = world->driver().centerOf(*form->nextBtn());
+        const std::size_t before = requestsTo("POST", "loans/smart_loan");
+        world->driver().tap("#nextBtn");
+        settle(gap);
+        auto fees = top<MVInterestController>();
+        ASSERT_TRUE(fees);
+        ASSERT_EQ(world->driver().centerOf(*fees->nextBtn()), at);
+        ASSERT_TRUE(fees->nextBtn()->isEnabled());  // the quote is in: only the rest holds the click
+        clickNow(at);
+        settle();
+        EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), before);
+        EXPECT_EQ(top<MVInterestController>(), fees);
+        world->driver().tap("#nextBtn");
+        settle();
+        EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), before + 1);
+        nav()->popToViewController(list, false);
+        settle();
+    }
+}
+
 // The demo service lends on the money the account owns: the form opened with
 // its offer, the money then went elsewhere, and the amount the form still
 // allows is refused on confirming, with the service's words and its offer of

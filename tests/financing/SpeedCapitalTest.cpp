@@ -279,6 +279,32 @@ TEST_F(SpeedCapitalTest, PassingMovesOnToTheFeesWithWhatWasTyped) {
     EXPECT_EQ(pay->months(), "1,3,12");
 }
 
+// 下一步 is checked a second after the press, and 确认配资费用 then slides in
+// with its 去充值 where 下一步 was: a second press 1.4 s after the first, just
+// after the slide, lands on a button that has not rested a double click's
+// interval and asks for no recharge, so no loan waits for its money. A click
+// of the person's own then goes on to the recharge.
+TEST_F(SpeedCapitalTest, APressJustAfterTheFeesSlideInMakesNoLoan) {
+    open();
+    typeMargin("2500");
+    chooseLever(2);
+    const kit::Point at = world->driver().centerOf(*form->nextBtn());
+    world->driver().tap("#nextBtn");
+    settle(1.4);
+    auto pay = top<MVPayPrincipalController>();
+    ASSERT_TRUE(pay);
+    ASSERT_EQ(world->driver().centerOf(*pay->nextBtn()), at);
+    ASSERT_TRUE(pay->nextBtn()->isEnabled());  // the quote is in: only the rest holds the click
+    clickNow(at);
+    settle();
+    EXPECT_EQ(requestsTo("GET", "trade/recharge"), 0u);
+    EXPECT_EQ(requestsTo("POST", "loans/recharge_loan"), 0u);
+    EXPECT_EQ(top<MVPayPrincipalController>(), pay);
+    world->driver().tap("#nextBtn");
+    settle();
+    EXPECT_EQ(requestsTo("GET", "trade/recharge"), 1u);
+}
+
 // The margin goes on as the number checked, never as keystrokes: leading
 // zeros do not reach the fee quote (nor, later, the loan).
 TEST_F(SpeedCapitalTest, TheMarginIsHandedOnAsTheCheckedNumber) {

@@ -188,8 +188,12 @@ bool AppWorld::answerUntil(const std::function<bool()>& done) {
 void AppWorld::clickNow(const std::string& query) {
     auto target = driver_->find(query);
     if (!target) throw kit::DriverError("clickNow: nothing is " + query);
+    clickNow(driver_->centerOf(*target));
+}
+
+void AppWorld::clickNow(kit::Point windowPoint) {
     kit::Touch t;
-    t.windowLocation = driver_->centerOf(*target);
+    t.windowLocation = windowPoint;
     t.timestamp = loop.now();
     window_->sendTouch(t);
     t.phase = kit::TouchPhase::Ended;

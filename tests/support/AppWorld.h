@@ -83,6 +83,9 @@ public:
     // double-click does, even on something still fading in (the driver's tap
     // waits for it to come to rest).
     void clickNow(const std::string& query);
+    // The same at a window point: the second click where the first one was,
+    // on whatever lies there now.
+    void clickNow(kit::Point windowPoint);
 
     // The notices on the window notices go to, oldest first.
     std::vector<std::shared_ptr<KDNoticeView>> notices() const;
@@ -128,6 +131,7 @@ protected:
     void settle(double seconds = 1) { world->settle(seconds); }
     bool answerUntil(const std::function<bool()>& done) { return world->answerUntil(done); }
     void clickNow(const std::string& query) { world->clickNow(query); }
+    void clickNow(kit::Point windowPoint) { world->clickNow(windowPoint); }
     std::vector<std::shared_ptr<KDNoticeView>> notices() const { return world->notices(); }
     std::string noticeText() const { return world->noticeText(); }
     std::size_t requestsTo(const std::string& method, const std::string& path) const {

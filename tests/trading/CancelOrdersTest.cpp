@@ -2,6 +2,7 @@
 // cancelled order (capped), the waiting indicator at every end, bad replies.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <mutex>
@@ -107,6 +108,45 @@ TEST_F(CancelOrdersTest, EachOrderIsSentOnceHalfASecondAfterItsLastPress) {
         EXPECT_LE(cancelsSent().size(), c.sent.size() - 1);
         settle(0.2);
         EXPECT_EQ(cancelsSent(), c.sent);
+    }
+}
+
+// The cancel leaves half a second after the press and the list comes back
+// without the order: the next order's row moves up under the pointer. The
+// second click of a double click 0.6 to 0.65 s after the first lands on its
+// 撤单 before that row has rested a double click's interval there, and
+// cancels nothing; only the order pressed is cancelled.
+TEST_F(CancelOrdersTest, ADoubleClickCancelsTheOrderPressedAlone) {
+    std::atomic<bool> firstGone{false};
+    world->server.route("POST", kCancel, [&firstGone](const standin::LoggedRequest& r) {
+        if (r.param("tradeEntrustNo") == "E1") firstGone = true;
+        return StubReply::json({{"success", true}, {"message", ""}});
+    });
+    world->server.route("GET", "callBackPage", [&firstGone](const standin::LoggedRequest&) {
+        kit::Json rows = kit::Json::array();
+        if (!firstGone) rows.push_back(order("11", "E1", "浦发银行"));
+        rows.push_back(order("12", "E2", "平安银行", {{"type", "2"}}));
+        rows.push_back(order("13", "E3", "中国平安"));
+        return StubReply::json({{"success", true}, {"data", rows}});
+    });
+    doneAt["11"] = 1;
+    for (const double gap : {0.6, 0.65}) {
+        SCOPED_TRACE(gap);
+        firstGone = false;
+        world->show(std::make_shared<kit::ViewController>());
+        world->server.clearLog();
+        open();
+        const kit::Point at = world->driver().centerOf(*world->driver().find("#withdrawals_E1"));
+        cancel("E1");
+        settle(gap);
+        ASSERT_EQ(cancelsSent(), std::vector<std::string>{"E1"});
+        auto moved = world->driver().find("#withdrawals_E2");
+        ASSERT_TRUE(moved);  // the list came back: E2's 撤单 lies where E1's was
+        ASSERT_EQ(world->driver().centerOf(*moved), at);
+        clickNow(at);
+        settle(1);
+        EXPECT_EQ(cancelsSent(), std::vector<std::string>{"E1"});
+        EXPECT_EQ(screen->withdrawalsArray().size(), 2u);
     }
 }
 

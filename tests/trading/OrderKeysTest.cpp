@@ -65,7 +65,7 @@ TEST_F(OrderKeysTest, EnterEndsTheEditingAndPlacesNothing) {
 }
 
 // The result alert is not answered by an Enter in its first moment; once
-// readable, Enter answers it as a click on 继续买入 would.
+// its buttons have rested, Enter answers it as a click on 继续买入 would.
 TEST_F(OrderKeysTest, TheResultIsReadBeforeEnterAnswersIt) {
     passwordGiven();
     auto entry = openEntry(true, position("600000", "浦发银行"));
@@ -81,7 +81,7 @@ TEST_F(OrderKeysTest, TheResultIsReadBeforeEnterAnswersIt) {
     EXPECT_TRUE(resultShown());
     world->driver().expectScreen("MVBuyAndSellController");
 
-    world->driver().advance(ModalPresenter::firstMomentSeconds());
+    world->driver().advance(ModalPresenter::clickableAfter());
     key("return");
     settle();
     world->driver().expectScreen("MVSelectStockController");

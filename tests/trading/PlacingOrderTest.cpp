@@ -55,7 +55,7 @@ protected:
     }
     bool needTradePwd() const { return kit::boolValue(defaults().get(MVBuyAndSellController::kNeedTradePwdKey)); }
     // An order of 100 at 10.00 from the form in front, as the user places it,
-    // until its result is up.
+    // until its result is up and answerable.
     void placeHundred() {
         auto& driver = world->driver();
         driver.tap("#priceField");
@@ -67,7 +67,7 @@ protected:
         driver.tap("#nextBtn");
         if (promptShown()) enterPassword();
         settle(MVBuyAndSellController::kPlaceDelay);
-        settle(ModalPresenter::firstMomentSeconds());
+        settle(ModalPresenter::clickableAfter());
         driver.expect("委托挂单成功");
     }
 };

@@ -145,7 +145,7 @@ protected:
     // The success's alert answered by Escape, once a click on it would land.
     void closeAlerts() {
         while (!world->driver().findClass("MVInfoAlertView").empty()) {
-            settle(ModalPresenter::firstMomentSeconds());
+            settle(ModalPresenter::clickableAfter());
             if (!kit::escape::press()) break;
             settle(1);
         }

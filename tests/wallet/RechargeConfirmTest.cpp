@@ -95,10 +95,10 @@ TEST_F(RechargeConfirmTest, TheCodeAloneConfirmsAnOrderThatAsksNoPassword) {
     EXPECT_EQ(recharging->rechargeModel(), confirm->rechargeModel());
 }
 
-// Enter confirms the payment; Enter again while 正在充值 slides in or in its
-// first moment after (0.45 and 0.65 s after the first) finishes nothing: the
-// user sees the recharge under way. Once that moment has passed, Enter is
-// 完成 as before.
+// Enter confirms the payment; Enter again while 正在充值 slides in or before
+// its 完成 has rested a double click's interval (0.45, 0.65 and 0.83 s after
+// the first) finishes nothing: the user sees the recharge under way. From
+// 0.85 s, Enter is 完成 as a click on it would be.
 TEST_F(RechargeConfirmTest, ASecondEnterSoonAfterConfirmingLeavesTheProgressShown) {
     orderOnDemo("200");
     typeCode(kCode);
@@ -107,14 +107,16 @@ TEST_F(RechargeConfirmTest, ASecondEnterSoonAfterConfirmingLeavesTheProgressShow
     settle(0);
     EXPECT_EQ(requestsTo("POST", "trade/verify_recharge"), 1u);
     ASSERT_TRUE(world->top<MVRechargingController>());
-    for (const double gap : {0.45, 0.2}) {
+    // 完成 rests a double click's interval from the end of the slide: 0.85 s.
+    const double rested = kit::NavigationController::kTransitionDuration + kit::ViewController::kDoubleClickInterval;
+    for (const double gap : {0.45, 0.2, rested - 0.65 - 0.02}) {
         world->driver().advance(gap);
         world->driver().pressReturn();
         // 完成 would close the stack: nothing slides away.
         EXPECT_FALSE(kit::ViewController::modalTransitionRunning());
         EXPECT_TRUE(world->top<MVRechargingController>());
     }
-    world->driver().advance(kit::NavigationController::kTransitionDuration + kit::ViewController::kFirstMoment - 0.6);
+    world->driver().advance(0.02);
     world->driver().pressReturn();
     settle();
     EXPECT_EQ(stackDepth(), 0u);

@@ -416,6 +416,34 @@ TEST_F(WithdrawalTest, TheDemoServiceAsksForTheRightPassword) {
     EXPECT_TRUE(world->top<MVRechargeResultController>());
 }
 
+// 立即提现 asks for the trade password: the prompt fades in and the pad rises
+// with its 2 where the button was. The second click of a double click 0.42 to
+// 0.65 s after the first lands on a key that has not rested a double click's
+// interval since the pad rose, and types nothing: the six digits typed then
+// are the password sent.
+TEST_F(WithdrawalTest, ADoubleClickOnWithdrawTypesNothingIntoThePrompt) {
+    for (const double gap : {0.42, 0.5, 0.65}) {
+        SCOPED_TRACE(gap);
+        world->server.clearLog();
+        open();
+        typeAmount("100");
+        driver().tap("绑定银行卡");  // the keyboard goes down, as a person's click puts it
+        settle(0.5);
+        const kit::Point at = driver().centerOf(*screen->nextBtn());
+        driver().tap("#nextBtn");
+        settle(gap);
+        ASSERT_TRUE(prompt());
+        const auto& keys = kit::Keyboard::shared().systemKeyboard();
+        const auto* two = keys->keyWithLabel("2");
+        ASSERT_TRUE(two);
+        ASSERT_TRUE(keys->convertRectTo(two->rect, nullptr).contains(at));
+        clickNow(at);
+        EXPECT_EQ(prompt()->selectedCount(), 0);
+        driver().type(kTradePassword);
+        expectOneWithdrawalWith(kTradePassword);
+    }
+}
+
 TEST_F(WithdrawalTest, TheQuestionMarkOpensTheFeeHelpPage) {
     open();
     driver().tap("#withdrawals_question");
@@ -608,6 +636,7 @@ TEST_F(WithdrawalTest, ARefusalShowsWhatMayBeWithdrawnNow) {
 TEST_F(WithdrawalTest, APressWhileTheDigitsAreHandedOverDoesNothing) {
     open();
     typeAmount("100");
+    settle(kit::View::kDoubleClickInterval);  // 立即提现 has rested where the information put it
     kit::returnkey::press();
     settle(0.5);
     ASSERT_TRUE(prompt());
@@ -644,6 +673,7 @@ TEST_F(WithdrawalTest, ThePromptsBoxesHaveNoCaret) {
 TEST_F(WithdrawalTest, DigitsTypedStraightOnAfterEnterAreThePasswords) {
     open();
     typeAmount("100");
+    settle(kit::View::kDoubleClickInterval);  // 立即提现 has rested where the information put it
     ASSERT_TRUE(kit::returnkey::press());
     ASSERT_TRUE(prompt());
     driver().advance(0.1);

@@ -50,7 +50,7 @@ TEST_P(AlertButtonTest, TapDeliversTagAndIndexOnce) {
     auto alert = AlertView::make("客服热线", "400-000-0000\n工作日 9:00-18:00", delegate, c.cancel, c.others);
     alert->setTag(10000);
     alert->show();
-    loop.advance(AlertView::kFirstMoment);
+    loop.advance(kit::View::kDoubleClickInterval);
     tapButton(*alert, c.tapIndex);
     tapButton(*alert, c.tapIndex);  // it is gone: no second answer
     ASSERT_EQ(delegate->answers.size(), 1u);
@@ -91,23 +91,23 @@ TEST_F(AlertTest, ShowsAboveEverythingWithItsTexts) {
     EXPECT_EQ(alert->buttons()[0]->frame().y(), alert->buttons()[1]->frame().y());
     EXPECT_EQ(AlertView::visibleAlerts().size(), 1u);
     // Touches outside the box stay with the alert's dimmed layer.
-    loop.advance(AlertView::kFirstMoment);
+    loop.advance(kit::View::kDoubleClickInterval);
     window->tapAt({10, 10});
     EXPECT_TRUE(delegate->answers.empty());
     EXPECT_TRUE(alert->isVisible());
 }
 
 // The second click of a double click that opened it lands where a button now
-// is: for its first moment the alert takes no click, on a button or beside.
+// is: for a double click's interval its buttons take no click.
 TEST_F(AlertTest, ItsFirstMomentOnScreenTakesNoClick) {
     auto alert = AlertView::make("t", "m", delegate, "取消", {"确定"});
     alert->show();
     tapButton(*alert, 1);
-    loop.advance(AlertView::kFirstMoment / 2);
+    loop.advance(kit::View::kDoubleClickInterval / 2);
     tapButton(*alert, 0);
     EXPECT_TRUE(delegate->answers.empty());
     EXPECT_TRUE(alert->isVisible());
-    loop.advance(AlertView::kFirstMoment / 2);
+    loop.advance(kit::View::kDoubleClickInterval / 2);
     tapButton(*alert, 1);
     ASSERT_EQ(delegate->answers.size(), 1u);
     EXPECT_EQ(delegate->answers[0].index, 1);
@@ -122,14 +122,14 @@ TEST_F(AlertTest, DismissByCodeDoesNotCountAsATap) {
     EXPECT_EQ(alert->superview(), nullptr);
 }
 
-// Escape presses the cancel button, when a click on it would land: not in
-// the alert's first moment.
+// Escape presses the cancel button, when a click on it would land: not
+// before the alert has been on screen a double click's interval.
 TEST_F(AlertTest, EscapeAnswersAsTheCancelButton) {
     auto alert = AlertView::make("t", "m", delegate, "取消", {"呼叫"});
     alert->show();
     EXPECT_FALSE(kit::escape::press());
     EXPECT_TRUE(delegate->answers.empty());
-    loop.advance(AlertView::kFirstMoment);
+    loop.advance(kit::View::kDoubleClickInterval);
     EXPECT_TRUE(kit::escape::press());
     ASSERT_EQ(delegate->answers.size(), 1u);
     EXPECT_EQ(delegate->answers[0].title, "取消");
@@ -139,7 +139,7 @@ TEST_F(AlertTest, EscapeAnswersAsTheCancelButton) {
     // Without a cancel button only a button answers.
     auto only = AlertView::make("t", "m", delegate, "", {"确定"});
     only->show();
-    loop.advance(AlertView::kFirstMoment);
+    loop.advance(kit::View::kDoubleClickInterval);
     EXPECT_FALSE(kit::escape::press());
     EXPECT_EQ(only->superview(), window);
     only->dismissWithClickedButtonIndex(0, false);
@@ -153,7 +153,7 @@ TEST_F(AlertTest, AGoneDelegateIsNotCalledAndTheAlertStillCloses) {
     delegate.reset();
     auto shown = weak.lock();
     ASSERT_TRUE(shown);
-    loop.advance(AlertView::kFirstMoment);
+    loop.advance(kit::View::kDoubleClickInterval);
     tapButton(*shown, 1);
     EXPECT_EQ(shown->superview(), nullptr);
     shown.reset();

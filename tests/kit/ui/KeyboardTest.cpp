@@ -211,7 +211,8 @@ TEST_F(KeyboardTest, TappingKeysTypesThroughTheSamePath) {
     kit::Observation obs(this, kit::TextFieldTextDidChangeNotification, field.get(),
                          [&](const kit::Notification&) { ++changes; });
     field->becomeFirstResponder();
-    loop.advance(0.3);
+    // Risen, and rested there a double click's interval.
+    loop.advance(kit::Keyboard::kAnimationDuration + kit::View::kDoubleClickInterval);
     auto keys = kit::Keyboard::shared().systemKeyboard();
     auto tapKey = [&](const char* label) {
         const auto* k = keys->keyWithLabel(label);

@@ -81,7 +81,8 @@ TEST_F(NavBarTest, TappingBackPopsAnimated) {
     auto b = probe("B");
     nav->pushViewController(b, false);
     take();
-    loop.advance(kit::ViewController::kFirstMoment);
+    // The back button has just appeared: it rests a double click's interval first.
+    loop.advance(kit::ViewController::kDoubleClickInterval);
     auto back = bar->leftItemView();
     ASSERT_EQ(back, bar->backButton());
     auto center = back->convertPointTo({back->bounds().midX(), back->bounds().midY()}, nullptr);

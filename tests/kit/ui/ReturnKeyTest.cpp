@@ -250,10 +250,10 @@ TEST_F(ReturnKeyTest, TheSystemAlertConfirmsWithItsOneOtherButton) {
         auto answer = std::make_shared<Answer>();
         auto a = kit::AlertView::make("提示", "内容", answer, c.cancel, c.others);
         a->show();
-        // In its first moment it takes no click, and no Enter.
+        // Until its buttons have rested a double click's interval it takes no click, and no Enter.
         kit::returnkey::press();
         EXPECT_TRUE(answer->clicked.empty());
-        loop.advance(kit::AlertView::kFirstMoment);
+        loop.advance(kit::View::kDoubleClickInterval);
         kit::returnkey::press();
         EXPECT_EQ(answer->clicked, c.clicked);
         EXPECT_TRUE(pressed.empty());  // the screen beneath is not pressed

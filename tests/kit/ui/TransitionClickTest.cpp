@@ -1,9 +1,7 @@
 // A click while screens slide (a presentation, a dismissal, a push, a pop)
 // reaches nobody: not the screen sliding, not the screen beneath it. Once
-// they rest, the screen in front takes a click when the press that set the
-// slide going is a double click's interval old, and an Enter only a first
-// moment after it came to rest.
-#include <algorithm>
+// they rest, a button of the screen in front takes a click, or an Enter, when
+// it has rested there a double click's interval.
 #include <functional>
 
 #include "VcProbe.h"
@@ -68,9 +66,9 @@ protected:
 };
 
 // The slide goes at the click, or two seconds after it (a reply's): either
-// way nothing is pressed while it runs, and the screen in front takes a
-// click from the later of its rest and the click's double-click interval.
-TEST_F(TransitionClickTest, AClickLandsOnceTheScreenRestsAndThePressThatMovedItIsADoubleClickOld) {
+// way nothing is pressed while it runs, and a button of the screen in front
+// takes a click a double click's interval after the screen came to rest.
+TEST_F(TransitionClickTest, AClickLandsOnceTheScreenHasRestedADoubleClickInterval) {
     for (const auto& s : slides()) {
         for (const double delay : {0.0, 2.0}) {
             const std::string name = std::string(s.what) + (delay > 0 ? ", two seconds after the click" : ", at the click");
@@ -89,14 +87,10 @@ TEST_F(TransitionClickTest, AClickLandsOnceTheScreenRestsAndThePressThatMovedItI
             EXPECT_TRUE(kit::TouchPause::active());
             loop.advance(s.duration / 2);
             EXPECT_FALSE(kit::TouchPause::active());
-            const double rest = delay + s.duration;
-            const double lands = std::max(rest, ViewController::kDoubleClickInterval);
-            if (lands > rest) {
-                click();
-                loop.advance(lands - rest - 0.02);
-                click();
-                loop.advance(0.02);
-            }
+            click();
+            loop.advance(ViewController::kDoubleClickInterval - 0.02);
+            click();
+            loop.advance(0.02);
             EXPECT_EQ(under + over, 0);
             click();
             EXPECT_EQ(under, s.overOnTopAfter ? 0 : 1);
@@ -106,10 +100,10 @@ TEST_F(TransitionClickTest, AClickLandsOnceTheScreenRestsAndThePressThatMovedItI
     }
 }
 
-// An Enter that set a slide going, pressed again while it runs, once it
-// rests or when a click would land, presses nothing: Enter waits a first
-// moment from the rest.
-TEST_F(TransitionClickTest, AnEnterWaitsAFirstMomentFromTheRest) {
+// An Enter that set a slide going, pressed again while it runs or once it
+// rests, presses nothing until the button it stands for has rested a double
+// click's interval: as a click on it would.
+TEST_F(TransitionClickTest, AnEnterWaitsAsAClickOnItsButtonDoes) {
     for (const auto& s : slides()) {
         SCOPED_TRACE(s.what);
         int under = 0, over = 0;
@@ -118,9 +112,7 @@ TEST_F(TransitionClickTest, AnEnterWaitsAFirstMomentFromTheRest) {
         EXPECT_EQ(under + over, 1);
         under = over = 0;
         s.slide(*nav, top);
-        for (const double gap : {s.duration / 2, s.duration / 2, ViewController::kDoubleClickInterval - s.duration,
-                                 ViewController::kFirstMoment - (ViewController::kDoubleClickInterval - s.duration) -
-                                     0.02}) {
+        for (const double gap : {s.duration / 2, s.duration / 2, ViewController::kDoubleClickInterval - 0.02}) {
             loop.advance(gap);
             kit::returnkey::press();
         }
@@ -154,9 +146,9 @@ TEST_F(TransitionClickTest, AButtonHeldWhenScreensStartToSlideIsNotPressed) {
         window->sendTouch(t);
         EXPECT_EQ(under, 0);
         EXPECT_EQ(over, 0);
-        loop.advance(ViewController::kDoubleClickInterval);
+        loop.advance(NavigationController::kTransitionDuration + ViewController::kDoubleClickInterval);
         click();
-        EXPECT_EQ(over, 1);  // a new click presses what is there
+        EXPECT_EQ(over, 1);  // a new click presses what is there once it has rested
     }
 }
 
