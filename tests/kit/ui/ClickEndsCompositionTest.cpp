@@ -122,7 +122,8 @@ TEST_F(ClickEndsCompositionTest, WhatAClickPressesReadsTheWordCommittedOrRefused
 TEST_F(ClickEndsCompositionTest, TheFieldAndTheKeyboardKeepTheirOwnWays) {
     field->setText("ab");
     ASSERT_TRUE(field->becomeFirstResponder());
-    loop.advance(kit::Keyboard::kAnimationDuration);
+    // The keys take clicks once the keyboard has risen and rested.
+    loop.advance(kit::Keyboard::kAnimationDuration + kit::View::kDoubleClickInterval);
     kit::textinput::compose("nihao");
     auto& keyboard = *kit::Keyboard::shared().systemKeyboard();
     const auto* backspace = [&keyboard]() -> const kit::SystemKeyboardView::Key* {
