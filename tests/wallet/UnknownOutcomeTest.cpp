@@ -260,6 +260,14 @@ protected:
         std::lock_guard lock(desk.mutex);
         desk.rows.insert(desk.rows.begin(), WithdrawalDesk::row(sum, desk.stamp()));
     }
+    // A withdrawal of the sum the service has not taken (yet), its reply lost.
+    std::shared_ptr<WithdrawalDesk> sendOneThatIsLost() {
+        auto desk = WithdrawalDesk::serve(world->server);
+        desk->set(&WithdrawalDesk::takes, false);
+        open();
+        press();
+        return desk;
+    }
     // The service takes the next withdrawal and answers it: a press makes the second.
     void pressANewOne(WithdrawalDesk& desk) {
         desk.set(&WithdrawalDesk::takes, true);
@@ -398,10 +406,7 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalLeftUnknownIsFoundWhereverThePersonGoes
     for (const Case& c : {Case{"the form closed and opened again", false}, Case{"the app started again", true}}) {
         SCOPED_TRACE(c.what);
         world->server.clearLog();
-        auto desk = WithdrawalDesk::serve(world->server);
-        desk->set(&WithdrawalDesk::takes, false);
-        open();
-        press();
+        auto desk = sendOneThatIsLost();
         ASSERT_EQ(withdrawals(), 1u);
         EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
         // The service carries it out after all.
@@ -436,10 +441,7 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalLeftUnknownIsFoundWhereverThePersonGoes
 // find it yet, a withdrawal meanwhile waits and says so, and the look ten
 // seconds after the loss tells it by name, wherever the person is.
 TEST_F(WithdrawalOutcomeTest, AWithdrawalTheServiceFinishesAfterARelaunchIsToldThen) {
-    auto desk = WithdrawalDesk::serve(world->server);
-    desk->set(&WithdrawalDesk::takes, false);
-    open();
-    press();
+    auto desk = sendOneThatIsLost();
     ASSERT_EQ(withdrawals(), 1u);
     relaunch();
     EXPECT_TRUE(notices().empty());
@@ -462,10 +464,7 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalTheServiceFinishesAfterARelaunchIsToldT
 // Found done while the fee help covers the form: told all the same, and the
 // form shows what may be withdrawn now; back on it, a press is a new withdrawal.
 TEST_F(WithdrawalOutcomeTest, AWithdrawalFoundWhileTheFormIsCoveredIsToldAllTheSame) {
-    auto desk = WithdrawalDesk::serve(world->server);
-    desk->set(&WithdrawalDesk::takes, false);
-    open();
-    press();
+    auto desk = sendOneThatIsLost();
     ASSERT_EQ(withdrawals(), 1u);
     form->aboutFees();
     settle(1);
@@ -493,10 +492,7 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalFoundAfterItWasSaidNotDoneIsToldAndTake
     for (const Case& c : {Case{"nobody presses", false}, Case{"another sum pressed", true}}) {
         SCOPED_TRACE(c.what);
         world->server.clearLog();
-        auto desk = WithdrawalDesk::serve(world->server);
-        desk->set(&WithdrawalDesk::takes, false);
-        open();
-        press();
+        auto desk = sendOneThatIsLost();
         settle(InFlight::kConfirmAfter);
         ASSERT_EQ(noticeText(), InFlight::kNotDoneNotice);
         settle(1);
