@@ -84,7 +84,8 @@ StatePtr stateFor(const std::string& subject) {
     auto state = std::make_shared<InFlight::State>();
     // A guard of its own shares its kind with nothing, in this run.
     static unsigned long long own = 0;
-    state->subject = subject.empty() ? "#" + std::to_string(++own) : subject;
+    state->subject = subject;
+    if (subject.empty()) state->subject.append("#").append(std::to_string(++own));
     map[state->subject] = state;
     return state;
 }

@@ -257,7 +257,7 @@ std::string PendingRequests::remember(const std::string& key, const Request& req
     });
     auto e = std::make_unique<Entry>();
     e->sentAtWall = kit::wallClockMillis();
-    e->id = "r" + std::to_string(e->sentAtWall) + "-" + std::to_string(++serial_);
+    e->id.append("r").append(std::to_string(e->sentAtWall)).append("-").append(std::to_string(++serial_));
     e->account = account;
     e->key = key;
     e->road = request.road;

@@ -56,7 +56,10 @@ std::string bodyOf(int shape, bool cached) {
     }
 }
 
-std::string pathOf(int shape, bool cached) { return (cached ? "c" : "r") + std::to_string(shape); }
+std::string pathOf(int shape, bool cached) {
+    std::string path = cached ? "c" : "r";
+    return path.append(std::to_string(shape));
+}
 
 // The child serves /r<shape> and /c<shape> until the parent goes away; returns the port.
 int startServiceProcess() {
