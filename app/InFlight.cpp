@@ -12,7 +12,6 @@
 #include "kit/ui/Window.h"
 
 struct InFlight::Member {
-    std::string request;
     // What the account's memory calls this guard's requests.
     std::string key;
     Settlement settlement;
@@ -117,31 +116,27 @@ bool inFront(const kit::ViewController& screen) {
     return window && window->topViewController().get() == &screen;
 }
 
-// Once the handlers of the read's last reply have run: a read that led to no
-// send() sent nothing.
+// Runs `fn` once the handlers of the reply being delivered have run (at
+// once without a loop: nothing comes later).
+void afterTheHandlers(std::function<void()> fn) {
+    if (!kit::RunLoop::hasMain()) fn();
+    else kit::RunLoop::main().post(std::move(fn));
+}
+
+// A read that led to no send() sent nothing.
 void whenReadEnds(const std::shared_ptr<InFlight::Read>& read) {
     if (read->ended) return;
     read->ended = true;
-    auto tell = [read] {
+    afterTheHandlers([read] {
         if (read->state->sends != read->sendsBefore) return;
         Service::showErrorWithMsg(read->notSent);
         Service::hideWaitingProgressView();
-    };
-    if (!kit::RunLoop::hasMain()) {
-        tell();
-        return;
-    }
-    kit::RunLoop::main().post(std::move(tell));
+    });
 }
 
-// Once the handlers of the look's last reply have run, a look that heard no
-// verdict has no answer.
+// A look that heard no verdict has no answer.
 void whenLookEnds(const std::shared_ptr<PendingRequests::Look>& look) {
-    if (!kit::RunLoop::hasMain()) {
-        PendingRequests::shared().lookEnded(look);
-        return;
-    }
-    kit::RunLoop::main().post([look] { PendingRequests::shared().lookEnded(look); });
+    afterTheHandlers([look] { PendingRequests::shared().lookEnded(look); });
 }
 
 }  // namespace
@@ -150,7 +145,6 @@ InFlight::InFlight() : InFlight(std::string()) {}
 
 InFlight::InFlight(const std::string& subject, const std::string& request)
     : state_(stateFor(subject)), member_(std::make_shared<Member>()) {
-    member_->request = request;
     member_->key = keyOf(state_->subject, request);
     join(member_);
 }
@@ -165,7 +159,6 @@ InFlight::~InFlight() = default;
 
 void InFlight::setSubject(const std::string& subject, const std::string& request) {
     if (!member_) member_ = std::make_shared<Member>();
-    member_->request = request;
     state_ = stateFor(subject);
     member_->key = keyOf(state_->subject, request);
     join(member_);

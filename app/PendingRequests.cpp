@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "app/InFlight.h"
@@ -48,10 +49,6 @@ double loopTimeOf(long long wallMillis) {
 
 long long timeoutMillis() { return std::llround(ZTHTTPClient::timeoutSeconds() * 1000); }
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
 
 }  // namespace
 
@@ -178,7 +175,7 @@ void PendingRequests::reset() { sharedSlot().reset(); }
 PendingRequests::PendingRequests() {
     const auto& defaults = kit::UserDefaults::standard();
     if (defaults.isInMemory()) file_ = std::make_unique<kit::UserDefaults>();
-    else file_ = std::make_unique<kit::UserDefaults>(folderOf(defaults.filePath()), kFileName);
+    else file_ = std::make_unique<kit::UserDefaults>(std::filesystem::path(defaults.filePath()).parent_path(), kFileName);
     readFile();
 }
 
@@ -233,8 +230,9 @@ PendingRequests::Entry* PendingRequests::entry(const std::string& id) const {
 }
 
 std::vector<PendingRequests::Entry*> PendingRequests::entriesOf(const std::string& key) const {
-    const std::string account = Session::currentAccount();
     std::vector<Entry*> found;
+    if (entries_.empty()) return found;
+    const std::string account = Session::currentAccount();
     for (const auto& [id, e] : entries_)
         if (e->key == key && e->account == account && e->state != Entry::State::Out) found.push_back(e.get());
     return found;
@@ -277,28 +275,26 @@ std::string PendingRequests::remember(const std::string& key, const Request& req
 
 void PendingRequests::answered(const std::string& id) { forget(id); }
 
-void PendingRequests::lost(const std::string& id) {
+PendingRequests::Entry* PendingRequests::unknownFrom(const std::string& id, long long inMillis) {
     Entry* e = entry(id);
-    if (!e || e->state != Entry::State::Out) return;
+    if (!e || e->state != Entry::State::Out) return nullptr;
     e->state = Entry::State::Unknown;
-    e->lostAtWall = kit::wallClockMillis();
-    if (kit::RunLoop::hasMain()) e->lostAtLoop = loopNow();
+    e->lostAtWall = kit::wallClockMillis() + inMillis;
+    if (kit::RunLoop::hasMain()) e->lostAtLoop = loopNow() + static_cast<double>(inMillis) / 1000.0;
     write();
     schedule(*e);
-    look(*e);
+    return e;
+}
+
+void PendingRequests::lost(const std::string& id) {
+    if (Entry* e = unknownFrom(id, 0)) look(*e);
 }
 
 void PendingRequests::dropped(const std::string& id) {
-    Entry* e = entry(id);
-    if (!e || e->state != Entry::State::Out) return;
-    e->state = Entry::State::Unknown;
     // Let go before its time-out (the program ending): the service may be at
     // it until then, as it would have been had the reply been awaited.
-    const long long now = kit::wallClockMillis();
-    e->lostAtWall = std::max(now, e->sentAtWall + timeoutMillis());
-    if (kit::RunLoop::hasMain()) e->lostAtLoop = loopNow() + static_cast<double>(e->lostAtWall - now) / 1000.0;
-    write();
-    schedule(*e);
+    if (const Entry* e = entry(id))
+        unknownFrom(id, std::max(0LL, e->sentAtWall + timeoutMillis() - kit::wallClockMillis()));
 }
 
 bool PendingRequests::mayBeNotDone(Entry& e) const {
@@ -365,6 +361,8 @@ void PendingRequests::lookEnded(const std::shared_ptr<Look>& look) {
 }
 
 void PendingRequests::saw(const std::string& path, const kit::Json& asked, const kit::Json& reply) {
+    // Every reply of the service passes here: nothing in doubt, nothing to read.
+    if (entries_.empty()) return;
     const std::string account = Session::currentAccount();
     if (account.empty()) return;
     std::vector<std::pair<std::string, Judgement>> verdicts;
@@ -449,9 +447,7 @@ bool PendingRequests::lookConcluded(const std::string& id, std::optional<Verdict
             Service::showErrorWithMsg(kUnknownNotice);
             return true;
         }
-        // None turned up: the press goes on.
-        passes_[key] = loopNow() + kLookStands;
-        if (press->again) press->again();
+        goOn(key, press->again);
         return true;
     }
     return false;
@@ -493,10 +489,15 @@ bool PendingRequests::mayPress(const std::string& key, const std::function<void(
     }
     if (press->waiting.empty()) {
         presses_.erase(key);
-        passes_[key] = loopNow() + kLookStands;
-        if (again) again();
+        goOn(key, again);
     }
     return false;
+}
+
+void PendingRequests::goOn(const std::string& key, const std::function<void()>& again) {
+    // None turned up: the press goes on, and what follows it soon needs no look of its own.
+    passes_[key] = loopNow() + kLookStands;
+    if (again) again();
 }
 
 unsigned PendingRequests::found(const std::string& key) const {

@@ -159,6 +159,10 @@ private:
     // Tells a press waiting on the look of `id` what it found; false when none waited.
     bool lookConcluded(const std::string& id, std::optional<Verdict> verdict);
     bool mayBeNotDone(Entry& e) const;
+    // The request `id`, out until now, is unknown, lost `inMillis` from now; null when it was not out.
+    Entry* unknownFrom(const std::string& id, long long inMillis);
+    // A press whose look found nothing runs on.
+    void goOn(const std::string& key, const std::function<void()>& again);
 
     std::unique_ptr<kit::UserDefaults> file_;
     std::map<std::string, std::unique_ptr<Entry>> entries_;

@@ -8,11 +8,6 @@ namespace RecordTruth {
 
 namespace {
 
-std::string text(const kit::Json& record, const std::string& key) {
-    const kit::Json value = kit::valueForKey(record, key);
-    return kit::isEmptyValue(value) ? std::string() : kit::textOfValue(value);
-}
-
 long long stampOf(const kit::Json& record) { return kit::integerValue(kit::valueForKey(record, "createdAt")); }
 
 bool carriesNumber(const kit::Json& record, const Identity& identity) {
@@ -21,6 +16,11 @@ bool carriesNumber(const kit::Json& record, const Identity& identity) {
 }
 
 }  // namespace
+
+std::string text(const kit::Json& record, const std::string& key) {
+    const kit::Json value = kit::valueForKey(record, key);
+    return kit::isEmptyValue(value) ? std::string() : kit::textOfValue(value);
+}
 
 kit::Json toJson(const Listed& listed) {
     return {{"keys", listed.keys}, {"newest", listed.newestStamp ? kit::Json(*listed.newestStamp) : kit::Json()}};

@@ -29,6 +29,9 @@ struct Listed {
     std::optional<long long> newestStamp;
 };
 
+// The text of a record's field, "" for an empty value (kit::isEmptyValue).
+std::string text(const kit::Json& record, const std::string& key);
+
 // A list as the account's memory keeps it on disk, and back; what is not a
 // list so kept lists nothing.
 kit::Json toJson(const Listed& listed);

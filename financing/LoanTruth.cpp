@@ -1,10 +1,12 @@
 #include "financing/LoanTruth.h"
 
 #include "app/MVToolSupport.h"
+#include "app/RecordTruth.h"
 #include "financing/FinancingRoad.h"
 #include "financing/MVLoansTool.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Values.h"
+#include "wallet/WalletTruth.h"
 
 namespace LoanTruth {
 
@@ -18,8 +20,7 @@ constexpr const char* kLoansList = "loans?status=0,1,3,5,6,7,8";
 
 kit::Json loansOf(const kit::Json& reply) { return kit::valueForKey(kit::valueForKey(reply, "data"), "loans"); }
 
-std::string text(const kit::Json& value) { return kit::isEmptyValue(value) ? std::string() : kit::textOfValue(value); }
-std::string text(const kit::Json& terms, const char* key) { return text(kit::valueForKey(terms, key)); }
+using RecordTruth::text;
 std::string idOf(const kit::Json& loan) { return text(loan, "id"); }
 
 std::string yuan(const std::string& amount) { return kit::Decimal::parse(amount).groupedText(2) + "元"; }
@@ -65,10 +66,12 @@ void readLoan(const kit::Json& terms) { MVLoansTool::readLoan(text(terms, "loanI
 // My financing and the account's page show what the loan did.
 void refreshLoans() {
     kit::NotificationCenter::defaultCenter().post(FinancingRoad::kReloadList);
-    kit::NotificationCenter::defaultCenter().post("refreshAccount");
+    WalletTruth::refreshAccount();
 }
 
-kit::Json loanTerms(const MVLoansModel& loan) { return {{"loanId", loan.id}, {"borrowMoney", text(loan.borrowMoney)}}; }
+kit::Json loanTerms(const MVLoansModel& loan) {
+    return {{"loanId", loan.id}, {"borrowMoney", kit::isEmptyValue(loan.borrowMoney) ? std::string() : loan.borrowMoney}};
+}
 
 }  // namespace
 

@@ -1,17 +1,14 @@
 #include "trading/OrderTruth.h"
 
-#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Values.h"
 #include "trading/MVTradeTool.h"
+#include "wallet/WalletTruth.h"
 
 namespace OrderTruth {
 
 namespace {
 
-std::string text(const kit::Json& record, const char* key) {
-    const kit::Json value = kit::valueForKey(record, key);
-    return kit::isEmptyValue(value) ? std::string() : kit::textOfValue(value);
-}
+using RecordTruth::text;
 
 // What tells one order from another: its id, else its number, else its stamp and terms.
 const RecordTruth::Identity& orderIdentity() {
@@ -30,9 +27,6 @@ Order orderOf(const kit::Json& terms, const kit::Json& before) {
     order.listedBefore = RecordTruth::listedFrom(before);
     return order;
 }
-
-// The account's page shows what the order holds or moved.
-void refreshAccount() { kit::NotificationCenter::defaultCenter().post("refreshAccount"); }
 
 // The stock as a person knows it: its name, else its code.
 std::string nameOf(const kit::Json& terms) {
@@ -107,7 +101,7 @@ void addRoads() {
              return std::string(kit::boolValue(kit::valueForKey(terms, "buying")) ? "委托买入" : "委托卖出") +
                     nameOf(terms) + text(terms, "shares") + "股";
          },
-         .found = refreshAccount});
+         .found = WalletTruth::refreshAccount});
     PendingRequests::addRoad(
         {.name = kCancelRoad,
          .read = [](const kit::Json&) { MVTradeTool::readCallBackPage(nullptr, nullptr); },
@@ -123,7 +117,7 @@ void addRoads() {
              const std::string name = nameOf(terms);
              return name.empty() ? std::string("撤单") : "撤单（" + name + "）";
          },
-         .found = refreshAccount});
+         .found = WalletTruth::refreshAccount});
 }
 
 }  // namespace OrderTruth

@@ -19,10 +19,7 @@ const RecordTruth::Identity& recordIdentity() {
     return identity;
 }
 
-std::string text(const kit::Json& terms, const char* key) {
-    const kit::Json value = kit::valueForKey(terms, key);
-    return kit::isEmptyValue(value) ? std::string() : kit::textOfValue(value);
-}
+using RecordTruth::text;
 
 // The first page of the records: what the records screen opens on and what a withdrawal reads first.
 constexpr const char* kRecordsPage = "walletRecords?page=1";
@@ -84,7 +81,6 @@ PendingRequests::Request rechargeConfirmation(const std::string& orderId, const 
 
 PendingRequests::Request cardBinding() { return {kCardBindingRoad}; }
 
-// The account's page shows what the money did.
 void refreshAccount() { kit::NotificationCenter::defaultCenter().post("refreshAccount"); }
 
 void addRoads() {

@@ -48,6 +48,9 @@ PendingRequests::Request rechargeConfirmation(const std::string& orderId, const 
 // A card binding: an account that no longer lacks its bank card has it bound.
 PendingRequests::Request cardBinding();
 
+// The account's page shows afresh what money moved or is held.
+void refreshAccount();
+
 // Tells the account's memory how to read these.
 void addRoads();
 
