@@ -15,9 +15,7 @@ using M = MVToolSupport::Method;
 std::string userURL(const char* last) { return MVToolSupport::url(std::string("user/") + last); }
 
 // The page is filled into the URL (encoded); no parameter dictionary goes along.
-std::string walletRecordsURL(const kit::Json& page) {
-    return ZTHTTPClient::baseURL() + "walletRecords?page=" + kit::encodedValue(page);
-}
+std::string walletRecordsURL(const kit::Json& page) { return ZTHTTPClient::baseURL() + MVUserTool::walletRecordsPath(page); }
 
 MVToolSupport::Failure passFailure(MVToolSupport::Failure failure) {
     return [failure = std::move(failure)](const ZTHTTPClient::OperationPtr& op, const ZTHTTPClient::Error& err) {
@@ -158,6 +156,8 @@ void MVUserTool::updatePwdTellingRefusal(const kit::Json& param, Success success
 void MVUserTool::canUpdataPasswordWithParam(const kit::Json& param, Success success, Failure andError) {
     MVToolSupport::gated(M::GET, userURL("can_update_password"), param, std::move(success), std::move(andError));
 }
+
+std::string MVUserTool::walletRecordsPath(const kit::Json& page) { return "walletRecords?page=" + kit::encodedValue(page); }
 
 void MVUserTool::getWalletRecordsWithParam(const kit::Json& param, Success success, Failure andError) {
     MVToolSupport::ungated(M::GET, walletRecordsURL(kit::valueForKey(param, "page")), kit::Json(), std::move(success),

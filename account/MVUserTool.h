@@ -50,6 +50,9 @@ public:
     static void updatePwdTellingRefusal(const kit::Json& param, Success success, Failure andError, Refused refused);
     // GET user/can_update_password. Gated.
     static void canUpdataPasswordWithParam(const kit::Json& param, Success success, Failure andError);
+    // The service path of a page of the wallet records ("walletRecords?page=1"):
+    // one spelling, for the call and for what its reply tells.
+    static std::string walletRecordsPath(const kit::Json& page);
     // GET walletRecords?page=N: the page travels in the query only. Ungated.
     static void getWalletRecordsWithParam(const kit::Json& param, Success success, Failure andError);
     // The same page read quietly (what tells whether a withdrawal that got no

@@ -180,12 +180,12 @@ bool InFlight::busy() const {
     return state_->out > 0 || (member_ && PendingRequests::shared().busy(member_->key));
 }
 
-bool InFlight::mayStart(const std::function<void()>& again) {
+bool InFlight::mayStart(const std::function<void()>& again, const kit::Json& terms) {
     if (!state_) return true;
     if (state_->out > 0) return false;
     auto& memory = PendingRequests::shared();
     const std::string& key = member_->key;
-    if (!memory.mayPress(key, again)) return false;
+    if (!memory.mayPress(key, again, terms.is_null() ? nullptr : &terms)) return false;
     member_->foundAtPress = memory.found(key);
     return true;
 }
@@ -198,7 +198,7 @@ void InFlight::send(const std::function<void()>& start, const PendingRequests::R
     ++state_->sends;
     // A request of this kind turned up done while the press read: that press
     // is told of it and sends nothing.
-    if (foundAtPress && memory.found(key) != *foundAtPress) {
+    if ((foundAtPress && memory.found(key) != *foundAtPress) || memory.waitsForOneOut(key, request.terms)) {
         Service::hideWaitingProgressView();
         return;
     }
@@ -217,7 +217,7 @@ void InFlight::send(const std::function<void()>& start, const PendingRequests::R
     // Nothing left: nothing to remember.
     if (scope.claimed == 0) {
         senders().erase(id);
-        memory.answered(id);
+        memory.answered(id, false);
     }
 }
 
@@ -339,10 +339,10 @@ void InFlight::Ticket::release() {
     if (state_) --state_->out;
 }
 
-void InFlight::Ticket::answered() {
+void InFlight::Ticket::answered(bool made) {
     if (!settled_ && !entry_.empty()) {
         senders().erase(entry_);
-        PendingRequests::shared().answered(entry_);
+        PendingRequests::shared().answered(entry_, made);
     }
     settled_ = true;
     release();

@@ -36,7 +36,7 @@ class ViewController;
 class InFlight {
 public:
     static constexpr const char* kUnknownNotice = PendingRequests::kUnknownNotice;
-    static constexpr const char* kNotDoneNotice = PendingRequests::kNotDoneNotice;
+    static constexpr const char* kNotFoundNotice = PendingRequests::kNotFoundNotice;
     static constexpr double kConfirmAfter = PendingRequests::kConfirmAfter;
 
     using Verdict = PendingRequests::Verdict;
@@ -83,17 +83,22 @@ public:
 
     // A request is out, or an outcome waits for the truth.
     bool busy() const;
-    // What a press asks first: false while busy(). A press while an outcome
-    // is still unknown, and nothing is out, says so and reads the truth again.
-    // A request of this guard's kind in doubt (its reply lost, found not
-    // done since) is looked for first: found, it is told and nothing is sent;
+    // What a press asks first: false while busy(). `terms`, when the press
+    // knows them, are those it would send (the request's, as send() is given
+    // them). A press that could be taken for one of this kind still out (from
+    // any screen) sends nothing and says so. A press while an outcome is
+    // still unknown, and nothing is out, says so and reads the truth again.
+    // A request of this guard's kind in doubt (its reply lost, not found
+    // since) is looked for first: found, it is told and nothing is sent;
     // still not there, `again` (the press itself, bound weakly) runs and may
-    // send.
-    bool mayStart(const std::function<void()>& again = {});
+    // send. The same terms as one in doubt or found done (any, without
+    // terms) go on only once the person says so: `again` runs on their word.
+    bool mayStart(const std::function<void()>& again = {}, const kit::Json& terms = nullptr);
     // Runs `start` (which calls a tool wrapper); what it sends belongs to this
     // guard, and `request` says what it is should its reply be lost. It is
-    // remembered on disk before it leaves; when that cannot be done, or a
-    // request of this kind was found done since the press, nothing leaves.
+    // remembered on disk before it leaves; when that cannot be done, a
+    // request of this kind was found done since the press, or one it could
+    // be taken for is out, nothing leaves.
     void send(const std::function<void()>& start, const PendingRequests::Request& request);
     void send(const std::function<void()>& start, Unreadable unreadable);
     // Runs `start`, whose requests hold the control too but only ask (a gate
@@ -131,8 +136,8 @@ public:
         Ticket& operator=(const Ticket&) = delete;
         // True when a missing reply leaves the outcome unknown.
         bool unknownWithoutReply() const { return kind_ == Kind::Sending; }
-        // Its reply came, or it reached nobody: let go.
-        void answered();
+        // Its reply came (`made`: the service says it did it), or it reached nobody: let go.
+        void answered(bool made = false);
         // The outcome is not known: the account's memory looks for it (before this lets go).
         void outcomeUnknown();
 

@@ -14,7 +14,6 @@ constexpr double kFadeSeconds = 0.5;
 constexpr double kVisibleAlpha = 0.8;
 constexpr double kFadeOutAfter = 2.0;
 constexpr double kHideAfter = 3.0;
-constexpr double kTop = 64;
 }  // namespace
 
 KDNoticeView::KDNoticeView() : kit::View(kit::Rect(0, -30, kit::Screen::size().width, 45)) {
@@ -87,11 +86,11 @@ void KDNoticeView::layoutSubviews() {
     }
 }
 
-void KDNoticeView::fadeInView(const std::shared_ptr<kit::View>& view, bool animate, bool autoRemove) {
+void KDNoticeView::fadeInView(const std::shared_ptr<kit::View>& view, bool animate, bool autoRemove, double below) {
     if (!view) return;
     view->addSubview(shared_from_this());
     kit::Rect f = frame();
-    f.origin.y = kTop;
+    f.origin.y = kTop + below;
     setFrame(f);
     setAlpha(0);
     if (animate) {

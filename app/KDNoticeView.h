@@ -28,9 +28,13 @@ public:
     std::shared_ptr<kit::ImageView> iconImageView() const { return iconImageView_.lock(); }
     std::shared_ptr<kit::Label> contentLabel() const { return contentLabel_.lock(); }
 
-    // Adds the notice at top 64 and fades it to 0.8; with autoRemove it fades
-    // out 2.0 s after the call.
-    void fadeInView(const std::shared_ptr<kit::View>& view, bool animate, bool autoRemove);
+    static constexpr double kTop = 64;
+    // Adds the notice at top 64 (and `below` lower) and fades it to 0.8; with
+    // autoRemove it fades out 2.0 s after the call.
+    void fadeInView(const std::shared_ptr<kit::View>& view, bool animate, bool autoRemove, double below = 0);
+    // A held notice is not hidden with the others (Service::hideAlertView).
+    void setHeld(bool held) { held_ = held; }
+    bool isHeld() const { return held_; }
     void fadeOut(bool animated);
     // The drop-down form: grows from its top edge; with autoRemove it shrinks
     // away 3.0 s after the call.
@@ -66,4 +70,5 @@ private:
     std::weak_ptr<kit::Label> contentLabel_;
     // The fade or hide that ends an automatically removed notice.
     kit::DelayedCall autoRemove_;
+    bool held_ = false;
 };

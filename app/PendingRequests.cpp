@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/InFlight.h"
+#include "app/MVInfoAlertView.h"
 #include "app/Service.h"
 #include "app/Session.h"
 #include "app/ZTHTTPClient.h"
@@ -42,18 +43,19 @@ std::unique_ptr<PendingRequests>& sharedSlot() {
 
 double loopNow() { return kit::RunLoop::hasMain() ? kit::RunLoop::main().now() : 0; }
 
-// The loop's time of a moment on the calendar clock.
+// The loop's time of a moment on the calendar clock. A moment ahead of now (a
+// clock put back between two runs) is now: nothing waits on a clock's error.
 double loopTimeOf(long long wallMillis) {
-    return loopNow() - static_cast<double>(kit::wallClockMillis() - wallMillis) / 1000.0;
+    const long long now = kit::wallClockMillis();
+    return loopNow() - static_cast<double>(now - std::min(wallMillis, now)) / 1000.0;
 }
 
 long long timeoutMillis() { return std::llround(ZTHTTPClient::timeoutSeconds() * 1000); }
 
-
 }  // namespace
 
 struct PendingRequests::Entry {
-    enum class State { Out, Unknown, Doubted };
+    enum class State { Out, Unknown, Doubted, Done };
 
     std::string id;
     std::string account;
@@ -63,16 +65,22 @@ struct PendingRequests::Entry {
     kit::Json terms;
     kit::Json before;
     State state = State::Out;
+    // Done by its own reply: kept only while requests of its terms are in
+    // doubt, whose records are counted against its own too.
+    bool answered = false;
     bool sentHere = false;  // by this run, whose screens said its outcome was unknown
     long long sentAtWall = 0;
     long long lostAtWall = 0;
     // The loss on the loop's clock: set here for a loss seen by this run,
     // else reckoned from the calendar once the loop runs.
-    std::optional<double> lostAtLoop;
-    double lostAt() {
+    mutable std::optional<double> lostAtLoop;
+    double lostAt() const {
         if (!lostAtLoop && kit::RunLoop::hasMain()) lostAtLoop = loopTimeOf(lostAtWall);
         return lostAtLoop.value_or(0);
     }
+    bool unresolved() const { return state == State::Unknown || state == State::Doubted; }
+    // How the person knows it.
+    std::string name() const { return what.empty() ? std::string("请求") : what; }
     std::shared_ptr<Look> look;
     kit::DelayedCall next;
 };
@@ -84,6 +92,21 @@ struct PendingRequests::Press {
     bool unanswered = false;
 };
 
+// What the memory changes while it handles one event is written, and what it
+// has to say told, once, when that event is handled.
+class PendingRequests::Batch {
+public:
+    explicit Batch(PendingRequests& memory) : memory_(memory) { ++memory_.depth_; }
+    ~Batch() {
+        if (--memory_.depth_ == 0) memory_.flush();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    PendingRequests& memory_;
+};
+
 namespace {
 
 using Entry = PendingRequests::Entry;
@@ -93,6 +116,7 @@ const char* stateName(Entry::State state) {
         case Entry::State::Out: return "out";
         case Entry::State::Unknown: return "unknown";
         case Entry::State::Doubted: return "doubted";
+        case Entry::State::Done: return "done";
     }
     return "out";
 }
@@ -101,14 +125,17 @@ std::optional<Entry::State> stateNamed(const std::string& name) {
     if (name == "out") return Entry::State::Out;
     if (name == "unknown") return Entry::State::Unknown;
     if (name == "doubted") return Entry::State::Doubted;
+    if (name == "done") return Entry::State::Done;
     return std::nullopt;
 }
 
 kit::Json toJson(const Entry& e) {
-    return {{"id", e.id},          {"account", e.account},       {"key", e.key},
-            {"road", e.road},      {"what", e.what},             {"terms", e.terms},
-            {"before", e.before},  {"state", stateName(e.state)}, {"sentAt", e.sentAtWall},
-            {"lostAt", e.lostAtWall}};
+    kit::Json item = {{"id", e.id},          {"account", e.account},       {"key", e.key},
+                      {"road", e.road},      {"what", e.what},             {"terms", e.terms},
+                      {"before", e.before},  {"state", stateName(e.state)}, {"sentAt", e.sentAtWall},
+                      {"lostAt", e.lostAtWall}};
+    if (e.answered) item["answered"] = true;
+    return item;
 }
 
 const kit::Json* member(const kit::Json& item, const char* name) {
@@ -136,9 +163,10 @@ std::unique_ptr<Entry> fromJson(const kit::Json& item) {
     const kit::Json* terms = member(item, "terms");
     const kit::Json* sentAt = member(item, "sentAt");
     const kit::Json* lostAt = member(item, "lostAt");
+    const kit::Json* answered = member(item, "answered");
     if (!id || !account || !key || !road || !what || !state || !stateNamed(*state)) return nullptr;
     if (!terms || !terms->is_object() || !sentAt || !sentAt->is_number_integer() || !lostAt ||
-        !lostAt->is_number_integer())
+        !lostAt->is_number_integer() || (answered && !answered->is_boolean()))
         return nullptr;
     auto e = std::make_unique<Entry>();
     e->id = *id;
@@ -149,9 +177,47 @@ std::unique_ptr<Entry> fromJson(const kit::Json& item) {
     e->terms = *terms;
     if (const kit::Json* before = member(item, "before")) e->before = *before;
     e->state = *stateNamed(*state);
-    e->sentAtWall = sentAt->get<long long>();
-    e->lostAtWall = lostAt->get<long long>();
+    e->answered = answered && answered->get<bool>();
+    // A stamp ahead of now is a clock put back since: it is now.
+    const long long now = kit::wallClockMillis();
+    e->sentAtWall = std::min(sentAt->get<long long>(), now);
+    e->lostAtWall = std::min(lostAt->get<long long>(), now);
     return e;
+}
+
+// What stands for an item set aside: itself, or, too large to keep, its size.
+kit::Json keptAside(kit::Json item) {
+    const std::size_t bytes = item.dump().size();
+    if (bytes <= PendingRequests::kSetAsideItemBytes) return item;
+    return {{"tooLarge", true}, {"bytes", bytes}};
+}
+
+// The newest of `aside` that fit the bound, oldest first.
+kit::Json bounded(const kit::Json& aside) {
+    std::vector<kit::Json> kept;
+    std::size_t bytes = 0;
+    for (auto it = aside.rbegin(); it != aside.rend() && kept.size() < kSetAsideKept; ++it) {
+        kit::Json item = keptAside(*it);
+        bytes += item.dump().size();
+        if (bytes > PendingRequests::kSetAsideBytes) break;
+        kept.push_back(std::move(item));
+    }
+    kit::Json out = kit::Json::array();
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) out.push_back(std::move(*it));
+    return out;
+}
+
+// What tells a group of requests of the same kind and terms from another.
+std::string groupKey(const Entry& e) {
+    std::string key = e.key;
+    key.append("\n").append(e.road).append("\n").append(e.terms.dump());
+    return key;
+}
+
+std::string stillOut(const Entry& e) { return "上一笔" + e.name() + "正在处理，请稍候"; }
+
+bool olderFirst(const Entry* a, const Entry* b) {
+    return a->sentAtWall != b->sentAtWall ? a->sentAtWall < b->sentAtWall : a->id < b->id;
 }
 
 }  // namespace
@@ -183,37 +249,43 @@ PendingRequests::~PendingRequests() = default;
 
 void PendingRequests::readFile() {
     const kit::Json items = file_->get(kEntriesKey);
-    bool changed = false;
+    bool changedHere = false;
+    if (const kit::Json aside = file_->get(kSetAsideKey); aside.is_array()) {
+        kit::Json kept = bounded(aside);
+        if (kept != aside) {
+            file_->set(kSetAsideKey, std::move(kept));
+            changedHere = true;
+        }
+    }
     if (!items.is_null() && !items.is_array()) {
         setAside(items);
-        changed = true;
+        changedHere = true;
     } else if (items.is_array()) {
         for (const auto& item : items) {
             auto e = fromJson(item);
             if (!e || entries_.contains(e->id)) {
                 setAside(item);
-                changed = true;
+                changedHere = true;
                 continue;
             }
             // Sent by an earlier run, which ended before its reply: unknown
             // since the time-out would have ended it at the latest.
             if (e->state == Entry::State::Out) {
                 e->state = Entry::State::Unknown;
-                e->lostAtWall = e->sentAtWall + timeoutMillis();
-                changed = true;
+                e->lostAtWall = std::min(e->sentAtWall + timeoutMillis(), kit::wallClockMillis());
+                changedHere = true;
             }
             entries_[e->id] = std::move(e);
         }
     }
-    if (changed) write();
+    if (changedHere) write();
 }
 
 void PendingRequests::setAside(kit::Json item) {
     kit::Json aside = file_->get(kSetAsideKey);
     if (!aside.is_array()) aside = kit::Json::array();
-    aside.push_back(std::move(item));
-    while (aside.size() > kSetAsideKept) aside.erase(aside.begin());
-    file_->set(kSetAsideKey, std::move(aside));
+    aside.push_back(keptAside(std::move(item)));
+    file_->set(kSetAsideKey, bounded(aside));
 }
 
 bool PendingRequests::write() {
@@ -221,7 +293,23 @@ bool PendingRequests::write() {
     for (const auto& [id, e] : entries_) items.push_back(toJson(*e));
     file_->set(kVersionKey, kVersion);
     file_->set(kEntriesKey, std::move(items));
+    dirty_ = false;
     return file_->synchronize();
+}
+
+void PendingRequests::flush() {
+    if (dirty_) write();
+    if (words_.empty()) return;
+    const std::vector<Word> words = std::exchange(words_, {});
+    std::string text = words.front().text;
+    // Several at once are one notice, which the records say in full.
+    if (words.size() > 1) text += "（另有" + std::to_string(words.size() - 1) + "条请求的结果，请查看记录）";
+    Service::showHeldNotice(text, words.front().success);
+}
+
+void PendingRequests::tell(std::string text, bool success) {
+    Batch batch(*this);
+    words_.push_back({std::move(text), success});
 }
 
 PendingRequests::Entry* PendingRequests::entry(const std::string& id) const {
@@ -229,30 +317,63 @@ PendingRequests::Entry* PendingRequests::entry(const std::string& id) const {
     return it == entries_.end() ? nullptr : it->second.get();
 }
 
-std::vector<PendingRequests::Entry*> PendingRequests::entriesOf(const std::string& key) const {
+std::vector<PendingRequests::Entry*> PendingRequests::unresolvedOf(const std::string& key) const {
     std::vector<Entry*> found;
     if (entries_.empty()) return found;
     const std::string account = Session::currentAccount();
     for (const auto& [id, e] : entries_)
-        if (e->key == key && e->account == account && e->state != Entry::State::Out) found.push_back(e.get());
+        if (e->key == key && e->account == account && e->unresolved()) found.push_back(e.get());
     return found;
 }
 
+std::vector<PendingRequests::Entry*> PendingRequests::groupOf(const Entry& e) const {
+    std::vector<Entry*> group;
+    for (const auto& [id, other] : entries_)
+        if (other->account == e.account && other->key == e.key && other->road == e.road && other->terms == e.terms)
+            group.push_back(other.get());
+    std::sort(group.begin(), group.end(), olderFirst);
+    return group;
+}
+
+bool PendingRequests::hasUnresolvedSibling(const Entry& e) const {
+    const auto group = groupOf(e);
+    return std::any_of(group.begin(), group.end(), [&](const Entry* g) { return g != &e && g->unresolved(); });
+}
+
+bool PendingRequests::withinDoubt(const Entry& e) const {
+    if (!kit::RunLoop::hasMain()) return true;
+    return loopNow() + 1e-6 < e.lostAt() + kDoubtFor;
+}
+
 void PendingRequests::forget(const std::string& id) {
-    if (entries_.erase(id) > 0) write();
+    if (entries_.erase(id) > 0) changed();
+}
+
+void PendingRequests::prune() {
+    const std::string account = Session::currentAccount();
+    std::vector<const Entry*> spent;
+    for (const auto& [id, e] : entries_)
+        if (e->account == account && e->state == Entry::State::Done && (e->answered || !withinDoubt(*e)))
+            spent.push_back(e.get());
+    if (spent.empty()) return;
+    // Kept while one of its terms is in doubt: its record is counted against theirs.
+    std::set<std::string> inDoubt;
+    for (const auto& [id, e] : entries_)
+        if (e->account == account && e->unresolved()) inDoubt.insert(groupKey(*e));
+    std::vector<std::string> gone;
+    for (const Entry* e : spent)
+        if (!inDoubt.contains(groupKey(*e))) gone.push_back(e->id);
+    for (const auto& id : gone) forget(id);
 }
 
 std::string PendingRequests::remember(const std::string& key, const Request& request) {
     const Road* road = roadNamed(request.road);
     if (!road) return {};
+    Batch batch(*this);
     const std::string account = Session::currentAccount();
     passes_.erase(key);
-    // A new request of the same terms: one of them in doubt could no longer be
-    // told from it.
-    std::erase_if(entries_, [&](const auto& item) {
-        const Entry& e = *item.second;
-        return e.key == key && e.account == account && e.state == Entry::State::Doubted && e.terms == request.terms;
-    });
+    // The person's word was for this one request.
+    confirmed_.erase(key);
     auto e = std::make_unique<Entry>();
     e->sentAtWall = kit::wallClockMillis();
     e->id.append("r").append(std::to_string(e->sentAtWall)).append("-").append(std::to_string(++serial_));
@@ -273,7 +394,18 @@ std::string PendingRequests::remember(const std::string& key, const Request& req
     return id;
 }
 
-void PendingRequests::answered(const std::string& id) { forget(id); }
+void PendingRequests::answered(const std::string& id, bool made) {
+    Batch batch(*this);
+    Entry* e = entry(id);
+    if (!e) return;
+    if (made && hasUnresolvedSibling(*e)) {
+        e->state = Entry::State::Done;
+        e->answered = true;
+        changed();
+        return;
+    }
+    forget(id);
+}
 
 PendingRequests::Entry* PendingRequests::unknownFrom(const std::string& id, long long inMillis) {
     Entry* e = entry(id);
@@ -281,16 +413,18 @@ PendingRequests::Entry* PendingRequests::unknownFrom(const std::string& id, long
     e->state = Entry::State::Unknown;
     e->lostAtWall = kit::wallClockMillis() + inMillis;
     if (kit::RunLoop::hasMain()) e->lostAtLoop = loopNow() + static_cast<double>(inMillis) / 1000.0;
-    write();
+    changed();
     schedule(*e);
     return e;
 }
 
 void PendingRequests::lost(const std::string& id) {
+    Batch batch(*this);
     if (Entry* e = unknownFrom(id, 0)) look(*e);
 }
 
 void PendingRequests::dropped(const std::string& id) {
+    Batch batch(*this);
     // Let go before its time-out (the program ending): the service may be at
     // it until then, as it would have been had the reply been awaited.
     if (const Entry* e = entry(id))
@@ -306,36 +440,55 @@ bool PendingRequests::mayBeNotDone(Entry& e) const {
 void PendingRequests::schedule(Entry& e) {
     const std::string id = e.id;
     const double now = loopNow();
-    if (e.state == Entry::State::Unknown) {
-        // The look that may say "not done".
-        const double in = e.lostAt() + kConfirmAfter - now;
-        if (in > 0)
-            e.next.start(in, [this, id] {
-                if (Entry* x = entry(id)) look(*x);
-            });
+    const double end = e.lostAt() + kDoubtFor;
+    double at = 0;
+    if (e.state == Entry::State::Done) at = end;  // kept for the question until then
+    else if (e.state == Entry::State::Unknown && now < e.lostAt() + kConfirmAfter) at = e.lostAt() + kConfirmAfter;
+    else if (e.unresolved()) at = std::min(now + kLookEvery, end);
+    else return;
+    e.next.start(std::max(0.0, at - now), [this, id] { tick(id); });
+}
+
+void PendingRequests::tick(const std::string& id) {
+    Batch batch(*this);
+    Entry* e = entry(id);
+    // Another account's waits for its sign-in.
+    if (!e || e->account != Session::currentAccount()) return;
+    if (!withinDoubt(*e)) {
+        expire(id);
         return;
     }
-    if (e.state != Entry::State::Doubted) return;
-    const double left = e.lostAt() + kDoubtFor - now;
-    if (left <= 0) {
+    if (!e->unresolved()) return;
+    look(*e);
+    if ((e = entry(id))) schedule(*e);
+}
+
+void PendingRequests::expire(const std::string& id) {
+    Batch batch(*this);
+    Entry* e = entry(id);
+    if (!e) return;
+    if (e->unresolved()) {
+        // The look under way has the last word.
+        if (e->look) return;
+        const Road* road = roadNamed(e->road);
+        const std::string where = road && !road->whereToLook.empty() ? road->whereToLook : std::string("记录");
+        tell("上一笔" + e->name() + "始终未查到，请在" + where + "中核对", false);
         forget(id);
-        return;
     }
-    e.next.start(std::min(kLookEvery, left), [this, id] {
-        Entry* x = entry(id);
-        if (!x) return;
-        if (x->account != Session::currentAccount()) return;
-        if (loopNow() + 1e-6 >= x->lostAt() + kDoubtFor) {
-            forget(id);
-            return;
-        }
-        look(*x);
-        if ((x = entry(id))) schedule(*x);
-    });
+    prune();
+}
+
+void PendingRequests::cannotBeShown(const std::string& id) {
+    Entry* e = entry(id);
+    if (!e) return;
+    const Road* road = roadNamed(e->road);
+    const std::string where = road && !road->whereToLook.empty() ? road->whereToLook : std::string("记录");
+    tell("上一笔" + e->name() + "结果未知，请在" + where + "中查看", false);
+    forget(id);
 }
 
 void PendingRequests::look(Entry& e) {
-    if (e.look || e.account != Session::currentAccount() || e.account.empty()) return;
+    if (e.look || !e.unresolved() || e.account != Session::currentAccount() || e.account.empty()) return;
     const Road* road = roadNamed(e.road);
     if (!road || !road->read) {
         // A kind this version cannot read: kept aside, never acted on.
@@ -343,21 +496,53 @@ void PendingRequests::look(Entry& e) {
         forget(e.id);
         return;
     }
-    auto look = std::make_shared<Look>();
-    look->entry = e.id;
-    e.look = look;
+    // Its list no longer shows it: it can only be named, with where to look.
+    if (road->shows && !road->shows(e.sentAtWall)) {
+        cannotBeShown(e.id);
+        return;
+    }
+    std::string readKey = e.road;
+    readKey += '\n';
+    if (road->readKey) readKey += road->readKey(e.terms);
+    // One read under way shows them all.
+    if (auto open = looks_[readKey].lock(); open && open->out > 0) {
+        open->entries.insert(e.id);
+        e.look = open;
+        return;
+    }
+    auto fresh = std::make_shared<Look>();
+    fresh->entries.insert(e.id);
+    e.look = fresh;
+    looks_[readKey] = fresh;
+    std::erase_if(looks_, [](const auto& item) { return item.second.expired(); });
     const kit::Json terms = e.terms;
-    InFlight::whileLooking(look, [&] { road->read(terms); });
+    InFlight::whileLooking(fresh, [&] { road->read(terms); });
 }
 
 void PendingRequests::lookEnded(const std::shared_ptr<Look>& look) {
-    if (look->answered || look->out > 0) return;
-    Entry* e = entry(look->entry);
-    if (!e || e->look != look) return;
-    e->look.reset();
-    const bool toldUnknown = e->state == Entry::State::Unknown && e->sentHere;
+    if (look->out > 0) return;
+    Batch batch(*this);
+    const std::vector<std::string> ids(look->entries.begin(), look->entries.end());
+    look->entries.clear();
+    bool stillUnknown = false;
+    for (const auto& id : ids) {
+        Entry* e = entry(id);
+        if (!e || e->look != look) continue;
+        e->look.reset();
+        if (!withinDoubt(*e)) {
+            expire(id);
+            continue;
+        }
+        // Said again as the answer of the looks that follow the loss; the
+        // later ones, made every minute, look in silence.
+        const bool toldUnknown = e->state == Entry::State::Unknown && e->sentHere &&
+                                 loopNow() < e->lostAt() + kConfirmAfter + ZTHTTPClient::timeoutSeconds() + 1;
+        // A look that could not read is made again, as long as it is in doubt.
+        schedule(*e);
+        if (!lookConcluded(id, std::nullopt) && toldUnknown) stillUnknown = true;
+    }
     // Still unknown, said as such where it was said before.
-    if (!lookConcluded(look->entry, std::nullopt) && toldUnknown) Service::showErrorWithMsg(kUnknownNotice);
+    if (stillUnknown) Service::showErrorWithMsg(kUnknownNotice);
 }
 
 void PendingRequests::saw(const std::string& path, const kit::Json& asked, const kit::Json& reply) {
@@ -365,70 +550,115 @@ void PendingRequests::saw(const std::string& path, const kit::Json& asked, const
     if (entries_.empty()) return;
     const std::string account = Session::currentAccount();
     if (account.empty()) return;
+    Batch batch(*this);
     std::vector<std::pair<std::string, Judgement>> verdicts;
+    std::map<std::string, std::vector<Entry*>> groups;
     for (const auto& [id, e] : entries_) {
-        // One whose reply may still come is the reply's to settle.
-        if (e->account != account || e->state == Entry::State::Out) continue;
+        if (e->account != account) continue;
         const Road* road = roadNamed(e->road);
-        if (!road || !road->judge) continue;
-        if (auto judgement = road->judge(e->terms, e->before, path, asked, reply))
-            verdicts.emplace_back(id, std::move(*judgement));
+        if (!road || (road->shows && !road->shows(e->sentAtWall))) continue;
+        if (road->find) {
+            groups[groupKey(*e)].push_back(e.get());
+        } else if (road->judge && e->unresolved()) {
+            // One whose reply may still come is the reply's to settle.
+            if (auto judgement = road->judge(e->terms, e->before, path, asked, reply))
+                verdicts.emplace_back(id, std::move(*judgement));
+        }
+    }
+    for (auto& [key, group] : groups) {
+        std::sort(group.begin(), group.end(), olderFirst);
+        judgeGroup(group, path, asked, reply, verdicts);
     }
     for (const auto& [id, judgement] : verdicts) settle(id, judgement);
+    prune();
+}
+
+void PendingRequests::judgeGroup(const std::vector<Entry*>& group, const std::string& path, const kit::Json& asked,
+                                 const kit::Json& reply, std::vector<std::pair<std::string, Judgement>>& verdicts) {
+    const bool inDoubt = std::any_of(group.begin(), group.end(), [](const Entry* e) { return e->unresolved(); });
+    // One whose reply may still come is the reply's to settle: until then its
+    // record could be anyone's.
+    const bool out = std::any_of(group.begin(), group.end(), [](const Entry* e) { return e->state == Entry::State::Out; });
+    if (!inDoubt || out) return;
+    const Entry& first = *group.front();
+    const Road* road = roadNamed(first.road);
+    auto records = road->find(first.terms, first.before, path, asked, reply);
+    if (!records) return;
+    // The records of these terms since the first was sent, less those of the
+    // ones known done, are the ones in doubt's, oldest first.
+    const auto done = static_cast<std::size_t>(
+        std::count_if(group.begin(), group.end(), [](const Entry* e) { return e->state == Entry::State::Done; }));
+    std::size_t next = done;
+    for (const Entry* e : group) {
+        if (!e->unresolved()) continue;
+        if (next < records->size()) verdicts.emplace_back(e->id, Judgement{Verdict::Done, (*records)[next++]});
+        else verdicts.emplace_back(e->id, Judgement{Verdict::NotDone, nullptr});
+    }
 }
 
 void PendingRequests::settle(const std::string& id, const Judgement& judgement) {
     Entry* e = entry(id);
-    if (!e) return;
+    if (!e || !e->unresolved()) return;
     const bool looked = e->look != nullptr;
     // Any fresh list is as good as the look's own.
     if (looked) {
-        e->look->answered = true;
+        e->look->entries.erase(id);
         e->look.reset();
     }
     if (judgement.verdict == Verdict::Done) {
-        foundDone(*e, judgement.truth);
+        foundDone(id, judgement.truth);
         lookConcluded(id, Verdict::Done);
         return;
     }
     if (!looked) return;
-    foundNotDone(*e, judgement.truth);
+    foundNotDone(id, judgement.truth);
     lookConcluded(id, Verdict::NotDone);
 }
 
-void PendingRequests::foundDone(Entry& e, const kit::Json& truth) {
-    const std::string key = e.key;
-    const std::string id = e.id;
-    const std::string what = e.what;
-    const Road* road = roadNamed(e.road);
+void PendingRequests::foundDone(const std::string& id, const kit::Json& truth) {
+    Entry* e = entry(id);
+    if (!e) return;
+    const std::string key = e->key;
+    const std::string name = e->name();
+    const Road* road = roadNamed(e->road);
     const std::function<void()> refresh = road ? road->found : nullptr;
-    const bool waited = e.state == Entry::State::Unknown;
+    const bool waited = e->state == Entry::State::Unknown;
+    // Kept a while: the same terms again are asked about.
+    e->state = Entry::State::Done;
+    e->answered = false;
+    changed();
+    schedule(*e);
     ++found_[key];
-    forget(id);
     // Its own screen, in front and still waiting, shows the success it was.
     if (const auto own = waited ? InFlight::senderOf(key, id, Verdict::Done) : std::nullopt) {
         (*own)(truth);
     } else {
-        Service::showSuccessWithMsg("上一笔" + what + "已提交");
+        tell("上一笔" + name + "已提交", true);
         InFlight::reloadScreens(key);
     }
     if (refresh) refresh();
 }
 
-void PendingRequests::foundNotDone(Entry& e, const kit::Json& truth) {
+void PendingRequests::foundNotDone(const std::string& id, const kit::Json& truth) {
+    Entry* e = entry(id);
     // Still in doubt, or too soon to tell.
-    if (e.state != Entry::State::Unknown || !mayBeNotDone(e)) return;
-    e.state = Entry::State::Doubted;
-    write();
-    schedule(e);
-    const std::string key = e.key;
-    const std::string what = e.what;
-    if (const auto own = InFlight::senderOf(key, e.id, Verdict::NotDone)) {
-        Service::showErrorWithMsg(kNotDoneNotice);
+    if (!e || e->state != Entry::State::Unknown || !mayBeNotDone(*e)) return;
+    if (!withinDoubt(*e)) {
+        expire(id);
+        return;
+    }
+    e->state = Entry::State::Doubted;
+    changed();
+    schedule(*e);
+    const std::string key = e->key;
+    const std::string name = e->name();
+    // Its own screen, still in front, speaks of it; anywhere else it is named.
+    if (const auto own = InFlight::senderOf(key, id, Verdict::NotDone)) {
+        tell(kNotFoundNotice, false);
         if (*own) (*own)(truth);
         return;
     }
-    Service::showErrorWithMsg(what.empty() ? std::string(kNotDoneNotice) : "上一笔" + what + "未成功，可以重新提交");
+    tell("上一笔" + name + "暂未查到，请稍后查看记录", false);
     InFlight::reloadScreens(key);
 }
 
@@ -455,43 +685,114 @@ bool PendingRequests::lookConcluded(const std::string& id, std::optional<Verdict
 
 bool PendingRequests::busy(const std::string& key) const {
     if (presses_.contains(key)) return true;
-    const auto list = entriesOf(key);
+    const auto list = unresolvedOf(key);
     return std::any_of(list.begin(), list.end(), [](const Entry* e) { return e->state == Entry::State::Unknown; });
 }
 
-bool PendingRequests::mayPress(const std::string& key, const std::function<void()>& again) {
-    if (presses_.contains(key)) return false;
-    const auto list = entriesOf(key);
-    if (list.empty()) return true;
-    std::vector<std::string> ids;
-    for (const Entry* e : list) ids.push_back(e->id);
-    const bool unknown =
-        std::any_of(list.begin(), list.end(), [](const Entry* e) { return e->state == Entry::State::Unknown; });
-    if (const auto pass = passes_.find(key); pass != passes_.end()) {
-        if (!unknown && pass->second > loopNow()) return true;
-        passes_.erase(pass);
+const PendingRequests::Entry* PendingRequests::outFor(const std::string& key, const kit::Json* terms) const {
+    const std::string account = Session::currentAccount();
+    for (const auto& [id, e] : entries_) {
+        if (e->account != account || e->key != key || e->state != Entry::State::Out) continue;
+        const Road* road = roadNamed(e->road);
+        if (!terms || !road || !road->confusable || road->confusable(e->terms, *terms)) return e.get();
     }
-    if (unknown) {
-        // Said as such; the look may settle it, as the look after the loss would.
-        Service::showErrorWithMsg(kUnknownNotice);
-        for (const auto& id : ids)
-            if (Entry* e = entry(id)) look(*e);
+    return nullptr;
+}
+
+const PendingRequests::Entry* PendingRequests::earlierOfTerms(const std::string& key, const kit::Json* terms) const {
+    const std::string account = Session::currentAccount();
+    Entry* latest = nullptr;
+    for (const auto& [id, e] : entries_) {
+        if (e->account != account || e->key != key || (terms && e->terms != *terms)) continue;
+        const bool asks = e->state == Entry::State::Doubted || (e->state == Entry::State::Done && !e->answered);
+        if (!asks || !withinDoubt(*e)) continue;
+        if (!latest || olderFirst(latest, e.get())) latest = e.get();
+    }
+    return latest;
+}
+
+bool PendingRequests::waitsForOneOut(const std::string& key, const kit::Json& terms) {
+    const Entry* out = outFor(key, &terms);
+    if (!out) return false;
+    Service::showErrorWithMsg(stillOut(*out));
+    return true;
+}
+
+bool PendingRequests::confirmed(const std::string& key, const kit::Json& terms) const {
+    const auto it = confirmed_.find(key);
+    if (it == confirmed_.end() || it->second.first != terms) return false;
+    return !kit::RunLoop::hasMain() || it->second.second > loopNow();
+}
+
+bool PendingRequests::mayPress(const std::string& key, const std::function<void()>& again, const kit::Json* terms) {
+    Batch batch(*this);
+    if (presses_.contains(key)) return false;
+    // One still out that this could be taken for: its answer comes first.
+    if (const Entry* out = outFor(key, terms)) {
+        Service::showErrorWithMsg(stillOut(*out));
         return false;
     }
-    auto press = std::make_shared<Press>();
-    press->again = again;
-    presses_[key] = press;
-    for (const auto& id : ids) {
-        Entry* e = entry(id);
-        if (!e) continue;
-        if (!e->look) look(*e);
-        if ((e = entry(id)) && e->look) press->waiting.insert(id);
+    const auto list = unresolvedOf(key);
+    if (!list.empty()) {
+        std::vector<std::string> ids;
+        for (const Entry* e : list) ids.push_back(e->id);
+        const bool unknown =
+            std::any_of(list.begin(), list.end(), [](const Entry* e) { return e->state == Entry::State::Unknown; });
+        bool passes = false;
+        if (const auto pass = passes_.find(key); pass != passes_.end()) {
+            if (!unknown && pass->second > loopNow()) passes = true;
+            else passes_.erase(pass);
+        }
+        if (unknown) {
+            // Said as such; the look may settle it, as the look after the loss would.
+            Service::showErrorWithMsg(kUnknownNotice);
+            for (const auto& id : ids)
+                if (Entry* e = entry(id)) look(*e);
+            return false;
+        }
+        if (!passes) {
+            auto press = std::make_shared<Press>();
+            press->again = again;
+            presses_[key] = press;
+            for (const auto& id : ids) {
+                Entry* e = entry(id);
+                if (!e) continue;
+                if (!e->look) look(*e);
+                if ((e = entry(id)) && e->look) press->waiting.insert(id);
+            }
+            if (press->waiting.empty()) {
+                presses_.erase(key);
+                goOn(key, again);
+            }
+            return false;
+        }
     }
-    if (press->waiting.empty()) {
-        presses_.erase(key);
-        goOn(key, again);
+    // The same terms again, after one in doubt or found done: the person's word first.
+    if (const Entry* earlier = earlierOfTerms(key, terms)) {
+        const kit::Json asked = terms ? *terms : earlier->terms;
+        if (!confirmed(key, asked)) {
+            ask(*earlier, key, asked, again);
+            return false;
+        }
     }
-    return false;
+    return true;
+}
+
+void PendingRequests::ask(const Entry& earlier, const std::string& key, const kit::Json& terms,
+                          const std::function<void()>& again) {
+    const Road* road = roadNamed(earlier.road);
+    const std::string next = road && road->describe ? road->describe(terms) : earlier.name();
+    const std::string known = earlier.state == Entry::State::Done ? "已提交" : "暂未查到，可能仍在处理";
+    auto alert = MVInfoAlertView::infoAlertView();
+    alert->setInfoModel({.titleText = kAskTitle,
+                         .ensureText = "上一笔" + earlier.name() + known + "，确定再" + next + "？",
+                         .leftTitle = "取消",
+                         .rightTitle = "确定"});
+    alert->setRightHandler([key, terms, again] {
+        PendingRequests::shared().confirmed_[key] = {terms, loopNow() + kLookStands};
+        if (again) again();
+    });
+    alert->show();
 }
 
 void PendingRequests::goOn(const std::string& key, const std::function<void()>& again) {
@@ -508,15 +809,18 @@ unsigned PendingRequests::found(const std::string& key) const {
 void PendingRequests::activate() {
     const std::string account = Session::currentAccount();
     if (account == activated_) return;
+    Batch batch(*this);
     activated_ = account;
     if (account.empty()) return;
     std::vector<std::string> ids;
     for (const auto& [id, e] : entries_)
         if (e->account == account && e->state != Entry::State::Out) ids.push_back(id);
+    // One read of each list looks for them all.
     for (const auto& id : ids) {
         if (Entry* e = entry(id)) schedule(*e);
         if (Entry* e = entry(id)) look(*e);
     }
+    prune();
 }
 
 std::vector<std::pair<std::string, std::string>> PendingRequests::outstanding(const std::string& key) const {

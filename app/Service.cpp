@@ -30,15 +30,21 @@ const char* const kIdentityPattern = "(^(\\d{15}$|^\\d{18}$|^\\d{17}(\\d|X|x))$)
 constexpr std::array<std::string_view, 5> kKeptAtLogout = {
     "networkStatus", "isFirstSeeSpeedCapital", "isFirstSeeMyCapital", "CFBundleVersion", "firstEnterCommissions"};
 
-void presentNotice(const std::string& message, bool success) {
+void presentNotice(const std::string& message, bool success, bool held = false) {
     auto window = MVNoticeHost::lastWindow();
     if (!window) return;
-    // One notice at a time: a success notice comes late, after the reply's own.
+    // One notice at a time, but for those held: a success notice comes late, after the reply's own.
     Service::hideAlertView();
+    // Beneath the held ones still up.
+    double below = 0;
+    for (const auto& view : window->subviews())
+        if (const auto* shown = dynamic_cast<const KDNoticeView*>(view.get()); shown && shown->isHeld())
+            below = std::max(below, shown->frame().maxY() - KDNoticeView::kTop);
     auto notice = KDNoticeView::create();
     notice->setContent(message);
     notice->setSuccess(success);
-    notice->fadeInView(window, true, true);
+    notice->setHeld(held);
+    notice->fadeInView(window, true, true, below);
 }
 
 }  // namespace
@@ -157,8 +163,18 @@ void Service::hideAlertView() {
     if (!window) return;
     const auto subviews = window->subviews();  // removal edits the list
     for (const auto& view : subviews) {
-        if (dynamic_cast<KDNoticeView*>(view.get())) view->removeFromSuperview();
+        if (const auto* notice = dynamic_cast<KDNoticeView*>(view.get()); notice && !notice->isHeld())
+            view->removeFromSuperview();
     }
+}
+
+void Service::showHeldNotice(const std::string& message, bool success) {
+    if (!success) {
+        presentNotice(message, false, true);
+        return;
+    }
+    if (!kit::RunLoop::hasMain()) return;
+    kit::RunLoop::main().postDelayed(kSuccessNoticeDelay, [message] { presentNotice(message, true, true); });
 }
 
 void Service::showWaitingProgressView() { MVWaitingIndicator::show("加载中..."); }

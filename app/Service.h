@@ -41,7 +41,12 @@ public:
     static void showErrorWithMsg(const std::string& message);
     static void showLoadFailView();
     static void showNotReachableView();
+    // Hides the notices, but for those held.
     static void hideAlertView();
+    // A notice that stays its full time whatever screen comes over it or asks
+    // notices away (what became of a request the person may not have watched);
+    // the notices after it show beneath it meanwhile.
+    static void showHeldNotice(const std::string& message, bool success);
     static void showWaitingProgressView();
     static void hideWaitingProgressView();
     static bool isConnectionAvailable();

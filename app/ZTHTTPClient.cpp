@@ -204,13 +204,16 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const s
             deliverUnknown(op, err, error, *ticket);
             return;
         }
+        const std::string notice = response.ok() && check ? check(response.json) : std::string();
         // Answered: whatever the handlers (or a wrapper dropping the reply) do, the control may act again.
-        if (ticket) ticket->answered();
+        if (ticket)
+            ticket->answered(response.ok() && notice.empty() &&
+                             kit::boolValue(kit::valueForKey(response.json, "success")));
         if (!response.ok()) {
             deliverFailure(op, err, error);
             return;
         }
-        if (const std::string notice = check ? check(response.json) : std::string(); !notice.empty()) {
+        if (!notice.empty()) {
             Service::showErrorWithMsg(notice);
             Service::hideWaitingProgressView();
             if (error) error(op, Error{kit::HttpError::refused, response.status});

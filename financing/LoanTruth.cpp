@@ -5,6 +5,7 @@
 #include "financing/FinancingRoad.h"
 #include "financing/MVLoansTool.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/net/FormEncoding.h"
 #include "kit/foundation/Values.h"
 #include "wallet/WalletTruth.h"
 
@@ -16,7 +17,17 @@ using Judgement = std::optional<PendingRequests::Judgement>;
 using Verdict = PendingRequests::Verdict;
 
 // My financing's list, as its screen and the looks read it.
-constexpr const char* kLoansList = "loans?status=0,1,3,5,6,7,8";
+constexpr const char* kLoansList = MVLoansTool::kLoansPath;
+// Where a loan never found is looked for.
+constexpr const char* kMyFinancing = "我的配资";
+// The kinds of loan (`type`), as the service lists them.
+constexpr long long kDepositLoanType = 1;
+constexpr long long kSmartLoanType = 2;
+
+// A loan of that kind: one whose kind is not given is judged by its other terms alone.
+bool ofKind(const MVLoansModel& loan, long long type) {
+    return kit::isEmptyValue(loan.type) || kit::integerValue(loan.type) == type;
+}
 
 kit::Json loansOf(const kit::Json& reply) { return kit::valueForKey(kit::valueForKey(reply, "data"), "loans"); }
 
@@ -27,7 +38,7 @@ std::string yuan(const std::string& amount) { return kit::Decimal::parse(amount)
 
 // The loan of that id in a reply of the loan itself or of my financing; null when it shows none.
 kit::Json loanIn(const std::string& path, const kit::Json& reply, const std::string& loanId) {
-    if (path == "loans/" + loanId) {
+    if (path == MVLoansTool::loanPath(kit::encodedValue(loanId))) {
         const kit::Json loan = kit::valueForKey(reply, "data");
         // A record of another loan says nothing of this one.
         return loan.is_object() && idOf(loan) == loanId ? loan : kit::Json();
@@ -40,16 +51,16 @@ kit::Json loanIn(const std::string& path, const kit::Json& reply, const std::str
     return nullptr;
 }
 
-// A loan made: one of my financing not listed just before and of the terms.
-Judgement judgeMade(const std::string& path, const kit::Json& reply, const kit::Json& before,
-                    const std::function<bool(const MVLoansModel&)>& isIt) {
+// The loans made of the terms: those of my financing not listed just before.
+std::optional<PendingRequests::Records> findMade(const std::string& path, const kit::Json& reply,
+                                                 const kit::Json& before,
+                                                 const std::function<bool(const MVLoansModel&)>& isIt) {
     if (path != kLoansList || !holdsLoans(reply)) return std::nullopt;
     std::set<std::string> known;
     if (before.is_array())
         for (const auto& id : before)
             if (id.is_string()) known.insert(id.get<std::string>());
-    const kit::Json loan = newLoan(kit::valueForKey(reply, "data"), known, isIt);
-    return PendingRequests::Judgement{loan.is_null() ? Verdict::NotDone : Verdict::Done, loan};
+    return newLoans(kit::valueForKey(reply, "data"), known, isIt);
 }
 
 // What the loan itself shows, read by `went`.
@@ -61,6 +72,7 @@ Judgement judgeLoan(const std::string& path, const kit::Json& reply, const kit::
 }
 
 void readLoans(const kit::Json&) { MVLoansTool::readLoans(nullptr, nullptr); }
+std::string loanIdOf(const kit::Json& terms) { return text(terms, "loanId"); }
 void readLoan(const kit::Json& terms) { MVLoansTool::readLoan(text(terms, "loanId"), nullptr, nullptr); }
 
 // My financing and the account's page show what the loan did.
@@ -87,16 +99,17 @@ std::set<std::string> loansIn(const kit::Json& reply) {
     return ids;
 }
 
-kit::Json newLoan(const kit::Json& data, const std::set<std::string>& known,
-                  const std::function<bool(const MVLoansModel&)>& isIt) {
+std::vector<kit::Json> newLoans(const kit::Json& data, const std::set<std::string>& known,
+                                const std::function<bool(const MVLoansModel&)>& isIt) {
+    std::vector<kit::Json> found;
     const kit::Json loans = kit::valueForKey(data, "loans");
-    if (!loans.is_array()) return nullptr;
+    if (!loans.is_array()) return found;
     for (const auto& loan : loans) {
         const std::string id = idOf(loan);
         if (id.empty() || known.contains(id)) continue;
-        if (isIt(MVLoansModel::fromDict(loan))) return loan;
+        if (isIt(MVLoansModel::fromDict(loan))) found.push_back(loan);
     }
-    return nullptr;
+    return found;
 }
 
 kit::Json asCreated(const kit::Json& record) {
@@ -131,28 +144,34 @@ void addRoads() {
     PendingRequests::addRoad(
         {.name = kSmartLoanRoad,
          .read = readLoans,
-         .judge = [](const kit::Json& terms, const kit::Json& before, const std::string& path, const kit::Json&,
-                     const kit::Json& reply) {
+         .find = [](const kit::Json& terms, const kit::Json& before, const std::string& path, const kit::Json&,
+                    const kit::Json& reply) {
              const kit::Decimal amount = kit::Decimal::parse(text(terms, "amount"));
-             return judgeMade(path, reply, before, [amount](const MVLoansModel& loan) {
-                 return kit::Decimal::parse(loan.borrowMoney) == amount;
+             // Added financing lends at once: a loan of another kind, or one
+             // still waiting for its money, is not it.
+             return findMade(path, reply, before, [amount](const MVLoansModel& loan) {
+                 return ofKind(loan, kSmartLoanType) && kit::integerValue(loan.status) != 0 &&
+                        kit::Decimal::parse(loan.borrowMoney) == amount;
              });
          },
          .describe = [](const kit::Json& terms) { return "增配" + yuan(text(terms, "amount")); },
-         .found = refreshLoans});
+         .found = refreshLoans,
+         .whereToLook = kMyFinancing});
     PendingRequests::addRoad(
         {.name = kDepositLoanRoad,
          .read = readLoans,
-         .judge = [](const kit::Json& terms, const kit::Json& before, const std::string& path, const kit::Json&,
-                     const kit::Json& reply) {
+         .find = [](const kit::Json& terms, const kit::Json& before, const std::string& path, const kit::Json&,
+                    const kit::Json& reply) {
              const kit::Decimal margin = kit::Decimal::parse(text(terms, "margin"));
              // Made, it waits for its money.
-             return judgeMade(path, reply, before, [margin](const MVLoansModel& loan) {
-                 return kit::integerValue(loan.status) == 0 && kit::Decimal::parse(loan.margin) == margin;
+             return findMade(path, reply, before, [margin](const MVLoansModel& loan) {
+                 return ofKind(loan, kDepositLoanType) && kit::integerValue(loan.status) == 0 &&
+                        kit::Decimal::parse(loan.margin) == margin;
              });
          },
          .describe = [](const kit::Json& terms) { return "配资（保证金" + yuan(text(terms, "margin")) + "）"; },
-         .found = refreshLoans});
+         .found = refreshLoans,
+         .whereToLook = kMyFinancing});
     PendingRequests::addRoad(
         {.name = kRenewalRoad,
          .read = readLoan,
@@ -164,7 +183,9 @@ void addRoads() {
              });
          },
          .describe = [](const kit::Json& terms) { return "续借（配资" + yuan(text(terms, "borrowMoney")) + "）"; },
-         .found = refreshLoans});
+         .found = refreshLoans,
+         .readKey = loanIdOf,
+         .whereToLook = kMyFinancing});
     PendingRequests::addRoad(
         {.name = kRepaymentRoad,
          .read = readLoan,
@@ -179,7 +200,9 @@ void addRoads() {
              });
          },
          .describe = [](const kit::Json& terms) { return "还款（配资" + yuan(text(terms, "borrowMoney")) + "）"; },
-         .found = refreshLoans});
+         .found = refreshLoans,
+         .readKey = loanIdOf,
+         .whereToLook = kMyFinancing});
     PendingRequests::addRoad(
         {.name = kCancelRoad,
          .read = readLoans,
@@ -193,7 +216,8 @@ void addRoads() {
          .describe = [](const kit::Json& terms) {
              return "取消配资（" + yuan(text(terms, "borrowMoney")) + "）";
          },
-         .found = refreshLoans});
+         .found = refreshLoans,
+         .whereToLook = kMyFinancing});
 }
 
 }  // namespace LoanTruth

@@ -2,6 +2,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/PendingRequests.h"
 #include "financing/MVLoansModel.h"
@@ -29,9 +30,9 @@ inline constexpr const char* kCancelRoad = "loan-cancel";
 std::set<std::string> loansIn(const kit::Json& reply);
 // Whether a loans reply holds its list.
 bool holdsLoans(const kit::Json& reply);
-// The first loan of a loans reply's data that is not among `known` and is the one made; null when none.
-kit::Json newLoan(const kit::Json& data, const std::set<std::string>& known,
-                  const std::function<bool(const MVLoansModel&)>& isIt);
+// The loans of a loans reply's data that are not among `known` and may be the one made.
+std::vector<kit::Json> newLoans(const kit::Json& data, const std::set<std::string>& known,
+                                const std::function<bool(const MVLoansModel&)>& isIt);
 // A loans-list record under the names a creation reply gives its loan.
 kit::Json asCreated(const kit::Json& record);
 

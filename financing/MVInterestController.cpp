@@ -125,7 +125,10 @@ void MVInterestController::interestArrived(const std::string& deadline, const ki
 
 void MVInterestController::nextBtnClicked() {
     // One loan per confirmation, for the period whose interest is shown.
-    if (!agreement_->isAgreed() || !quote_.quote() || !creating_.mayStart(kit::weakBind(&MVInterestController::nextBtnClicked, this))) return;
+    if (!agreement_->isAgreed() || !quote_.quote() ||
+        !creating_.mayStart(kit::weakBind(&MVInterestController::nextBtnClicked, this),
+                            LoanTruth::smartLoan(kit::Decimal::parse(amount_), nullptr).terms))
+        return;
     // My financing just before the loan leaves: should its reply be lost, a
     // loan of the same sum already there is never taken for it.
     creating_.readFirst(

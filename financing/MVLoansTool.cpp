@@ -24,8 +24,10 @@ T::CacheOptions termsOptions() {
 }
 }  // namespace
 
+std::string MVLoansTool::loanPath(const std::string& id) { return "loans/" + id; }
+
 void MVLoansTool::getLoansWithParam(const kit::Json&, Success success, Failure andError) {
-    T::cachedGet(T::url("loans?status=0,1,3,5,6,7,8"), nullptr, "LoansPage", std::move(success), std::move(andError));
+    T::cachedGet(T::url(kLoansPath), nullptr, "LoansPage", std::move(success), std::move(andError));
 }
 
 void MVLoansTool::getLoansDteailWithID(const kit::Json& ID, Success success, Failure andError) {
@@ -42,11 +44,11 @@ T::CacheOptions fresh() {
 }  // namespace
 
 void MVLoansTool::readLoans(Success success, Failure andError) {
-    T::cachedGet(T::url("loans?status=0,1,3,5,6,7,8"), nullptr, "", std::move(success), std::move(andError), fresh());
+    T::cachedGet(T::url(kLoansPath), nullptr, "", std::move(success), std::move(andError), fresh());
 }
 
 void MVLoansTool::readLoan(const kit::Json& ID, Success success, Failure andError) {
-    T::cachedGet(loansURL(kit::encodedValue(ID)), nullptr, "", std::move(success), std::move(andError), fresh());
+    T::cachedGet(T::url(loanPath(kit::encodedValue(ID))), nullptr, "", std::move(success), std::move(andError), fresh());
 }
 
 void MVLoansTool::getNewRechargeLoanWithParam(const kit::Json&, Success success, Failure andError) {

@@ -11,6 +11,10 @@ public:
 
     // Where the smart add-financing terms are kept between runs.
     static constexpr const char* kSmartLoanCacheKey = "NewSmartLoan";
+    // My financing's list: one spelling, for the call and for what its reply tells.
+    static constexpr const char* kLoansPath = "loans?status=0,1,3,5,6,7,8";
+    // One loan's page ("loans/7").
+    static std::string loanPath(const std::string& id);
 
     // GET loans?status=0,1,3,5,6,7,8 (argument ignored), cached "LoansPage".
     static void getLoansWithParam(const kit::Json& param, Success success, Failure andError);

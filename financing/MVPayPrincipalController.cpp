@@ -173,7 +173,10 @@ void MVPayPrincipalController::interestFailed(const std::string&) { hidenWaitngV
 // --- paying ---------------------------------------------------------------------------------
 
 void MVPayPrincipalController::gotoRecharge() {
-    if (!agreement_->isAgreed() || !quote_.quote() || !creating_.mayStart(kit::weakBind(&MVPayPrincipalController::gotoRecharge, this))) return;
+    if (!agreement_->isAgreed() || !quote_.quote() ||
+        !creating_.mayStart(kit::weakBind(&MVPayPrincipalController::gotoRecharge, this),
+                            LoanTruth::depositLoan(Decimal::parse(amount_), kit::integerValue(lever_), nullptr).terms))
+        return;
     creating_.hold([&] {
         MVRechargeGate::run(*this, kit::weakBind(this, [](MVPayPrincipalController& screen, const kit::Json& reply,
                                                           long long nextStep) { screen.createLoan(reply, nextStep); }));

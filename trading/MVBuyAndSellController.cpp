@@ -434,7 +434,6 @@ void MVBuyAndSellController::bookLoaded(const kit::Json& reply) {
 // --- placing the order ------------------------------------------------------------------
 
 void MVBuyAndSellController::nextBtnClick() {
-    if (!ordering_.mayStart(kit::weakBind(&MVBuyAndSellController::nextBtnClick, this))) return;
     if (auto shown = tradePwdAlertView(); shown && shown->inUse()) return;
     updateBuyableCount();
     if (const auto message = OrderForm::checkOrder(isBuyType_, fryPageStocksModel_.stockCode, priceField_->text(),
@@ -442,6 +441,12 @@ void MVBuyAndSellController::nextBtnClick() {
         Service::showErrorWithMsg(*message);
         return;
     }
+    // What became of earlier orders comes first: one of this stock and side
+    // still out waits, and the same order again as one whose outcome the
+    // person was not shown goes only on their word.
+    if (!ordering_.mayStart(kit::weakBind(&MVBuyAndSellController::nextBtnClick, this),
+                            OrderTruth::placing(typedOrder(), nullptr).terms))
+        return;
     if (kit::boolValue(kit::UserDefaults::standard().get(kNeedTradePwdKey))) {
         if (priceField_->isEditing()) priceField_->resignFirstResponder();
         if (countField_->isEditing()) countField_->resignFirstResponder();
@@ -487,20 +492,13 @@ void MVBuyAndSellController::placeOrder() {
         Service::showErrorWithMsg(*message);
         return;
     }
-    const long long shares = kit::integerValue(countField_->text());
-    const kit::Decimal price = *OrderForm::validPrice(priceField_->text());
-    kit::Json params = {{"stockCode", fryPageStocksModel_.stockCode},
-                        {"entrustShares", std::to_string(shares)},
-                        {"entrustPrice", price.toString(2)}};
+    const OrderTruth::Order order = typedOrder();
+    kit::Json params = {{"stockCode", order.stockCode},
+                        {"entrustShares", std::to_string(order.shares)},
+                        {"entrustPrice", order.price.toString(2)}};
     if (!password.empty()) params["tradePassword"] = password;
     // Today's orders just before this one leaves: should its reply be lost, an
     // order of the same terms among them is never taken for it.
-    OrderTruth::Order order;
-    order.stockCode = fryPageStocksModel_.stockCode;
-    order.stockName = fryPageStocksModel_.stockName;
-    order.buying = isBuyType_;
-    order.price = price;
-    order.shares = shares;
     ordering_.readFirst(
         [&] {
             MVTradeTool::readEntrustsToday(
@@ -513,6 +511,16 @@ void MVBuyAndSellController::placeOrder() {
                 nullptr);
         },
         kNotSentNotice);
+}
+
+OrderTruth::Order MVBuyAndSellController::typedOrder() const {
+    OrderTruth::Order order;
+    order.stockCode = fryPageStocksModel_.stockCode;
+    order.stockName = fryPageStocksModel_.stockName;
+    order.buying = isBuyType_;
+    order.price = OrderForm::validPrice(priceField_->text()).value_or(kit::Decimal());
+    order.shares = kit::integerValue(countField_->text());
+    return order;
 }
 
 void MVBuyAndSellController::sendOrder(const kit::Json& params, const OrderTruth::Order& order,

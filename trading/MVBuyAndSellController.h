@@ -141,6 +141,8 @@ private:
     void placeOrder();
     // Sends the order, today's orders before it having been read.
     void sendOrder(const kit::Json& params, const OrderTruth::Order& order, const kit::Json& todaysBefore);
+    // The order the fields now describe.
+    OrderTruth::Order typedOrder() const;
     void orderAnswered(const kit::Json& reply);
     // An order went: the next one needs no password until the service asks again.
     void passwordTaken();

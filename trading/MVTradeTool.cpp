@@ -44,7 +44,7 @@ void MVTradeTool::getHoldingWithParam(const kit::Json& param, Success success, F
 }
 
 void MVTradeTool::getCallBackPageWithParam(const kit::Json& param, Success success, Failure andError) {
-    MVToolSupport::cachedGet(MVToolSupport::url("callBackPage"), param, "CallBackPage", std::move(success),
+    MVToolSupport::cachedGet(MVToolSupport::url(kCallBackPagePath), param, "CallBackPage", std::move(success),
                              std::move(andError));
 }
 
@@ -64,7 +64,7 @@ void MVTradeTool::getDetailsTodayWithParam(const kit::Json& param, Success succe
 }
 
 void MVTradeTool::getEntrustsTodayWithParam(const kit::Json& param, Success success, Failure andError) {
-    MVToolSupport::cachedGet(MVToolSupport::url("entrustsToday"), param, "EntrustsToday", std::move(success),
+    MVToolSupport::cachedGet(MVToolSupport::url(kEntrustsTodayPath), param, "EntrustsToday", std::move(success),
                              std::move(andError));
 }
 
@@ -78,12 +78,12 @@ MVToolSupport::CacheOptions fresh() {
 }  // namespace
 
 void MVTradeTool::readEntrustsToday(Success success, Failure andError) {
-    MVToolSupport::cachedGet(MVToolSupport::url("entrustsToday"), {{"page", 0}}, "", std::move(success),
+    MVToolSupport::cachedGet(MVToolSupport::url(kEntrustsTodayPath), {{"page", 0}}, "", std::move(success),
                              std::move(andError), fresh());
 }
 
 void MVTradeTool::readCallBackPage(Success success, Failure andError) {
-    MVToolSupport::cachedGet(MVToolSupport::url("callBackPage"), nullptr, "", std::move(success), std::move(andError),
+    MVToolSupport::cachedGet(MVToolSupport::url(kCallBackPagePath), nullptr, "", std::move(success), std::move(andError),
                              fresh());
 }
 
@@ -105,15 +105,15 @@ void MVTradeTool::getStockDetailWithRequestWithParam(const kit::Json& param, Suc
 }
 
 void MVTradeTool::getTradeRechargeWithParam(const kit::Json& param, Success success, Failure andError) {
-    MVToolSupport::gated(M::GET, tradeURL("recharge"), param, std::move(success), std::move(andError));
+    MVToolSupport::gated(M::GET, MVToolSupport::url(kRechargePath), param, std::move(success), std::move(andError));
 }
 
 void MVTradeTool::readTradeRecharge(Success success, Failure andError) {
-    MVToolSupport::gated(M::GET, tradeURL("recharge"), nullptr, std::move(success), std::move(andError), I::Silent);
+    MVToolSupport::gated(M::GET, MVToolSupport::url(kRechargePath), nullptr, std::move(success), std::move(andError), I::Silent);
 }
 
 void MVTradeTool::postTradeRechargeWithParam(const kit::Json& param, Success success, Failure andError) {
-    MVToolSupport::ungated(M::POST, tradeURL("recharge"), param, std::move(success), std::move(andError));
+    MVToolSupport::ungated(M::POST, MVToolSupport::url(kRechargePath), param, std::move(success), std::move(andError));
 }
 
 void MVTradeTool::postVerifyRechargeWithParam(const kit::Json& param, Success success, Failure andError) {
@@ -121,7 +121,7 @@ void MVTradeTool::postVerifyRechargeWithParam(const kit::Json& param, Success su
 }
 
 void MVTradeTool::postQueryOrderStatusWithParam(const kit::Json& param, Success success, Failure andError) {
-    MVToolSupport::gated(M::GET, tradeURL("query_order_status"), param, std::move(success), std::move(andError),
+    MVToolSupport::gated(M::GET, MVToolSupport::url(kOrderStatusPath), param, std::move(success), std::move(andError),
                          I::Silent);
 }
 

@@ -8,6 +8,13 @@ public:
     using Success = ZTHTTPClient::Success;
     using Failure = ZTHTTPClient::Failure;
 
+    // The service paths whose replies also tell what became of a request
+    // whose reply was lost: one spelling, for the call and for the check.
+    static constexpr const char* kEntrustsTodayPath = "entrustsToday";
+    static constexpr const char* kCallBackPagePath = "callBackPage";
+    static constexpr const char* kOrderStatusPath = "trade/query_order_status";
+    static constexpr const char* kRechargePath = "trade/recharge";
+
     // GET fryPage: the account summary and positions. Cached "FryPage", no indicator.
     static void getFryPageWithParam(const kit::Json& param, Success success, Failure andError);
     // GET buyPage: the usable amount. Cached "BuyPage".

@@ -1,5 +1,9 @@
 #include "trading/OrderTruth.h"
 
+#include <ctime>
+#include <tuple>
+
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/Values.h"
 #include "trading/MVTradeTool.h"
 #include "wallet/WalletTruth.h"
@@ -9,6 +13,9 @@ namespace OrderTruth {
 namespace {
 
 using RecordTruth::text;
+
+// Where an order whose outcome the day's lists cannot tell is looked for.
+constexpr const char* kHistory = "历史委托、成交";
 
 // What tells one order from another: its id, else its number, else its stamp and terms.
 const RecordTruth::Identity& orderIdentity() {
@@ -40,8 +47,9 @@ RecordTruth::Listed listed(const kit::Json& todaysOrders) {
     return RecordTruth::listed(todaysOrders, orderIdentity());
 }
 
-kit::Json placed(const kit::Json& todaysOrders, const Order& order) {
-    if (!todaysOrders.is_array()) return nullptr;
+std::vector<kit::Json> placed(const kit::Json& todaysOrders, const Order& order) {
+    std::vector<kit::Json> found;
+    if (!todaysOrders.is_array()) return found;
     for (const auto& record : todaysOrders) {
         // Anything but 1 is a sell.
         const bool buy = kit::integerValue(kit::valueForKey(record, "type")) == 1;
@@ -49,9 +57,19 @@ kit::Json placed(const kit::Json& todaysOrders, const Order& order) {
         if (kit::Decimal::parse(text(record, "entrustPrice")) != order.price) continue;
         if (kit::integerValue(kit::valueForKey(record, "entrustShares")) != order.shares) continue;
         if (!RecordTruth::mayBeThePress(record, order.listedBefore, orderIdentity())) continue;
-        return record;
+        found.push_back(record);
     }
-    return nullptr;
+    return found;
+}
+
+bool todayShows(long long sentAtWallMillis) {
+    const auto dayOf = [](long long millis) {
+        const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        return std::tuple(local.tm_year, local.tm_yday);
+    };
+    return dayOf(sentAtWallMillis) == dayOf(kit::wallClockMillis());
 }
 
 PendingRequests::Request placing(const Order& order, const kit::Json& todaysBefore) {
@@ -87,27 +105,35 @@ void addRoads() {
     PendingRequests::addRoad(
         {.name = kOrderRoad,
          .read = [](const kit::Json&) { MVTradeTool::readEntrustsToday(nullptr, nullptr); },
-         .judge = [](const kit::Json& terms, const kit::Json& before, const std::string& path, const kit::Json& asked,
-                     const kit::Json& reply) -> Judgement {
+         .find = [](const kit::Json& terms, const kit::Json& before, const std::string& path, const kit::Json& asked,
+                    const kit::Json& reply) -> std::optional<PendingRequests::Records> {
              // Today's orders as their own screen opens on them.
-             if (path != "entrustsToday" || kit::integerValue(kit::valueForKey(asked, "page")) != 0) return std::nullopt;
+             if (path != MVTradeTool::kEntrustsTodayPath || kit::integerValue(kit::valueForKey(asked, "page")) != 0)
+                 return std::nullopt;
              // A list that is not there tells nothing.
              const kit::Json todays = kit::valueForKey(reply, "data");
              if (!todays.is_array()) return std::nullopt;
-             const kit::Json found = placed(todays, orderOf(terms, before));
-             return PendingRequests::Judgement{found.is_null() ? Verdict::NotDone : Verdict::Done, found};
+             return placed(todays, orderOf(terms, before));
          },
          .describe = [](const kit::Json& terms) {
              return std::string(kit::boolValue(kit::valueForKey(terms, "buying")) ? "委托买入" : "委托卖出") +
                     nameOf(terms) + text(terms, "shares") + "股";
          },
-         .found = WalletTruth::refreshAccount});
+         .found = WalletTruth::refreshAccount,
+         // Another stock, side, price or count is never taken for it.
+         .confusable = [](const kit::Json& a, const kit::Json& b) {
+             const Order x = orderOf(a, nullptr);
+             const Order y = orderOf(b, nullptr);
+             return x.stockCode == y.stockCode && x.buying == y.buying && x.price == y.price && x.shares == y.shares;
+         },
+         .shows = todayShows,
+         .whereToLook = kHistory});
     PendingRequests::addRoad(
         {.name = kCancelRoad,
          .read = [](const kit::Json&) { MVTradeTool::readCallBackPage(nullptr, nullptr); },
          .judge = [](const kit::Json& terms, const kit::Json&, const std::string& path, const kit::Json&,
                      const kit::Json& reply) -> Judgement {
-             if (path != "callBackPage") return std::nullopt;
+             if (path != MVTradeTool::kCallBackPagePath) return std::nullopt;
              const kit::Json cancellable = kit::valueForKey(reply, "data");
              if (!cancellable.is_array()) return std::nullopt;
              const bool taken = cancelTaken(cancellable, text(terms, "entrustNo"));
@@ -117,7 +143,9 @@ void addRoads() {
              const std::string name = nameOf(terms);
              return name.empty() ? std::string("撤单") : "撤单（" + name + "）";
          },
-         .found = WalletTruth::refreshAccount});
+         .found = WalletTruth::refreshAccount,
+         .shows = todayShows,
+         .whereToLook = kHistory});
 }
 
 }  // namespace OrderTruth

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "app/PendingRequests.h"
 #include "app/RecordTruth.h"
@@ -26,13 +27,17 @@ struct Order {
 
 // The orders of a list of today's orders, each by what tells it from the others.
 RecordTruth::Listed listed(const kit::Json& todaysOrders);
-// The order of today's orders (a list of records) that is this one: of that
-// stock, side, price and count, and not listed before it (by its number;
-// one without a number also stamped no earlier than the newest order listed
-// then); null when none. An older order of the same terms is never taken for it.
-kit::Json placed(const kit::Json& todaysOrders, const Order& order);
-// An order about to leave, with today's orders as they stood just before (a list).
+// The orders of today's orders (a list of records) that may be orders of
+// these terms: of that stock, side, price and count, and not listed before it
+// (by its number; one without a number also stamped no earlier than the
+// newest order listed then). An older order of the same terms is never taken for it.
+std::vector<kit::Json> placed(const kit::Json& todaysOrders, const Order& order);
+// An order about to leave, with today's orders as they stood just before (a
+// list; null while the press has not read them).
 PendingRequests::Request placing(const Order& order, const kit::Json& todaysBefore);
+// Whether today's orders still show an order sent at that moment (on this
+// machine's calendar): yesterday's are in the history alone.
+bool todayShows(long long sentAtWallMillis);
 
 // A cancel was taken when the cancel list (a list of records) no longer
 // offers the order, or shows it being or having been cancelled.

@@ -117,7 +117,6 @@ void MVConformPaymentController::hideKeyboard() {
 // --- confirming ---------------------------------------------------------------------------
 
 void MVConformPaymentController::nextBtnClick() {
-    if (!sending_.mayStart(kit::weakBind(&MVConformPaymentController::nextBtnClick, this))) return;
     if (auto shown = tradePwdAlertView(); shown && shown->inUse()) return;
     if (Service::whetherAnEmptyString(accessCodeField_->text())) {
         Service::showErrorWithMsg("手机验证码格式不正确，请重新输入");
@@ -128,6 +127,9 @@ void MVConformPaymentController::nextBtnClick() {
         Service::showErrorWithMsg("请重新获取验证码");
         return;
     }
+    // What became of an earlier confirmation of this order comes first.
+    if (!sending_.mayStart(kit::weakBind(&MVConformPaymentController::nextBtnClick, this), confirmation().terms))
+        return;
     if (kit::boolValue(needVerifyPassword_)) {
         showTradePwdAlert();
         return;
@@ -170,8 +172,12 @@ void MVConformPaymentController::dealOrders() {
                                        const kit::Json& reply) { screen.verified(reply); }),
                 nullptr);
         },
-        WalletTruth::rechargeConfirmation(orderId_, rechargeModel_ ? rechargeModel_->buyAmount : std::string()));
+        confirmation());
     param.clear();
+}
+
+PendingRequests::Request MVConformPaymentController::confirmation() const {
+    return WalletTruth::rechargeConfirmation(orderId_, rechargeModel_ ? rechargeModel_->buyAmount : std::string());
 }
 
 void MVConformPaymentController::verified(const kit::Json& reply) {

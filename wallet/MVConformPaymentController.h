@@ -52,6 +52,8 @@ public:
     void nextBtnClick();
     // Sends the code (and the password the prompt handed over) for the order.
     void dealOrders();
+    // The confirmation of this order, as the account's memory keeps it.
+    PendingRequests::Request confirmation() const;
 
     void checkTradePwd(const std::string& pwd) override;
     using MVSmsCellDelegate::sendSms;

@@ -279,7 +279,6 @@ void MVEnchashmentController::textFieldDidChanged() {
 // --- withdrawing ----------------------------------------------------------------------
 
 void MVEnchashmentController::nextBtnClick() {
-    if (!sending_.mayStart(kit::weakBind(&MVEnchashmentController::nextBtnClick, this))) return;
     if (auto shown = tradePwdAlertView_.lock(); shown && shown->inUse()) return;
     const MVWithdrawModel info = withdrawModel_.value_or(MVWithdrawModel{});
     if (kit::Decimal::parse(info.availableMoney) <= kit::Decimal(0)) {
@@ -297,7 +296,13 @@ void MVEnchashmentController::nextBtnClick() {
         case MVWithdrawModel::AmountCheck::OverLimit: Service::showErrorWithMsg("提现金额超出可提现金额"); return;
         case MVWithdrawModel::AmountCheck::Ok: break;
     }
-    sentAmount_ = MVWithdrawModel::normalisedAmount(amount);
+    // What became of earlier withdrawals comes first, and the same sum again
+    // as one whose outcome the person was not shown goes only on their word.
+    const std::string checked = MVWithdrawModel::normalisedAmount(amount);
+    if (!sending_.mayStart(kit::weakBind(&MVEnchashmentController::nextBtnClick, this),
+                           WalletTruth::withdrawal(kit::Decimal::parse(checked), nullptr).terms))
+        return;
+    sentAmount_ = checked;
     if (amountField_->isFirstResponder()) amountField_->endEditing(true);
     tradePwdAlertView()->showAlertView(true);
 }

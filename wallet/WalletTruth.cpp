@@ -21,25 +21,30 @@ const RecordTruth::Identity& recordIdentity() {
 
 using RecordTruth::text;
 
-// The first page of the records: what the records screen opens on and what a withdrawal reads first.
-constexpr const char* kRecordsPage = "walletRecords?page=1";
+// Where a movement never found is looked for.
+constexpr const char* kRecordsScreen = "充值提现记录";
 
-Judgement judgeWithdrawal(const kit::Json& terms, const kit::Json& before, const std::string& path,
-                          const kit::Json& reply) {
-    if (path != kRecordsPage) return std::nullopt;
+// The first page of the records: what the records screen opens on and what a withdrawal reads first.
+const std::string& recordsPage() {
+    static const std::string path = MVUserTool::walletRecordsPath(1);
+    return path;
+}
+
+std::optional<PendingRequests::Records> findWithdrawals(const kit::Json& terms, const kit::Json& before,
+                                                        const std::string& path, const kit::Json& reply) {
+    if (path != recordsPage()) return std::nullopt;
     // A page that is not there tells nothing.
     const kit::Json records = recordsOf(reply);
     if (!records.is_array()) return std::nullopt;
     const Movement movement{.tradeType = kWithdrawal,
                             .amount = kit::Decimal::parse(text(terms, "amount")),
                             .listedBefore = RecordTruth::listedFrom(before)};
-    const kit::Json found = recordOf(records, movement);
-    return PendingRequests::Judgement{found.is_null() ? Verdict::NotDone : Verdict::Done, found};
+    return recordsOf(records, movement);
 }
 
 Judgement judgeConfirmation(const kit::Json& terms, const std::string& path, const kit::Json& asked,
                             const kit::Json& reply) {
-    if (path != "trade/query_order_status" || text(asked, "orderId") != text(terms, "orderId")) return std::nullopt;
+    if (path != MVTradeTool::kOrderStatusPath || text(asked, "orderId") != text(terms, "orderId")) return std::nullopt;
     const kit::Json status = kit::valueForKey(kit::valueForKey(reply, "data"), "trade_status");
     if (kit::isEmptyValue(status)) return std::nullopt;
     const long long code = kit::integerValue(status);
@@ -49,7 +54,7 @@ Judgement judgeConfirmation(const kit::Json& terms, const std::string& path, con
 }
 
 Judgement judgeBinding(const std::string& path, const kit::Json& reply) {
-    if (path != "trade/recharge" || !MVToolSupport::isSuccess(reply)) return std::nullopt;
+    if (path != MVTradeTool::kRechargePath || !MVToolSupport::isSuccess(reply)) return std::nullopt;
     const bool lacksCard = CompletionChain::nextStep(reply) == CompletionChain::bankCard;
     return PendingRequests::Judgement{lacksCard ? Verdict::NotDone : Verdict::Done, reply};
 }
@@ -58,15 +63,16 @@ Judgement judgeBinding(const std::string& path, const kit::Json& reply) {
 
 RecordTruth::Listed listed(const kit::Json& records) { return RecordTruth::listed(records, recordIdentity()); }
 
-kit::Json recordOf(const kit::Json& records, const Movement& movement) {
-    if (!records.is_array()) return nullptr;
+std::vector<kit::Json> recordsOf(const kit::Json& records, const Movement& movement) {
+    std::vector<kit::Json> found;
+    if (!records.is_array()) return found;
     for (const auto& record : records) {
         if (kit::integerValue(kit::valueForKey(record, "tradeType")) != movement.tradeType) continue;
         if (kit::Decimal::fromJson(kit::valueForKey(record, "money")) != movement.amount) continue;
         if (!RecordTruth::mayBeThePress(record, movement.listedBefore, recordIdentity())) continue;
-        return record;
+        found.push_back(record);
     }
-    return nullptr;
+    return found;
 }
 
 kit::Json recordsOf(const kit::Json& reply) { return kit::valueForKey(kit::valueForKey(reply, "data"), "data"); }
@@ -87,10 +93,11 @@ void addRoads() {
     PendingRequests::addRoad(
         {.name = kWithdrawalRoad,
          .read = [](const kit::Json&) { MVUserTool::readWalletRecords(1, nullptr, nullptr); },
-         .judge = [](const kit::Json& terms, const kit::Json& before, const std::string& path, const kit::Json&,
-                     const kit::Json& reply) { return judgeWithdrawal(terms, before, path, reply); },
+         .find = [](const kit::Json& terms, const kit::Json& before, const std::string& path, const kit::Json&,
+                    const kit::Json& reply) { return findWithdrawals(terms, before, path, reply); },
          .describe = [](const kit::Json& terms) { return "提现" + text(terms, "amount") + "元"; },
-         .found = refreshAccount});
+         .found = refreshAccount,
+         .whereToLook = kRecordsScreen});
     PendingRequests::addRoad(
         {.name = kRechargeConfirmationRoad,
          .read =
@@ -100,14 +107,17 @@ void addRoads() {
          .judge = [](const kit::Json& terms, const kit::Json&, const std::string& path, const kit::Json& asked,
                      const kit::Json& reply) { return judgeConfirmation(terms, path, asked, reply); },
          .describe = [](const kit::Json& terms) { return "充值" + text(terms, "amount") + "元"; },
-         .found = refreshAccount});
+         .found = refreshAccount,
+         .readKey = [](const kit::Json& terms) { return text(terms, "orderId"); },
+         .whereToLook = kRecordsScreen});
     PendingRequests::addRoad(
         {.name = kCardBindingRoad,
          .read = [](const kit::Json&) { MVTradeTool::readTradeRecharge(nullptr, nullptr); },
          .judge = [](const kit::Json&, const kit::Json&, const std::string& path, const kit::Json&,
                      const kit::Json& reply) { return judgeBinding(path, reply); },
-         .describe = [](const kit::Json&) { return std::string("银行卡绑定"); },
-         .found = refreshAccount});
+         .describe = [](const kit::Json&) { return std::string("绑定银行卡"); },
+         .found = refreshAccount,
+         .whereToLook = "我的账户"});
 }
 
 }  // namespace WalletTruth

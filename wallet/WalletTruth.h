@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "app/PendingRequests.h"
 #include "app/RecordTruth.h"
@@ -31,11 +32,11 @@ struct Movement {
 // movement. A record carries no id of its own: its stamp, kind, amount and
 // card tell it from the others (its status moves as it is reviewed).
 RecordTruth::Listed listed(const kit::Json& records);
-// The record of a records page that is this movement: of its kind and
-// amount, not listed before it and stamped no earlier than the newest record
-// listed then; null when none. An older movement of the same sum is never
+// The records of a records page that may be movements of these terms: of
+// its kind and amount, not listed before it and stamped no earlier than the
+// newest record listed then. An older movement of the same sum is never
 // taken for it.
-kit::Json recordOf(const kit::Json& records, const Movement& movement);
+std::vector<kit::Json> recordsOf(const kit::Json& records, const Movement& movement);
 // The list of a records page reply.
 kit::Json recordsOf(const kit::Json& reply);
 

@@ -210,7 +210,7 @@ TEST_F(InFlightTest, TheTruthSettlesAnUnknownOutcome) {
     const Case cases[] = {
         {"done", StubReply::json({{"success", true}, {"data", "done"}}), {"done \"done\""}, {"done \"done\""}, "",
          false},
-        {"not done", StubReply::json(notDone), {}, {"not done"}, InFlight::kNotDoneNotice, false},
+        {"not done", StubReply::json(notDone), {}, {"not done"}, InFlight::kNotFoundNotice, false},
         {"says nothing", StubReply::json(kOk), {}, {}, InFlight::kUnknownNotice, true},
         {"refused", StubReply::json({{"success", false}, {"message", "不能查询"}}), {}, {}, InFlight::kUnknownNotice, true},
         {"dropped", StubReply::dropped(), {}, {}, InFlight::kUnknownNotice, true},
@@ -262,26 +262,26 @@ TEST_F(InFlightTest, TheTruthSettlesAnUnknownOutcome) {
     }
 }
 
-// A request found not done after its reply was lost may still turn up (a
-// service that finished it later still): while it is in doubt, a press looks
-// for it before anything else. Found, it is told by name, the screens show
-// their figures afresh and the press sends nothing; still not there, the
-// press runs again and may send; a look that gets no answer sends nothing,
-// and the press after it looks again. Sending the same again puts the
-// earlier one out of mind.
+// A press with a request of its kind in doubt looks for it first: found, it
+// is told, the screens of its kind show their figures afresh and the press
+// sends nothing; still not there, the press runs again; a look that gets no
+// answer sends nothing, and the press after it looks again. Either way the
+// same terms go again only on the person's word: 取消 sends nothing, 确定
+// sends, and the earlier request is still looked for beside the new one.
 TEST_F(InFlightTest, APressLooksForARequestFoundNotDoneBeforeSendingAgain) {
     struct Case {
         const char* what;
         std::vector<StubReply> looks;  // what each press's look reads
         std::vector<std::string> heard;
-        int pressesRun;  // times the press ran again
         const char* notice;
+        const char* question;  // asked when the press runs on
     };
     const auto says = [](const char* data) { return StubReply::json({{"success", true}, {"data", data}}); };
     const Case cases[] = {
-        {"turned up", {says("done")}, {"not done", "reload"}, 0, "上一笔操作已提交"},
-        {"still not there", {says("not done")}, {"not done"}, 1, ""},
-        {"no answer, then still not there", {StubReply::dropped(), says("not done")}, {"not done"}, 1, ""},
+        {"turned up", {says("done")}, {"not done", "reload"}, "上一笔操作已提交", "上一笔操作已提交，确定再操作？"},
+        {"still not there", {says("not done")}, {"not done"}, "", "上一笔操作暂未查到，可能仍在处理，确定再操作？"},
+        {"no answer, then still not there", {StubReply::dropped(), says("not done")}, {"not done"}, "",
+         "上一笔操作暂未查到，可能仍在处理，确定再操作？"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,12 +297,12 @@ TEST_F(InFlightTest, APressLooksForARequestFoundNotDoneBeforeSendingAgain) {
         ASSERT_EQ(heard, std::vector<std::string>{"not done"});
         settle(3);
 
-        // The press that runs again sends the same, and is answered.
+        // The press, as a screen's: it asks first, then sends the same.
         server.route("POST", "act", StubReply::json(kOk));
         int pressesRun = 0;
-        const auto press = [&] {
+        std::function<void()> press = [&] {
             ++pressesRun;
-            sendAct(sending, calls);
+            if (sending.mayStart(press)) sendAct(sending, calls);
         };
         for (const auto& look : c.looks) {
             const std::size_t truths = requestsTo("GET", "truth");
@@ -312,16 +312,26 @@ TEST_F(InFlightTest, APressLooksForARequestFoundNotDoneBeforeSendingAgain) {
             settle(0);
             EXPECT_GT(requestsTo("GET", "truth"), truths);
             settle(1);
-            if (&look == &c.looks.back()) EXPECT_EQ(noticeText(), c.notice);
+            if (&look == &c.looks.back() && *c.notice) EXPECT_EQ(noticeText(), c.notice);
             settle(3);
         }
         EXPECT_EQ(heard, c.heard);
-        EXPECT_EQ(pressesRun, c.pressesRun);
-        EXPECT_EQ(requestsTo("POST", "act"), 1u + c.pressesRun);
-        // Settled, or sent again: the next press sends at once.
-        EXPECT_TRUE(sending.mayStart());
-        EXPECT_TRUE(PendingRequests::shared().outstanding(c.what).empty());
+        EXPECT_EQ(requestsTo("POST", "act"), 1u);
+        // Found or not, the same terms again are asked about.
+        if (pressesRun == 0) press();
+        EXPECT_EQ(questionText(), c.question);
+        answerQuestion(false);
+        EXPECT_EQ(requestsTo("POST", "act"), 1u);
+        press();
+        answerQuestion(true);
+        settle(1);
+        EXPECT_EQ(requestsTo("POST", "act"), 2u);
+        EXPECT_EQ(calls.successes, 1);
+        // The earlier one is not put out of mind by the new one.
+        const auto kept = PendingRequests::shared().outstanding(c.what);
+        EXPECT_EQ(kept.size(), c.notice[0] ? 1u : 2u);
         settle(3);
+        world->forgetUnsettled();
     }
 }
 
@@ -336,7 +346,7 @@ TEST_F(InFlightTest, ARequestInDoubtIsFoundWhereverItsListIsRead) {
     RoadCalls calls;
     sendAct(sending, calls, {{"sum", 1}});
     settle(InFlight::kConfirmAfter);
-    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+    EXPECT_EQ(noticeText(), InFlight::kNotFoundNotice);
     settle(3);
 
     // Another act of other terms goes; the first is still in doubt.
@@ -363,7 +373,9 @@ TEST_F(InFlightTest, ARequestInDoubtIsFoundWhereverItsListIsRead) {
     settle(1);
     EXPECT_EQ(noticeText(), "上一笔操作已提交");
     EXPECT_EQ(heard, std::vector<std::string>{"reload"});
-    EXPECT_TRUE(PendingRequests::shared().outstanding("doubt").empty());
+    const auto kept = PendingRequests::shared().outstanding("doubt");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].second, "done");
     settle(3);
     truths = requestsTo("GET", "truth");
     settle(PendingRequests::kLookEvery * 2);
@@ -371,25 +383,82 @@ TEST_F(InFlightTest, ARequestInDoubtIsFoundWhereverItsListIsRead) {
     EXPECT_TRUE(notices().empty());
 }
 
-// Not found for the whole of kDoubtFor: then it is out of mind.
+// Not found for the whole of kDoubtFor, or never read at all (every look of
+// its list failing): looked for every kLookEvery on its own meanwhile, then
+// out of mind, with a last word that it was never found, not that it failed.
 TEST_F(InFlightTest, ARequestInDoubtIsLookedForOnlySoLong) {
-    server.route("POST", "act", StubReply::dropped());
-    server.route("GET", "truth", StubReply::json({{"success", true}, {"data", "not done"}}));
-    InFlight sending("doubt");
-    RoadCalls calls;
-    sendAct(sending, calls);
-    settle(InFlight::kConfirmAfter);
-    const std::size_t truths = requestsTo("GET", "truth");
-    for (double t = InFlight::kConfirmAfter; t < PendingRequests::kDoubtFor + PendingRequests::kLookEvery;
-         t += PendingRequests::kLookEvery)
-        settle(PendingRequests::kLookEvery);
-    const auto looks = requestsTo("GET", "truth") - truths;
-    EXPECT_GE(looks, 8u);
-    EXPECT_LE(looks, 10u);
-    EXPECT_TRUE(PendingRequests::shared().outstanding("doubt").empty());
-    settle(PendingRequests::kLookEvery * 2);
-    EXPECT_EQ(requestsTo("GET", "truth") - truths, looks);
-    EXPECT_TRUE(sending.mayStart());
+    for (const auto& [what, truth] :
+         {std::pair{"not there", StubReply::json({{"success", true}, {"data", "not done"}})},
+          std::pair{"no list answers", StubReply::dropped()}}) {
+        SCOPED_TRACE(what);
+        server.clearLog();
+        server.route("POST", "act", StubReply::dropped());
+        server.route("GET", "truth", truth);
+        InFlight sending("doubt");
+        RoadCalls calls;
+        sendAct(sending, calls);
+        settle(InFlight::kConfirmAfter);
+        const std::size_t truths = requestsTo("GET", "truth");
+        settle(PendingRequests::kDoubtFor - InFlight::kConfirmAfter - 1);
+        EXPECT_TRUE(notices().empty());
+        settle(1.5);
+        EXPECT_EQ(noticeText(), "上一笔操作始终未查到，请在记录中核对");
+        const auto looks = requestsTo("GET", "truth") - truths;
+        EXPECT_GE(looks, 8u);
+        EXPECT_LE(looks, 10u);
+        EXPECT_TRUE(PendingRequests::shared().outstanding("doubt").empty());
+        settle(PendingRequests::kLookEvery * 2);
+        EXPECT_EQ(requestsTo("GET", "truth") - truths, looks);
+        EXPECT_TRUE(sending.mayStart());
+    }
+}
+
+// A request still out is the account's from the moment it leaves: a press of
+// its kind from another screen that could be taken for it sends nothing and
+// says so, a press its road tells apart by the terms goes, and once it is
+// answered the same terms go again as before, unasked.
+TEST_F(InFlightTest, ARequestStillOutHoldsThePressesItCouldBeTakenFor) {
+    struct Case {
+        const char* what;
+        bool toldApartByTerms;
+        int otherSum;
+        bool otherGoes;
+    };
+    const Case cases[] = {
+        {"the same terms", true, 1, false},
+        {"other terms, told apart", true, 2, true},
+        {"other terms, a road that cannot tell them apart", false, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearLog();
+        std::function<bool(const kit::Json&, const kit::Json&)> bySum;
+        if (c.toldApartByTerms) bySum = [](const kit::Json& a, const kit::Json& b) { return a["sum"] == b["sum"]; };
+        apptest::addActRoad({}, [](const kit::Json&) { return std::string("操作"); }, bySum);
+        std::promise<void> answer;
+        server.route("POST", "act", StubReply::json(kOk).heldUntil(answer.get_future().share()));
+        auto first = std::make_unique<InFlight>(InFlight::ofItsOwn("act"));
+        RoadCalls calls;
+        sendAct(*first, calls, {{"sum", 1}});
+        ASSERT_TRUE(answerUntil([&] { return requestsTo("POST", "act") == 1; }));
+        first.reset();  // its screen closed
+
+        InFlight second = InFlight::ofItsOwn("act");
+        const kit::Json other = {{"sum", c.otherSum}};
+        EXPECT_EQ(second.mayStart({}, other), c.otherGoes);
+        if (!c.otherGoes) EXPECT_EQ(noticeText(), "上一笔操作正在处理，请稍候");
+        // Sent all the same, it does not leave.
+        sendAct(second, calls, other);
+        if (c.otherGoes) EXPECT_TRUE(answerUntil([&] { return requestsTo("POST", "act") == 2; }));
+        else EXPECT_EQ(requestsTo("POST", "act"), 1u);
+
+        answer.set_value();
+        settle(1);
+        EXPECT_EQ(calls.successes, c.otherGoes ? 2 : 1);
+        EXPECT_TRUE(second.mayStart({}, {{"sum", 1}}));
+        EXPECT_TRUE(questionText().empty());
+        settle(3);
+    }
 }
 
 // Guards of one subject share what is out, whichever screen sent it; the
@@ -455,9 +524,9 @@ TEST_F(InFlightTest, AVerdictIsHeardOnlyAsItsOwnRequest) {
     };
     const Case cases[] = {
         {"done, no screen of the request", "done", false, {}, 1, "上一笔操作已提交"},
-        {"not done, no screen of the request", "not done", false, {}, 1, "上一笔操作未成功，可以重新提交"},
+        {"not done, no screen of the request", "not done", false, {}, 1, "上一笔操作暂未查到，请稍后查看记录"},
         {"done, a new screen of the request", "done", true, {"figures"}, 1, "上一笔操作已提交"},
-        {"not done, a new screen of the request", "not done", true, {"figures"}, 1, "上一笔操作未成功，可以重新提交"},
+        {"not done, a new screen of the request", "not done", true, {"figures"}, 1, "上一笔操作暂未查到，请稍后查看记录"},
     };
     int loan = 7;
     for (const auto& c : cases) {
@@ -502,6 +571,7 @@ TEST_F(InFlightTest, AVerdictIsHeardOnlyAsItsOwnRequest) {
         EXPECT_FALSE(cancel.busy());
         settle(3);
         server.clearLog();
+        world->forgetUnsettled();
     }
 }
 

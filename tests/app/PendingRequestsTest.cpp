@@ -32,8 +32,33 @@ protected:
         RoadFixture::SetUp();
         world->signIn("token-1", kOwner);
         apptest::addActRoad({}, [](const kit::Json& terms) { return "转账" + terms.value("sum", std::string()) + "元"; });
+        apptest::addTallyRoad();
     }
     void truthSays(const char* data) { server.route("GET", "truth", StubReply::json({{"success", true}, {"data", data}})); }
+    // The service's records of tallies: one of `sum` for each n.
+    void recordsSay(const std::vector<int>& ns, const char* sum = "8") {
+        kit::Json data = kit::Json::array();
+        for (const int n : ns) data.push_back({{"sum", sum}, {"n", n}});
+        server.route("GET", "records", StubReply::json({{"success", true}, {"data", data}}));
+    }
+    void tally(InFlight& guard, RoadCalls& calls, const kit::Json& before) {
+        guard.send([&] { MVToolSupport::gated(M::POST, MVToolSupport::url("tally"), {}, calls.success(), calls.failure()); },
+                   {.road = "tally", .terms = {{"sum", "8"}}, .before = before});
+    }
+    // An entry as an earlier run wrote it, lost `lostAgo` seconds before now (negative: ahead of now).
+    static kit::Json written(const std::string& id, const char* state, double lostAgo) {
+        const long long now = kit::wallClockMillis();
+        const auto lost = now - static_cast<long long>(lostAgo * 1000);
+        return {{"id", id},         {"account", kOwner},   {"key", "transfers"},
+                {"road", "act"},     {"what", "转账8元"},    {"terms", {{"sum", "8"}}},
+                {"before", nullptr}, {"state", state},     {"sentAt", lost - 1'000},
+                {"lostAt", lost}};
+    }
+    static void writeFile(const kit::Json& entries, const kit::Json& setAside = nullptr) {
+        kit::Json f = {{"version", 1}, {"entries", entries}};
+        if (!setAside.is_null()) f["setAside"] = setAside;
+        std::ofstream(path()) << f.dump();
+    }
     void send(InFlight& guard, RoadCalls& calls, const char* sum = "8") {
         guard.send([&] { MVToolSupport::gated(M::POST, MVToolSupport::url("act"), {}, calls.success(), calls.failure()); },
                    {.road = "act", .terms = {{"sum", sum}}});
@@ -133,7 +158,7 @@ TEST_F(PendingRequestsTest, ARestartLooksForWhatTheLastRunLeftUnknown) {
             bool told = false;
             for (int second = 0; second < 30 && !told; ++second) {
                 settle(1);
-                told = noticeText() == "上一笔转账8元未成功，可以重新提交";
+                told = noticeText() == "上一笔转账8元暂未查到，请稍后查看记录";
             }
             EXPECT_TRUE(told);
             EXPECT_FALSE(again.busy());
@@ -175,7 +200,10 @@ TEST_F(PendingRequestsTest, AnotherAccountNeverSeesOrSettlesThem) {
     PendingRequests::shared().activate();
     settle(1);
     EXPECT_EQ(noticeText(), "上一笔转账8元已提交");
-    EXPECT_TRUE(PendingRequests::shared().outstanding("transfers").empty());
+    // Kept done a while, so that the same terms again are asked about.
+    const auto kept = PendingRequests::shared().outstanding("transfers");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].second, "done");
 }
 
 // What cannot be read is set aside in the file and never acted on; the
@@ -212,7 +240,8 @@ TEST_F(PendingRequestsTest, WhatCannotBeReadIsSetAsideNeverACrash) {
     // The good one is looked for and told; the one of an unknown kind is set aside when looked for.
     EXPECT_EQ(noticeText(), "上一笔转账8元已提交");
     const kit::Json f = file();
-    EXPECT_EQ(f["entries"].size(), 0u);
+    ASSERT_EQ(f["entries"].size(), 1u);
+    EXPECT_EQ(f["entries"][0]["state"], "done");
     EXPECT_EQ(f["setAside"].size(), 7u);
 
     {
@@ -247,6 +276,133 @@ TEST_F(PendingRequestsTest, ARequestThatCannotBeRememberedDoesNotLeave) {
     settle(0);
     EXPECT_EQ(requestsTo("POST", "act"), 1u);
     EXPECT_EQ(calls.successes, 1);
+}
+
+// The same terms again after a lost reply go only on the person's word, and
+// then both are kept: the records of those terms since the first left are
+// counted against them, oldest first, those of requests known done taken
+// out. The earlier one is never put out of mind by the new one.
+TEST_F(PendingRequestsTest, TheSameTermsAgainAreCountedAgainstTheirRecords) {
+    struct Case {
+        const char* what;
+        bool secondAnswered;  // the second's reply came (it was made), else it was lost too
+        std::vector<int> records;
+        std::vector<std::string> states;  // of the first and the second once those records are read
+        const char* told;
+    };
+    const Case cases[] = {
+        {"both lost, one record", false, {1}, {"done", "doubted"}, "上一笔记账8元已提交"},
+        {"both lost, two records", false, {1, 2}, {"done", "done"}, "上一笔记账8元已提交（另有1条请求的结果，请查看记录）"},
+        {"the second made, its record alone", true, {2}, {"doubted", "done"}, ""},
+        {"the second made, two records", true, {1, 2}, {"done"}, "上一笔记账8元已提交"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearLog();
+        recordsSay({7}, "9");  // another sum's, listed before
+        server.route("POST", "tally", StubReply::dropped());
+        InFlight guard("tallies");
+        RoadCalls calls;
+        tally(guard, calls, kit::Json::array({7}));
+        settle(InFlight::kConfirmAfter);
+        EXPECT_EQ(noticeText(), PendingRequests::kNotFoundNotice);
+        settle(3);
+
+        // Pressed again with the same sum: looked for, then asked.
+        bool pressed = false;
+        std::function<void()> press = [&] {
+            if (!guard.mayStart(press, {{"sum", "8"}})) return;
+            pressed = true;
+            tally(guard, calls, kit::Json::array({7}));
+        };
+        server.route("POST", "tally", c.secondAnswered ? StubReply::json(kOk) : StubReply::dropped());
+        press();
+        settle(1);
+        EXPECT_FALSE(pressed);
+        EXPECT_EQ(questionText(), "上一笔记账8元暂未查到，可能仍在处理，确定再记账8元？");
+        answerQuestion(true);
+        settle(1);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(requestsTo("POST", "tally"), 2u);
+        if (!c.secondAnswered) settle(InFlight::kConfirmAfter);
+        settle(3);
+
+        std::vector<int> shown = {7};
+        shown.insert(shown.end(), c.records.begin(), c.records.end());
+        kit::Json data = kit::Json::array();
+        for (const int n : shown) data.push_back({{"sum", n == 7 ? "9" : "8"}, {"n", n}});
+        server.route("GET", "records", StubReply::json({{"success", true}, {"data", data}}));
+        MVToolSupport::gated(M::GET, MVToolSupport::url("records"), {}, nullptr, nullptr, MVToolSupport::Indicator::Silent);
+        settle(1);
+        std::vector<std::string> states;
+        for (const auto& [id, state] : PendingRequests::shared().outstanding("tallies")) states.push_back(state);
+        EXPECT_EQ(states, c.states);
+        if (*c.told) EXPECT_EQ(noticeText(), c.told);
+        settle(3);
+        world->forgetUnsettled();
+    }
+}
+
+// An entry reached past its time (the program started again the next day,
+// or its looks ran out) is said never found, once, with where to look, and
+// forgotten; nothing of it is read after it is gone.
+TEST_F(PendingRequestsTest, AnEntryPastItsTimeIsToldNeverFound) {
+    struct Case {
+        const char* what;
+        StubReply truth;
+        double lostAgo;
+    };
+    const Case cases[] = {
+        {"a day old, not there", StubReply::json({{"success", true}, {"data", "not done"}}), 86'400},
+        {"a day old, no answer", StubReply::dropped(), 86'400},
+        {"an hour old, unread", StubReply::json({{"success", true}, {"data", "no list"}}), 3'600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.route("GET", "truth", c.truth);
+        writeFile(kit::Json::array({written("r1", "unknown", c.lostAgo)}));
+        restart();
+        settle(1);
+        EXPECT_EQ(noticeText(), "上一笔转账8元始终未查到，请在记录中核对");
+        EXPECT_TRUE(PendingRequests::shared().outstanding("transfers").empty());
+        InFlight guard("transfers");
+        EXPECT_TRUE(guard.mayStart());
+        settle(3);
+        world->forgetUnsettled();
+    }
+}
+
+// A loss stamped ahead of now (the clock put back between two runs, as a time
+// service does) counts from now: it is not held unknown for the hour.
+TEST_F(PendingRequestsTest, AStampAheadOfNowIsNow) {
+    truthSays("not done");
+    writeFile(kit::Json::array({written("r1", "unknown", -3'600)}));
+    restart();
+    settle(1);
+    InFlight guard("transfers");
+    EXPECT_TRUE(guard.busy());
+    settle(InFlight::kConfirmAfter);
+    EXPECT_FALSE(guard.busy());
+    EXPECT_EQ(noticeText(), "上一笔转账8元暂未查到，请稍后查看记录");
+}
+
+// A file of two thousand entries of the account and a huge entry set aside:
+// one read of the list looks for them all, what they turned out to be is one
+// notice, and what is set aside is kept within its bound.
+TEST_F(PendingRequestsTest, AFileOfManyEntriesCostsOneLook) {
+    kit::Json entries = kit::Json::array();
+    for (int i = 0; i < 2000; ++i) entries.push_back(written("r" + std::to_string(i), "unknown", 20));
+    writeFile(entries, kit::Json::array({std::string(2'000'000, 'x')}));
+    truthSays("done");
+    restart();
+    settle(1);
+    EXPECT_EQ(requestsTo("GET", "truth"), 1u);
+    EXPECT_EQ(noticeText(), "上一笔转账8元已提交（另有1999条请求的结果，请查看记录）");
+    settle(50);
+    EXPECT_EQ(requestsTo("GET", "truth"), 1u);
+    const kit::Json f = file();
+    EXPECT_LE(f["setAside"].dump().size(), PendingRequests::kSetAsideBytes);
+    EXPECT_LT(std::filesystem::file_size(path()), 1'000'000u);
 }
 
 }  // namespace

@@ -85,6 +85,32 @@ TEST_F(ServiceNoticeTest, ANewNoticeRemovesEveryOlderOne) {
     EXPECT_TRUE(notices().empty());
 }
 
+// What became of a request the person may not have watched stays its full
+// time whatever asks notices away (a screen that leaves, a new notice), and
+// the notices after it show beneath it meanwhile.
+TEST_F(ServiceNoticeTest, AHeldNoticeStaysItsTimeWhateverComesOverIt) {
+    Service::showHeldNotice("上一笔提现100.55元已提交", true);
+    loop.advance(Service::kSuccessNoticeDelay);
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices()[0]->style(), KDNoticeView::Style::Success);
+    // A screen leaving (its base hides the notices), the next screen's own notice.
+    Service::hideAlertView();
+    Service::showErrorWithMsg("加载失败");
+    ASSERT_EQ(notices().size(), 2u);
+    EXPECT_EQ(notices()[0]->content(), "上一笔提现100.55元已提交");
+    EXPECT_EQ(notices()[1]->content(), "加载失败");
+    EXPECT_EQ(notices()[1]->frame().minY(), notices()[0]->frame().maxY());
+    Service::showErrorWithMsg("网络异常");
+    ASSERT_EQ(notices().size(), 2u);
+    EXPECT_EQ(notices()[1]->content(), "网络异常");
+    loop.advance(2.6);
+    EXPECT_TRUE(notices().empty());
+    // Gone, the next notice takes its usual place.
+    Service::showErrorWithMsg("余额不足");
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices()[0]->frame().minY(), KDNoticeView::kTop);
+}
+
 TEST_F(ServiceNoticeTest, OtherViewsOnTheWindowStay) {
     auto other = std::make_shared<kit::View>(kit::Rect(0, 0, 10, 10));
     const std::size_t before = window->subviews().size();  // the screen's view

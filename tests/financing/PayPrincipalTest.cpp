@@ -270,7 +270,7 @@ TEST_F(PayPrincipalTest, RefusedRepliesOpenNothingAndTheScreenStaysUsable) {
          StubReply::json({{"success", false}, {"message", "配资参数不正确"}}), "配资参数不正确"},
         // The loan may have been made: my financing is read, and shows no new loan.
         {"loan lost", "POST", "loans/recharge_loan", StubReply::text("oops", "text/plain", 500),
-         InFlight::kNotDoneNotice},
+         InFlight::kNotFoundNotice},
     };
     open();
     for (const auto& c : cases) {
@@ -278,7 +278,7 @@ TEST_F(PayPrincipalTest, RefusedRepliesOpenNothingAndTheScreenStaysUsable) {
         world->server.route(c.method, c.path, c.reply);
         payNow();
         // Not found is no verdict while the service may still be at it.
-        if (c.notice == std::string(InFlight::kNotDoneNotice)) settle(InFlight::kConfirmAfter);
+        if (c.notice == std::string(InFlight::kNotFoundNotice)) settle(InFlight::kConfirmAfter);
         EXPECT_EQ(noticeText(), c.notice);
         EXPECT_EQ(world->driver().topViewController(), pay);
         EXPECT_FALSE(pay->loanResultModel());

@@ -566,10 +566,11 @@ TEST_F(SmartFeesTest, ARefusedOrFailedCreationLeavesTheScreen) {
         // Without a reply the loan may have been made: my financing is read,
         // and it shows no new loan, then or a little later.
         if (!f.refused) settle(InFlight::kConfirmAfter);
-        EXPECT_EQ(noticeText(), f.refused ? f.notice : InFlight::kNotDoneNotice);
+        EXPECT_EQ(noticeText(), f.refused ? f.notice : InFlight::kNotFoundNotice);
         EXPECT_TRUE(fees->nextBtn()->isEnabled());
         nav()->popViewControllerAnimated(false);
         settle(3);
+        world->forgetUnsettled();
     }
 }
 

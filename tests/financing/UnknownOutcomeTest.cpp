@@ -15,6 +15,7 @@
 #include "financing/MVCapitalDetailController.h"
 #include "financing/MVFundraisingController.h"
 #include "financing/MVInterestController.h"
+#include "financing/MVLoansTool.h"
 #include "financing/MVPayPrincipalController.h"
 #include "financing/MVRenewalEnsureController.h"
 #include "financing/MVRepaymentDetailController.h"
@@ -26,11 +27,13 @@ using fintest::loanRecord;
 using fintest::ok;
 using standin::StubReply;
 
-// A loan of my financing: `margin` put down for `borrowed`, in `status`.
-kit::Json listed(const char* id, const char* margin, const char* borrowed, const char* status) {
+// A loan of my financing: `margin` put down for `borrowed`, in `status`, of
+// its kind (1 on a deposit, 2 added financing).
+kit::Json listed(const char* id, const char* margin, const char* borrowed, const char* status, const char* type = "1") {
     kit::Json loan = loanRecord(status, "12", id);
     loan["margin"] = margin;
     loan["borrowMoney"] = borrowed;
+    loan["type"] = type;
     return loan;
 }
 
@@ -167,8 +170,8 @@ std::vector<Road> UnknownOutcomeTest::roads() {
         {"a smart add-financing loan", "POST", "loans/smart_loan", kMade, "nextBtn", nullptr,
          [](UnknownOutcomeTest& t) { t.push(smartFees()); },
          [](UnknownOutcomeTest& t, bool went) {
-             const kit::Json old = listed("K2", "0", "5000", "2");
-             t.serveLoans(kit::Json::array({old}), went ? kit::Json::array({old, listed("N2", "0", "5000", "1")})
+             const kit::Json old = listed("K2", "0", "5000", "2", "2");
+             t.serveLoans(kit::Json::array({old}), went ? kit::Json::array({old, listed("N2", "0", "5000", "1", "2")})
                                                      : kit::Json::array({old}));
          },
          [](UnknownOutcomeTest& t) {
@@ -256,10 +259,17 @@ TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHol
             auto control = world->driver().findId(road.control);
             ASSERT_TRUE(control);
             const kit::Point at = world->driver().centerOf(*control);
-            // A click where the button is, and on the alert it raises.
+            // A click where the button is, the question before the same terms
+            // again (answered 确定), and the alert the press raises.
+            std::string asked;
             auto press = [&] {
                 world->driver().tapAt(at);
                 settle();
+                if (!questionText().empty()) {
+                    asked = questionText();
+                    answerQuestion(true);
+                    settle();
+                }
                 if (road.confirm && world->driver().findId(road.confirm)) {
                     world->driver().tap(std::string("#") + road.confirm);
                     settle();
@@ -273,7 +283,7 @@ TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHol
                 // Not found is no verdict while the service may still be at it.
                 EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
                 settle(InFlight::kConfirmAfter);
-                EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+                EXPECT_EQ(noticeText(), InFlight::kNotFoundNotice);
                 if (road.expectNotDone) road.expectNotDone(*this);
             }
 
@@ -282,9 +292,13 @@ TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHol
             if (way == Went::AfterTheSecondLook) road.truth(*this, true);
             world->server.route(road.method, road.path, StubReply::json(road.success));
             settle(kNoticeGone);
+            asked.clear();
             press();
             settle();
             EXPECT_EQ(requestsTo(road.method, road.path), way == Went::Never ? 2u : 1u);
+            // Still not found, the same terms go again only on the person's word.
+            if (way == Went::Never)
+                EXPECT_NE(asked.find("暂未查到，可能仍在处理，确定再"), std::string::npos) << asked;
             // Said not done, then found by the press: told by name.
             if (way == Went::AfterTheSecondLook) {
                 EXPECT_NE(noticeText().find("已提交"), std::string::npos) << noticeText();
@@ -302,7 +316,7 @@ TEST_F(UnknownOutcomeTest, ALoanRequestWithoutAReplyIsSettledByWhatTheServiceHol
 // is a new loan.
 TEST_F(UnknownOutcomeTest, AddedFinancingLeftUnknownIsFoundByTheNextConfirmation) {
     dropArriving("POST", "loans/smart_loan");
-    const kit::Json old = listed("K2", "0", "5000", "2");
+    const kit::Json old = listed("K2", "0", "5000", "2", "2");
     serveLoans(kit::Json::array({old}), kit::Json::array({old}));
     push(smartFees());
     settle();
@@ -310,7 +324,7 @@ TEST_F(UnknownOutcomeTest, AddedFinancingLeftUnknownIsFoundByTheNextConfirmation
     ASSERT_EQ(requestsTo("POST", "loans/smart_loan"), 1u);
     EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
     // Lent after all; the person goes back and confirms on a new screen.
-    serveLoans(kit::Json::array({old}), kit::Json::array({old, listed("N2", "0", "5000", "1")}));
+    serveLoans(kit::Json::array({old}), kit::Json::array({old, listed("N2", "0", "5000", "1", "2")}));
     nav()->popToViewController(list, false);
     settle(1);
     push(smartFees());
@@ -324,6 +338,10 @@ TEST_F(UnknownOutcomeTest, AddedFinancingLeftUnknownIsFoundByTheNextConfirmation
     world->server.route("POST", "loans/smart_loan", StubReply::json(kMade));
     settle(kNoticeGone);
     tapId("nextBtn");
+    EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 1u);
+    EXPECT_EQ(questionText(), "上一笔增配5,000.00元已提交，确定再增配5,000.00元？");
+    answerQuestion(true);
+    settle(1);
     EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 2u);
     world->driver().expectScreen("MVFundraisingController");
 }
@@ -332,11 +350,43 @@ TEST_F(UnknownOutcomeTest, AddedFinancingLeftUnknownIsFoundByTheNextConfirmation
 TEST_F(UnknownOutcomeTest, MyFinancingWithoutItsListTellsNothing) {
     for (const kit::Json& reply : {kit::Json{{"success", true}}, ok({{"loans", nullptr}}), ok({{"loans", {{"id", "N9"}}}})}) {
         SCOPED_TRACE(reply.dump());
-        for (const char* road : {LoanTruth::kSmartLoanRoad, LoanTruth::kDepositLoanRoad, LoanTruth::kCancelRoad})
-            EXPECT_FALSE(PendingRequests::road(road)->judge({{"amount", "1000.00"}, {"margin", "1000.00"}, {"loanId", "N9"}},
-                                                           kit::Json::array(), "loans?status=0,1,3,5,6,7,8", nullptr,
-                                                           reply))
+        const kit::Json terms = {{"amount", "1000.00"}, {"margin", "1000.00"}, {"loanId", "N9"}};
+        for (const char* road : {LoanTruth::kSmartLoanRoad, LoanTruth::kDepositLoanRoad})
+            EXPECT_FALSE(PendingRequests::road(road)->find(terms, kit::Json::array(), MVLoansTool::kLoansPath, nullptr,
+                                                          reply))
                 << road;
+        EXPECT_FALSE(PendingRequests::road(LoanTruth::kCancelRoad)
+                         ->judge(terms, kit::Json::array(), MVLoansTool::kLoansPath, nullptr, reply));
+    }
+}
+
+// A new loan is known by its kind and state as well as its sum: added
+// financing lends at once, a loan on a deposit waits for its money, and one
+// is never taken for the other.
+TEST_F(UnknownOutcomeTest, ANewLoanIsNeverTakenForOneOfAnotherKind) {
+    struct Case {
+        const char* what;
+        const char* road;
+        kit::Json listedNow;
+        std::size_t found;
+    };
+    const Case cases[] = {
+        {"added financing, a loan on a deposit of the sum waiting", LoanTruth::kSmartLoanRoad,
+         listed("N1", "1250", "5000", "0", "1"), 0},
+        {"added financing, lent", LoanTruth::kSmartLoanRoad, listed("N2", "1250", "5000", "1", "2"), 1},
+        {"added financing, of its kind but waiting", LoanTruth::kSmartLoanRoad, listed("N3", "1250", "5000", "0", "2"),
+         0},
+        {"a loan on a deposit, waiting", LoanTruth::kDepositLoanRoad, listed("N4", "2000", "6000", "0", "1"), 1},
+        {"a loan on a deposit, added financing of the margin", LoanTruth::kDepositLoanRoad,
+         listed("N5", "2000", "8000", "1", "2"), 0},
+    };
+    const kit::Json terms = {{"amount", "5000.00"}, {"margin", "2000.00"}, {"lever", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto found = PendingRequests::road(c.road)->find(terms, kit::Json::array(), MVLoansTool::kLoansPath,
+                                                               nullptr, loansReply(kit::Json::array({c.listedNow})));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->size(), c.found);
     }
 }
 
@@ -395,10 +445,13 @@ TEST_F(UnknownOutcomeTest, ARenewalFollowsTheLoanNotTheScreen) {
     EXPECT_EQ(noticeText(), "上一笔续借（配资10,000.00元）已提交");
     EXPECT_EQ(world->top<MVRenewalEnsureController>(), again);
     EXPECT_GT(requestsTo("GET", "loans/L7/renew_loan"), terms);
-    // The next press is a new request.
+    // The next press is a new request, on the person's word.
     settle(kNoticeGone);
     world->server.route("POST", "loans/L7/renew_loan", StubReply::json(ok({{"tips", {"续借申请已提交"}}})));
     tapId("nextBtn");
+    EXPECT_EQ(questionText(), "上一笔续借（配资10,000.00元）已提交，确定再续借（配资10,000.00元）？");
+    answerQuestion(true);
+    settle(1);
     EXPECT_EQ(requestsTo("POST", "loans/L7/renew_loan"), 2u);
 }
 
@@ -455,7 +508,7 @@ TEST_F(UnknownOutcomeTest, TheDetailBeneathNeverTakesAnotherRequestsVerdictForIt
             if (!went) settle(InFlight::kConfirmAfter);
             // Its own screen gone, it is told by name.
             EXPECT_EQ(noticeText().rfind("上一笔", 0), 0u) << noticeText();
-            EXPECT_NE(noticeText().find(went ? "已提交" : "未成功，可以重新提交"), std::string::npos) << noticeText();
+            EXPECT_NE(noticeText().find(went ? "已提交" : "暂未查到，请稍后查看记录"), std::string::npos) << noticeText();
             if (went) world->driver().expect(c.shown);
             closeScreens();
             world->forgetUnsettled();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/MVInfoAlertView.h"
 #include "app/MVNoticeHost.h"
 #include "app/MVWaitingIndicator.h"
 #include "app/PendingRequests.h"
@@ -208,9 +209,28 @@ std::vector<std::shared_ptr<KDNoticeView>> AppWorld::notices() const {
 
 std::string AppWorld::noticeText() const {
     auto list = notices();
-    // A new notice takes the place of the ones before it.
-    EXPECT_LE(list.size(), 1u) << "more than one notice on the window";
+    // A new notice takes the place of the ones before it, but for those held,
+    // which stay their time above it.
+    const auto ordinary = std::count_if(list.begin(), list.end(), [](const auto& n) { return !n->isHeld(); });
+    EXPECT_LE(ordinary, 1) << "more than one notice on the window";
     return list.empty() ? std::string() : list.back()->content();
+}
+
+std::string AppWorld::questionText() const {
+    // An alert lies on its backdrop, on the window.
+    for (const auto& backdrop : window_->subviews())
+        for (const auto& v : backdrop->subviews()) {
+            const auto* alert = dynamic_cast<const MVInfoAlertView*>(v.get());
+            if (alert && alert->infoModel().titleText == PendingRequests::kAskTitle)
+                return alert->infoModel().ensureText;
+        }
+    return {};
+}
+
+void AppWorld::answerQuestion(bool goOn) {
+    EXPECT_FALSE(questionText().empty()) << "no question to answer";
+    driver_->tap(goOn ? "确定" : "取消");
+    settle(ModalPresenter::kFadeOutSeconds);
 }
 
 std::size_t AppWorld::requestsTo(const std::string& method, const std::string& path) const {

@@ -91,6 +91,10 @@ public:
     std::vector<std::shared_ptr<KDNoticeView>> notices() const;
     // The text of the one notice on the window, "" when none; fails on more than one.
     std::string noticeText() const;
+    // The question asked before the same terms go again ("上一笔…，确定再…？"), "" when none is up.
+    std::string questionText() const;
+    // Answers it: 确定 (`goOn`) or 取消, as a person clicks.
+    void answerQuestion(bool goOn);
     // How many requests the service received for that method and path.
     std::size_t requestsTo(const std::string& method, const std::string& path) const;
 
@@ -134,6 +138,8 @@ protected:
     void clickNow(kit::Point windowPoint) { world->clickNow(windowPoint); }
     std::vector<std::shared_ptr<KDNoticeView>> notices() const { return world->notices(); }
     std::string noticeText() const { return world->noticeText(); }
+    std::string questionText() const { return world->questionText(); }
+    void answerQuestion(bool goOn) { world->answerQuestion(goOn); }
     std::size_t requestsTo(const std::string& method, const std::string& path) const {
         return world->requestsTo(method, path);
     }

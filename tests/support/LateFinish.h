@@ -38,7 +38,7 @@ inline void playLateFinish(AppWorld& world, LateFinish when, const std::function
             break;
         case LateFinish::AfterTheSecondLook:
             world.settle(InFlight::kConfirmAfter);
-            EXPECT_EQ(world.noticeText(), InFlight::kNotDoneNotice);
+            EXPECT_EQ(world.noticeText(), InFlight::kNotFoundNotice);
             finish();
             world.settle(noticeGone);
             press();

@@ -145,9 +145,14 @@ TEST_F(OrderInFlightTest, AnOrderWithoutAReplyWaitsForTodaysOrders) {
     // Not listed is no verdict while the service may still be at it.
     EXPECT_EQ(orders(), 1u);
     settle(InFlight::kConfirmAfter);
-    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+    EXPECT_EQ(noticeText(), InFlight::kNotFoundNotice);
     world->server.route("POST", "entrust/createBuy", StubReply::json(kPlaced));
     press();
+    settle(1);
+    EXPECT_EQ(orders(), 1u);
+    // The same order again goes on the person's word.
+    answerQuestion(true);
+    world->loop.advance(MVBuyAndSellController::kPlaceDelay);
     settle(1);
     EXPECT_EQ(orders(), 2u);
 }

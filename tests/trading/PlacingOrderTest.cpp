@@ -277,7 +277,9 @@ TEST_F(PlacingOrderTest, APasswordIsNotKeptAfterALostRequest) {
     world->server.clearLog();
     defaults().set(MVBuyAndSellController::kNeedTradePwdKey, false);
     world->driver().tap("#nextBtn");
-    // The press looks for the lost order first, then places its own.
+    // The press looks for the lost order first, then asks before placing its own.
+    settle(0.5);
+    answerQuestion(true);
     settle(MVBuyAndSellController::kPlaceDelay + 0.5);
     ASSERT_GE(orders().size(), 1u);
     EXPECT_EQ(orders().back().param("tradePassword"), "");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -17,8 +18,11 @@
 #include "app/InFlight.h"
 #include "app/MVWaitingIndicator.h"
 #include "app/ModalPresenter.h"
+#include "app/PendingRequests.h"
+#include "app/Session.h"
 #include "app/ZTHTTPClient.h"
 #include "kit/foundation/Clock.h"
+#include "kit/foundation/Paths.h"
 #include "kit/ui/EscapeKey.h"
 #include "trading/MVWithdrawalsController.h"
 #include "trading/OrderTruth.h"
@@ -153,6 +157,14 @@ protected:
     std::size_t orders(bool buying) const {
         return world->server.requestsTo("POST", buying ? "entrust/createBuy" : "entrust/createSell").size();
     }
+    // The same order again, asked about first: the person's answer, and the
+    // half second before an order leaves.
+    void answerTheQuestion(bool goOn, const char* known) {
+        EXPECT_NE(questionText().find(known), std::string::npos) << questionText();
+        answerQuestion(goOn);
+        world->loop.advance(MVBuyAndSellController::kPlaceDelay);
+        settle(0);
+    }
 };
 
 // Against a service that pages today's orders, stamps them to the whole
@@ -179,19 +191,23 @@ TEST_F(UnknownOutcomeTest, AnOrderWithoutAReplyIsSettledByTodaysOrders) {
                 // Not listed is no verdict while the service may still be at it.
                 EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
                 settle(InFlight::kConfirmAfter);
-                EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+                EXPECT_EQ(noticeText(), InFlight::kNotFoundNotice);
                 world->driver().expectNot("委托挂单成功");
                 EXPECT_EQ(entry->priceField()->text(), "10.00");
             }
-            // The natural retry once the notice has gone (on the success's alert, when it went).
+            // The natural retry once the notice has gone (on the success's alert,
+            // when it went): the same order again goes only on the person's word.
             desk->set(&PagingDesk::losesReply, false);
             settle(kNoticeGone);
             press();
+            settle(1);
+            if (!placed) answerTheQuestion(true, "暂未查到，可能仍在处理，确定再委托");
             settle(1);
             EXPECT_EQ(orders(buying), before + (placed ? 1 : 2));
             closeAlerts();
             nav()->popToRootViewControllerAnimated(false);
             settle();
+            world->forgetUnsettled();
         }
     }
 }
@@ -226,6 +242,9 @@ TEST_F(UnknownOutcomeTest, AnOrderLeftUnknownIsFoundByTheNextOrderFromAnotherFor
         settle(kNoticeGone);
         press();
         settle(1);
+        EXPECT_EQ(orders(buying), before + 1);
+        answerTheQuestion(true, "已提交，确定再委托");
+        settle(1);
         EXPECT_EQ(orders(buying), before + 2);
         world->driver().expect("委托挂单成功");
         closeAlerts();
@@ -255,6 +274,7 @@ TEST_F(UnknownOutcomeTest, AnOrderIsFoundHoweverFarBehindTheServiceStampsIt) {
             closeAlerts();
             nav()->popToRootViewControllerAnimated(false);
             settle();
+            world->forgetUnsettled();
         }
     }
 }
@@ -336,13 +356,48 @@ TEST_F(UnknownOutcomeTest, AnOrderStaysUnknownUntilTodaysOrdersAnswer) {
     desk->set(&PagingDesk::listAnswers, true);
     desk->set(&PagingDesk::listGoesQuiet, false);
     press();
-    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+    EXPECT_EQ(noticeText(), InFlight::kNotFoundNotice);
     EXPECT_EQ(orders(true), 1u);
     desk->set(&PagingDesk::losesReply, false);
     settle(kNoticeGone);
     press();
+    answerTheQuestion(true, "暂未查到，可能仍在处理，确定再委托");
     settle(1);
     EXPECT_EQ(orders(true), 2u);
+}
+
+// An order a run of an earlier day left unknown: today's orders can never
+// show it, so they never say it was not placed. It is named as unknown, with
+// where to look, and forgotten; the same order today goes unasked.
+TEST_F(UnknownOutcomeTest, AnOrderOfAnEarlierDayIsNeverJudgedFromTodaysOrders) {
+    auto desk = openDesk(true);
+    const long long yesterday = kit::wallClockMillis() - 86'400'000;
+    OrderTruth::Order order;
+    order.stockCode = "600000";
+    order.stockName = "浦发银行";
+    order.price = kit::Decimal::parse("10.00");
+    order.shares = 100;
+    const auto request = OrderTruth::placing(order, kit::Json::array());
+    const kit::Json entry = {{"id", "r1"},        {"account", Session::currentAccount()},
+                             {"key", OrderTruth::kOrderRoad}, {"road", OrderTruth::kOrderRoad},
+                             {"what", "委托买入浦发银行100股"}, {"terms", request.terms},
+                             {"before", request.before}, {"state", "out"},
+                             {"sentAt", yesterday},     {"lostAt", 0}};
+    std::ofstream(kit::Paths::dataDir() + "/" + PendingRequests::kFileName)
+        << kit::Json{{"version", 1}, {"entries", kit::Json::array({entry})}}.dump();
+    PendingRequests::reset();
+    PendingRequests::shared().activate();
+    settle(1);
+    EXPECT_EQ(noticeText(), "上一笔委托买入浦发银行100股结果未知，请在历史委托、成交中查看");
+    EXPECT_TRUE(PendingRequests::shared().outstanding(OrderTruth::kOrderRoad).empty());
+
+    desk->set(&PagingDesk::losesReply, false);
+    settle(kNoticeGone);
+    openOrder(true);
+    press();
+    settle(1);
+    EXPECT_TRUE(questionText().empty());
+    EXPECT_EQ(orders(true), 1u);
 }
 
 // Today's orders that cannot be read before the press, or a reply without
@@ -453,18 +508,27 @@ TEST_F(CancelOutcomeTest, ACancelWithoutAReplyIsSettledByTheCancelList) {
         EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
         // Still offered is no verdict while the service may still be at it.
         if (!taken) settle(InFlight::kConfirmAfter);
-        EXPECT_EQ(noticeText(), taken ? InFlight::kUnknownNotice : InFlight::kNotDoneNotice);
+        EXPECT_EQ(noticeText(), taken ? InFlight::kUnknownNotice : InFlight::kNotFoundNotice);
         EXPECT_EQ(list->withdrawalsArray().size(), taken ? 1u : 2u);
         // Taken: the screen follows the cancel as after a reply.
         EXPECT_EQ(requestsTo("POST", "entrust/queryWithDrawStatus"), taken ? 1u : 0u);
         world->server.route("POST", kCancel, StubReply::json({{"success", true}, {"message", ""}}));
         settle(kNoticeGone);
-        if (!taken) cancel("E1");
-        else EXPECT_EQ(world->driver().findId("withdrawals_E1"), nullptr);
+        if (!taken) {
+            cancel("E1");
+            settle(1);
+            // The same cancel again, on the person's word.
+            EXPECT_EQ(questionText(), "上一笔撤单（浦发银行）暂未查到，可能仍在处理，确定再撤单（浦发银行）？");
+            answerQuestion(true);
+            world->loop.advance(MVWithdrawalsController::kCancelDelay);
+        } else {
+            EXPECT_EQ(world->driver().findId("withdrawals_E1"), nullptr);
+        }
         settle(1);
         EXPECT_EQ(cancels(), taken ? 1u : 2u);
         nav()->popToRootViewControllerAnimated(false);
         settle();
+        world->forgetUnsettled();
     }
 }
 

@@ -305,7 +305,7 @@ TEST_F(RechargeConfirmTest, AConfirmationWithoutAReplyFollowsTheOrdersStatus) {
     const Case cases[] = {
         {1, true, ""},   {2, true, ""},   {3, true, ""}, {4, true, ""},
         {5, true, ""},   {6, true, ""},   {"3", true, ""},
-        {0, false, InFlight::kNotDoneNotice}, {nullptr, false, InFlight::kUnknownNotice},
+        {0, false, InFlight::kNotFoundNotice}, {nullptr, false, InFlight::kUnknownNotice},
         {9, false, InFlight::kUnknownNotice},
     };
     for (const auto& c : cases) {
@@ -328,11 +328,17 @@ TEST_F(RechargeConfirmTest, AConfirmationWithoutAReplyFollowsTheOrdersStatus) {
             settle(InFlight::kConfirmAfter);
             EXPECT_EQ(noticeText(), c.notice);
             EXPECT_EQ(world->top<MVConformPaymentController>(), confirm);
-            // A second press: sent again only when the order still waits for its payment.
+            // A second press: sent again only when the order still waits for
+            // its payment, and then on the person's word.
             world->server.route("POST", "trade/verify_recharge", StubReply::json({{"success", true}}));
             settle(4);
             confirmNow();
-            const bool waiting = c.notice == std::string(InFlight::kNotDoneNotice);
+            const bool waiting = c.notice == std::string(InFlight::kNotFoundNotice);
+            if (waiting) {
+                EXPECT_EQ(questionText(), "上一笔充值200元暂未查到，可能仍在处理，确定再充值200元？");
+                answerQuestion(true);
+                settle(1);
+            }
             EXPECT_EQ(requestsTo("POST", "trade/verify_recharge"), waiting ? 2u : 1u);
         }
         root->dismissViewControllerAnimated(false);

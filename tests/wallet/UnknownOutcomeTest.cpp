@@ -122,6 +122,14 @@ protected:
         ASSERT_TRUE(kit::textinput::type(kTradePassword));
         settle(MVTradePwdAlertView::kHandOverDelay + 0.5);
     }
+    // The question before the same terms go again, answered; going on, what
+    // the press asks on the way.
+    void answerTheQuestion(bool goOn) {
+        ASSERT_FALSE(questionText().empty());
+        answerQuestion(goOn);
+        if (goOn) answerPromptIfShown();
+        settle();
+    }
     void closeScreens() {
         if (root->presentedViewController()) root->dismissViewControllerAnimated(false);
         settle(3);
@@ -231,14 +239,19 @@ TEST_F(UnknownOutcomeTest, AWalletRequestWithoutAReplyIsSettledByWhatTheServiceH
                 // Not found is no verdict while the service may still be at it.
                 EXPECT_EQ(noticeText(), InFlight::kUnknownNotice);
                 settle(InFlight::kConfirmAfter);
-                EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+                EXPECT_EQ(noticeText(), InFlight::kNotFoundNotice);
                 EXPECT_EQ(world->driver().topViewController(), opened);
             }
 
-            // The natural retry a second later.
+            // The natural retry a second later: the same terms again go only on
+            // the person's word, who is told what is known of the first.
             world->server.route(road.method, road.path, StubReply::json(road.success));
             settle(1);
             road.press(*this);
+            if (!went) {
+                EXPECT_NE(questionText().find("暂未查到，可能仍在处理，确定再"), std::string::npos) << questionText();
+                answerTheQuestion(true);
+            }
             EXPECT_EQ(requestsTo(road.method, road.path), went ? 1u : 2u);
             closeScreens();
         }
@@ -268,12 +281,16 @@ protected:
         press();
         return desk;
     }
-    // The service takes the next withdrawal and answers it: a press makes the second.
+    // The service takes the next withdrawal and answers it: a press of the
+    // same sum makes the second, once the person says so.
     void pressANewOne(WithdrawalDesk& desk) {
         desk.set(&WithdrawalDesk::takes, true);
         desk.set(&WithdrawalDesk::losesReply, false);
         settle(4);
         press();
+        EXPECT_EQ(withdrawals(), 1u);
+        EXPECT_NE(questionText().find("确定再提现100.55元？"), std::string::npos) << questionText();
+        answerTheQuestion(true);
         EXPECT_EQ(withdrawals(), 2u);
         world->driver().expectScreen("MVRechargeResultController");
     }
@@ -387,7 +404,7 @@ TEST_F(WithdrawalOutcomeTest, AnEarlierWithdrawalOfTheSameSumIsNeverTakenForThis
     press();
     settle(InFlight::kConfirmAfter);
     ASSERT_EQ(withdrawals(), 1u);
-    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+    EXPECT_EQ(noticeText(), InFlight::kNotFoundNotice);
     EXPECT_EQ(world->driver().topViewController(), form);
 
     pressANewOne(*desk);
@@ -425,6 +442,12 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalLeftUnknownIsFoundWhereverThePersonGoes
         press();
         settle(1);
         if (!c.relaunches) EXPECT_EQ(noticeText(), "上一笔提现100.55元已提交");
+        // Told at the start, the same sum again goes on the person's word.
+        if (c.relaunches) {
+            EXPECT_EQ(withdrawals(), 1u);
+            EXPECT_EQ(questionText(), "上一笔提现100.55元已提交，确定再提现100.55元？");
+            answerTheQuestion(true);
+        }
         EXPECT_EQ(withdrawals(), c.relaunches ? 2u : 1u);
         if (c.relaunches) {
             world->driver().expectScreen("MVRechargeResultController");
@@ -435,6 +458,50 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalLeftUnknownIsFoundWhereverThePersonGoes
         }
         closeScreens();
     }
+}
+
+// A withdrawal still out is the account's from the moment it leaves: its form
+// closed while the service is at it and opened again, the same withdrawal
+// pressed sends nothing and says so; once its reply has come, the next press
+// is a new withdrawal, unasked.
+TEST_F(WithdrawalOutcomeTest, AWithdrawalStillOutHoldsTheNextFormUntilItIsAnswered) {
+    auto desk = WithdrawalDesk::serve(world->server);
+    desk->set(&WithdrawalDesk::losesReply, false);
+    open();
+    std::promise<void> answer;
+    world->server.route("POST", "trade/withdraw",
+                        StubReply::json({{"success", true}}).heldUntil(answer.get_future().share()));
+    world->driver().tapId("amountField");
+    world->driver().type(WithdrawalDesk::kSum);
+    form->view()->endEditing(true);
+    world->loop.advance(1);
+    clickAt("nextBtn");
+    world->loop.advance(MVTradePwdAlertView::kShowSeconds);
+    ASSERT_TRUE(kit::textinput::type(kTradePassword));
+    world->loop.advance(MVTradePwdAlertView::kHandOverDelay + 0.5);
+    ASSERT_TRUE(answerUntil([&] { return withdrawals() == 1; }));
+
+    // ✕ while it is out, and 提现 again.
+    root->dismissViewControllerAnimated(false);
+    world->loop.advance(1);
+    form = std::make_shared<MVEnchashmentController>();
+    CompletionChain::presentInNewStack(*root, form);
+    ASSERT_TRUE(answerUntil([&] { return form->withdrawModel().has_value(); }));
+    world->loop.advance(1);
+    form->amountField()->setText(WithdrawalDesk::kSum);
+    form->nextBtnClick();
+    world->loop.runDue();
+    EXPECT_EQ(noticeText(), "上一笔提现100.55元正在处理，请稍候");
+    EXPECT_TRUE(world->driver().findClass("MVTradePwdAlertView").empty());
+    EXPECT_TRUE(questionText().empty());
+
+    answer.set_value();
+    settle(4);
+    remember("nextBtn");
+    press();
+    EXPECT_TRUE(questionText().empty());
+    EXPECT_EQ(withdrawals(), 2u);
+    world->driver().expectScreen("MVRechargeResultController");
 }
 
 // Started again before the service has carried it out: the launch does not
@@ -494,7 +561,7 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalFoundAfterItWasSaidNotDoneIsToldAndTake
         world->server.clearLog();
         auto desk = sendOneThatIsLost();
         settle(InFlight::kConfirmAfter);
-        ASSERT_EQ(noticeText(), InFlight::kNotDoneNotice);
+        ASSERT_EQ(noticeText(), InFlight::kNotFoundNotice);
         settle(1);
         finish(*desk);
         if (c.pressesAnotherSum) {

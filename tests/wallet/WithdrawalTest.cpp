@@ -554,7 +554,7 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     EXPECT_EQ(amount(), "100");
     settle(InFlight::kConfirmAfter);
     EXPECT_EQ(requestsTo("POST", "trade/withdraw"), 1u);
-    EXPECT_EQ(noticeText(), InFlight::kNotDoneNotice);
+    EXPECT_EQ(noticeText(), InFlight::kNotFoundNotice);
     EXPECT_EQ(screen->cell(0)->detailTextLabel()->text(), "7,900.00");
     EXPECT_EQ(amount(), "");
     // The preview follows the emptied field.
