@@ -11,6 +11,12 @@
 // removal, and a quit signal at any moment, the folder's making included,
 // leaves nothing behind.
 //
+// Nor does an end this process cannot see coming (SIGKILL): the walk takes a
+// quit signal when this process ends, and a sweeper, a small process the walk
+// starts before its program, removes the folder once both have ended. The walk
+// makes the folder itself, and starts the sweeper before it looks whether this
+// process is still there: the folder is never left without someone to remove it.
+//
 // `program` and `args` are the process's own (argv[0] and the rest). Returns
 // the child's status; a child ended by a signal ends this process by the same
 // signal, once the folder is gone.

@@ -493,6 +493,39 @@ void Driver::idle(double maxRealSeconds) {
         throw DriverError("idle: still busy after " + num(maxRealSeconds) + " s");
 }
 
+namespace {
+
+std::string restlessness(const ScrollView& sv) {
+    if (RefreshHeader::isRefreshingIn(sv)) return "refreshing";
+    if (RefreshFooter::isRefreshingIn(sv)) return "loading more";
+    if (sv.isDragging()) return "dragged";
+    if (sv.isDecelerating()) return "settling";
+    // A glide that stays inside (a ticker's) is its rest.
+    constexpr double kSlack = 0.5;
+    const Point o = sv.contentOffset(), lo = sv.minContentOffset(), hi = sv.maxContentOffset();
+    if (o.x < lo.x - kSlack || o.y < lo.y - kSlack || o.x > hi.x + kSlack || o.y > hi.y + kSlack)
+        return "past its edge";
+    return {};
+}
+
+}  // namespace
+
+std::string Driver::restlessList() const {
+    // The scroll views around what is seen: one its rows cover whole is in the picture all the same.
+    std::set<const View*> looked;
+    for (const auto& f : visibleViews())
+        for (const View* v = f.view.get(); v && looked.insert(v).second; v = v->superview().get()) {
+            const auto* sv = dynamic_cast<const ScrollView*>(v);
+            if (!sv) continue;
+            if (const std::string why = restlessness(*sv); !why.empty()) {
+                const Rect r = sv->convertRectTo(sv->bounds(), nullptr);
+                return sv->className() + " (" + num(r.x()) + "," + num(r.y()) + " " + num(r.width()) + "x" +
+                       num(r.height()) + ") " + why;
+            }
+        }
+    return {};
+}
+
 // --- the world outside -----------------------------------------------------------
 
 void Driver::setNetwork(bool on) {

@@ -123,6 +123,10 @@ public:
     void idle(double maxRealSeconds = 20);
     // Runs what is due now (and what that posts with no delay).
     void settle();
+    // A list in the picture that is not at rest, named with why ("TableView (0,64 375x603)
+    // past its edge"), or "" when every one rests: one refreshing or loading more, dragged,
+    // settling, or shown past its edge (a refresh header still open once its refresh ended).
+    std::string restlessList() const;
 
     // --- the world outside ------------------------------------------------------------------
     void setNetwork(bool on);

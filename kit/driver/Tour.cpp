@@ -10,6 +10,12 @@
 
 namespace kit {
 
+namespace {
+// How long a picture waits for its lists to rest, and in what steps of the clock.
+constexpr double kRestSeconds = 5;
+constexpr double kRestStep = 0.25;
+}  // namespace
+
 TourStep TourStep::script(std::string name, std::initializer_list<std::string_view> pieces) {
     std::string source;
     for (const auto piece : pieces) source.append(piece);
@@ -51,8 +57,20 @@ TourResult runTour(Driver& driver, const std::vector<TourStep>& steps, const std
         label += step.name;
         try {
             if (step.actions) step.actions(driver);
-            if (driver.loop().isManual()) driver.advance(1.0);
-            driver.idle();
+            if (driver.loop().isManual()) {
+                driver.advance(1.0);
+                driver.idle();
+                // A reply taken in while idling may set a list moving as time goes on (a refresh
+                // header closing once its refresh ended): the picture waits until it rests.
+                for (double waited = 0; waited < kRestSeconds && !driver.restlessList().empty(); waited += kRestStep) {
+                    driver.advance(kRestStep);
+                    driver.idle();
+                }
+                if (const std::string list = driver.restlessList(); !list.empty())
+                    throw DriverError("a list is not at rest: " + list);
+            } else {
+                driver.idle();
+            }
         } catch (const std::exception& e) {
             result.failures.push_back(label + ": " + e.what());
             log << label << ": " << e.what() << "\n";

@@ -28,8 +28,10 @@ struct TourResult {
 };
 
 // Runs the steps in order; after each, settles the clock (advance 1 s on a
-// manual clock, then idle) and writes DIR/NN-name.png (NN from 01). A step
-// that fails is reported and its picture still taken, so the tour shows where
+// manual clock, then idle, then on by quarters of a second, 5 s at most, until
+// every list in the picture rests: Driver::restlessList) and writes
+// DIR/NN-name.png (NN from 01). A step that fails, a list still moving
+// included, is reported and its picture still taken, so the tour shows where
 // it went wrong; the tour goes on. Writes a line per picture to `log`.
 TourResult runTour(Driver& driver, const std::vector<TourStep>& steps, const std::string& dir, std::ostream& log);
 

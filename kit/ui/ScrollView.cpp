@@ -26,7 +26,7 @@ public:
     void touchesBegan(const Touch& t) override {
         PanGestureRecognizer::touchesBegan(t);
         if (!owner_) return;
-        // A finger on a gliding view stops it where it is (and does nothing else).
+        // A finger on a gliding view stops it where it is (and does nothing else) until it lets go.
         owner_->touchStoppedScrolling_ = owner_->anim_.active;
         if (owner_->anim_.active) owner_->stopScrolling();
         owner_->tracking_ = true;
@@ -39,6 +39,7 @@ public:
                 if (!owner_->scrollEnabled_ || (horizontal ? !owner_->canScrollX() : !owner_->canScrollY())) {
                     GestureRecognizer::touchesMoved(t);
                     fail();
+                    owner_->letGo();
                     return;
                 }
             }
@@ -47,11 +48,11 @@ public:
     }
     void touchesEnded(const Touch& t) override {
         PanGestureRecognizer::touchesEnded(t);
-        if (owner_ && !owner_->dragging_) owner_->tracking_ = false;
+        if (owner_ && !owner_->dragging_) owner_->letGo();
     }
     void touchesCancelled(const Touch& t) override {
         PanGestureRecognizer::touchesCancelled(t);
-        if (owner_ && !owner_->dragging_) owner_->tracking_ = false;
+        if (owner_ && !owner_->dragging_) owner_->letGo();
     }
 };
 
@@ -337,6 +338,16 @@ void ScrollView::endWheel() {
     if (!wheeling_) return;
     wheeling_ = false;
     endDrag({});
+}
+
+void ScrollView::letGo() {
+    tracking_ = false;
+    // A glide stopped past an edge (a bounce, a refresh header closing) or between pages would stay there.
+    if (!touchStoppedScrolling_ || dragging_ || anim_.active) return;
+    const Point target = settleTarget({});
+    if (target == contentOffset()) return;
+    decelerating_ = true;
+    startAnim(AnimKind::Settle, target, kAnimationDuration);
 }
 
 void ScrollView::stopScrolling() {

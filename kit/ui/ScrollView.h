@@ -27,7 +27,8 @@ public:
 
 // The content offset is the bounds origin. A drag moves it with the finger;
 // on release it settles: onto a page when paging, back inside the content when
-// it was pulled past an edge, else it stays where the finger left it.
+// it was pulled past an edge, else it stays where the finger left it. A finger
+// that stops a glide holds the view there; it settles so once the finger lets go.
 // While the keyboard covers its lower part, the covered part counts as inset
 // (so everything can be scrolled above the keyboard) and a first responder
 // inside is scrolled into the space left; when the keyboard goes, so does the
@@ -162,6 +163,8 @@ private:
     void finishAnim(bool reached);
     void cancelTick();
     void endWheel();
+    // The finger is no longer on it, or no longer drags it.
+    void letGo();
     void keyboardWillChangeFrame(const Notification& note);
     // The part of `view` (a descendant) to show above the keyboard, in content coordinates.
     Rect revealRect(const View& view) const;

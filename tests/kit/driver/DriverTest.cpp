@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DriverFixture.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/HttpClient.h"
 #include "standin/StubServer.h"
+#include "kit/services/RefreshControl.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
@@ -263,6 +266,60 @@ TEST(DriverTable, CellTextTapsSelectRowsAndPullsGoPastTheEdges) {
     w.driver.pullUp();
     EXPECT_GT(watcher->endOffset, table->maxContentOffset().y + 60);
     EXPECT_EQ(watcher->ends, 3);
+}
+
+// What a picture waits for: every list in it at rest.
+TEST(DriverTable, RestlessListNamesAListThatIsNotAtRest) {
+    struct Case {
+        const char* name;
+        std::function<void(kit::TableView&)> make;
+        const char* why;  // "" at rest
+    };
+    const Case cases[] = {
+        {"scrolled inside", [](kit::TableView& t) { t.setContentOffset({0, 300}); }, ""},
+        {"gliding inside", [](kit::TableView& t) { t.setContentOffset({0, 300}, true); }, ""},
+        {"refreshing", [](kit::TableView& t) { kit::RefreshHeader::of(t)->beginRefreshing(); }, "refreshing"},
+        {"loading more",
+         [](kit::TableView& t) {
+             auto table = std::static_pointer_cast<kit::ScrollView>(t.shared_from_this());
+             kit::RefreshFooter::attach(table, [] {})->beginRefreshing();
+         },
+         "loading more"},
+        {"dragged",
+         [](kit::TableView& t) {
+             t.beginDrag();
+             t.dragBy({0, -20});
+         },
+         "dragged"},
+        {"released past its edge", [](kit::TableView& t) { t.scrollBy({0, -30}); }, "settling"},
+        {"refreshed, the header still open",
+         [](kit::TableView& t) {
+             auto header = kit::RefreshHeader::of(t);
+             header->beginRefreshing();
+             kit::RunLoop::main().advance(1);
+             header->endRefreshing();
+         },
+         "past its edge"},
+    };
+    for (const auto& c : cases) {
+        DriverWorld w;
+        auto rows = std::make_shared<Rows>();
+        auto table = std::make_shared<kit::TableView>(kit::Rect{0, 64, 375, 440});
+        table->setDataSource(rows);
+        w.screen->view()->addSubview(table);
+        table->reloadData();
+        kit::RefreshHeader::attach(table, [] {});
+        w.driver.settle();
+        EXPECT_EQ(w.driver.restlessList(), "") << c.name;
+        c.make(*table);
+        const std::string why = c.why;
+        EXPECT_EQ(w.driver.restlessList(), why.empty() ? why : "TableView (0,64 375x440) " + why) << c.name;
+        // Time brings each to rest, but the one held open by its refresh.
+        w.driver.advance(1);
+        if (table->isDragging()) table->endDrag();
+        w.driver.advance(1);
+        EXPECT_EQ(w.driver.restlessList().empty(), why != "refreshing" && why != "loading more") << c.name;
+    }
 }
 
 TEST(DriverReports, DumpListsTheVisibleTreeIndented) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,45 @@ TEST(ScrollViewTouches, DragStateIsVisibleToListenersWhileTheFingerMoves) {
     loop.advance(0.5);
     EXPECT_FALSE(watch->dragging.back());
     EXPECT_EQ(sv->contentOffset(), (Point{0, 0}));
+}
+
+// A tap on a view gliding back inside (a bounce, a refresh header closing) or onto a page holds it
+// while the finger is down; let go, it does not stay past its edge or between pages.
+TEST(ScrollViewTouches, AGlideStoppedByATapSettlesOnceTheFingerLetsGo) {
+    struct Case {
+        const char* name;
+        bool paging;
+        Point from, to;
+        std::optional<Point> settled;  // none: stays where it was stopped
+    };
+    const Case cases[] = {
+        {"back to the top", false, {0, -54}, {0, 0}, Point{0, 0}},
+        {"back to the end", false, {0, 2600}, {0, 2520}, Point{0, 2520}},
+        {"onto a page", true, {0, 0}, {320, 0}, Point{320, 0}},
+        {"inside, where it was stopped", false, {0, 0}, {0, 2000}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        kit::RunLoop loop(std::make_shared<kit::ManualClock>());
+        auto window = std::make_shared<kit::Window>(Rect(0, 0, 320, 480));
+        window->setHidden(false);
+        auto sv = std::make_shared<ScrollView>(Rect(0, 0, 320, 480));
+        sv->setPagingEnabled(c.paging);
+        sv->setContentSize(c.paging ? kit::Size{960, 480} : kit::Size{320, 3000});
+        window->addSubview(sv);
+        sv->setContentOffset(c.from);
+        sv->setContentOffset(c.to, true);
+        loop.advance(0.15);
+        const Point stopped = sv->contentOffset();
+        ASSERT_NE(stopped, c.to) << c.name;
+        kit::TouchDispatcher d(*window);
+        d.touchBegan({160, 240});
+        loop.advance(1);
+        EXPECT_EQ(sv->contentOffset(), stopped) << c.name << ": held while the finger is down";
+        d.touchEnded({160, 240});
+        loop.advance(1);
+        EXPECT_EQ(sv->contentOffset(), c.settled.value_or(stopped)) << c.name;
+        EXPECT_FALSE(sv->isDecelerating()) << c.name;
+    }
 }
 
 TEST(ScrollViewTouches, ScrollDisabledIgnoresDrags) {
