@@ -19,6 +19,7 @@
 #include "app/FieldPaste.h"
 #include "app/NumberField.h"
 #include "financing/MVSpeedCapitalController.h"
+#include "financing/MVSuperLeverController.h"
 #include "kit/foundation/Pasteboard.h"
 #include "kit/ui/TextField.h"
 #include "standin/DemoUsers.h"
@@ -370,6 +371,42 @@ TEST_F(FormFieldsTest, TheSameCauseSaysTheSameWordsHoweverTheEditCame) {
         enter(c.how, c.input);
         EXPECT_EQ(field(query)->text(), c.start);
         EXPECT_EQ(noticeText(), c.notice);
+        settle(3);
+    }
+}
+
+// A click on a form's ground, whose recogniser puts the keyboard and the
+// notices away (the keypad covers the form's button), that ends a word the
+// amount refuses does that alone: the refusal stays up to be read, and the
+// amount is still being edited as it was; the next click puts it all away.
+TEST_F(FormFieldsTest, ARefusalAtAClickOnTheGroundStaysToBeRead) {
+    struct Form {
+        const char* name;
+        std::function<std::shared_ptr<kit::ViewController>()> screen;
+        const char* ground;  // a row with no control
+    };
+    const std::vector<Form> forms = {
+        {"提现", [] { return std::make_shared<MVEnchashmentController>(); }, "绑定银行卡"},
+        {"随充随配", [] { return std::make_shared<MVSpeedCapitalController>(); }, "配资借款金额"},
+        {"智能增配", [] { return std::make_shared<MVSuperLeverController>(); }, "月利率"},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        open(f.screen());
+        start("#amountField", "20");
+        driver().compose("万");
+        driver().tap(f.ground);
+        auto amount = field("#amountField");
+        EXPECT_EQ(amount->text(), "20");
+        EXPECT_FALSE(amount->hasMarkedText());
+        EXPECT_TRUE(amount->isFirstResponder());
+        EXPECT_EQ(noticeText(), FieldPaste::kInputNotTakenNotice);
+        settle(0.5);
+        EXPECT_EQ(noticeText(), FieldPaste::kInputNotTakenNotice);
+        driver().tap(f.ground);
+        settle(0.5);
+        EXPECT_FALSE(amount->isFirstResponder());
+        EXPECT_TRUE(notices().empty());
         settle(3);
     }
 }
