@@ -197,7 +197,8 @@ void MVSpeedCapitalController::textFieldDidChange() {
 }
 
 void MVSpeedCapitalController::refilter() {
-    filterDataWithAmount(marginOf(amountField_->text()));
+    // What is still being composed is no margin yet.
+    filterDataWithAmount(marginOf(amountField_->committedText()));
     refreshViewData();
     setupRightViewWithNumber(kMultiples);
 }
