@@ -375,6 +375,53 @@ TEST_F(FormFieldsTest, TheSameCauseSaysTheSameWordsHoweverTheEditCame) {
     }
 }
 
+// A word still being composed is no number yet: what a form works out from
+// its field on a change (the withdrawal's preview, the margin's levers, the
+// loan lines, what may be bought) stays as the committed number has it.
+TEST_F(FormFieldsTest, AWordBeingComposedChangesNothingOnTheForm) {
+    // What a form works out from its number.
+    using Worked = std::function<std::string(kit::ViewController&)>;
+    struct Form {
+        const char* name;
+        std::function<std::shared_ptr<kit::ViewController>()> screen;
+        const char* field;
+        Worked worked;
+    };
+    const auto kinds = numberKinds();
+    const std::vector<Form> forms = {
+        {"提现", kind(kinds, "withdrawal").screen, "#amountField",
+         [](kit::ViewController& s) { return dynamic_cast<MVEnchashmentController&>(s).noteLabel()->text(); }},
+        {"随充随配", kind(kinds, "margin").screen, "#amountField",
+         [](kit::ViewController& s) {
+             auto& form = dynamic_cast<MVSpeedCapitalController&>(s);
+             return form.amountLabel()->text() + " " + form.warnLabel()->text() + " " + form.closeLabel()->text() +
+                    " " + std::to_string(form.leverButtons().size()) + " levers";
+         }},
+        {"智能增配", [] { return std::make_shared<MVSuperLeverController>(); }, "#amountField",
+         [](kit::ViewController& s) {
+             auto& form = dynamic_cast<MVSuperLeverController&>(s);
+             return form.warnLabel()->text() + " " + form.closeLabel()->text();
+         }},
+        {"买入", kind(kinds, "price").screen, "#priceField",
+         [](kit::ViewController& s) { return dynamic_cast<MVBuyAndSellController&>(s).countLabel()->text(); }},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        const auto screen = f.screen();
+        open(screen);
+        start(f.field, "3000");
+        settle();
+        const std::string worked = f.worked(*screen);
+        for (const char* word : {"万", "0000"}) {
+            driver().compose(word);
+            settle();
+            EXPECT_EQ(f.worked(*screen), worked) << word;
+            driver().compose("");
+        }
+        settle(3);
+    }
+}
+
 // A click on a form's ground, whose recogniser puts the keyboard and the
 // notices away (the keypad covers the form's button), that ends a word the
 // amount refuses does that alone: the refusal stays up to be read, and the
