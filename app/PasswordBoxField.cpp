@@ -40,24 +40,26 @@ void PasswordBoxField::setMarkedText(const std::string& text) {
     kit::TextField::setMarkedText(text);
 }
 
-void PasswordBoxField::unmarkText() {
-    if (!hasMarkedText()) return;
+bool PasswordBoxField::unmarkText() {
+    if (!hasMarkedText()) return true;
     committing_ = false;
     const std::string word = markedText();
     kit::TextField::setMarkedText({});
-    if (!sealed_) takeWord(word);
+    return sealed_ || takeWord(word);
 }
 
-void PasswordBoxField::takeWord(const std::string& word) {
-    if (word.empty()) return;
+bool PasswordBoxField::takeWord(const std::string& word) {
+    if (word.empty()) return true;
     // Full-width digits are the digits they stand for, as in every field of digits.
     const std::string digits = kit::asciiDigits(word);
     if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         // Through the field's length: seven digits are refused whole, and told.
+        const std::string before = text();
         kit::TextField::insertText(digits);
-        return;
+        return text() != before;
     }
     tellRefused(false, kit::EditRefusal::NotTaken);
+    return false;
 }
 
 bool PasswordBoxField::performEditCommand(kit::EditCommand command) {

@@ -28,7 +28,7 @@ public:
     void insertText(const std::string& text) override;
     void deleteBackward() override;
     void setMarkedText(const std::string& text) override;
-    void unmarkText() override;
+    bool unmarkText() override;
     bool performEditCommand(kit::EditCommand command) override;
     bool continueTracking(const kit::Touch& t) override;
     void endTracking(const kit::Touch& t) override;
@@ -38,8 +38,9 @@ public:
 private:
     // The caret after the last digit, whatever put it elsewhere.
     void caretToEnd();
-    // A word an input method commits: all digits, taken as typed; else refused and told.
-    void takeWord(const std::string& word);
+    // A word an input method commits: all digits, taken as typed; else refused
+    // and told. False when refused.
+    bool takeWord(const std::string& word);
 
     bool sealed_ = false;
     // A composition has just been taken away with nothing in its place: the

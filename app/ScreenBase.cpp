@@ -50,9 +50,10 @@ template <class Platform>
 void ScreenBase<Platform>::viewWillDisappear(bool animated) {
     Platform::viewWillDisappear(animated);
     if (options_.logsPage) kit::UsageStatistics::shared().endPage(kPageName);
-    if (options_.endsEditingOnLeave) this->view()->endEditing(true);
     if (options_.indicatorOnLeave == ScreenOptions::Indicator::HideOnWillDisappear) hidenWaitngView();
     Service::hideAlertView();
+    // After the notices go: a word the editing's end commits and the field refuses is told all the same.
+    if (options_.endsEditingOnLeave) this->view()->endEditing(true);
 }
 
 template <class Platform>

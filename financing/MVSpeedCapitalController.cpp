@@ -197,7 +197,7 @@ void MVSpeedCapitalController::textFieldDidChange() {
 }
 
 void MVSpeedCapitalController::refilter() {
-    filterDataWithAmount(marginOf(amountField_->text()));
+    filterDataWithAmount(marginOf(amountField_->committedText()));
     refreshViewData();
     setupRightViewWithNumber(kMultiples);
 }
@@ -247,7 +247,8 @@ void MVSpeedCapitalController::setupRightViewWithNumber(std::size_t number) {
 // --- the amounts ---------------------------------------------------------------------------------
 
 void MVSpeedCapitalController::refreshViewData() {
-    const Decimal margin = marginOf(amountField_->text());
+    // What is still being composed is no margin yet.
+    const Decimal margin = marginOf(amountField_->committedText());
     const int multiple = selectedLever_ + 1;
     const MVLoanLines lines =
         nnewRechargeLoanModel_.linesFor(marginOf(totalBorrowMoney_), margin, multiple);

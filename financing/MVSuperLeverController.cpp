@@ -159,8 +159,9 @@ void MVSuperLeverController::textFieldDidChange() {
 }
 
 void MVSuperLeverController::refreshViewData() {
-    const MVLoanLines lines =
-        nnewSmartLoanModel_.linesFor(Decimal::parse(totalBorrowMoney_), Decimal::parse(amountField_->text()));
+    // What is still being composed is no margin yet.
+    const Decimal margin = Decimal::parse(amountField_->committedText());
+    const MVLoanLines lines = nnewSmartLoanModel_.linesFor(Decimal::parse(totalBorrowMoney_), margin);
     setAmountWithYuan(*warnLabel_, lines.warnLine.toString(2));
     setAmountWithYuan(*closeLabel_, lines.closeLine.toString(2));
     // The rows size their labels to the new texts.

@@ -289,7 +289,7 @@ void MVBuyAndSellController::fieldDidChange(kit::TextField&) {
 
 void MVBuyAndSellController::updateBuyableCount() {
     if (!isBuyType_) return;
-    if (const auto shares = OrderForm::buyableShares(useableAmount_, priceField_->text())) {
+    if (const auto shares = OrderForm::buyableShares(useableAmount_, priceField_->committedText())) {
         totalCount_ = *shares;
         countLabel_->setText(kCountIndent + std::string("当前可买入") + std::to_string(*shares) + "股");
     } else {

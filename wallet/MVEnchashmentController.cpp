@@ -114,7 +114,8 @@ void MVEnchashmentController::viewDidLoad() {
     tableView()->addGestureRecognizer(std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer& tap) {
         if (tap.state() == kit::kGestureRecognized) hideKeyboard();
     }));
-    textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification, nullptr,
+    textChange_ = kit::Observation(this, kit::TextFieldTextDidChangeNotification,
+                                   static_cast<const kit::View*>(amountField_.get()),
                                    [this](const kit::Notification&) { textChange(); });
     // A withdrawal without a reply that the records show: the success it was;
     // one they do not show: the form starts afresh with what can be withdrawn now.
@@ -251,7 +252,7 @@ void MVEnchashmentController::showWithdrawInfo(bool keepAmount) {
     // The amount starts afresh with the information it is checked against (a
     // kept one while it is still within it: never another number), and the
     // preview follows it.
-    if (!keepAmount || info.cappedText(amountField_->text())) amountField_->setText("");
+    if (!keepAmount || info.cappedText(amountField_->committedText())) amountField_->setText("");
     preview_.cancel();
     textFieldDidChanged();
     tableView()->reloadData();
@@ -266,13 +267,19 @@ bool MVEnchashmentController::shouldChangeCharactersInRange(kit::TextField& fiel
 }
 
 void MVEnchashmentController::textChange() {
+    // A word still being composed is no amount yet: the cap waits for its commit.
+    if (amountField_->hasMarkedText()) return;
     const MVWithdrawModel info = withdrawModel_.value_or(MVWithdrawModel{});
-    if (auto capped = info.cappedText(amountField_->text())) amountField_->setText(*capped);
+    if (auto capped = info.cappedText(amountField_->text())) {
+        amountField_->setText(*capped);
+        // The person typed another amount than the one now shown.
+        Service::showErrorWithMsg(kOverLimitNotice);
+    }
 }
 
 void MVEnchashmentController::textFieldDidChanged() {
     const MVWithdrawModel info = withdrawModel_.value_or(MVWithdrawModel{});
-    noteLabel_->setAttributedText(previewText(info.previewFor(amountField_->text())));
+    noteLabel_->setAttributedText(previewText(info.previewFor(amountField_->committedText())));
     placeNoteLine();
 }
 
@@ -293,7 +300,7 @@ void MVEnchashmentController::nextBtnClick() {
     // What is sent is the amount checked here, in the form it is shown afterwards.
     switch (info.checkAmount(amount)) {
         case MVWithdrawModel::AmountCheck::Malformed: Service::showErrorWithMsg("请输入正确的提现金额"); return;
-        case MVWithdrawModel::AmountCheck::OverLimit: Service::showErrorWithMsg("提现金额超出可提现金额"); return;
+        case MVWithdrawModel::AmountCheck::OverLimit: Service::showErrorWithMsg(kOverLimitNotice); return;
         case MVWithdrawModel::AmountCheck::Ok: break;
     }
     // What became of earlier withdrawals comes first, and the same sum again

@@ -36,6 +36,8 @@ public:
     static constexpr long long kCodeWrongPassword = 12002;
     // The records read before a withdrawal leaves could not be read: it did not leave.
     static constexpr const char* kNotSentNotice = "提现未提交，请重试";
+    // An amount past what may be withdrawn: told as the cap takes an edit back, and at the press.
+    static constexpr const char* kOverLimitNotice = "提现金额超出可提现金额";
 
     MVEnchashmentController();
 
@@ -46,7 +48,8 @@ public:
     void getWithdrawInfoWithRequest();
     bool shouldChangeCharactersInRange(kit::TextField& field, kit::TextRange range,
                                        const std::string& replacement) override;
-    // Keeps the amount within what may be withdrawn.
+    // Keeps the amount within what may be withdrawn, once what is typed is
+    // committed, and says so when it takes an edit back.
     void textChange();
     // The preview line from the amount now typed.
     void textFieldDidChanged();

@@ -85,8 +85,9 @@ void MVRechargeController::viewWillAppear(bool animated) {
 
 void MVRechargeController::viewWillDisappear(bool animated) {
     ZTBaseController::viewWillDisappear(animated);
-    tableView_->endEditing(true);
     Service::hideAlertView();
+    // After the notices go: a word the editing's end commits and the field refuses is told all the same.
+    tableView_->endEditing(true);
 }
 
 // --- building -------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "kit/ui/Control.h"
 #include "kit/ui/KeyTargets.h"
+#include "kit/ui/TextInput.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
 
@@ -19,6 +20,7 @@ bool cancel(const keytargets::Target& t) {
     auto view = t.view.lock();
     std::function<void()> action = t.escape;  // it may replace its own registration
     if (!view || !action || !keytargets::reaches(*view)) return false;
+    if (textinput::endCompositionBefore(*view) == textinput::Composition::Refused) return true;
     action();
     return true;
 }
@@ -46,6 +48,9 @@ bool press() {
     if (auto fr = View::firstResponder()) {
         for (auto v = fr; v; v = v->superview())
             if (const keytargets::Target* t = keytargets::at(*v); t && cancellable(*t)) return cancel(*t);
+        // Ending the editing is its press: a word it commits that the field
+        // refuses leaves the field, and the keyboard, where they were.
+        if (textinput::endComposition() == textinput::Composition::Refused) return true;
         fr->resignFirstResponder();
         return true;
     }

@@ -35,7 +35,9 @@ void setAction(const std::shared_ptr<View>& view, std::function<void()> action);
 // keyboard falls; a field inside a cancellable view (a prompt's own field)
 // cancels that view instead. With nothing being edited it cancels the
 // front-most shown cancellable view on the key window, or presses the close
-// button of the screen in front. False when it did nothing.
+// button of the screen in front. Whatever it presses, it first ends the word
+// an input method is composing, and a word the field refuses is all it does
+// (textinput::endCompositionBefore). False when it did nothing.
 bool press();
 
 }  // namespace escape

@@ -73,8 +73,15 @@ bool click(Control& button) {
     if (!button.isEnabled() || !reaches(button)) return false;
     auto keep = button.shared_from_this();
     // As a click would, it ends a composition first: the button reads the
-    // field committed, and one the word leaves disabled presses nothing.
-    if (textinput::endCompositionBefore(button) && !button.isEnabled()) return false;
+    // field committed, and one the word leaves disabled presses nothing. A
+    // word refused is the key's whole answer.
+    switch (textinput::endCompositionBefore(button)) {
+        case textinput::Composition::Refused: return true;
+        case textinput::Composition::Taken:
+            if (!button.isEnabled()) return false;
+            break;
+        case textinput::Composition::None: break;
+    }
     button.sendActions(ControlEventTouchUpInside);
     return true;
 }

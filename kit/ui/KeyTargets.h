@@ -46,8 +46,9 @@ const Target* frontMost(const View& root);
 // the keys are typed on it.
 bool reaches(View& view);
 // A key's press of `button`: it acts when a click at it would, now, and the
-// first moment lets keys through (reaches, the button enabled). False when it
-// did not act.
+// first moment lets keys through (reaches, the button enabled). A word being
+// composed that it commits and the field refuses is all it does (true, the
+// button not pressed). False when it did not act.
 bool click(Control& button);
 
 }  // namespace keytargets

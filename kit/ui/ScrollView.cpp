@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/TextInput.h"
 #include "kit/ui/Window.h"
 
 namespace kit {
@@ -312,6 +313,9 @@ void ScrollView::wheelBy(Point d) {
     if (!scrollEnabled_) return;
     if (!wheeling_) {
         if (dragging_) return;  // a finger has it
+        // As a finger's touch would, the first notch ends the word being
+        // composed, and one the field refuses is all it does.
+        if (textinput::endCompositionBefore(*this) == textinput::Composition::Refused) return;
         beginDrag();
         if (!dragging_) return;
         wheeling_ = true;

@@ -114,7 +114,8 @@ public:
     // counts as a drag: the first notch begins one (will-begin-dragging), and
     // it ends once the wheel has rested kWheelRestSeconds. The offset stops at
     // the start; past the end a bouncing view goes on up to kWheelPastEnd, so
-    // a load-more footer is pulled as a finger pulls it, once per drag.
+    // a load-more footer is pulled as a finger pulls it, once per drag. Its
+    // first notch ends a composition as a touch does (a word refused: no drag).
     void wheelBy(Point offsetDelta);
     bool isWheeling() const { return wheeling_; }
     static constexpr double kWheelRestSeconds = 0.2;

@@ -66,6 +66,7 @@ TextField::~TextField() = default;
 // --- text ------------------------------------------------------------------------------
 
 void TextField::setText(std::string text) {
+    if (text != text_) ++textsSet_;
     text_ = std::move(text);
     length_ = textinput::length(text_);
     forgetLine();
@@ -549,8 +550,8 @@ void TextField::restoreUncomposed() {
     setNeedsDisplay();
 }
 
-void TextField::unmarkText() {
-    if (!markedLength_) return;
+bool TextField::unmarkText() {
+    if (!markedLength_) return true;
     // However the composition ends (the input method's commit, a click, the
     // field left), what is committed goes in over the selection it was
     // begun over, as a word committed at once does: through the keyboard
@@ -560,8 +561,13 @@ void TextField::unmarkText() {
     const std::string committed = markedText();
     restoreUncomposed();
     const std::string before = text_;
+    const std::size_t textsSet = textsSet_;
+    const bool taken = typeRun(committed, true);
     // Nothing went in: the composition shown is gone all the same.
-    if (!typeRun(committed, true) || text_ == before) sendChange();
+    if (!taken || text_ == before) sendChange();
+    // What answered the change put another text in its place (a cap): not
+    // the word as composed either.
+    return taken && textsSet_ == textsSet;
 }
 
 void TextField::clearByUser() {

@@ -227,8 +227,10 @@ public:
     // selection it was begun over, as a word committed at once, through the
     // same rules; refused, the field is as it was before the composition
     // began, text and selection, and the change notification says only that
-    // the composition is gone.
-    void unmarkText() override;
+    // the composition is gone. False when refused, or when what answered
+    // the change set another text (a screen's cap): either way the field
+    // holds what the person did not compose.
+    bool unmarkText() override;
     bool hasMarkedText() const override { return markedLength_ > 0; }
     // The clear button's action.
     void clearByUser();
@@ -336,6 +338,9 @@ private:
         std::size_t caret = 0;
     };
     Uncomposed uncomposed_;
+    // Texts set by code that changed the text: one set while a commit's
+    // change is answered takes the word's place.
+    std::size_t textsSet_ = 0;
     std::string placeholder_;
     std::optional<AttributedString> attributedPlaceholder_;
     Font font_ = Font::system(17);

@@ -112,14 +112,20 @@ bool commit() {
     return true;
 }
 
-bool endCompositionBefore(const View& pressed) {
+Composition endComposition() {
     KeyInput* in = current();
-    if (!in || !in->hasMarkedText()) return false;
-    if (pressed.isDescendantOf(View::firstResponder().get())) return false;
+    if (!in || !in->hasMarkedText()) return Composition::None;
+    return in->unmarkText() ? Composition::Taken : Composition::Refused;
+}
+
+Composition endCompositionBefore(const View& pressed) {
+    KeyInput* in = current();
+    if (!in || !in->hasMarkedText()) return Composition::None;
+    if (pressed.isDescendantOf(View::firstResponder().get())) return Composition::None;
     const Window* window = pressed.window();
-    if (window && window->keyboardView() && pressed.isDescendantOf(window->keyboardView().get())) return false;
-    in->unmarkText();
-    return true;
+    if (window && window->keyboardView() && pressed.isDescendantOf(window->keyboardView().get()))
+        return Composition::None;
+    return endComposition();
 }
 
 std::size_t length(std::string_view s) {

@@ -42,9 +42,10 @@ public:
     virtual void insertReturn() {}
     virtual bool hasText() const { return false; }
     // Input-method composition: the marked text replaces the previous one;
-    // unmarkText commits it.
+    // unmarkText commits it, false when the word did not go in as composed
+    // (refused, or put aside by what answered it).
     virtual void setMarkedText(const std::string& /*text*/) {}
-    virtual void unmarkText() {}
+    virtual bool unmarkText() { return true; }
     virtual bool hasMarkedText() const { return false; }
     virtual KeyboardType keyboardType() const { return KeyboardType::Default; }
     virtual std::shared_ptr<View> inputView() const { return nullptr; }
@@ -70,11 +71,22 @@ bool key(std::string_view name);
 bool edit(EditCommand command);
 bool compose(const std::string& text);
 bool commit();
+// What a press found of the word being composed in the field being edited.
+enum class Composition {
+    None,     // nothing being composed, or the press is the field's own
+    Taken,    // committed: the press goes on and reads the field with it
+    Refused,  // refused and told, or put aside (a cap): that is all the press does
+};
 // A press on `pressed` (a click, or a key pressing a control as a click
 // would) ends the composition of the field being edited, through the
 // field's own rules, before whatever it presses reads the field; a press in
-// that field or on the keyboard leaves it to them. True when one ended.
-bool endCompositionBefore(const View& pressed);
+// that field or on the keyboard leaves it to them. A word refused is
+// answered by its refusal alone: the press presses nothing, so nothing acts
+// on a field the person has not seen as it now stands, nor puts the
+// refusal's notice away in the same instant.
+Composition endCompositionBefore(const View& pressed);
+// The same for a press that stands for no view (Escape ending the editing).
+Composition endComposition();
 
 // --- UTF-8 by code points ----------------------------------------------------
 std::size_t length(std::string_view s);

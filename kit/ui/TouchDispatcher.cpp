@@ -169,8 +169,12 @@ void TouchDispatcher::dispatch(const Touch& touch) {
             view_ = hitAt(t.windowLocation);
             if (view_ && refusedOutright(*view_, View::Press::Click)) view_.reset();
             if (!view_) return;
-            // Before the button, the row or the recogniser reads the field being edited.
-            textinput::endCompositionBefore(*view_);
+            // Before the button, the row or the recogniser reads the field
+            // being edited; a word it refuses is all this click does.
+            if (textinput::endCompositionBefore(*view_) == textinput::Composition::Refused) {
+                view_.reset();
+                return;
+            }
             tracking_ = true;
             // A click on what has not rested goes nowhere; a finger that
             // moves on from it still drags what it lies in.

@@ -47,6 +47,9 @@ private:
 //   touches (View::refuseTouchesFor) or inside one, goes to nobody; one under
 //   way when a pause begins is cancelled at its next move or its end, so a
 //   button held while its screen starts to slide is not pressed;
+// - a touch that begins anywhere but the field being edited (or the keyboard)
+//   first ends its composition (textinput::endCompositionBefore); a word the
+//   field refuses ends the touch there, so nothing hears it;
 // - a touch that begins on a control that acts (View::clickActs) before it
 //   has rested where it is a double click's interval (View::isSettling, on
 //   it or what holds it) is no click: neither it nor a tap recogniser hears

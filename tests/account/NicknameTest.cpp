@@ -206,8 +206,9 @@ TEST_F(NicknameTest, ALineBreakPastedIsABlank) {
 // The press that saves a name reads it once the word still being composed
 // has ended through the field's rules, on both screens where a name is
 // given: a click ends it at once, Enter ends it and presses on the next.
-// A word that would pass ten characters is refused and told, so what is
-// sent is the name as it stood, never the eleven characters.
+// A word that would pass ten characters is refused and told, and that is
+// all the press does: nothing is sent until the next press, which sends the
+// name as it stood, never the eleven characters.
 TEST_F(NicknameTest, TheSaveReadsTheNameOnceItsWordHasEnded) {
     server->route("POST", "user/set_nick", StubReply::json({{"success", true}}));
     struct Screen {
@@ -245,15 +246,19 @@ TEST_F(NicknameTest, TheSaveReadsTheNameOnceItsWordHasEnded) {
                                                [&refusals](const kit::Notification& n) {
                                                    refusals.push_back(kit::textOfValue(kit::valueForKey(n.userInfo, "refusal")));
                                                });
-                if (enter) {
-                    driver->pressReturn();
-                    EXPECT_EQ(requestsTo("POST", "user/set_nick"), 0u);
-                    driver->pressReturn();
-                } else {
-                    driver->tap(s.button);
-                }
-                // Told as the field tells it (the notice itself may give way to the save's).
+                const auto press = [&] {
+                    if (enter) driver->pressReturn();
+                    else driver->tap(s.button);
+                };
+                press();
                 EXPECT_EQ(refusals, *w.refusal ? std::vector<std::string>{w.refusal} : std::vector<std::string>{});
+                if (enter || *w.refusal) {
+                    settle(0);
+                    EXPECT_EQ(requestsTo("POST", "user/set_nick"), 0u);
+                    // The refusal is seen, alone.
+                    if (*w.refusal) EXPECT_EQ(noticeText(), FieldPaste::kInputTooLongNotice);
+                    press();
+                }
                 settle();
                 ASSERT_EQ(requestsTo("POST", "user/set_nick"), 1u);
                 EXPECT_EQ(server->lastRequest()->formValue("nick"), w.sent);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/FieldPaste.h"
 #include "app/MVBaseTableViewController.h"
 #include "app/Service.h"
 #include "app/ZTBaseController.h"
@@ -12,6 +13,8 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/TextInput.h"
 #include "VocabFixture.h"
 
 namespace {
@@ -145,6 +148,24 @@ TEST_F(BaseScreens, LeavingTakesIndicatorAndNoticesAwayAndLogsThePage) {
     // Root and pushed screen each begin and end the one page name.
     EXPECT_EQ(pageEvents(kit::UsageStatistics::EventKind::PageBegin), 3u);
     EXPECT_EQ(pageEvents(kit::UsageStatistics::EventKind::PageEnd), 2u);
+}
+
+// A screen that ends the editing as it leaves does so once its notices are
+// gone: a word still being composed that the field refuses is told, and seen.
+TEST_F(BaseScreens, AWordRefusedAsAScreenLeavesIsStillTold) {
+    FieldPaste::tellRefusals();
+    auto next = std::make_shared<ZTBaseController>(ScreenOptions{.endsEditingOnLeave = true});
+    nav->pushViewController(next, false);
+    auto field = std::make_shared<kit::TextField>(kit::Rect(20, 100, 200, 40));
+    field->setMaxLength(2);
+    next->view()->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    Service::showErrorWithMsg("余额不足");
+    kit::textinput::compose("abc");
+    nav->popViewControllerAnimated(false);
+    EXPECT_FALSE(field->isFirstResponder());
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices()[0]->content(), FieldPaste::kInputTooLongNotice);
 }
 
 TEST_F(BaseScreens, PushedScreenKeepsTheIndicatorItShowsWhileAppearing) {

@@ -19,6 +19,7 @@
 #include "app/FieldPaste.h"
 #include "app/NumberField.h"
 #include "financing/MVSpeedCapitalController.h"
+#include "financing/MVSuperLeverController.h"
 #include "kit/foundation/Pasteboard.h"
 #include "kit/ui/TextField.h"
 #include "standin/DemoUsers.h"
@@ -370,6 +371,89 @@ TEST_F(FormFieldsTest, TheSameCauseSaysTheSameWordsHoweverTheEditCame) {
         enter(c.how, c.input);
         EXPECT_EQ(field(query)->text(), c.start);
         EXPECT_EQ(noticeText(), c.notice);
+        settle(3);
+    }
+}
+
+// A word still being composed is no number yet: what a form works out from
+// its field on a change (the withdrawal's preview, the margin's levers, the
+// loan lines, what may be bought) stays as the committed number has it.
+TEST_F(FormFieldsTest, AWordBeingComposedChangesNothingOnTheForm) {
+    // What a form works out from its number.
+    using Worked = std::function<std::string(kit::ViewController&)>;
+    struct Form {
+        const char* name;
+        std::function<std::shared_ptr<kit::ViewController>()> screen;
+        const char* field;
+        Worked worked;
+    };
+    const auto kinds = numberKinds();
+    const std::vector<Form> forms = {
+        {"提现", kind(kinds, "withdrawal").screen, "#amountField",
+         [](kit::ViewController& s) { return dynamic_cast<MVEnchashmentController&>(s).noteLabel()->text(); }},
+        {"随充随配", kind(kinds, "margin").screen, "#amountField",
+         [](kit::ViewController& s) {
+             auto& form = dynamic_cast<MVSpeedCapitalController&>(s);
+             return form.amountLabel()->text() + " " + form.warnLabel()->text() + " " + form.closeLabel()->text() +
+                    " " + std::to_string(form.leverButtons().size()) + " levers";
+         }},
+        {"智能增配", [] { return std::make_shared<MVSuperLeverController>(); }, "#amountField",
+         [](kit::ViewController& s) {
+             auto& form = dynamic_cast<MVSuperLeverController&>(s);
+             return form.warnLabel()->text() + " " + form.closeLabel()->text();
+         }},
+        {"买入", kind(kinds, "price").screen, "#priceField",
+         [](kit::ViewController& s) { return dynamic_cast<MVBuyAndSellController&>(s).countLabel()->text(); }},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        const auto screen = f.screen();
+        open(screen);
+        start(f.field, "3000");
+        settle();
+        const std::string worked = f.worked(*screen);
+        for (const char* word : {"万", "0000"}) {
+            driver().compose(word);
+            settle();
+            EXPECT_EQ(f.worked(*screen), worked) << word;
+            driver().compose("");
+        }
+        settle(3);
+    }
+}
+
+// A click on a form's ground, whose recogniser puts the keyboard and the
+// notices away (the keypad covers the form's button), that ends a word the
+// amount refuses does that alone: the refusal stays up to be read, and the
+// amount is still being edited as it was; the next click puts it all away.
+TEST_F(FormFieldsTest, ARefusalAtAClickOnTheGroundStaysToBeRead) {
+    struct Form {
+        const char* name;
+        std::function<std::shared_ptr<kit::ViewController>()> screen;
+        const char* ground;  // a row with no control
+    };
+    const std::vector<Form> forms = {
+        {"提现", [] { return std::make_shared<MVEnchashmentController>(); }, "绑定银行卡"},
+        {"随充随配", [] { return std::make_shared<MVSpeedCapitalController>(); }, "配资借款金额"},
+        {"智能增配", [] { return std::make_shared<MVSuperLeverController>(); }, "月利率"},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        open(f.screen());
+        start("#amountField", "20");
+        driver().compose("万");
+        driver().tap(f.ground);
+        auto amount = field("#amountField");
+        EXPECT_EQ(amount->text(), "20");
+        EXPECT_FALSE(amount->hasMarkedText());
+        EXPECT_TRUE(amount->isFirstResponder());
+        EXPECT_EQ(noticeText(), FieldPaste::kInputNotTakenNotice);
+        settle(0.5);
+        EXPECT_EQ(noticeText(), FieldPaste::kInputNotTakenNotice);
+        driver().tap(f.ground);
+        settle(0.5);
+        EXPECT_FALSE(amount->isFirstResponder());
+        EXPECT_TRUE(notices().empty());
         settle(3);
     }
 }

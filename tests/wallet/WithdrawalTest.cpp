@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <string>
@@ -174,27 +175,123 @@ TEST_F(WithdrawalTest, ThePreviewFollowsHalfASecondAfterTheLastKeystrokeWithItsF
 }
 
 // Past what may be withdrawn, the amount becomes that limit with two
-// decimals: a digit that takes it past is capped, never refused for the
-// limit's own length (1000 -> 10000 under 2,500.50 is 2500.50).
+// decimals, and says so: a digit that takes it past is capped, never refused
+// for the limit's own length (1000 -> 10000 under 2,500.50 is 2500.50).
 TEST_F(WithdrawalTest, TheAmountIsCappedAtWhatMayBeWithdrawn) {
+    constexpr const char* capped = MVEnchashmentController::kOverLimitNotice;
+    constexpr const char* tooLong = FieldPaste::kInputTooLongNotice;
     struct Case {
         const char* canWithdraw;  // nullptr: the information has not come
         const char* typed;
         const char* shown;
+        const char* notice;  // the last one told; "" for none
     };
     const Case cases[] = {
-        {"2345.6", "3000", "2345.60"},     {"2345.6", "2345.6", "2345.6"}, {"2345.6", "2345.61", "2345.60"},
-        {"2345.6", "999", "999"},          {"0", "1", "0.00"},             {nullptr, "5", "0.00"},
-        {"100", "100.00", "100.00"},       {"8000", "1.234", "1.23"},      // a third decimal is no key
-        {"2345.6", "23456", "2345.60"},    {"2500.50", "10000", "2500.50"}, {"9", "10", "9.00"},
-        {"2500.50", "99999999999999", "2500.50"},
+        {"2345.6", "3000", "2345.60", capped},
+        {"2345.6", "2345.6", "2345.6", ""},
+        {"2345.6", "2345.61", "2345.60", capped},
+        {"2345.6", "999", "999", ""},
+        {"0", "1", "0.00", capped},
+        {nullptr, "5", "0.00", capped},
+        {"100", "100.00", "100.00", ""},
+        {"8000", "1.234", "1.23", tooLong},  // a third decimal
+        {"2345.6", "23456", "2345.60", capped},
+        {"2500.50", "10000", "2500.50", capped},
+        {"9", "10", "9.00", capped},
+        // Capped at the fourth 9; the next is a third decimal.
+        {"2500.50", "99999999999999", "2500.50", tooLong},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.canWithdraw ? c.canWithdraw : "none") + " " + c.typed);
         if (c.canWithdraw) openWith(info("5000", c.canWithdraw, "0", "0.003"));
         else openWith({{"success", false}, {"message", "系统繁忙"}});
+        settle(4);
         typeAmount(c.typed);
         EXPECT_EQ(amount(), c.shown);
+        EXPECT_EQ(notices().empty() ? "" : noticeText(), c.notice);
+        settle(4);
+    }
+}
+
+// A word still being composed is no amount: six digits past the cap change
+// nothing (neither the amount nor the preview) until they are committed,
+// when the cap takes them back and says so; taken back, they leave the
+// amount as it was.
+TEST_F(WithdrawalTest, TheCapWaitsForTheWordBeingComposed) {
+    struct Case {
+        const char* ending;
+        const char* shown;
+        const char* notice;  // "" for none
+    };
+    const Case cases[] = {
+        {"commit", "2345.60", MVEnchashmentController::kOverLimitNotice},
+        {"take back", "100", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        openWith(info("5000", "2345.6", "0", "0.003"));
+        typeAmount("100");
+        settle(MVEnchashmentController::kPreviewDelay);
+        const std::string previewOf100 = preview();
+        driver().compose("100000");
+        settle(MVEnchashmentController::kPreviewDelay);
+        EXPECT_EQ(amount(), "100100000");
+        EXPECT_EQ(screen->amountField()->markedText(), "100000");
+        EXPECT_EQ(preview(), previewOf100);
+        EXPECT_TRUE(notices().empty());
+        if (std::string(c.ending) == "commit") driver().commit();
+        else driver().compose("");
+        EXPECT_EQ(amount(), c.shown);
+        EXPECT_FALSE(screen->amountField()->hasMarkedText());
+        EXPECT_EQ(notices().empty() ? "" : noticeText(), c.notice);
+        settle(4);
+    }
+}
+
+// A click on 立即提现 that ends a word the amount does not take as composed
+// (refused, or taken back by the cap) does that alone: the amount is as the
+// person now sees it, the notice says why, no prompt covers it, and the next
+// press asks for the password for that amount. A word taken goes on at once.
+TEST_F(WithdrawalTest, AWordNotTakenAsComposedIsAllThePressDoes) {
+    struct Case {
+        const char* typed;
+        const char* composed;
+        const char* shown;
+        const char* notice;  // "" for a word taken: the prompt at once
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"20", "万", "20", FieldPaste::kInputNotTakenNotice, "20.00"},
+        {"100", "000000", "2345.60", MVEnchashmentController::kOverLimitNotice, "2345.60"},
+        {"20", "０", "200", "", "200.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " then " + c.composed);
+        world->server.clearLog();
+        openWith(info("8000", "2345.6", "0", "0.003"));
+        typeAmount(c.typed);
+        settle(kit::Keyboard::kAnimationDuration);
+        driver().compose(c.composed);
+        // The keypad covers most of 立即提现: the click lands on what it leaves.
+        const kit::Rect button = screen->nextBtn()->convertRectTo(screen->nextBtn()->bounds(), nullptr);
+        const kit::Point uncovered{button.midX(),
+                                   (button.minY() + std::min(button.maxY(), kit::Keyboard::shared().frame().minY())) / 2};
+        driver().tapAt(uncovered);
+        settle(0.5);
+        EXPECT_EQ(amount(), c.shown);
+        EXPECT_FALSE(screen->amountField()->hasMarkedText());
+        if (*c.notice) {
+            EXPECT_FALSE(prompt());
+            EXPECT_EQ(noticeText(), c.notice);
+            EXPECT_TRUE(screen->amountField()->isFirstResponder());
+            driver().tapAt(uncovered);
+            settle(0.5);
+        }
+        ASSERT_TRUE(prompt());
+        driver().type(kTradePassword);
+        expectOneWithdrawalWith(kTradePassword);
+        EXPECT_EQ(world->server.requestsTo("POST", "trade/withdraw")[0].param("amount"), c.sent);
+        settle(4);
     }
 }
 
@@ -206,15 +303,15 @@ TEST_F(WithdrawalTest, APasteIsReadAsOneNumberThenCapped) {
     struct Case {
         std::string pasted;
         const char* shown;
-        const char* notice;  // a refusal: the field as it was
+        const char* notice;  // a refusal (the field as it was) or the cap
     };
     const Case cases[] = {
         {lines, "", NumberField::kNoNumberNotice},
         {"1,000.50", "1000.50", nullptr},
-        {"3,000元", "2345.60", nullptr},
+        {"3,000元", "2345.60", MVEnchashmentController::kOverLimitNotice},
         {"12,345.678", "", FieldPaste::kInputTooLongNotice},  // a third decimal, as typed
         {"-100", "", NumberField::kNoNumberNotice},
-        {"100000", "2345.60", nullptr},
+        {"100000", "2345.60", MVEnchashmentController::kOverLimitNotice},
         {"5万", "", NumberField::kRefusedNumberNotice},
         {"1.2k", "", NumberField::kRefusedNumberNotice},
     };

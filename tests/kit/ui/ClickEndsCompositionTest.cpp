@@ -1,8 +1,9 @@
 // A click anywhere but the field being edited ends its composition through
 // the field's own rules before whatever the click presses reads the field:
-// a button, a table row, a tap recogniser, a bar button, and a button the
-// keys press as a click would. A word the field refuses is told and dropped,
-// so what the press reads is the field as it was.
+// a button, a table row, a tap recogniser, a bar button, a button the keys
+// press as a click would, Escape ending the editing and the wheel's drag. A
+// word the field refuses is told and dropped, and that is all the press
+// does: the field stays as it was, and the next press acts.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,9 +11,11 @@
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/EscapeKey.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/NavigationBar.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/ReturnKey.h"
 #include "kit/ui/StaticTable.h"
 #include "kit/ui/TextField.h"
@@ -55,6 +58,8 @@ protected:
         barButton->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { read("bar button"); });
         screen->navigationItem()->setRightBarButtonItem(kit::BarButtonItem::withCustomView(barButton));
         screen->navigationItem()->setLeftBarButtonItem(kit::BarButtonItem::withTitle("关闭", [this] { read("bar title"); }));
+        field->addAction(kit::ControlEventEditingDidEnd, [this](kit::Control&) { read("editing ended"); });
+        table->addScrollObserver(dragged);
         window->layoutIfNeeded();
     }
     void TearDown() override {
@@ -62,6 +67,13 @@ protected:
         kit::Keyboard::shared().reset();
         ControllerTest::TearDown();
     }
+
+    // The table's drags, as a screen that ends editing on one hears them.
+    struct DragReader : kit::ScrollViewDelegate {
+        explicit DragReader(ClickEndsCompositionTest& test) : test(test) {}
+        void scrollViewWillBeginDragging(kit::ScrollView&) override { test.read("wheel"); }
+        ClickEndsCompositionTest& test;
+    };
 
     // What a press read of the field: its text, and whether a word was still being composed.
     void read(const std::string& what) {
@@ -84,34 +96,70 @@ protected:
     std::shared_ptr<kit::Button> button;
     std::shared_ptr<kit::TableView> table;
     std::shared_ptr<kit::StaticTable> rows;
+    std::shared_ptr<DragReader> dragged = std::make_shared<DragReader>(*this);
     std::vector<std::string> reads;
 };
 
-TEST_F(ClickEndsCompositionTest, WhatAClickPressesReadsTheWordCommittedOrRefused) {
-    struct Case {
-        const char* word;
-        const char* read;
-        int told;
+TEST_F(ClickEndsCompositionTest, APressActsOnAWordTakenAndNotOnOneRefused) {
+    // An alert over the field, whose confirming button Enter presses as a click would.
+    auto alert = std::make_shared<kit::View>(window->bounds());
+    auto confirm = std::make_shared<kit::Button>(Rect(20, 400, 200, 40));
+    confirm->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { read("alert"); });
+    alert->addSubview(confirm);
+    kit::returnkey::setDefaultButton(alert, confirm);
+
+    struct Press {
+        std::string name;
+        std::string reader;  // what reads the field when the press acts
+        std::function<void()> press;
+        std::function<void()> before = [] {};
+        std::function<void()> after = [] {};
     };
-    const std::vector<Case> words = {
-        {"张三", "abcdefgh张三", 0},
-        // Eleven characters: refused whole and told, the field as it was.
-        {"张三丰", "abcdefgh", 1},
+    const auto click = [this](const std::string& target) { return [this, target] { window->tapAt(at(target)); }; };
+    const std::vector<Press> presses = {
+        {"a button", "button", click("button")},
+        {"a recogniser", "recogniser", click("recogniser")},
+        {"a row", "row", click("row")},
+        {"a bar button", "bar button", click("bar button")},
+        {"a bar title", "bar title", click("bar title")},
+        {"Enter on an alert's button", "alert", [] { kit::returnkey::press(); },
+         [this, &alert] { window->addSubview(alert); }, [&alert] { alert->removeFromSuperview(); }},
+        // The field stands in a view Escape cancels with that button, as a prompt's field does.
+        {"Escape on the cancelling button", "button", [] { kit::escape::press(); },
+         [this] { kit::escape::setCancelButton(screen->view(), button); },
+         [this] { kit::escape::setCancelButton(screen->view(), nullptr); }},
+        {"Escape ending the editing", "editing ended", [] { kit::escape::press(); }},
+        {"the wheel", "wheel", [this] { table->wheelBy({0, 10}); },
+         [] {}, [this] { loop.advance(kit::ScrollView::kWheelRestSeconds); }},
     };
-    for (const std::string target : {"button", "recogniser", "row", "bar button", "bar title"}) {
-        for (const auto& w : words) {
-            SCOPED_TRACE(target + " after " + w.word);
+    for (const auto& p : presses) {
+        for (const bool refused : {false, true}) {
+            SCOPED_TRACE(p.name + (refused ? " after a word refused" : " after a word taken"));
             field->setText("abcdefgh");
             ASSERT_TRUE(field->becomeFirstResponder());
-            kit::textinput::compose(w.word);
+            p.before();
+            // Eleven characters are past the field's ten.
+            kit::textinput::compose(refused ? "张三丰" : "张三");
             int told = 0;
-            const kit::Observation refused(this, kit::TextFieldEditRefusedNotification, field.get(),
-                                           [&told](const kit::Notification&) { ++told; });
+            const kit::Observation refusals(this, kit::TextFieldEditRefusedNotification, field.get(),
+                                            [&told](const kit::Notification&) { ++told; });
             reads.clear();
-            window->tapAt(at(target));
-            EXPECT_EQ(reads, std::vector<std::string>{target + ": " + w.read});
-            EXPECT_EQ(field->text(), w.read);
-            EXPECT_EQ(told, w.told);
+            p.press();
+            if (!refused) {
+                EXPECT_EQ(reads, std::vector<std::string>{p.reader + ": abcdefgh张三"});
+                EXPECT_EQ(told, 0);
+            } else {
+                // Told, and nothing else: the field as it was, still being edited.
+                EXPECT_EQ(reads, std::vector<std::string>{});
+                EXPECT_EQ(told, 1);
+                EXPECT_EQ(field->text(), "abcdefgh");
+                EXPECT_FALSE(field->hasMarkedText());
+                EXPECT_TRUE(field->isFirstResponder());
+                // The next press acts, on what the person has seen.
+                p.press();
+                EXPECT_EQ(reads, std::vector<std::string>{p.reader + ": abcdefgh"});
+            }
+            p.after();
             kit::View::resignCurrentFirstResponder();
         }
     }
@@ -139,27 +187,6 @@ TEST_F(ClickEndsCompositionTest, TheFieldAndTheKeyboardKeepTheirOwnWays) {
     EXPECT_FALSE(field->hasMarkedText());
     EXPECT_EQ(field->text(), "abniha");
     EXPECT_TRUE(field->isFirstResponder());
-}
-
-// A key that presses a button as a click would (Enter on the default button
-// of an alert over the field) ends the composition first, as the click does.
-TEST_F(ClickEndsCompositionTest, AButtonTheKeysPressReadsTheFieldCommitted) {
-    auto alert = std::make_shared<kit::View>(window->bounds());
-    window->addSubview(alert);
-    auto confirm = std::make_shared<kit::Button>(Rect(20, 400, 200, 40));
-    confirm->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { read("alert"); });
-    alert->addSubview(confirm);
-    kit::returnkey::setDefaultButton(alert, confirm);
-
-    field->setText("abcdefgh");
-    ASSERT_TRUE(field->becomeFirstResponder());
-    kit::textinput::compose("张三丰");
-    int told = 0;
-    const kit::Observation refused(this, kit::TextFieldEditRefusedNotification, field.get(),
-                                   [&told](const kit::Notification&) { ++told; });
-    EXPECT_TRUE(kit::returnkey::press());
-    EXPECT_EQ(reads, std::vector<std::string>{"alert: abcdefgh"});
-    EXPECT_EQ(told, 1);
 }
 
 }  // namespace
