@@ -31,6 +31,13 @@ bool ofKind(const MVLoansModel& loan, long long type) {
 
 kit::Json loansOf(const kit::Json& reply) { return kit::valueForKey(kit::valueForKey(reply, "data"), "loans"); }
 
+// The list of a loans reply's data, read in place (every reply is read so for
+// each request in doubt); null when it holds none.
+const kit::Json* loansListed(const kit::Json& data) {
+    const kit::Json* loans = kit::memberAt(data, "loans");
+    return loans && loans->is_array() ? loans : nullptr;
+}
+
 using RecordTruth::text;
 std::string idOf(const kit::Json& loan) { return text(loan, "id"); }
 
@@ -55,12 +62,13 @@ kit::Json loanIn(const std::string& path, const kit::Json& reply, const std::str
 std::optional<PendingRequests::Records> findMade(const std::string& path, const kit::Json& reply,
                                                  const kit::Json& before,
                                                  const std::function<bool(const MVLoansModel&)>& isIt) {
-    if (path != kLoansList || !holdsLoans(reply)) return std::nullopt;
+    const kit::Json* data = kit::memberAt(reply, "data");
+    if (path != kLoansList || !data || !loansListed(*data)) return std::nullopt;
     std::set<std::string> known;
     if (before.is_array())
         for (const auto& id : before)
             if (id.is_string()) known.insert(id.get<std::string>());
-    return newLoans(kit::valueForKey(reply, "data"), known, isIt);
+    return newLoans(*data, known, isIt);
 }
 
 // What the loan itself shows, read by `went`.
@@ -102,9 +110,9 @@ std::set<std::string> loansIn(const kit::Json& reply) {
 std::vector<kit::Json> newLoans(const kit::Json& data, const std::set<std::string>& known,
                                 const std::function<bool(const MVLoansModel&)>& isIt) {
     std::vector<kit::Json> found;
-    const kit::Json loans = kit::valueForKey(data, "loans");
-    if (!loans.is_array()) return found;
-    for (const auto& loan : loans) {
+    const kit::Json* loans = loansListed(data);
+    if (!loans) return found;
+    for (const auto& loan : *loans) {
         const std::string id = idOf(loan);
         if (id.empty() || known.contains(id)) continue;
         if (isIt(MVLoansModel::fromDict(loan))) found.push_back(loan);

@@ -110,10 +110,11 @@ void addRoads() {
              // Today's orders as their own screen opens on them.
              if (path != MVTradeTool::kEntrustsTodayPath || kit::integerValue(kit::valueForKey(asked, "page")) != 0)
                  return std::nullopt;
-             // A list that is not there tells nothing.
-             const kit::Json todays = kit::valueForKey(reply, "data");
-             if (!todays.is_array()) return std::nullopt;
-             return placed(todays, orderOf(terms, before));
+             // A list that is not there tells nothing; read in place, as every
+             // reply is read for each request in doubt.
+             const kit::Json* todays = kit::memberAt(reply, "data");
+             if (!todays || !todays->is_array()) return std::nullopt;
+             return placed(*todays, orderOf(terms, before));
          },
          .describe = [](const kit::Json& terms) {
              return std::string(kit::boolValue(kit::valueForKey(terms, "buying")) ? "委托买入" : "委托卖出") +

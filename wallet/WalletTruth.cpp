@@ -33,13 +33,15 @@ const std::string& recordsPage() {
 std::optional<PendingRequests::Records> findWithdrawals(const kit::Json& terms, const kit::Json& before,
                                                         const std::string& path, const kit::Json& reply) {
     if (path != recordsPage()) return std::nullopt;
-    // A page that is not there tells nothing.
-    const kit::Json records = recordsOf(reply);
-    if (!records.is_array()) return std::nullopt;
+    // A page that is not there tells nothing. Read in place: every reply is
+    // read so for each request in doubt.
+    const kit::Json* data = kit::memberAt(reply, "data");
+    const kit::Json* records = data ? kit::memberAt(*data, "data") : nullptr;
+    if (!records || !records->is_array()) return std::nullopt;
     const Movement movement{.tradeType = kWithdrawal,
                             .amount = kit::Decimal::parse(text(terms, "amount")),
                             .listedBefore = RecordTruth::listedFrom(before)};
-    return recordsOf(records, movement);
+    return recordsOf(*records, movement);
 }
 
 Judgement judgeConfirmation(const kit::Json& terms, const std::string& path, const kit::Json& asked,

@@ -28,10 +28,14 @@ Json absentValue() { return Json(Json::value_t::discarded); }
 bool isAbsent(const Json& v) { return v.is_discarded(); }
 
 Json valueForKey(const Json& dict, std::string_view key) {
-    if (!dict.is_object()) return absentValue();
+    const Json* value = memberAt(dict, key);
+    return value ? *value : absentValue();
+}
+
+const Json* memberAt(const Json& dict, std::string_view key) {
+    if (!dict.is_object()) return nullptr;
     auto it = dict.find(key);
-    if (it == dict.end()) return absentValue();
-    return *it;
+    return it == dict.end() ? nullptr : &*it;
 }
 
 std::string shortestText(double d) {

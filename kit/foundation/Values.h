@@ -13,6 +13,7 @@ namespace kit {
 Json absentValue();                                                 // the "nil" stand-in
 bool isAbsent(const Json& v);                                       // discarded value
 Json valueForKey(const Json& dict, std::string_view key);           // absent unless dict holds key
+const Json* memberAt(const Json& dict, std::string_view key);       // the same in place, null when absent
 
 std::string textOfValue(const Json& v);                             // the "%@" text
 bool isEmptyValue(const Json& v);                                   // nil, null, "(null)", "<null>", blank text
