@@ -4,6 +4,7 @@
 
 #include "kit/ui/Control.h"
 #include "kit/ui/KeyTargets.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
 
@@ -21,6 +22,23 @@ bool cancel(const keytargets::Target& t) {
     if (!view || !action || !keytargets::reaches(*view)) return false;
     action();
     return true;
+}
+
+bool cancelOrClose() {
+    keytargets::prune();
+    if (auto fr = View::firstResponder()) {
+        for (auto v = fr; v; v = v->superview())
+            if (const keytargets::Target* t = keytargets::at(*v); t && cancellable(*t)) return cancel(*t);
+        fr->resignFirstResponder();
+        return true;
+    }
+    auto window = Window::keyWindow();
+    if (!window) return false;
+    const keytargets::Target* t = keytargets::frontMost(*window);
+    if (!t) return false;
+    if (cancellable(*t)) return cancel(*t);
+    auto close = t->closeButton.lock();
+    return close && keytargets::click(*close);
 }
 
 }  // namespace
@@ -42,20 +60,9 @@ void setAction(const std::shared_ptr<View>& view, std::function<void()> action) 
 
 bool press() {
     View::notePress();
-    keytargets::prune();
-    if (auto fr = View::firstResponder()) {
-        for (auto v = fr; v; v = v->superview())
-            if (const keytargets::Target* t = keytargets::at(*v); t && cancellable(*t)) return cancel(*t);
-        fr->resignFirstResponder();
-        return true;
-    }
-    auto window = Window::keyWindow();
-    if (!window) return false;
-    const keytargets::Target* t = keytargets::frontMost(*window);
-    if (!t) return false;
-    if (cancellable(*t)) return cancel(*t);
-    auto close = t->closeButton.lock();
-    return close && keytargets::click(*close);
+    const bool pressed = cancelOrClose();
+    TouchDispatcher::noteKeyPress(pressed);
+    return pressed;
 }
 
 }  // namespace kit::escape
