@@ -9,6 +9,7 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/TextInput.h"
 
 namespace kit {
@@ -33,7 +34,7 @@ bool refusedOutright(const View& hit, View::Press press) {
 
 constexpr double kNoRun = std::numeric_limits<double>::infinity();
 
-// Presses close enough to be one hand's double click: each
+// Presses close enough to be one hand's double click, or its burst: each
 // sooner than View::kSlowestDoubleClick after the one before and, for clicks,
 // about where it was. A run belongs to the clock of the loop it came on.
 struct Run {
@@ -78,6 +79,32 @@ Run& keyRun() {
     static Run run;
     return run;
 }
+
+// A burst of clicks on a pad is taken whole or not at all: once a key of it
+// is refused, so is every later one until the clicks pause, so a code is
+// never typed with its first digits missing.
+struct PadBurst {
+    Run clicks;
+    bool refused = false;
+
+    bool holds(double now, bool onPad) const { return onPad && refused && clicks.goesOnWith(now, std::nullopt); }
+    // Counts a click beginning now; true when the burst refuses it.
+    bool note(double now, bool onPad, bool refusedAnyway) {
+        if (!clicks.goesOnWith(now, std::nullopt)) refused = false;
+        clicks.note(now, std::nullopt);
+        if (!onPad) return false;
+        if (refused) return true;
+        refused = refusedAnyway;
+        return false;
+    }
+};
+
+PadBurst& padBurst() {
+    static PadBurst burst;
+    return burst;
+}
+
+bool onPad(const View& hit) { return View::clickActs(hit) && Keyboard::liesOnKeys(hit); }
 
 // What acts on a click, while it or what it lies in has not yet rested a
 // double click's interval where it is, or came to rest since `since` (the
@@ -184,9 +211,8 @@ bool TouchDispatcher::reaches(const View& target, const View* passOver, View::Pr
     auto hit = hitAt(centre, passOver);
     if (!hit || !within(*hit, target)) return false;
     const double now = Animator::now();
-    const double since =
-        press == View::Press::Key ? keyRun().since(now, std::nullopt) : clickRun().since(now, centre);
-    return !refused(*hit, press, since);
+    if (press == View::Press::Key) return !refused(*hit, press, keyRun().since(now, std::nullopt));
+    return !refused(*hit, press, clickRun().since(now, centre)) && !padBurst().holds(now, onPad(*hit));
 }
 
 bool TouchDispatcher::swallows(Point windowPoint) {
@@ -194,7 +220,8 @@ bool TouchDispatcher::swallows(Point windowPoint) {
     auto hit = hitAt(windowPoint);
     if (!hit) return false;
     const double now = Animator::now();
-    return refused(*hit, View::Press::Click, clickRun().since(now, windowPoint));
+    return refused(*hit, View::Press::Click, clickRun().since(now, windowPoint)) ||
+           padBurst().holds(now, Keyboard::keysRisingUnder(windowPoint) || onPad(*hit));
 }
 
 void TouchDispatcher::noteKeyPress(bool pressed) { keyRun().note(Animator::now(), std::nullopt, pressed); }
@@ -225,13 +252,16 @@ void TouchDispatcher::dispatch(const Touch& touch) {
                 if (view_ && !viewCancelled_) view_->touchesCancelled(c);
                 finish();
             }
-            // The hand's run counts every click, whatever becomes of it.
+            // The hand's run and the pad's burst count every click, whatever becomes of it.
             const double now = Animator::now();
             const double since = clickRun().since(now, t.windowLocation);
             clickRun().note(now, t.windowLocation);
             auto hit = hitAt(t.windowLocation);
             const bool outright = TouchPause::active() || !hit || refusedOutright(*hit, View::Press::Click);
             const bool unrested = !outright && settling(*hit, since);
+            const bool rising = Keyboard::keysRisingUnder(t.windowLocation);
+            const bool burstRefused =
+                padBurst().note(now, rising || (hit && onPad(*hit)), rising || outright || unrested);
             if (outright) return;
             pausesAtBegin_ = TouchPause::begun();
             view_ = std::move(hit);
@@ -240,7 +270,7 @@ void TouchDispatcher::dispatch(const Touch& touch) {
             tracking_ = true;
             // A click on what has not rested goes nowhere; a finger that
             // moves on from it still drags what it lies in.
-            const bool dragOnly = unrested;
+            const bool dragOnly = unrested || burstRefused;
             viewCancelled_ = dragOnly;
             bool controlBelow = false;
             for (View* v = view_.get(); v; v = v->superviewPointer()) {

@@ -57,6 +57,10 @@ private:
 //   click: the slowest double click presses nothing that rose or slid under
 //   the pointer after its first click. Enter and Escape keep a run of their
 //   own (noteKeyPress), begun by one that pressed something;
+// - a pad that refused a click on its keys (what acts on them,
+//   Keyboard::liesOnKeys, or where they are rising to) refuses the rest of
+//   the burst: each click sooner than View::kSlowestDoubleClick after the
+//   one before;
 // View's default touches* pass the touch up to the superview (responder chain).
 class TouchDispatcher {
 public:

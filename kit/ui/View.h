@@ -238,7 +238,8 @@ public:
     // follow each other closer together than this are one hand's: a click
     // about where the one before was, or an Enter or Escape after one that
     // pressed something, presses only what had rested before the first of
-    // them (TouchDispatcher).
+    // them, and a pad that refused a key takes none of the rest of the burst
+    // (TouchDispatcher).
     static constexpr double kSlowestDoubleClick = 1.0;
     // A click begun or a key pressed now (the touch dispatcher and the key
     // paths note theirs).

@@ -6,7 +6,8 @@
 // nor does a reload that shows what was there; a field takes its focus click
 // by the screen's first moment alone. A click about where the one before
 // was, or an Enter after one that pressed something, sooner than the slowest
-// double click after it, presses only what rested there before that one.
+// double click after it, presses only what rested there before that one; a
+// pad takes a burst of clicks whole or not at all.
 #include <functional>
 #include <map>
 #include <memory>
@@ -311,6 +312,49 @@ TEST_F(RestingClickTest, EachPressOfOneHandsRunWaitsForItsFirst) {
         loop.advance(kRunOver);
         press();
         EXPECT_EQ(*presses, 1);
+        loop.advance(2);
+    }
+}
+
+// A burst of clicks on a pad, each sooner than the slowest double click
+// after the one before, is taken whole or not at all: its first key refused
+// (the pad still rising or not yet rested), none of the rest is taken, so no
+// code is typed with its first digits missing; after a pause a burst starts
+// afresh.
+TEST_F(RestingClickTest, APadTakesABurstWholeOrNotAtAll) {
+    struct Click {
+        double after;  // the click before, or the field's focus
+        const char* key;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Click> clicks;
+        std::string typed;
+    };
+    const double rested = kit::Keyboard::kAnimationDuration + kRest;
+    const std::vector<Case> cases = {
+        {"begun before the pad has rested", {{0.5, "6"}, {0.4, "0"}, {0.3, "0"}, {0.2, "3"}, {0.4, "6"}}, ""},
+        {"begun during the rise, slowly", {{0.1, "6"}, {0.95, "0"}, {0.95, "0"}}, ""},
+        {"begun once the pad has rested, a key twice too", {{rested, "6"}, {0.2, "0"}, {0.2, "0"}, {0.9, "3"}},
+         "6003"},
+        {"refused, then afresh after a pause", {{0.5, "1"}, {0.3, "2"}, {kRunOver, "3"}, {0.2, "4"}}, "34"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = std::make_shared<kit::TextField>(Rect(20, 100, 200, 40));
+        field->setKeyboardType(kit::KeyboardType::NumberPad);
+        auto screen = probe("K");
+        screen->view()->addSubview(field);
+        atRest(screen);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        auto keys = kit::Keyboard::shared().systemKeyboard();
+        for (const Click& click : c.clicks) {
+            loop.advance(click.after);
+            const Rect r = keys->convertRectTo(keys->keyWithLabel(click.key)->rect, nullptr);
+            window->tapAt({r.midX(), r.midY()});
+        }
+        EXPECT_EQ(field->text(), c.typed);
+        kit::View::resignCurrentFirstResponder();
         loop.advance(2);
     }
 }
