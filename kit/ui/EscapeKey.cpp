@@ -5,6 +5,7 @@
 #include "kit/ui/Control.h"
 #include "kit/ui/KeyTargets.h"
 #include "kit/ui/TextInput.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
 
@@ -20,9 +21,28 @@ bool cancel(const keytargets::Target& t) {
     auto view = t.view.lock();
     std::function<void()> action = t.escape;  // it may replace its own registration
     if (!view || !action || !keytargets::reaches(*view)) return false;
-    if (textinput::endCompositionBefore(*view) == textinput::Composition::Refused) return true;
     action();
     return true;
+}
+
+bool cancelOrClose() {
+    keytargets::prune();
+    if (auto fr = View::firstResponder()) {
+        for (auto v = fr; v; v = v->superview())
+            if (const keytargets::Target* t = keytargets::at(*v); t && cancellable(*t)) return cancel(*t);
+        // Ending the editing is its press: a word it commits that the field
+        // refuses leaves the field, and the keyboard, where they were.
+        if (textinput::endComposition() == textinput::Composition::Refused) return true;
+        fr->resignFirstResponder();
+        return true;
+    }
+    auto window = Window::keyWindow();
+    if (!window) return false;
+    const keytargets::Target* t = keytargets::frontMost(*window);
+    if (!t) return false;
+    if (cancellable(*t)) return cancel(*t);
+    auto close = t->closeButton.lock();
+    return close && keytargets::click(*close);
 }
 
 }  // namespace
@@ -44,23 +64,9 @@ void setAction(const std::shared_ptr<View>& view, std::function<void()> action) 
 
 bool press() {
     View::notePress();
-    keytargets::prune();
-    if (auto fr = View::firstResponder()) {
-        for (auto v = fr; v; v = v->superview())
-            if (const keytargets::Target* t = keytargets::at(*v); t && cancellable(*t)) return cancel(*t);
-        // Ending the editing is its press: a word it commits that the field
-        // refuses leaves the field, and the keyboard, where they were.
-        if (textinput::endComposition() == textinput::Composition::Refused) return true;
-        fr->resignFirstResponder();
-        return true;
-    }
-    auto window = Window::keyWindow();
-    if (!window) return false;
-    const keytargets::Target* t = keytargets::frontMost(*window);
-    if (!t) return false;
-    if (cancellable(*t)) return cancel(*t);
-    auto close = t->closeButton.lock();
-    return close && keytargets::click(*close);
+    const bool pressed = cancelOrClose();
+    TouchDispatcher::noteKeyPress(pressed);
+    return pressed;
 }
 
 }  // namespace kit::escape

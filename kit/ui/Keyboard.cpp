@@ -215,6 +215,17 @@ Keyboard& Keyboard::shared() {
     return *g_keyboard;
 }
 
+bool Keyboard::liesOnKeys(const View& view) {
+    return g_keyboard && g_keyboard->inputView_ && view.isDescendantOf(g_keyboard->inputView_.get());
+}
+
+bool Keyboard::keysRisingUnder(Point windowPoint) {
+    const Keyboard* k = g_keyboard;
+    if (!k || !k->visible_ || !k->inputView_ || !k->container_->hasRunningAnimations()) return false;
+    const View& keys = *k->inputView_;
+    return keys.convertRectTo(keys.bounds(), nullptr).contains(windowPoint);
+}
+
 void Keyboard::discard() {
     if (!g_keyboard) return;
     g_keyboard->reset();

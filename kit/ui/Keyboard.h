@@ -108,6 +108,12 @@ public:
     std::shared_ptr<View> currentInputView() const { return inputView_; }
     std::shared_ptr<View> currentAccessoryView() const { return accessoryView_; }
     const std::shared_ptr<SystemKeyboardView>& systemKeyboard() const { return system_; }
+    // `view` lies on the keys shown: the system keyboard or the responder's
+    // input view (any pad), not the accessory. False while there is no keyboard.
+    static bool liesOnKeys(const View& view);
+    // The keys are rising to lie under that window point: a click there is
+    // meant for them, though they take none while they move.
+    static bool keysRisingUnder(Point windowPoint);
     bool showsSystemKeyboard() const { return visible_ && inputView_ == system_; }
 
     // Follows View::firstResponder(); runs on every first-responder change.

@@ -2,6 +2,7 @@
 
 #include "kit/ui/Control.h"
 #include "kit/ui/KeyTargets.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/TextInput.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
@@ -15,25 +16,7 @@ const keytargets::Target* inFront() {
     return window ? keytargets::frontMost(*window) : nullptr;
 }
 
-}  // namespace
-
-void setDefaultButton(const std::shared_ptr<View>& view, const std::shared_ptr<Control>& button) {
-    if (view) keytargets::of(view).defaultButton = button;
-    keytargets::prune();
-}
-
-void setEndsEditing(const std::shared_ptr<View>& view, bool ends) {
-    if (view) keytargets::of(view).returnEndsEditing = ends;
-    keytargets::prune();
-}
-
-std::shared_ptr<Control> defaultButton(const View& view) {
-    const keytargets::Target* t = keytargets::find(view);
-    return t ? t->defaultButton.lock() : nullptr;
-}
-
-bool press() {
-    View::notePress();
+bool pressInFront() {
     keytargets::prune();
     const keytargets::Target* front = inFront();
     bool reached = false;
@@ -57,6 +40,30 @@ bool press() {
     }
     auto button = front->defaultButton.lock();
     return (button && keytargets::click(*button)) || reached;
+}
+
+}  // namespace
+
+void setDefaultButton(const std::shared_ptr<View>& view, const std::shared_ptr<Control>& button) {
+    if (view) keytargets::of(view).defaultButton = button;
+    keytargets::prune();
+}
+
+void setEndsEditing(const std::shared_ptr<View>& view, bool ends) {
+    if (view) keytargets::of(view).returnEndsEditing = ends;
+    keytargets::prune();
+}
+
+std::shared_ptr<Control> defaultButton(const View& view) {
+    const keytargets::Target* t = keytargets::find(view);
+    return t ? t->defaultButton.lock() : nullptr;
+}
+
+bool press() {
+    View::notePress();
+    const bool pressed = pressInFront();
+    TouchDispatcher::noteKeyPress(pressed);
+    return pressed;
 }
 
 }  // namespace kit::returnkey

@@ -1,11 +1,15 @@
 #include "kit/ui/TouchDispatcher.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/Keyboard.h"
 #include "kit/ui/TextInput.h"
 
 namespace kit {
@@ -28,17 +32,92 @@ bool refusedOutright(const View& hit, View::Press press) {
     return false;
 }
 
+constexpr double kNoRun = std::numeric_limits<double>::infinity();
+
+// Presses close enough to be one hand's double click, or its burst: each
+// sooner than View::kSlowestDoubleClick after the one before and, for clicks,
+// about where it was. A run belongs to the clock of the loop it came on.
+struct Run {
+    double first = 0;
+    double last = 0;
+    std::optional<Point> at;
+    std::weak_ptr<const void> loop;
+
+    bool goesOnWith(double now, std::optional<Point> p) const {
+        const bool ours =
+            RunLoop::hasMain() && !loop.expired() && loop.lock() == RunLoop::main().lifeToken().lock();
+        const bool near = !p || !at || std::hypot(p->x - at->x, p->y - at->y) <= TouchDispatcher::kSamePlace;
+        return ours && now - last < View::kSlowestDoubleClick && near;
+    }
+    // What a press now must find at rest before: the first press of the run
+    // it goes on with.
+    double since(double now, std::optional<Point> p) const { return goesOnWith(now, p) ? first : kNoRun; }
+    // A press now goes on with the run, else begins one when `begins`.
+    void note(double now, std::optional<Point> p, bool begins = true) {
+        if (!RunLoop::hasMain()) return;
+        if (!goesOnWith(now, p)) {
+            if (!begins) {
+                loop.reset();
+                return;
+            }
+            first = now;
+            loop = RunLoop::main().lifeToken();
+        }
+        last = now;
+        at = p;
+    }
+};
+
+Run& clickRun() {
+    static Run run;
+    return run;
+}
+
+// Begun by a key that pressed something: a key refused goes on with a run
+// but begins none, so it holds back no key after it.
+Run& keyRun() {
+    static Run run;
+    return run;
+}
+
+// A burst of clicks on a pad is taken whole or not at all: once a key of it
+// is refused, so is every later one until the clicks pause, so a code is
+// never typed with its first digits missing.
+struct PadBurst {
+    Run clicks;
+    bool refused = false;
+
+    bool holds(double now, bool onPad) const { return onPad && refused && clicks.goesOnWith(now, std::nullopt); }
+    // Counts a click beginning now; true when the burst refuses it.
+    bool note(double now, bool onPad, bool refusedAnyway) {
+        if (!clicks.goesOnWith(now, std::nullopt)) refused = false;
+        clicks.note(now, std::nullopt);
+        if (!onPad) return false;
+        if (refused) return true;
+        refused = refusedAnyway;
+        return false;
+    }
+};
+
+PadBurst& padBurst() {
+    static PadBurst burst;
+    return burst;
+}
+
+bool onPad(const View& hit) { return View::clickActs(hit) && Keyboard::liesOnKeys(hit); }
+
 // What acts on a click, while it or what it lies in has not yet rested a
-// double click's interval where it is: no click, though a drag may begin.
-bool settling(const View& hit) {
+// double click's interval where it is, or came to rest since `since` (the
+// first press of the hand's run): no click, though a drag may begin.
+bool settling(const View& hit, double since) {
     if (!View::clickActs(hit)) return false;
     for (const View* v = &hit; v; v = v->superviewPointer())
-        if (v->isSettling()) return true;
+        if (v->isSettling() || v->restsSince(since)) return true;
     return false;
 }
 
-bool refused(const View& hit, View::Press press = View::Press::Click) {
-    return refusedOutright(hit, press) || settling(hit);
+bool refused(const View& hit, View::Press press, double since) {
+    return refusedOutright(hit, press) || settling(hit, since);
 }
 
 bool within(const View& v, const View& ancestor) {
@@ -128,15 +207,24 @@ bool TouchDispatcher::reaches(const View& target, const View* passOver, View::Pr
         }
     }
     if (!inRoot || visible.isEmpty()) return false;
-    auto hit = hitAt({visible.midX(), visible.midY()}, passOver);
-    return hit && !refused(*hit, press) && within(*hit, target);
+    const Point centre{visible.midX(), visible.midY()};
+    auto hit = hitAt(centre, passOver);
+    if (!hit || !within(*hit, target)) return false;
+    const double now = Animator::now();
+    if (press == View::Press::Key) return !refused(*hit, press, keyRun().since(now, std::nullopt));
+    return !refused(*hit, press, clickRun().since(now, centre)) && !padBurst().holds(now, onPad(*hit));
 }
 
 bool TouchDispatcher::swallows(Point windowPoint) {
     if (TouchPause::active()) return true;
     auto hit = hitAt(windowPoint);
-    return hit && refused(*hit);
+    if (!hit) return false;
+    const double now = Animator::now();
+    return refused(*hit, View::Press::Click, clickRun().since(now, windowPoint)) ||
+           padBurst().holds(now, Keyboard::keysRisingUnder(windowPoint) || onPad(*hit));
 }
+
+void TouchDispatcher::noteKeyPress(bool pressed) { keyRun().note(Animator::now(), std::nullopt, pressed); }
 
 void TouchDispatcher::send(Point p, TouchPhase phase) {
     Touch t;
@@ -164,11 +252,19 @@ void TouchDispatcher::dispatch(const Touch& touch) {
                 if (view_ && !viewCancelled_) view_->touchesCancelled(c);
                 finish();
             }
-            if (TouchPause::active()) return;
+            // The hand's run and the pad's burst count every click, whatever becomes of it.
+            const double now = Animator::now();
+            const double since = clickRun().since(now, t.windowLocation);
+            clickRun().note(now, t.windowLocation);
+            auto hit = hitAt(t.windowLocation);
+            const bool outright = TouchPause::active() || !hit || refusedOutright(*hit, View::Press::Click);
+            const bool unrested = !outright && settling(*hit, since);
+            const bool rising = Keyboard::keysRisingUnder(t.windowLocation);
+            const bool burstRefused =
+                padBurst().note(now, rising || (hit && onPad(*hit)), rising || outright || unrested);
+            if (outright) return;
             pausesAtBegin_ = TouchPause::begun();
-            view_ = hitAt(t.windowLocation);
-            if (view_ && refusedOutright(*view_, View::Press::Click)) view_.reset();
-            if (!view_) return;
+            view_ = std::move(hit);
             // Before the button, the row or the recogniser reads the field
             // being edited; a word it refuses is all this click does.
             if (textinput::endCompositionBefore(*view_) == textinput::Composition::Refused) {
@@ -178,7 +274,7 @@ void TouchDispatcher::dispatch(const Touch& touch) {
             tracking_ = true;
             // A click on what has not rested goes nowhere; a finger that
             // moves on from it still drags what it lies in.
-            const bool dragOnly = settling(*view_);
+            const bool dragOnly = unrested || burstRefused;
             viewCancelled_ = dragOnly;
             bool controlBelow = false;
             for (View* v = view_.get(); v; v = v->superviewPointer()) {

@@ -54,11 +54,25 @@ private:
 //   has rested where it is a double click's interval (View::isSettling, on
 //   it or what holds it) is no click: neither it nor a tap recogniser hears
 //   it, while the pans of what holds it do, so a drag from there scrolls;
+// - so is one within kSamePlace of the click before and sooner than
+//   View::kSlowestDoubleClick after it (a run of such clicks is one hand's)
+//   on a control that, or what holds it, came to rest since the run's first
+//   click: the slowest double click presses nothing that rose or slid under
+//   the pointer after its first click. Enter and Escape keep a run of their
+//   own (noteKeyPress), begun by one that pressed something;
+// - a pad that refused a click on its keys (what acts on them,
+//   Keyboard::liesOnKeys, or where they are rising to) refuses the rest of
+//   the burst: each click sooner than View::kSlowestDoubleClick after the
+//   one before;
 // View's default touches* pass the touch up to the superview (responder chain).
 class TouchDispatcher {
 public:
     // `root` is the window (or any root view); it must outlive the dispatcher.
     explicit TouchDispatcher(View& root) : root_(&root) {}
+
+    // How far apart, in points, two clicks may begin and still be one hand's
+    // double click: a desktop allows some pixels, this a few points more.
+    static constexpr double kSamePlace = 8;
 
     // A touch in window coordinates; timestamp 0 takes the run loop's clock.
     void dispatch(const Touch& touch);
@@ -82,6 +96,11 @@ public:
     // only what a click could, and nothing in a first moment that refuses
     // keys longer than clicks (View::refuseFirstMoment).
     bool reaches(const View& target, const View* passOver = nullptr, View::Press press = View::Press::Click);
+    // An Enter or Escape has been pressed now, and pressed something or not.
+    // One that did begins the keys' run; any sooner than
+    // View::kSlowestDoubleClick after the run's last goes on with it. While
+    // it goes on, reaches() lets a key press only what rested before its first.
+    static void noteKeyPress(bool pressed);
     std::shared_ptr<View> touchedView() const { return view_; }
 
     // Began and ended at one point through a fresh dispatcher; returns the hit view.

@@ -213,6 +213,8 @@ public:
     void comeToRestIn(double seconds);
     // Came to rest (or is still moving) less than kDoubleClickInterval ago.
     bool isSettling() const;
+    // Came to rest where it is at `time` or since, or is still on its way.
+    bool restsSince(double time) const { return restsFrom_ >= time; }
     // What a click on this view does. A field takes its focus (Focuses), and
     // keeps the first-moment rule alone; a control that acts waits for its
     // rest as well (Acts); a view that does neither leaves it to the view it
@@ -232,6 +234,13 @@ public:
     static constexpr double kFirstMoment = 0.4;
     // The two clicks of a double click come closer together than this.
     static constexpr double kDoubleClickInterval = 0.5;
+    // The slowest double click a desktop lets a person set. Presses that
+    // follow each other closer together than this are one hand's: a click
+    // about where the one before was, or an Enter or Escape after one that
+    // pressed something, presses only what had rested before the first of
+    // them, and a pad that refused a key takes none of the rest of the burst
+    // (TouchDispatcher).
+    static constexpr double kSlowestDoubleClick = 1.0;
     // A click begun or a key pressed now (the touch dispatcher and the key
     // paths note theirs).
     static void notePress();

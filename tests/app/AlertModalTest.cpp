@@ -182,7 +182,8 @@ TEST_F(AlertModalTest, BackdropTapDismissesOnlyTheTwoButtonAlert) {
 // A double click whose first click opened the alert: the second lands where a
 // button now pops in. While it pops in, and a double click's interval after,
 // an alert takes no click, on a button or on the backdrop; then its buttons
-// answer.
+// answer. One clicked as it popped in takes the second click of that slow
+// double click no more, and a click of the person's own after it.
 TEST_F(AlertModalTest, AnAlertTakesNoClickUntilItHasRestedAfterPoppingIn) {
     const double moment = ModalPresenter::clickableAfter();
     int left = 0, right = 0, ensured = 0;
@@ -210,6 +211,9 @@ TEST_F(AlertModalTest, AnAlertTakesNoClickUntilItHasRestedAfterPoppingIn) {
     tap(ensure->ensureBtn());
     EXPECT_EQ(ensured, 0);
     loop.advance(moment);
+    tap(ensure->ensureBtn());
+    EXPECT_EQ(ensured, 0);
+    loop.advance(kit::View::kSlowestDoubleClick);
     tap(ensure->ensureBtn());
     EXPECT_EQ(ensured, 1);
 }

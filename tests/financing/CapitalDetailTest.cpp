@@ -162,12 +162,14 @@ TEST_F(CapitalDetailTest, TheBarOffersWhatTheStatusAllows) {
 // 续借 brings 确认续借 at the press, its button over where 续借 was: the second
 // click of a double click 0.6 to 0.65 s after the first lands on a button that
 // has not rested a double click's interval since its screen slid in, and
-// renews nothing. A click of the person's own then renews.
+// renews nothing; nor does that of the slowest double click a desktop allows
+// (0.9 s), on a button that came to rest after its first click. A click of
+// the person's own then renews.
 TEST_F(CapitalDetailTest, ADoubleClickOnRenewRenewsNothing) {
     world->server.route("GET", "loans/L7/renew_loan",
                         StubReply::json(ok({{"availableMoney", "5000"}, {"interest", "465.00"}, {"months", "3"}})));
     world->server.route("POST", "loans/L7/renew_loan", StubReply::json(ok({{"tips", {"第一条"}}})));
-    for (const double gap : {0.6, 0.65}) {
+    for (const double gap : {0.6, 0.65, 0.9}) {
         SCOPED_TRACE(gap);
         world->server.clearLog();
         open(ok(loanRecord("3", "20")));

@@ -28,8 +28,10 @@ protected:
 
 // Enter opens the confirmation; Enter again 80, 150 or 300 ms later lands in
 // its first moment and repays nothing, nor once it has popped in while its
-// button has not rested a double click's interval. Then Enter confirms, as a
-// click there would.
+// button has not rested a double click's interval, nor once it has (0.9 s):
+// each Enter sooner than the slowest double click after the one before is
+// the same hand's as the one that opened it. After a pause, Enter confirms,
+// as a click there would.
 TEST_F(EnterKeyTest, TheRepaymentsConfirmationIsNotPressedInItsFirstMoment) {
     world->server.route("PUT", "loans/L7/repayment", StubReply::json({{"success", true}, {"message", ""}}));
     for (double gap : {0.08, 0.15, 0.3}) {
@@ -57,6 +59,10 @@ TEST_F(EnterKeyTest, TheRepaymentsConfirmationIsNotPressedInItsFirstMoment) {
         wait(kit::View::kDoubleClickInterval);
         enter();
         settle(0);
+        EXPECT_EQ(requestsTo("PUT", "loans/L7/repayment"), 0u);
+        wait(kit::View::kSlowestDoubleClick);
+        enter();
+        settle(0);
         EXPECT_EQ(requestsTo("PUT", "loans/L7/repayment"), 1u);
         settle();
         if (ensureAlert()) tapId("alert.ensure");
@@ -67,7 +73,8 @@ TEST_F(EnterKeyTest, TheRepaymentsConfirmationIsNotPressedInItsFirstMoment) {
 
 // 智能增配's Enter opens the fee confirmation; a second Enter while it slides
 // in, or in its first moment after, makes no loan: the interest is seen
-// first. Past that moment, Enter confirms.
+// first. Nor does one 0.9 s after the first, the slowest double Enter, nor
+// any sooner than that after the one before; after a pause, Enter confirms.
 TEST_F(EnterKeyTest, TheFeeConfirmationSlidingInMakesNoLoan) {
     world->server.route(
         "GET", "loans/smart_loan",
@@ -92,6 +99,14 @@ TEST_F(EnterKeyTest, TheFeeConfirmationSlidingInMakesNoLoan) {
     settle(0);
     EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 0u);
     settle(kit::ViewController::kFirstMoment);
+    enter();
+    settle(0);
+    EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 0u);
+    settle(0.9);
+    enter();
+    settle(0);
+    EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 0u);
+    settle(kit::View::kSlowestDoubleClick);
     enter();
     settle(0);
     EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 1u);

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "LoanFixture.h"
 #include "app/KDNoDataView.h"
 #include "app/MVWaitingIndicator.h"
 #include "app/Palette.h"
 #include "app/Service.h"
+#include "financing/MVCapitalDetailController.h"
 #include "financing/MVMyCapitalHeaderView.h"
 #include "financing/MVStockCapitalCell.h"
 #include "financing/MVStockCapitalController.h"
@@ -121,6 +123,53 @@ TEST_F(MyFinancingTest, CardsByLoanStatus) {
 }
 
 // One card reused for loan after loan: each shows only its own values.
+// A card at the foot of the list opens its loan's page, whose 续借 and 还款
+// bar lies where the card was: the second click of a double click 0.9 s
+// after the first, the slowest a desktop allows, presses neither, though the
+// bar has rested a double click's interval since the page slid in. A click
+// of the person's own then does.
+TEST_F(MyFinancingTest, ADoubleClickOnACardAtTheFootPressesNothingOnItsLoansPage) {
+    kit::Json loans = kit::Json::array();
+    for (const char* id : {"1", "2", "3", "4", "5", "6"}) {
+        loans.push_back(loan(id, "3", "20000", "20"));
+        world->server.route("GET", std::string("loans/") + id,
+                            StubReply::json(fintest::ok(fintest::loanRecord("3", "20", id))));
+    }
+    world->server.route("GET", "loans", StubReply::json(loansReply(loans)));
+    struct Case {
+        const char* button;
+        double across;  // of the window's width
+        const char* opens;  // what its press shows
+    };
+    for (const Case c : {Case{"addBtn", 0.25, "确认续借"}, Case{"minusBtn", 0.75, "本次还款金额为"}}) {
+        SCOPED_TRACE(c.button);
+        open();
+        settle();
+        const kit::Rect bounds = world->window().bounds();
+        const kit::Point at{bounds.width() * c.across, bounds.height() - 10};
+        auto card = world->window().hitTest(at);
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(world->window().touchDispatcher().reaches(*card));
+        clickNow(at);
+        settle(0.9);
+        auto page = std::dynamic_pointer_cast<MVCapitalDetailController>(world->driver().topViewController());
+        ASSERT_TRUE(page);
+        auto button = world->driver().find(std::string("#") + c.button);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->convertRectTo(button->bounds(), nullptr).contains(at));
+        ASSERT_TRUE(std::dynamic_pointer_cast<kit::Control>(button)->isEnabled());
+        clickNow(at);
+        settle();
+        EXPECT_EQ(world->driver().topViewController(), page);
+        EXPECT_FALSE(world->driver().sees(c.opens));
+        world->driver().tap(std::string("#") + c.button);
+        settle();
+        EXPECT_TRUE(world->driver().sees(c.opens));
+        world->show(std::make_shared<kit::ViewController>());
+        settle();
+    }
+}
+
 TEST_F(MyFinancingTest, AReusedCardShowsOnlyItsOwnLoan) {
     struct Case {
         kit::Json record;

@@ -325,9 +325,11 @@ TEST_F(SmartFormTest, OnTheDemoServiceTheLoanIsMade) {
 // 下一步 brings 确认配资费用 at the press, its 确认配资 where 下一步 was: the
 // second click of a double click 0.5 to 0.65 s after the first lands on a
 // button that has not rested a double click's interval since its screen slid
-// in, and makes no loan. A click of the person's own then makes it.
+// in, and makes no loan; nor does that of the slowest double click a desktop
+// allows (0.9 s, 0.99 s), on a button that came to rest after its first
+// click. A click of the person's own then makes it.
 TEST_F(SmartFormTest, ADoubleClickOnNextMakesNoLoan) {
-    for (const double gap : {0.5, 0.6, 0.65}) {
+    for (const double gap : {0.5, 0.6, 0.65, 0.9, 0.99}) {
         SCOPED_TRACE(gap);
         form = std::make_shared<MVSuperLeverController>();
         push(form);

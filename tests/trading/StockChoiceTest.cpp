@@ -216,6 +216,33 @@ TEST_F(StockChoiceTest, DigitsOnTheKeypadFindCodesAndLightThemUp) {
     EXPECT_EQ(rowCodes(), demoCodesContaining("600036"));
 }
 
+// The choice slides in and its keypad rises after it. A code clicked briskly
+// from 0.9 s after it began to open, before the keypad has rested, is
+// refused whole, never typed with its first digits missing; after a pause,
+// the same code clicked as briskly goes in whole.
+TEST_F(StockChoiceTest, ACodeClickedBeforeTheKeypadHasRestedIsRefusedWhole) {
+    screen = std::make_shared<MVSelectStockController>();
+    screen->setDelegate(chooser);
+    world->show(std::make_shared<kit::ViewController>());
+    settle();
+    nav()->pushViewController(screen, true);
+    const auto clickCode = [this] {
+        for (const char d : std::string("600036")) {
+            const int tag = d == '0' ? AFFNumericKeyboard::kZeroTag : d - '0';
+            clickNow(world->driver().centerOf(*screen->keyboard()->key(tag)));
+            settle(0.15);
+        }
+    };
+    settle(0.9);
+    ASSERT_TRUE(screen->keyboard()->isVisibleInTree());
+    clickCode();
+    EXPECT_EQ(screen->stockField()->text(), "");
+    settle(kit::View::kSlowestDoubleClick);
+    clickCode();
+    EXPECT_EQ(screen->stockField()->text(), "600036");
+    EXPECT_EQ(rowCodes(), demoCodesContaining("600036"));
+}
+
 TEST_F(StockChoiceTest, BackspaceEditsAndOnAnEmptyFieldDoesNothing) {
     setHistory(kit::Json::array({stock("000001", "平安银行", "PAYH")}));
     open();

@@ -97,8 +97,10 @@ TEST_F(RechargeConfirmTest, TheCodeAloneConfirmsAnOrderThatAsksNoPassword) {
 
 // Enter confirms the payment; Enter again while 正在充值 slides in or before
 // its 完成 has rested a double click's interval (0.45, 0.65 and 0.83 s after
-// the first) finishes nothing: the user sees the recharge under way. From
-// 0.85 s, Enter is 完成 as a click on it would be.
+// the first) finishes nothing: the user sees the recharge under way. Nor
+// does one once it has (0.85 s), the same hand's, each sooner than the
+// slowest double click after the one before; after a pause, Enter is 完成 as
+// a click on it would be.
 TEST_F(RechargeConfirmTest, ASecondEnterSoonAfterConfirmingLeavesTheProgressShown) {
     orderOnDemo("200");
     typeCode(kCode);
@@ -109,14 +111,14 @@ TEST_F(RechargeConfirmTest, ASecondEnterSoonAfterConfirmingLeavesTheProgressShow
     ASSERT_TRUE(world->top<MVRechargingController>());
     // 完成 rests a double click's interval from the end of the slide: 0.85 s.
     const double rested = kit::NavigationController::kTransitionDuration + kit::ViewController::kDoubleClickInterval;
-    for (const double gap : {0.45, 0.2, rested - 0.65 - 0.02}) {
+    for (const double gap : {0.45, 0.2, rested - 0.65 - 0.02, 0.02}) {
         world->driver().advance(gap);
         world->driver().pressReturn();
         // 完成 would close the stack: nothing slides away.
         EXPECT_FALSE(kit::ViewController::modalTransitionRunning());
         EXPECT_TRUE(world->top<MVRechargingController>());
     }
-    world->driver().advance(0.02);
+    world->driver().advance(kit::View::kSlowestDoubleClick);
     world->driver().pressReturn();
     settle();
     EXPECT_EQ(stackDepth(), 0u);

@@ -4,7 +4,10 @@
 // rise, or a relayout by the app that put it, or another row's content,
 // under the pointer. A scroll the person makes moves nothing of that kind,
 // nor does a reload that shows what was there; a field takes its focus click
-// by the screen's first moment alone.
+// by the screen's first moment alone. A click about where the one before
+// was, or an Enter after one that pressed something, sooner than the slowest
+// double click after it, presses only what rested there before that one; a
+// pad takes a burst of clicks whole or not at all.
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,12 +98,13 @@ public:
         in.addSubview(button);
         return button;
     }
-    // A screen whose button at kPoint does `action`, at rest on the stack.
+    // A screen whose button at kPoint, Enter's too, does `action`.
     std::shared_ptr<ViewController> pressing(std::function<void()> action) {
         auto s = probe("P");
         auto b = std::make_shared<kit::Button>(Rect(100, 300, 175, 60));
         b->addAction(kit::ControlEventTouchUpInside, [action = std::move(action)](kit::Control&) { action(); });
         s->view()->addSubview(b);
+        kit::returnkey::setDefaultButton(s->view(), b);
         return s;
     }
     void atRest(const std::shared_ptr<ViewController>& screen) {
@@ -134,15 +138,22 @@ public:
     };
 };
 
+// Past the slowest double click: the hand's run of presses is over.
+constexpr double kRunOver = kit::View::kSlowestDoubleClick + 0.01;
+
 TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
-    // The press at kPoint pushes a screen with its counting button there.
-    const auto pushed = [](RestingClickTest& t) {
-        auto presses = std::make_shared<int>(0);
-        auto next = t.counting(presses);
-        t.atRest(t.pressing([&t, next] { t.nav->pushViewController(next, true); }));
-        t.window->tapAt(kPoint);
-        return Scene{kPoint, [presses] { return *presses; }, presses};
+    // The press at kPoint pushes a screen with its counting button there; the
+    // second click comes `off` from where the first did.
+    const auto pushedAnd = [](Point off) {
+        return [off](RestingClickTest& t) {
+            auto presses = std::make_shared<int>(0);
+            auto next = t.counting(presses);
+            t.atRest(t.pressing([&t, next] { t.nav->pushViewController(next, true); }));
+            t.window->tapAt(kPoint);
+            return Scene{{kPoint.x + off.x, kPoint.y + off.y}, [presses] { return *presses; }, presses};
+        };
     };
+    const auto pushed = pushedAnd({0, 0});
     // The press at kPoint shows an alert; the second click goes to its button.
     const auto alerted = [](RestingClickTest& t) {
         auto alert = kit::AlertView::make("提示", "确认撤单？", {}, "", {"确定"});
@@ -154,10 +165,22 @@ TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
         return Scene{ok->convertPointTo({ok->bounds().midX(), ok->bounds().midY()}, nullptr),
                      [presses] { return *presses; }, alert};
     };
+    const double off = kit::TouchDispatcher::kSamePlace;
     const std::vector<Case> cases = {
-        {"a push: from the end of the slide", pushed, kSlide + kRest},
-        {"Enter on a push's default button: as a click", pushed, kSlide + kRest, true},
-        {"a pop: the screen beneath, from the end of the slide", [](RestingClickTest& t) {
+        {"a push, clicked again where it was: once the hand's run is over", pushed, kRunOver},
+        {"a push, clicked again a few points off: the same hand's", pushedAnd({off - 1, 0}), kRunOver},
+        {"a push, clicked again further off: from the end of the slide", pushedAnd({0, off + 2}),
+         kSlide + kRest},
+        {"Enter after the click on a push's default button: from the end of the slide", pushed, kSlide + kRest,
+         true},
+        {"a double Enter on a push's default button: once the hand's run is over", [](RestingClickTest& t) {
+             auto presses = std::make_shared<int>(0);
+             auto next = t.counting(presses);
+             t.atRest(t.pressing([&t, next] { t.nav->pushViewController(next, true); }));
+             EXPECT_TRUE(kit::returnkey::press());
+             return Scene{kPoint, [presses] { return *presses; }, presses};
+         }, kRunOver, true},
+        {"a pop: the screen beneath, where it was clicked: once the hand's run is over", [](RestingClickTest& t) {
              auto presses = std::make_shared<int>(0);
              auto under = t.counting(presses);
              auto over = t.pressing([&t] { t.nav->popViewControllerAnimated(true); });
@@ -165,7 +188,7 @@ TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
              t.loop.advance(1);
              t.window->tapAt(kPoint);
              return Scene{kPoint, [presses] { return *presses; }, presses};
-         }, kSlide + kRest},
+         }, kRunOver},
         {"a presentation a second after the click: from the end of its slide", [](RestingClickTest& t) {
              auto presses = std::make_shared<int>(0);
              auto shown = t.counting(presses);
@@ -188,7 +211,7 @@ TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
              const Rect r = keys->convertRectTo(two->rect, nullptr);
              return Scene{{r.midX(), r.midY()}, [field] { return static_cast<int>(field->text().size()); }, field};
          }, kit::Keyboard::kAnimationDuration + kRest},
-        {"a row moved up under the pointer by the app: from the relayout", [](RestingClickTest& t) {
+        {"a row moved up under the pointer by the app: once the hand's run is over", [](RestingClickTest& t) {
              auto screen = t.probe("L");
              auto rows = t.rowsOn(*screen->view());
              rows->removes = true;
@@ -196,7 +219,23 @@ TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
              t.window->tapAt(kPoint);  // cancels A: B comes up
              EXPECT_EQ(rows->presses["A"], 1);
              return Scene{kPoint, [rows] { return rows->presses["B"]; }, rows};
-         }, kRest},
+         }, kRunOver},
+        {"a control long at rest, clicked again where it was: at once", [](RestingClickTest& t) {
+             auto presses = std::make_shared<int>(0);
+             t.atRest(t.pressing([presses] { ++*presses; }));
+             t.window->tapAt(kPoint);
+             return Scene{kPoint, [presses] { return *presses - 1; }, presses};
+         }, 0},
+        {"another control long at rest, after a click that moved one: at once", [](RestingClickTest& t) {
+             auto screen = t.probe("L");
+             auto rows = t.rowsOn(*screen->view());
+             rows->removes = true;
+             auto presses = std::make_shared<int>(0);
+             t.counter(*screen->view(), *presses)->setFrame(Rect(100, 100, 175, 60));
+             t.atRest(screen);
+             t.window->tapAt(kPoint);  // cancels A: B comes up
+             return Scene{{187, 130}, [presses] { return *presses; }, rows};
+         }, 0},
         {"a reload by the app that shows what was there: at once", [](RestingClickTest& t) {
              auto screen = t.probe("L");
              auto rows = t.rowsOn(*screen->view());
@@ -224,31 +263,99 @@ TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
              return Scene{kPoint, [focused] { return *focused; }, field};
          }, kRest},
     };
+    // The second click of a double click (80 ms to the slowest a desktop
+    // allows), one just short of the rest, and the first that lands: each
+    // the one press after the move, on a scene of its own.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Scene scene = c.move(*this);
-        const double start = clock->now();
-        auto press = [&] {
+        std::vector<double> probes{0.08, 0.35, 0.6, 0.9, 0.99, 1.05, c.landsAfter};
+        if (c.landsAfter >= 0.02) probes.push_back(c.landsAfter - 0.02);
+        for (const double after : probes) {
+            SCOPED_TRACE(after);
+            const Scene scene = c.move(*this);
+            loop.advance(after);
             if (c.enter)
                 kit::returnkey::press();
             else
                 window->tapAt(scene.at);
-        };
-        auto at = [&](double t) { loop.advance(start + t - clock->now()); };
-        // The second click of a double click (80 to 350 ms), and one just short of the rest.
-        for (const double early : {0.08, 0.35, c.landsAfter - 0.02}) {
-            if (early >= c.landsAfter || early < clock->now() - start) continue;
-            at(early);
-            press();
-            EXPECT_EQ(scene.landed(), 0) << "at " << early;
+            EXPECT_EQ(scene.landed(), after >= c.landsAfter ? 1 : 0);
+            kit::View::resignCurrentFirstResponder();
+            for (const auto& a : kit::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
+            if (nav->presentedViewController()) nav->dismissViewControllerAnimated(false);
+            loop.advance(2);
         }
-        at(c.landsAfter);
+    }
+}
+
+// One hand's presses each sooner than the slowest double click after the
+// one before: none of them presses what came to rest after the first, a
+// slow triple click's third no more than its second; after a pause the
+// person's next press lands.
+TEST_F(RestingClickTest, EachPressOfOneHandsRunWaitsForItsFirst) {
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter" : "clicks");
+        auto presses = std::make_shared<int>(0);
+        auto next = counting(presses);
+        atRest(pressing([this, next] { nav->pushViewController(next, true); }));
+        auto press = [&] {
+            if (enter)
+                kit::returnkey::press();
+            else
+                window->tapAt(kPoint);
+        };
         press();
-        EXPECT_EQ(scene.landed(), 1) << "at " << c.landsAfter;
+        for (int i = 0; i < 3; ++i) {
+            loop.advance(0.9);
+            press();
+            EXPECT_EQ(*presses, 0) << "press " << i + 2;
+        }
+        loop.advance(kRunOver);
+        press();
+        EXPECT_EQ(*presses, 1);
+        loop.advance(2);
+    }
+}
+
+// A burst of clicks on a pad, each sooner than the slowest double click
+// after the one before, is taken whole or not at all: its first key refused
+// (the pad still rising or not yet rested), none of the rest is taken, so no
+// code is typed with its first digits missing; after a pause a burst starts
+// afresh.
+TEST_F(RestingClickTest, APadTakesABurstWholeOrNotAtAll) {
+    struct Click {
+        double after;  // the click before, or the field's focus
+        const char* key;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Click> clicks;
+        std::string typed;
+    };
+    const double rested = kit::Keyboard::kAnimationDuration + kRest;
+    const std::vector<Case> cases = {
+        {"begun before the pad has rested", {{0.5, "6"}, {0.4, "0"}, {0.3, "0"}, {0.2, "3"}, {0.4, "6"}}, ""},
+        {"begun during the rise, slowly", {{0.1, "6"}, {0.95, "0"}, {0.95, "0"}}, ""},
+        {"begun once the pad has rested, a key twice too", {{rested, "6"}, {0.2, "0"}, {0.2, "0"}, {0.9, "3"}},
+         "6003"},
+        {"refused, then afresh after a pause", {{0.5, "1"}, {0.3, "2"}, {kRunOver, "3"}, {0.2, "4"}}, "34"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = std::make_shared<kit::TextField>(Rect(20, 100, 200, 40));
+        field->setKeyboardType(kit::KeyboardType::NumberPad);
+        auto screen = probe("K");
+        screen->view()->addSubview(field);
+        atRest(screen);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        auto keys = kit::Keyboard::shared().systemKeyboard();
+        for (const Click& click : c.clicks) {
+            loop.advance(click.after);
+            const Rect r = keys->convertRectTo(keys->keyWithLabel(click.key)->rect, nullptr);
+            window->tapAt({r.midX(), r.midY()});
+        }
+        EXPECT_EQ(field->text(), c.typed);
         kit::View::resignCurrentFirstResponder();
-        for (const auto& a : kit::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
-        if (nav->presentedViewController()) nav->dismissViewControllerAnimated(false);
-        loop.advance(1);
+        loop.advance(2);
     }
 }
 

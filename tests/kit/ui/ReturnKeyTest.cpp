@@ -258,6 +258,7 @@ TEST_F(ReturnKeyTest, TheSystemAlertConfirmsWithItsOneOtherButton) {
         EXPECT_EQ(answer->clicked, c.clicked);
         EXPECT_TRUE(pressed.empty());  // the screen beneath is not pressed
         a->dismissWithClickedButtonIndex(0, false);
+        loop.advance(kit::View::kSlowestDoubleClick);  // the next alert's Enters are a new hand's
     }
 }
 

@@ -27,6 +27,8 @@ protected:
         return p;
     }
     void click() { window->tapAt({187, 330}); }
+    // On the same button, further off than one hand's double click goes.
+    void clickElsewhere() { window->tapAt({187, 330 + kit::TouchDispatcher::kSamePlace + 7}); }
 
     struct Slide {
         const char* what;
@@ -67,7 +69,8 @@ protected:
 
 // The slide goes at the click, or two seconds after it (a reply's): either
 // way nothing is pressed while it runs, and a button of the screen in front
-// takes a click a double click's interval after the screen came to rest.
+// takes a click a double click's interval after the screen came to rest,
+// from a person who clicks it away from where the clicks before came down.
 TEST_F(TransitionClickTest, AClickLandsOnceTheScreenHasRestedADoubleClickInterval) {
     for (const auto& s : slides()) {
         for (const double delay : {0.0, 2.0}) {
@@ -89,10 +92,10 @@ TEST_F(TransitionClickTest, AClickLandsOnceTheScreenHasRestedADoubleClickInterva
             EXPECT_FALSE(kit::TouchPause::active());
             click();
             loop.advance(ViewController::kDoubleClickInterval - 0.02);
-            click();
+            clickElsewhere();
             loop.advance(0.02);
             EXPECT_EQ(under + over, 0);
-            click();
+            clickElsewhere();
             EXPECT_EQ(under, s.overOnTopAfter ? 0 : 1);
             EXPECT_EQ(over, s.overOnTopAfter ? 1 : 0);
             if (nav->presentedViewController()) nav->dismissViewControllerAnimated(false);
@@ -100,28 +103,41 @@ TEST_F(TransitionClickTest, AClickLandsOnceTheScreenHasRestedADoubleClickInterva
     }
 }
 
-// An Enter that set a slide going, pressed again while it runs or once it
-// rests, presses nothing until the button it stands for has rested a double
-// click's interval: as a click on it would.
+// An Enter pressed again while the slide runs, or once it rests, presses
+// nothing until the button it stands for has rested a double click's
+// interval, as a click on it would. When an Enter set the slide going, the
+// Enters after it, each sooner than the slowest double click after the one
+// before, are one hand's: none presses the screen that came after the first,
+// and the person's next Enter, after a pause, does.
 TEST_F(TransitionClickTest, AnEnterWaitsAsAClickOnItsButtonDoes) {
-    for (const auto& s : slides()) {
-        SCOPED_TRACE(s.what);
-        int under = 0, over = 0;
-        auto top = arrange(s, s.what, under, over);
-        ASSERT_TRUE(kit::returnkey::press());
-        EXPECT_EQ(under + over, 1);
-        under = over = 0;
-        s.slide(*nav, top);
-        for (const double gap : {s.duration / 2, s.duration / 2, ViewController::kDoubleClickInterval - 0.02}) {
-            loop.advance(gap);
-            kit::returnkey::press();
+    for (const bool byEnter : {false, true}) {
+        for (const auto& s : slides()) {
+            SCOPED_TRACE(std::string(s.what) + (byEnter ? ", set going by an Enter" : ", set going by a click"));
+            int under = 0, over = 0;
+            auto top = arrange(s, s.what, under, over);
+            if (byEnter)
+                ASSERT_TRUE(kit::returnkey::press());
+            else
+                click();
+            EXPECT_EQ(under + over, 1);
+            under = over = 0;
+            s.slide(*nav, top);
+            for (const double gap : {s.duration / 2, s.duration / 2, ViewController::kDoubleClickInterval - 0.02}) {
+                loop.advance(gap);
+                kit::returnkey::press();
+            }
+            EXPECT_EQ(under + over, 0);
+            loop.advance(0.02);
+            EXPECT_EQ(kit::returnkey::press(), !byEnter);
+            if (byEnter) {
+                EXPECT_EQ(under + over, 0);
+                loop.advance(kit::View::kSlowestDoubleClick);
+                EXPECT_TRUE(kit::returnkey::press());
+            }
+            EXPECT_EQ(under, s.overOnTopAfter ? 0 : 1);
+            EXPECT_EQ(over, s.overOnTopAfter ? 1 : 0);
+            if (nav->presentedViewController()) nav->dismissViewControllerAnimated(false);
         }
-        EXPECT_EQ(under + over, 0);
-        loop.advance(0.02);
-        EXPECT_TRUE(kit::returnkey::press());
-        EXPECT_EQ(under, s.overOnTopAfter ? 0 : 1);
-        EXPECT_EQ(over, s.overOnTopAfter ? 1 : 0);
-        if (nav->presentedViewController()) nav->dismissViewControllerAnimated(false);
     }
 }
 
