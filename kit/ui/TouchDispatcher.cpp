@@ -1,5 +1,6 @@
 #include "kit/ui/TouchDispatcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -73,6 +74,13 @@ Run& clickRun() {
     return run;
 }
 
+// The clicks that pressed something (not a field's focus, nor one refused),
+// wherever they were: what a key a moment after goes on with.
+Run& pressingClicks() {
+    static Run run;
+    return run;
+}
+
 // Begun by a key that pressed something: a key refused goes on with a run
 // but begins none, so it holds back no key after it.
 Run& keyRun() {
@@ -105,6 +113,16 @@ PadBurst& padBurst() {
 }
 
 bool onPad(const View& hit) { return View::clickActs(hit) && Keyboard::liesOnKeys(hit); }
+
+// What a press now must find at rest before: the first press of the run it
+// goes on with. A key goes on with the clicks that pressed something just
+// before it, wherever they were, and a click with the keys, so a click and
+// then Enter (or Enter and then a click) a moment apart press nothing that
+// came to rest between them.
+double restedBefore(double now, std::optional<Point> at, View::Press press) {
+    const double clicks = press == View::Press::Key ? pressingClicks().since(now, std::nullopt) : clickRun().since(now, at);
+    return std::min(clicks, keyRun().since(now, std::nullopt));
+}
 
 // What acts on a click, while it or what it lies in has not yet rested a
 // double click's interval where it is, or came to rest since `since` (the
@@ -211,8 +229,8 @@ bool TouchDispatcher::reaches(const View& target, const View* passOver, View::Pr
     auto hit = hitAt(centre, passOver);
     if (!hit || !within(*hit, target)) return false;
     const double now = Animator::now();
-    if (press == View::Press::Key) return !refused(*hit, press, keyRun().since(now, std::nullopt));
-    return !refused(*hit, press, clickRun().since(now, centre)) && !padBurst().holds(now, onPad(*hit));
+    if (press == View::Press::Key) return !refused(*hit, press, restedBefore(now, std::nullopt, press));
+    return !refused(*hit, press, restedBefore(now, centre, press)) && !padBurst().holds(now, onPad(*hit));
 }
 
 bool TouchDispatcher::swallows(Point windowPoint) {
@@ -220,7 +238,7 @@ bool TouchDispatcher::swallows(Point windowPoint) {
     auto hit = hitAt(windowPoint);
     if (!hit) return false;
     const double now = Animator::now();
-    return refused(*hit, View::Press::Click, clickRun().since(now, windowPoint)) ||
+    return refused(*hit, View::Press::Click, restedBefore(now, windowPoint, View::Press::Click)) ||
            padBurst().holds(now, Keyboard::keysRisingUnder(windowPoint) || onPad(*hit));
 }
 
@@ -254,7 +272,7 @@ void TouchDispatcher::dispatch(const Touch& touch) {
             }
             // The hand's run and the pad's burst count every click, whatever becomes of it.
             const double now = Animator::now();
-            const double since = clickRun().since(now, t.windowLocation);
+            const double since = restedBefore(now, t.windowLocation, View::Press::Click);
             clickRun().note(now, t.windowLocation);
             auto hit = hitAt(t.windowLocation);
             const bool outright = TouchPause::active() || !hit || refusedOutright(*hit, View::Press::Click);
@@ -262,6 +280,7 @@ void TouchDispatcher::dispatch(const Touch& touch) {
             const bool rising = Keyboard::keysRisingUnder(t.windowLocation);
             const bool burstRefused =
                 padBurst().note(now, rising || (hit && onPad(*hit)), rising || outright || unrested);
+            pressingClicks().note(now, std::nullopt, !outright && !unrested && View::clickActs(*hit));
             if (outright) return;
             pausesAtBegin_ = TouchPause::begun();
             view_ = std::move(hit);

@@ -59,7 +59,9 @@ private:
 //   on a control that, or what holds it, came to rest since the run's first
 //   click: the slowest double click presses nothing that rose or slid under
 //   the pointer after its first click. Enter and Escape keep a run of their
-//   own (noteKeyPress), begun by one that pressed something;
+//   own (noteKeyPress), begun by one that pressed something; a key a moment
+//   after a click, or a click a moment after a key, goes on with the other's
+//   run as well, wherever the click was;
 // - a pad that refused a click on its keys (what acts on them,
 //   Keyboard::liesOnKeys, or where they are rising to) refuses the rest of
 //   the burst: each click sooner than View::kSlowestDoubleClick after the

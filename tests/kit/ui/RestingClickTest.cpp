@@ -171,8 +171,14 @@ TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
         {"a push, clicked again a few points off: the same hand's", pushedAnd({off - 1, 0}), kRunOver},
         {"a push, clicked again further off: from the end of the slide", pushedAnd({0, off + 2}),
          kSlide + kRest},
-        {"Enter after the click on a push's default button: from the end of the slide", pushed, kSlide + kRest,
-         true},
+        {"Enter after the click on a push's default button: once the hand's run is over", pushed, kRunOver, true},
+        {"a click after Enter on a push's default button: once the hand's run is over", [](RestingClickTest& t) {
+             auto presses = std::make_shared<int>(0);
+             auto next = t.counting(presses);
+             t.atRest(t.pressing([&t, next] { t.nav->pushViewController(next, true); }));
+             EXPECT_TRUE(kit::returnkey::press());
+             return Scene{kPoint, [presses] { return *presses; }, presses};
+         }, kRunOver},
         {"a double Enter on a push's default button: once the hand's run is over", [](RestingClickTest& t) {
              auto presses = std::make_shared<int>(0);
              auto next = t.counting(presses);
@@ -198,7 +204,7 @@ TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
              return Scene{kPoint, [presses] { return *presses; }, presses};
          }, kSlide + kRest},
         {"an alert shown at the click: from its appearance", alerted, kRest},
-        {"Enter on an alert: as a click on its button", alerted, kRest, true},
+        {"Enter on an alert the click showed: once the hand's run is over", alerted, kRunOver, true},
         {"a key of the pad: from the end of the keyboard's rise", [](RestingClickTest& t) {
              auto field = std::make_shared<kit::TextField>(Rect(20, 100, 200, 40));
              field->setKeyboardType(kit::KeyboardType::NumberPad);

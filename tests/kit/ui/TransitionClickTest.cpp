@@ -105,10 +105,10 @@ TEST_F(TransitionClickTest, AClickLandsOnceTheScreenHasRestedADoubleClickInterva
 
 // An Enter pressed again while the slide runs, or once it rests, presses
 // nothing until the button it stands for has rested a double click's
-// interval, as a click on it would. When an Enter set the slide going, the
-// Enters after it, each sooner than the slowest double click after the one
-// before, are one hand's: none presses the screen that came after the first,
-// and the person's next Enter, after a pause, does.
+// interval, as a click on it would. Whether an Enter or a click set the slide
+// going, the Enters after it, each sooner than the slowest double click after
+// the one before, are one hand's: none presses the screen that came after the
+// first, and the person's next Enter, after a pause, does.
 TEST_F(TransitionClickTest, AnEnterWaitsAsAClickOnItsButtonDoes) {
     for (const bool byEnter : {false, true}) {
         for (const auto& s : slides()) {
@@ -127,13 +127,13 @@ TEST_F(TransitionClickTest, AnEnterWaitsAsAClickOnItsButtonDoes) {
                 kit::returnkey::press();
             }
             EXPECT_EQ(under + over, 0);
+            // Rested, but set going by a press a moment ago, click or key: the
+            // hand's run is over first.
             loop.advance(0.02);
-            EXPECT_EQ(kit::returnkey::press(), !byEnter);
-            if (byEnter) {
-                EXPECT_EQ(under + over, 0);
-                loop.advance(kit::View::kSlowestDoubleClick);
-                EXPECT_TRUE(kit::returnkey::press());
-            }
+            EXPECT_FALSE(kit::returnkey::press());
+            EXPECT_EQ(under + over, 0);
+            loop.advance(kit::View::kSlowestDoubleClick);
+            EXPECT_TRUE(kit::returnkey::press());
             EXPECT_EQ(under, s.overOnTopAfter ? 0 : 1);
             EXPECT_EQ(over, s.overOnTopAfter ? 1 : 0);
             if (nav->presentedViewController()) nav->dismissViewControllerAnimated(false);
