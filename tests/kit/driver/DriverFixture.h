@@ -8,12 +8,25 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
 namespace drivertest {
+
+// Thirty plain rows, enough to scroll and to pull.
+class ThirtyRows : public kit::TableViewDataSource {
+public:
+    int numberOfRowsInSection(kit::TableView&, int) override { return 30; }
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& t, kit::IndexPath ip) override {
+        auto cell = t.dequeueReusableCellWithIdentifier("row");
+        if (!cell) cell = std::make_shared<kit::TableViewCell>(kit::TableViewCellStyle::Default, "row");
+        cell->textLabel()->setText("Row " + std::to_string(ip.row));
+        return cell;
+    }
+};
 
 // A small screen: a counter, a button that counts, one that finishes two
 // seconds later, a name field, and views that must not count as visible.

@@ -114,16 +114,7 @@ TEST(ScriptRunner, NetOnOffForcesReachability) {
     kit::Reachability::setForcedStatus(std::nullopt);
 }
 
-class Rows : public kit::TableViewDataSource {
-public:
-    int numberOfRowsInSection(kit::TableView&, int) override { return 30; }
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& t, kit::IndexPath ip) override {
-        auto cell = t.dequeueReusableCellWithIdentifier("row");
-        if (!cell) cell = std::make_shared<kit::TableViewCell>(kit::TableViewCellStyle::Default, "row");
-        cell->textLabel()->setText("Row " + std::to_string(ip.row));
-        return cell;
-    }
-};
+using Rows = drivertest::ThirtyRows;
 
 TEST(ScriptRunner, PullDownAndUpRunTheTablesRefreshControls) {
     DriverWorld w;

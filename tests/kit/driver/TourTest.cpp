@@ -15,16 +15,7 @@ namespace {
 
 using drivertest::DriverWorld;
 
-class Rows : public kit::TableViewDataSource {
-public:
-    int numberOfRowsInSection(kit::TableView&, int) override { return 30; }
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& t, kit::IndexPath ip) override {
-        auto cell = t.dequeueReusableCellWithIdentifier("row");
-        if (!cell) cell = std::make_shared<kit::TableViewCell>(kit::TableViewCellStyle::Default, "row");
-        cell->textLabel()->setText("Row " + std::to_string(ip.row));
-        return cell;
-    }
-};
+using Rows = drivertest::ThirtyRows;
 
 // A list whose refresh asks a service that answers on its own thread: the answer comes in
 // while the tour idles, after the clock has moved on, and the header closes from there.
