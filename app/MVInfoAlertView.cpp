@@ -1,5 +1,7 @@
 #include "app/MVInfoAlertView.h"
 
+#include <algorithm>
+
 #include "app/Palette.h"
 #include "app/UIViewExtension.h"
 #include "kit/foundation/WeakBind.h"
@@ -75,7 +77,7 @@ void MVInfoAlertView::show() {
         *this, [this] {
             if (takeAction()) dismiss();
         },
-        nullptr, rightBtn_);
+        nullptr, enterCancels_ ? leftBtn_ : rightBtn_);
 }
 
 bool MVInfoAlertView::takeAction() {
@@ -109,17 +111,29 @@ void MVInfoAlertView::dismiss() {
 }
 
 void MVInfoAlertView::layoutSubviews() {
-    setScaleFrame6(*this, {90, 441, 570, 318});
-    setScaleFrame6(titleLabel_, {0, 57, 570, 36});
-    setScaleFrame6(ensureLabel_, {0, 117, 570, 36});
-    setScaleFrame6(leftBtn_, {36, 208, 230, 82});
-    setScaleFrame6(rightBtn_, {303, 208, 230, 82});
-    const double radius = scaleWidth6(10);
-    setCornerRadius(radius);
-    leftBtn_->setCornerRadius(radius);
-    rightBtn_->setCornerRadius(radius);
     titleLabel_->setFont(Fonts::alertTitle());
     ensureLabel_->setFont(Fonts::alertBody());
     leftBtn_->setTitleFont(Fonts::alertButton());
     rightBtn_->setTitleFont(Fonts::alertButton());
+    setScaleFrame6(titleLabel_, {0, 57, 570, 36});
+    setScaleFrame6(ensureLabel_, {0, 117, 570, 36});
+    // Wrapped between the buttons' margins, so a question is read whole before either is pressed.
+    double grow = 0;
+    ensureLabel_->setNumberOfLines(1);
+    if (bodyWraps_ && ensureLabel_->sizeThatFits({0, 0}).width > width(*ensureLabel_)) {
+        const kit::Rect wrapped = scaleFrame6({36, 117, 570 - 2 * 36, 36});
+        ensureLabel_->setNumberOfLines(0);
+        const double tall = ensureLabel_->sizeThatFits({wrapped.size.width, 0}).height;
+        grow = std::max(0.0, tall - wrapped.size.height);
+        ensureLabel_->setFrame({wrapped.origin, {wrapped.size.width, wrapped.size.height + grow}});
+    }
+    setScaleFrame6(*this, {90, 441, 570, 318});
+    setFrame({{frame().origin.x, frame().origin.y - grow / 2}, {frame().size.width, frame().size.height + grow}});
+    setScaleFrame6(leftBtn_, {36, 208, 230, 82});
+    setScaleFrame6(rightBtn_, {303, 208, 230, 82});
+    for (const auto& b : {leftBtn_, rightBtn_}) setY(*b, y(*b) + grow);
+    const double radius = scaleWidth6(10);
+    setCornerRadius(radius);
+    leftBtn_->setCornerRadius(radius);
+    rightBtn_->setCornerRadius(radius);
 }

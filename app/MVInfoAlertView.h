@@ -36,6 +36,16 @@ public:
     void setLeftHandler(std::function<void()> handler);
     void setRightHandler(std::function<void()> handler);
 
+    // Enter presses 取消 instead of the confirming button: for a question whose
+    // yes does something twice, only a click says yes.
+    void setEnterCancels(bool cancels) { enterCancels_ = cancels; }
+    // A body longer than its line wraps and the alert grows around it; otherwise
+    // the alert keeps its frame and the body its one line.
+    void setBodyWraps(bool wraps) {
+        bodyWraps_ = wraps;
+        setNeedsLayout();
+    }
+
     void show();
     void dismiss();
     void leftBtnClick();
@@ -66,4 +76,6 @@ private:
     std::shared_ptr<kit::Button> rightBtn_;
     ModalPresenter presenter_;
     bool acted_ = false;
+    bool enterCancels_ = false;
+    bool bodyWraps_ = false;
 };

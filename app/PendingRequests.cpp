@@ -792,6 +792,8 @@ void PendingRequests::ask(const Entry& earlier, const std::string& key, const ki
         PendingRequests::shared().confirmed_[key] = {terms, loopNow() + kLookStands};
         if (again) again();
     });
+    alert->setEnterCancels(true);
+    alert->setBodyWraps(true);
     alert->show();
 }
 

@@ -55,6 +55,40 @@ TEST_F(AlertSnapshotTest, InfoAlertOverAScreen) {
     expectColour(pic.atPoint({left.x() + 0.5, left.midY()}, kScale), kit::Color::hex(0xFF4747), "button border");
 }
 
+// A question longer than the alert's line is read whole: it wraps, and the
+// alert grows around it with its buttons below it; a short one keeps the frame.
+// (Without wrapping, a long body changes no frame: see FramesOnTheLargeGrid.)
+TEST_F(AlertSnapshotTest, ALongQuestionWrapsAndTheAlertGrowsAroundIt) {
+    auto shown = [&](const std::string& body) {
+        auto alert = MVInfoAlertView::infoAlertView();
+        alert->setInfoModel({.titleText = "温馨提示", .ensureText = body, .leftTitle = "取消", .rightTitle = "确定"});
+        alert->setBodyWraps(true);
+        alert->show();
+        loop.advance(0.5);
+        return alert;
+    };
+    auto shortOne = shown("确定要撤销这笔委托吗？");
+    const kit::Rect usual = shortOne->frame();
+    EXPECT_EQ(shortOne->ensureLabel()->numberOfLines(), 1);
+    shortOne->dismiss();
+    loop.advance(1);
+
+    auto longOne = shown("上一笔提现173.11元暂未查到，可能仍在处理，确定再提现173.11元？");
+    shoot("alert_info_long.png");
+    const auto& label = *longOne->ensureLabel();
+    const kit::Rect body = label.frame();
+    EXPECT_NE(label.numberOfLines(), 1);
+    EXPECT_GE(body.height(), label.sizeThatFits({body.width(), 0}).height);
+    EXPECT_GT(longOne->frame().height(), usual.height());
+    EXPECT_NEAR(longOne->frame().midY(), usual.midY(), 0.5);
+    EXPECT_GE(body.x(), 0);
+    EXPECT_LE(body.maxX(), longOne->bounds().width());
+    for (const auto& button : {longOne->leftBtn(), longOne->rightBtn()}) {
+        EXPECT_GE(button->frame().y(), body.maxY());
+        EXPECT_LE(button->frame().maxY(), longOne->bounds().height());
+    }
+}
+
 TEST_F(AlertSnapshotTest, OneButtonAlertsOverAScreen) {
     MVEnsureAlertViewModel m;
     m.titleText = "可用金额";

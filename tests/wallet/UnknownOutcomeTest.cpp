@@ -18,6 +18,7 @@
 #include "support/FailedReplies.h"
 #include "support/LateFinish.h"
 #include "app/InFlight.h"
+#include "app/ModalPresenter.h"
 #include "app/PendingRequests.h"
 #include "app/MVTradePwdAlertView.h"
 #include "app/MVWaitingIndicator.h"
@@ -289,6 +290,13 @@ protected:
         settle(4);
         press();
         EXPECT_EQ(withdrawals(), 1u);
+        // Enter is never the yes: it answers 取消, and the next press asks again.
+        settle(ModalPresenter::clickableAfter());
+        world->driver().pressReturn();
+        settle(ModalPresenter::kFadeOutSeconds + 1);
+        EXPECT_TRUE(questionText().empty());
+        EXPECT_EQ(withdrawals(), 1u);
+        press();
         EXPECT_NE(questionText().find("确定再提现100.55元？"), std::string::npos) << questionText();
         answerTheQuestion(true);
         EXPECT_EQ(withdrawals(), 2u);
