@@ -346,6 +346,39 @@ TEST_F(UnknownOutcomeTest, AddedFinancingLeftUnknownIsFoundByTheNextConfirmation
     world->driver().expectScreen("MVFundraisingController");
 }
 
+// Added financing still out is the account's: back from its confirmation and
+// confirmed again on a new one, the press sends nothing and names the one out;
+// once that one is answered, the next press is a new loan, unasked.
+TEST_F(UnknownOutcomeTest, AddedFinancingStillOutHoldsTheNextConfirmation) {
+    std::promise<void> answer;
+    auto held = answer.get_future().share();
+    world->server.route("POST", "loans/smart_loan",
+                        [held](const standin::LoggedRequest&) { return StubReply::json(kMade).heldUntil(held); });
+    const kit::Json old = listed("K2", "0", "5000", "2", "2");
+    serveLoans(kit::Json::array({old}), kit::Json::array({old}));
+    push(smartFees());
+    settle();
+    world->driver().tap("#nextBtn");
+    ASSERT_TRUE(answerUntil([&] { return requestsTo("POST", "loans/smart_loan") == 1; }));
+    nav()->popToViewController(list, false);
+    world->loop.advance(1);
+    auto again = smartFees();
+    nav()->pushViewController(again, false);
+    ASSERT_TRUE(answerUntil([&] { return again->loanInterestModel().has_value(); }));
+    world->loop.advance(1);
+    world->driver().tap("#nextBtn");
+    world->loop.advance(0.5);
+    EXPECT_EQ(noticeText(), "上一笔增配5,000.00元正在处理，请稍候");
+    EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 1u);
+    EXPECT_TRUE(questionText().empty());
+
+    answer.set_value();
+    settle(kNoticeGone);
+    tapId("nextBtn");
+    EXPECT_TRUE(questionText().empty());
+    EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 2u);
+}
+
 // My financing answered without its list of loans tells nothing of a loan asked for.
 TEST_F(UnknownOutcomeTest, MyFinancingWithoutItsListTellsNothing) {
     for (const kit::Json& reply : {kit::Json{{"success", true}}, ok({{"loans", nullptr}}), ok({{"loans", {{"id", "N9"}}}})}) {

@@ -121,6 +121,39 @@ TEST_F(OrderInFlightTest, ALateReplyFromAScreenLeftDoesNotFreeTheNextOrder) {
     EXPECT_EQ(sent[1].param("entrustShares"), "200");
 }
 
+// An order still out is the account's, not its screen's: the same order from
+// the next screen sends nothing and names the one out; once that is answered,
+// the same order goes, unasked.
+TEST_F(OrderInFlightTest, AnOrderStillOutHoldsTheSameOrderFromTheNextScreen) {
+    std::promise<void> answer;
+    auto held = answer.get_future().share();
+    world->server.route("POST", "entrust/createBuy",
+                        [held](const standin::LoggedRequest&) { return StubReply::json(kPlaced).heldUntil(held); });
+    openBuying("100");
+    press();
+    ASSERT_TRUE(answerUntil([&] { return orders() == 1; }));
+    nav()->popViewControllerAnimated(false);
+    world->loop.advance(1);
+
+    entry = std::make_shared<MVBuyAndSellController>();
+    entry->setFryPageStocksModel(position("600000", "浦发银行"));
+    nav()->pushViewController(entry, false);
+    ASSERT_TRUE(answerUntil([&] { return entry->useableAmount() > kit::Decimal(0); }));
+    entry->priceField()->setText("10.00");
+    entry->countField()->setText("100");
+    press();
+    EXPECT_EQ(noticeText(), "上一笔委托买入浦发银行100股正在处理，请稍候");
+    EXPECT_EQ(orders(), 1u);
+
+    answer.set_value();
+    settle();
+    world->loop.advance(3);
+    press();
+    settle();
+    EXPECT_TRUE(questionText().empty());
+    EXPECT_EQ(orders(), 2u);
+}
+
 // An order that gets no reply may have been placed: the notice says so,
 // today's orders are read, and the button waits for that answer.
 TEST_F(OrderInFlightTest, AnOrderWithoutAReplyWaitsForTodaysOrders) {
