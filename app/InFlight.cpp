@@ -339,6 +339,19 @@ void InFlight::Ticket::release() {
     if (state_) --state_->out;
 }
 
+std::string InFlight::Ticket::nameAwayFromItsScreen() const {
+    if (kind_ != Kind::Sending || entry_.empty() || settled_) return {};
+    const auto sent = senders().find(entry_);
+    if (sent == senders().end()) return {};
+    // A guard no longer alive was its screen's, and the screen is gone.
+    if (const auto member = sent->second.lock()) {
+        if (!member->namesScreen) return {};
+        const auto screen = member->settlement.screen.lock();
+        if (screen && inFront(*screen)) return {};
+    }
+    return PendingRequests::shared().nameOf(entry_);
+}
+
 void InFlight::Ticket::answered(bool made) {
     if (!settled_ && !entry_.empty()) {
         senders().erase(entry_);

@@ -136,6 +136,10 @@ public:
         Ticket& operator=(const Ticket&) = delete;
         // True when a missing reply leaves the outcome unknown.
         bool unknownWithoutReply() const { return kind_ == Kind::Sending; }
+        // The words that name its request when the screen that sent it is gone
+        // or covered, so its answer says what it answers; "" while that screen
+        // is in front, or for a request nothing remembers.
+        std::string nameAwayFromItsScreen() const;
         // Its reply came (`made`: the service says it did it), or it reached nobody: let go.
         void answered(bool made = false);
         // The outcome is not known: the account's memory looks for it (before this lets go).

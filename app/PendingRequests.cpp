@@ -803,6 +803,11 @@ void PendingRequests::goOn(const std::string& key, const std::function<void()>& 
     if (again) again();
 }
 
+std::string PendingRequests::nameOf(const std::string& id) const {
+    const Entry* e = entry(id);
+    return e ? e->name() : std::string();
+}
+
 unsigned PendingRequests::found(const std::string& key) const {
     const auto it = found_.find(key);
     return it == found_.end() ? 0 : it->second;

@@ -154,6 +154,8 @@ public:
     // Whether a request of `key` with `terms`, about to leave, must wait for
     // one still out that it could be taken for (said so when it must).
     bool waitsForOneOut(const std::string& key, const kit::Json& terms);
+    // The words that name a request remembered ("提现100.55元"), "" when it is not.
+    std::string nameOf(const std::string& id) const;
     // How many requests of `key` were found done after their reply was lost:
     // a press that saw this change while it read must not send.
     unsigned found(const std::string& key) const;

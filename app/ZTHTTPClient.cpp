@@ -205,6 +205,7 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const s
             return;
         }
         const std::string notice = response.ok() && check ? check(response.json) : std::string();
+        const std::string away = ticket ? ticket->nameAwayFromItsScreen() : std::string();
         // Answered: whatever the handlers (or a wrapper dropping the reply) do, the control may act again.
         if (ticket)
             ticket->answered(response.ok() && notice.empty() &&
@@ -219,7 +220,8 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::execute(const std::string& url, const s
             if (error) error(op, Error{kit::HttpError::refused, response.status});
             return;
         }
-        showMsgWithDict(response.json, shownURL);
+        if (away.empty()) showMsgWithDict(response.json, shownURL);
+        else tellAnswerAway(away, response.json);
         // What it shows of a request whose outcome is not known is heard before anyone acts on it.
         if (asked) PendingRequests::shared().saw(servicePath(shownURL), *asked, response.json);
         if (done) done(op, response.json);
@@ -253,6 +255,18 @@ ZTHTTPClient::OperationPtr ZTHTTPClient::POST(const std::string& url, const kit:
                                               Failure failure) {
     return execute(url, "POST", parameters, {}, {}, constructingBodyWithBlock, std::move(success),
                    std::move(failure));
+}
+
+void ZTHTTPClient::tellAnswerAway(const std::string& name, const kit::Json& dict) {
+    // Over another screen (another form of the same kind, most often), the
+    // service's bare words would read as that screen's answer.
+    if (kit::boolValue(kit::valueForKey(dict, "success"))) {
+        Service::showHeldNotice("上一笔" + name + "已提交", true);
+        return;
+    }
+    const std::string message = kit::textOfValue(kit::valueForKey(dict, "message"));
+    Service::showHeldNotice("上一笔" + name + "未成功" + (message.empty() ? "" : "：" + message), false);
+    Service::hideWaitingProgressView();
 }
 
 void ZTHTTPClient::showMsgWithDict(const kit::Json& dict, const std::string& Url) {

@@ -64,6 +64,9 @@ public:
 
     // Which notice a reply gives, and whether the waiting indicator goes.
     static void showMsgWithDict(const kit::Json& dict, const std::string& Url);
+    // The same for the reply of a request whose screen the person has left:
+    // told by name ("上一笔提现100.55元已提交", "上一笔提现100.55元未成功：…").
+    static void tellAnswerAway(const std::string& name, const kit::Json& dict);
     // Class set-up, once.
     static void initialize();
 

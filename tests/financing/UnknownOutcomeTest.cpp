@@ -348,12 +348,14 @@ TEST_F(UnknownOutcomeTest, AddedFinancingLeftUnknownIsFoundByTheNextConfirmation
 
 // Added financing still out is the account's: back from its confirmation and
 // confirmed again on a new one, the press sends nothing and names the one out;
-// once that one is answered, the next press is a new loan, unasked.
+// its answer names it too, and the next press is a new loan, unasked.
 TEST_F(UnknownOutcomeTest, AddedFinancingStillOutHoldsTheNextConfirmation) {
     std::promise<void> answer;
     auto held = answer.get_future().share();
     world->server.route("POST", "loans/smart_loan",
-                        [held](const standin::LoggedRequest&) { return StubReply::json(kMade).heldUntil(held); });
+                        [held](const standin::LoggedRequest&) {
+                            return StubReply::json({{"success", false}, {"message", "配资额度不足"}}).heldUntil(held);
+                        });
     const kit::Json old = listed("K2", "0", "5000", "2", "2");
     serveLoans(kit::Json::array({old}), kit::Json::array({old}));
     push(smartFees());
@@ -372,7 +374,10 @@ TEST_F(UnknownOutcomeTest, AddedFinancingStillOutHoldsTheNextConfirmation) {
     EXPECT_EQ(requestsTo("POST", "loans/smart_loan"), 1u);
     EXPECT_TRUE(questionText().empty());
 
+    // Its answer, over the next confirmation, says what it answers.
     answer.set_value();
+    settle(1);
+    EXPECT_EQ(noticeText(), "上一笔增配5,000.00元未成功：配资额度不足");
     settle(kNoticeGone);
     tapId("nextBtn");
     EXPECT_TRUE(questionText().empty());

@@ -122,8 +122,8 @@ TEST_F(OrderInFlightTest, ALateReplyFromAScreenLeftDoesNotFreeTheNextOrder) {
 }
 
 // An order still out is the account's, not its screen's: the same order from
-// the next screen sends nothing and names the one out; once that is answered,
-// the same order goes, unasked.
+// the next screen sends nothing and names the one out; its answer names it
+// too, and then the same order goes, unasked.
 TEST_F(OrderInFlightTest, AnOrderStillOutHoldsTheSameOrderFromTheNextScreen) {
     std::promise<void> answer;
     auto held = answer.get_future().share();
@@ -147,6 +147,7 @@ TEST_F(OrderInFlightTest, AnOrderStillOutHoldsTheSameOrderFromTheNextScreen) {
 
     answer.set_value();
     settle();
+    EXPECT_EQ(noticeText(), "上一笔委托买入浦发银行100股已提交");
     world->loop.advance(3);
     press();
     settle();

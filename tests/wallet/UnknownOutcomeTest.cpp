@@ -503,8 +503,11 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalStillOutHoldsTheNextFormUntilItIsAnswer
     EXPECT_TRUE(world->driver().findClass("MVTradePwdAlertView").empty());
     EXPECT_TRUE(questionText().empty());
 
+    // Its answer, over the new form, says what it answers.
     answer.set_value();
-    settle(4);
+    settle(1);
+    EXPECT_EQ(noticeText(), "上一笔提现100.55元已提交");
+    settle(3);
     remember("nextBtn");
     press();
     EXPECT_TRUE(questionText().empty());
