@@ -42,6 +42,22 @@ protected:
         world->loop.advance(MVBuyAndSellController::kPlaceDelay);
     }
     std::size_t prompts() const { return world->driver().findClass("MVTradePwdAlertView").size(); }
+    // A buy of 100 pressed, its screen left while the service holds it, and the
+    // next order's screen opened, filled with `count` at the same price.
+    bool orderThenOpenTheNext(const char* count) {
+        openBuying("100");
+        press();
+        if (!answerUntil([&] { return orders() == 1; })) return false;
+        nav()->popViewControllerAnimated(false);
+        world->loop.advance(1);
+        entry = std::make_shared<MVBuyAndSellController>();
+        entry->setFryPageStocksModel(position("600000", "浦发银行"));
+        nav()->pushViewController(entry, false);
+        if (!answerUntil([&] { return entry->useableAmount() > kit::Decimal(0); })) return false;
+        entry->priceField()->setText("10.00");
+        entry->countField()->setText(count);
+        return true;
+    }
 };
 
 // The service is slow with the order; meanwhile a book poll fails and takes
@@ -94,19 +110,7 @@ TEST_F(OrderInFlightTest, ALateReplyFromAScreenLeftDoesNotFreeTheNextOrder) {
     world->server.route("POST", "entrust/createBuy", [firstHeld, secondHeld](const standin::LoggedRequest& r) {
         return StubReply::json(kPlaced).heldUntil(r.param("entrustShares") == "100" ? firstHeld : secondHeld);
     });
-    openBuying("100");
-    press();
-    ASSERT_TRUE(answerUntil([&] { return orders() == 1; }));
-    nav()->popViewControllerAnimated(false);
-    world->loop.advance(1);
-
-    // The next order's screen, opened while the first order is still out.
-    entry = std::make_shared<MVBuyAndSellController>();
-    entry->setFryPageStocksModel(position("600000", "浦发银行"));
-    nav()->pushViewController(entry, false);
-    ASSERT_TRUE(answerUntil([&] { return entry->useableAmount() > kit::Decimal(0); }));
-    entry->priceField()->setText("10.00");
-    entry->countField()->setText("200");
+    ASSERT_TRUE(orderThenOpenTheNext("200"));
     press();
     ASSERT_TRUE(answerUntil([&] { return orders() == 2; }));
     first.set_value();
@@ -129,18 +133,7 @@ TEST_F(OrderInFlightTest, AnOrderStillOutHoldsTheSameOrderFromTheNextScreen) {
     auto held = answer.get_future().share();
     world->server.route("POST", "entrust/createBuy",
                         [held](const standin::LoggedRequest&) { return StubReply::json(kPlaced).heldUntil(held); });
-    openBuying("100");
-    press();
-    ASSERT_TRUE(answerUntil([&] { return orders() == 1; }));
-    nav()->popViewControllerAnimated(false);
-    world->loop.advance(1);
-
-    entry = std::make_shared<MVBuyAndSellController>();
-    entry->setFryPageStocksModel(position("600000", "浦发银行"));
-    nav()->pushViewController(entry, false);
-    ASSERT_TRUE(answerUntil([&] { return entry->useableAmount() > kit::Decimal(0); }));
-    entry->priceField()->setText("10.00");
-    entry->countField()->setText("100");
+    ASSERT_TRUE(orderThenOpenTheNext("100"));
     press();
     EXPECT_EQ(noticeText(), "上一笔委托买入浦发银行100股正在处理，请稍候");
     EXPECT_EQ(orders(), 1u);
