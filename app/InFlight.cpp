@@ -116,6 +116,12 @@ bool inFront(const kit::ViewController& screen) {
     return window && window->topViewController().get() == &screen;
 }
 
+// The screen a guard's settlement named is there and in front.
+bool showsItsScreen(const InFlight::Member& member) {
+    const auto screen = member.settlement.screen.lock();
+    return screen && inFront(*screen);
+}
+
 // Runs `fn` once the handlers of the reply being delivered have run (at
 // once without a loop: nothing comes later).
 void afterTheHandlers(std::function<void()> fn) {
@@ -261,10 +267,7 @@ std::optional<std::function<void(const kit::Json&)>> InFlight::senderOf(const st
     const auto member = sent->second.lock();
     map.erase(sent);
     if (!member || member->key != key) return std::nullopt;
-    if (member->namesScreen) {
-        const auto screen = member->settlement.screen.lock();
-        if (!screen || !inFront(*screen)) return std::nullopt;
-    }
+    if (member->namesScreen && !showsItsScreen(*member)) return std::nullopt;
     // A copy: the handler may replace the settlement it belongs to.
     if (verdict == Verdict::Done) {
         if (!member->settlement.done) return std::nullopt;
@@ -344,11 +347,7 @@ std::string InFlight::Ticket::nameAwayFromItsScreen() const {
     const auto sent = senders().find(entry_);
     if (sent == senders().end()) return {};
     // A guard no longer alive was its screen's, and the screen is gone.
-    if (const auto member = sent->second.lock()) {
-        if (!member->namesScreen) return {};
-        const auto screen = member->settlement.screen.lock();
-        if (screen && inFront(*screen)) return {};
-    }
+    if (const auto member = sent->second.lock(); member && (!member->namesScreen || showsItsScreen(*member))) return {};
     return PendingRequests::shared().nameOf(entry_);
 }
 

@@ -63,6 +63,8 @@ struct PendingRequests::Entry {
     std::string road;
     std::string what;
     kit::Json terms;
+    // Its key, road and terms, which tell the requests of the same terms (its group) from others.
+    std::string group;
     kit::Json before;
     State state = State::Out;
     // Done by its own reply: kept only while requests of its terms are in
@@ -151,6 +153,13 @@ std::optional<std::string> textMember(const kit::Json& item, const char* name, b
     return text;
 }
 
+// What tells a group of requests of the same kind and terms from another.
+std::string groupKey(const Entry& e) {
+    std::string key = e.key;
+    key.append("\n").append(e.road).append("\n").append(e.terms.dump());
+    return key;
+}
+
 // An entry as written, or nothing when it is not one this version writes.
 std::unique_ptr<Entry> fromJson(const kit::Json& item) {
     if (!item.is_object()) return nullptr;
@@ -175,6 +184,7 @@ std::unique_ptr<Entry> fromJson(const kit::Json& item) {
     e->road = *road;
     e->what = *what;
     e->terms = *terms;
+    e->group = groupKey(*e);
     if (const kit::Json* before = member(item, "before")) e->before = *before;
     e->state = *stateNamed(*state);
     e->answered = answered && answered->get<bool>();
@@ -207,14 +217,13 @@ kit::Json bounded(const kit::Json& aside) {
     return out;
 }
 
-// What tells a group of requests of the same kind and terms from another.
-std::string groupKey(const Entry& e) {
-    std::string key = e.key;
-    key.append("\n").append(e.road).append("\n").append(e.terms.dump());
-    return key;
-}
-
 std::string stillOut(const Entry& e) { return "上一笔" + e.name() + "正在处理，请稍候"; }
+
+// Where the person looks for it when its outcome cannot be told here.
+std::string whereToLook(const Entry& e) {
+    const PendingRequests::Road* road = roadNamed(e.road);
+    return road && !road->whereToLook.empty() ? road->whereToLook : std::string("记录");
+}
 
 bool olderFirst(const Entry* a, const Entry* b) {
     return a->sentAtWall != b->sentAtWall ? a->sentAtWall < b->sentAtWall : a->id < b->id;
@@ -326,18 +335,11 @@ std::vector<PendingRequests::Entry*> PendingRequests::unresolvedOf(const std::st
     return found;
 }
 
-std::vector<PendingRequests::Entry*> PendingRequests::groupOf(const Entry& e) const {
-    std::vector<Entry*> group;
-    for (const auto& [id, other] : entries_)
-        if (other->account == e.account && other->key == e.key && other->road == e.road && other->terms == e.terms)
-            group.push_back(other.get());
-    std::sort(group.begin(), group.end(), olderFirst);
-    return group;
-}
-
 bool PendingRequests::hasUnresolvedSibling(const Entry& e) const {
-    const auto group = groupOf(e);
-    return std::any_of(group.begin(), group.end(), [&](const Entry* g) { return g != &e && g->unresolved(); });
+    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& item) {
+        const Entry& g = *item.second;
+        return &g != &e && g.account == e.account && g.group == e.group && g.unresolved();
+    });
 }
 
 bool PendingRequests::withinDoubt(const Entry& e) const {
@@ -359,10 +361,10 @@ void PendingRequests::prune() {
     // Kept while one of its terms is in doubt: its record is counted against theirs.
     std::set<std::string> inDoubt;
     for (const auto& [id, e] : entries_)
-        if (e->account == account && e->unresolved()) inDoubt.insert(groupKey(*e));
+        if (e->account == account && e->unresolved()) inDoubt.insert(e->group);
     std::vector<std::string> gone;
     for (const Entry* e : spent)
-        if (!inDoubt.contains(groupKey(*e))) gone.push_back(e->id);
+        if (!inDoubt.contains(e->group)) gone.push_back(e->id);
     for (const auto& id : gone) forget(id);
 }
 
@@ -381,6 +383,7 @@ std::string PendingRequests::remember(const std::string& key, const Request& req
     e->key = key;
     e->road = request.road;
     e->terms = request.terms.is_object() ? request.terms : kit::Json::object();
+    e->group = groupKey(*e);
     e->before = request.before;
     e->what = road->describe ? road->describe(e->terms) : std::string();
     e->sentHere = true;
@@ -470,9 +473,7 @@ void PendingRequests::expire(const std::string& id) {
     if (e->unresolved()) {
         // The look under way has the last word.
         if (e->look) return;
-        const Road* road = roadNamed(e->road);
-        const std::string where = road && !road->whereToLook.empty() ? road->whereToLook : std::string("记录");
-        tell("上一笔" + e->name() + "始终未查到，请在" + where + "中核对", false);
+        tell("上一笔" + e->name() + "始终未查到，请在" + whereToLook(*e) + "中核对", false);
         forget(id);
     }
     prune();
@@ -481,9 +482,7 @@ void PendingRequests::expire(const std::string& id) {
 void PendingRequests::cannotBeShown(const std::string& id) {
     Entry* e = entry(id);
     if (!e) return;
-    const Road* road = roadNamed(e->road);
-    const std::string where = road && !road->whereToLook.empty() ? road->whereToLook : std::string("记录");
-    tell("上一笔" + e->name() + "结果未知，请在" + where + "中查看", false);
+    tell("上一笔" + e->name() + "结果未知，请在" + whereToLook(*e) + "中查看", false);
     forget(id);
 }
 
@@ -558,7 +557,7 @@ void PendingRequests::saw(const std::string& path, const kit::Json& asked, const
         const Road* road = roadNamed(e->road);
         if (!road || (road->shows && !road->shows(e->sentAtWall))) continue;
         if (road->find) {
-            groups[groupKey(*e)].push_back(e.get());
+            groups[e->group].push_back(e.get());
         } else if (road->judge && e->unresolved()) {
             // One whose reply may still come is the reply's to settle.
             if (auto judgement = road->judge(e->terms, e->before, path, asked, reply))

@@ -196,8 +196,7 @@ private:
     Entry* entry(const std::string& id) const;
     // The signed-in account's entries of `key` whose outcome is not known.
     std::vector<Entry*> unresolvedOf(const std::string& key) const;
-    // The entries of the same account, key, road and terms as `e`, oldest first.
-    std::vector<Entry*> groupOf(const Entry& e) const;
+    // Another entry of the same account and group as `e` is in doubt.
     bool hasUnresolvedSibling(const Entry& e) const;
     const Entry* outFor(const std::string& key, const kit::Json* terms) const;
     const Entry* earlierOfTerms(const std::string& key, const kit::Json* terms) const;

@@ -47,6 +47,12 @@ void presentNotice(const std::string& message, bool success, bool held = false) 
     notice->fadeInView(window, true, true, below);
 }
 
+// A success notice comes late, after the reply's own.
+void presentSuccessLater(const std::string& message, bool held) {
+    if (!kit::RunLoop::hasMain()) return;
+    kit::RunLoop::main().postDelayed(Service::kSuccessNoticeDelay, [message, held] { presentNotice(message, true, held); });
+}
+
 }  // namespace
 
 // --- tests and checks ---------------------------------------------------------------
@@ -145,8 +151,7 @@ kit::Json Service::processDictionaryIsNSNull(const kit::Json& value) {
 
 void Service::showSuccessWithMsg(const std::string& message) {
     hideAlertView();
-    if (!kit::RunLoop::hasMain()) return;
-    kit::RunLoop::main().postDelayed(kSuccessNoticeDelay, [message] { presentNotice(message, true); });
+    presentSuccessLater(message, false);
 }
 
 void Service::showErrorWithMsg(const std::string& message) {
@@ -169,12 +174,8 @@ void Service::hideAlertView() {
 }
 
 void Service::showHeldNotice(const std::string& message, bool success) {
-    if (!success) {
-        presentNotice(message, false, true);
-        return;
-    }
-    if (!kit::RunLoop::hasMain()) return;
-    kit::RunLoop::main().postDelayed(kSuccessNoticeDelay, [message] { presentNotice(message, true, true); });
+    if (success) presentSuccessLater(message, true);
+    else presentNotice(message, false, true);
 }
 
 void Service::showWaitingProgressView() { MVWaitingIndicator::show("加载中..."); }

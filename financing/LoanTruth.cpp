@@ -29,13 +29,17 @@ bool ofKind(const MVLoansModel& loan, long long type) {
     return kit::isEmptyValue(loan.type) || kit::integerValue(loan.type) == type;
 }
 
-kit::Json loansOf(const kit::Json& reply) { return kit::valueForKey(kit::valueForKey(reply, "data"), "loans"); }
-
 // The list of a loans reply's data, read in place (every reply is read so for
 // each request in doubt); null when it holds none.
 const kit::Json* loansListed(const kit::Json& data) {
     const kit::Json* loans = kit::memberAt(data, "loans");
     return loans && loans->is_array() ? loans : nullptr;
+}
+
+// The same of a whole reply.
+const kit::Json* loansOf(const kit::Json& reply) {
+    const kit::Json* data = kit::memberAt(reply, "data");
+    return data ? loansListed(*data) : nullptr;
 }
 
 using RecordTruth::text;
@@ -46,14 +50,13 @@ std::string yuan(const std::string& amount) { return kit::Decimal::parse(amount)
 // The loan of that id in a reply of the loan itself or of my financing; null when it shows none.
 kit::Json loanIn(const std::string& path, const kit::Json& reply, const std::string& loanId) {
     if (path == MVLoansTool::loanPath(kit::encodedValue(loanId))) {
-        const kit::Json loan = kit::valueForKey(reply, "data");
+        const kit::Json* loan = kit::memberAt(reply, "data");
         // A record of another loan says nothing of this one.
-        return loan.is_object() && idOf(loan) == loanId ? loan : kit::Json();
+        return loan && loan->is_object() && idOf(*loan) == loanId ? *loan : kit::Json();
     }
     if (path != kLoansList) return nullptr;
-    const kit::Json loans = loansOf(reply);
-    if (loans.is_array())
-        for (const auto& loan : loans)
+    if (const kit::Json* loans = loansOf(reply))
+        for (const auto& loan : *loans)
             if (idOf(loan) == loanId) return loan;
     return nullptr;
 }
@@ -97,13 +100,12 @@ kit::Json loanTerms(const MVLoansModel& loan) {
 
 std::string subject(const std::string& loanId) { return "loan:" + loanId; }
 
-bool holdsLoans(const kit::Json& reply) { return loansOf(reply).is_array(); }
+bool holdsLoans(const kit::Json& reply) { return loansOf(reply) != nullptr; }
 
 std::set<std::string> loansIn(const kit::Json& reply) {
     std::set<std::string> ids;
-    const kit::Json loans = loansOf(reply);
-    if (loans.is_array())
-        for (const auto& loan : loans) ids.insert(idOf(loan));
+    if (const kit::Json* loans = loansOf(reply))
+        for (const auto& loan : *loans) ids.insert(idOf(loan));
     return ids;
 }
 

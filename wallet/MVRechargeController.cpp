@@ -55,7 +55,7 @@ std::shared_ptr<kit::View> makeLinedView(kit::Rect frame) {
 }  // namespace
 
 MVRechargeController::MVRechargeController()
-    : ZTBaseController(ScreenOptions{.backgroundOnAppear = Palette::tableGray()}) {}
+    : ZTBaseController(ScreenOptions{.endsEditingOnLeave = true, .backgroundOnAppear = Palette::tableGray()}) {}
 
 void MVRechargeController::setRechargeModel(std::shared_ptr<MVRechargeModel> model) {
     rechargeModel_ = std::move(model);
@@ -81,13 +81,6 @@ void MVRechargeController::viewWillAppear(bool animated) {
     // A new showing of a kept form, not the way back from the confirmation.
     if (loadsOwnData_ && shownBefore_ && nav && nav->isBeingPresented()) getRechargeInfoWithRequest();
     shownBefore_ = true;
-}
-
-void MVRechargeController::viewWillDisappear(bool animated) {
-    ZTBaseController::viewWillDisappear(animated);
-    Service::hideAlertView();
-    // After the notices go: a word the editing's end commits and the field refuses is told all the same.
-    tableView_->endEditing(true);
 }
 
 // --- building -------------------------------------------------------------------------

@@ -46,7 +46,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     // The form has no back control.
     void leftItemClick() override {}
     // The close control.
