@@ -28,6 +28,7 @@
 #include "kit/ui/ReturnKey.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TextInput.h"
+#include "kit/ui/TouchDispatcher.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
 
@@ -416,6 +417,12 @@ void DesktopHost::updateTextInput() {
 void DesktopHost::handleEvent(const SDL_Event& e) {
     Touch t;
     t.timestamp = loop_->now();
+    // A press counts from when it was made, however late it is read here.
+    std::optional<PressMoment> moment;
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN) {
+        const Uint32 age = SDL_GetTicks() - e.common.timestamp;
+        moment.emplace(loop_->now() - static_cast<double>(age) / 1000.0);
+    }
     switch (e.type) {
     case SDL_QUIT:
         close();

@@ -33,6 +33,11 @@ bool refusedOutright(const View& hit, View::Press press) {
     return false;
 }
 
+std::optional<double>& pressMoment() {
+    static std::optional<double> moment;
+    return moment;
+}
+
 constexpr double kNoRun = std::numeric_limits<double>::infinity();
 
 // Presses close enough to be one hand's double click, or its burst: each
@@ -228,7 +233,7 @@ bool TouchDispatcher::reaches(const View& target, const View* passOver, View::Pr
     const Point centre{visible.midX(), visible.midY()};
     auto hit = hitAt(centre, passOver);
     if (!hit || !within(*hit, target)) return false;
-    const double now = Animator::now();
+    const double now = PressMoment::now();
     if (press == View::Press::Key) return !refused(*hit, press, restedBefore(now, std::nullopt, press));
     return !refused(*hit, press, restedBefore(now, centre, press)) && !padBurst().holds(now, onPad(*hit));
 }
@@ -237,12 +242,21 @@ bool TouchDispatcher::swallows(Point windowPoint) {
     if (TouchPause::active()) return true;
     auto hit = hitAt(windowPoint);
     if (!hit) return false;
-    const double now = Animator::now();
+    const double now = PressMoment::now();
     return refused(*hit, View::Press::Click, restedBefore(now, windowPoint, View::Press::Click)) ||
            padBurst().holds(now, Keyboard::keysRisingUnder(windowPoint) || onPad(*hit));
 }
 
-void TouchDispatcher::noteKeyPress(bool pressed) { keyRun().note(Animator::now(), std::nullopt, pressed); }
+void TouchDispatcher::noteKeyPress(bool pressed) { keyRun().note(PressMoment::now(), std::nullopt, pressed); }
+
+PressMoment::PressMoment(double at) : outer_(pressMoment()) { pressMoment() = at; }
+
+PressMoment::~PressMoment() { pressMoment() = outer_; }
+
+double PressMoment::now() {
+    const double now = Animator::now();
+    return pressMoment() ? std::min(*pressMoment(), now) : now;
+}
 
 void TouchDispatcher::send(Point p, TouchPhase phase) {
     Touch t;
@@ -271,7 +285,7 @@ void TouchDispatcher::dispatch(const Touch& touch) {
                 finish();
             }
             // The hand's run and the pad's burst count every click, whatever becomes of it.
-            const double now = Animator::now();
+            const double now = PressMoment::now();
             const double since = restedBefore(now, t.windowLocation, View::Press::Click);
             clickRun().note(now, t.windowLocation);
             auto hit = hitAt(t.windowLocation);

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -67,6 +68,23 @@ private:
 //   the burst: each click sooner than View::kSlowestDoubleClick after the
 //   one before;
 // View's default touches* pass the touch up to the superview (responder chain).
+// When the press being handled was made, on the run loop's clock, for the
+// hand's runs: a window that reads its events late (behind a frame being
+// drawn, on a busy machine) names the moment each was made, so two clicks
+// are as far apart as the hand made them. Without one, a press is made now.
+class PressMoment {
+public:
+    explicit PressMoment(double at);
+    ~PressMoment();
+    PressMoment(const PressMoment&) = delete;
+    PressMoment& operator=(const PressMoment&) = delete;
+    // The moment named, never later than now; now when none is.
+    static double now();
+
+private:
+    std::optional<double> outer_;
+};
+
 class TouchDispatcher {
 public:
     // `root` is the window (or any root view); it must outlive the dispatcher.

@@ -141,6 +141,34 @@ public:
 // Past the slowest double click: the hand's run of presses is over.
 constexpr double kRunOver = kit::View::kSlowestDoubleClick + 0.01;
 
+// A window that reads its events late (behind a frame being drawn) names
+// when each was made: a second press made 0.95 s after the first belongs to
+// the hand's run however late it is read, and presses nothing that came to
+// rest since; one made past the run presses.
+TEST_F(RestingClickTest, APressReadLateCountsFromWhenItWasMade) {
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter" : "a click");
+        auto presses = std::make_shared<int>(0);
+        auto next = counting(presses);
+        atRest(pressing([this, next] { nav->pushViewController(next, true); }));
+        window->tapAt(kPoint);
+        const double clickedAt = loop.now();
+        const auto press = [&] {
+            if (enter) kit::returnkey::press();
+            else window->tapAt(kPoint);
+        };
+        loop.advance(kRunOver + 0.2);
+        {
+            const kit::PressMoment made(clickedAt + 0.95);
+            press();
+        }
+        EXPECT_EQ(*presses, 0);
+        loop.advance(kRunOver);
+        press();
+        EXPECT_EQ(*presses, 1);
+    }
+}
+
 TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
     // The press at kPoint pushes a screen with its counting button there; the
     // second click comes `off` from where the first did.
