@@ -353,8 +353,9 @@ std::string InFlight::Ticket::nameAwayFromItsScreen() const {
 
 void InFlight::Ticket::answered(bool made) {
     if (!settled_ && !entry_.empty()) {
+        const bool away = !nameAwayFromItsScreen().empty();
         senders().erase(entry_);
-        PendingRequests::shared().answered(entry_, made);
+        PendingRequests::shared().answered(entry_, made, away);
     }
     settled_ = true;
     release();

@@ -397,10 +397,24 @@ std::string PendingRequests::remember(const std::string& key, const Request& req
     return id;
 }
 
-void PendingRequests::answered(const std::string& id, bool made) {
+void PendingRequests::answered(const std::string& id, bool made, bool away) {
     Batch batch(*this);
     Entry* e = entry(id);
     if (!e) return;
+    if (made && away) {
+        e->state = Entry::State::Done;
+        e->answered = false;
+        e->lostAtWall = kit::wallClockMillis();
+        e->lostAtLoop = loopNow();
+        changed();
+        schedule(*e);
+        const std::string key = e->key;
+        const Road* road = roadNamed(e->road);
+        const std::function<void()> refresh = road ? road->found : nullptr;
+        InFlight::reloadScreens(key);
+        if (refresh) refresh();
+        return;
+    }
     if (made && hasUnresolvedSibling(*e)) {
         e->state = Entry::State::Done;
         e->answered = true;

@@ -133,7 +133,10 @@ public:
     // written (it must not leave).
     std::string remember(const std::string& key, const Request& request);
     // Its reply came (`made`: the service says it did it), or it reached nobody.
-    void answered(const std::string& id, bool made);
+    // One made whose screen the person had left (`away`) is kept as one found
+    // done: the person may not have seen it told, so the same terms again are
+    // asked about, and the screens of its kind show it.
+    void answered(const std::string& id, bool made, bool away = false);
     // Its reply was lost after it left: unknown, and looked for.
     void lost(const std::string& id);
     // The request went unanswered and unreported (the road dropped it): unknown.

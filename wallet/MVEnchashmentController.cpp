@@ -118,11 +118,14 @@ void MVEnchashmentController::viewDidLoad() {
                                    static_cast<const kit::View*>(amountField_.get()),
                                    [this](const kit::Notification&) { textChange(); });
     // A withdrawal without a reply that the records show: the success it was;
-    // one they do not show: the form starts afresh with what can be withdrawn now.
+    // one they do not show: the form shows what can be withdrawn now, keeping
+    // an amount typed meanwhile that is still within it.
     sending_.settleWith({.done = kit::weakBind(this, [](MVEnchashmentController& screen) {
                              screen.withdrawReplied(kit::Json{{"success", true}});
                          }),
-                         .notDone = kit::weakBind(&MVEnchashmentController::getWithdrawInfoWithRequest, this),
+                         .notDone = kit::weakBind(this, [](MVEnchashmentController& screen) {
+                             screen.loadWithdrawInfo(true);
+                         }),
                          .screen = kit::weakOf(this)});
     showWithdrawInfo();
     getWithdrawInfoWithRequest();

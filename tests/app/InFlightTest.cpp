@@ -455,8 +455,11 @@ TEST_F(InFlightTest, ARequestStillOutHoldsThePressesItCouldBeTakenFor) {
         answer.set_value();
         settle(1);
         EXPECT_EQ(calls.successes, c.otherGoes ? 2 : 1);
-        EXPECT_TRUE(second.mayStart({}, {{"sum", 1}}));
-        EXPECT_TRUE(questionText().empty());
+        // Answered with its screen gone, it was told by name where the person
+        // was: the same terms again are asked about first.
+        EXPECT_FALSE(second.mayStart({}, {{"sum", 1}}));
+        EXPECT_EQ(questionText(), "上一笔操作已提交，确定再操作？");
+        answerQuestion(false);
         settle(3);
     }
 }

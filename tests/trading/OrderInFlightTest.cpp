@@ -127,7 +127,7 @@ TEST_F(OrderInFlightTest, ALateReplyFromAScreenLeftDoesNotFreeTheNextOrder) {
 
 // An order still out is the account's, not its screen's: the same order from
 // the next screen sends nothing and names the one out; its answer names it
-// too, and then the same order goes, unasked.
+// too, and then the same order goes on the person's word.
 TEST_F(OrderInFlightTest, AnOrderStillOutHoldsTheSameOrderFromTheNextScreen) {
     std::promise<void> answer;
     auto held = answer.get_future().share();
@@ -142,9 +142,14 @@ TEST_F(OrderInFlightTest, AnOrderStillOutHoldsTheSameOrderFromTheNextScreen) {
     settle();
     EXPECT_EQ(noticeText(), "上一笔委托买入浦发银行100股已提交");
     world->loop.advance(3);
+    // Told away from its screen, the person may not have read it: the same
+    // order again goes on their word.
     press();
+    EXPECT_EQ(questionText(), "上一笔委托买入浦发银行100股已提交，确定再委托买入浦发银行100股？");
+    EXPECT_EQ(orders(), 1u);
+    answerQuestion(true);
+    world->loop.advance(MVBuyAndSellController::kPlaceDelay);
     settle();
-    EXPECT_TRUE(questionText().empty());
     EXPECT_EQ(orders(), 2u);
 }
 

@@ -509,8 +509,11 @@ TEST_F(WithdrawalOutcomeTest, AWithdrawalStillOutHoldsTheNextFormUntilItIsAnswer
     EXPECT_EQ(noticeText(), "上一笔提现100.55元已提交");
     settle(3);
     remember("nextBtn");
+    // Told away from its form, the same sum again goes on the person's word.
     press();
-    EXPECT_TRUE(questionText().empty());
+    EXPECT_EQ(questionText(), "上一笔提现100.55元已提交，确定再提现100.55元？");
+    EXPECT_EQ(withdrawals(), 1u);
+    answerTheQuestion(true);
     EXPECT_EQ(withdrawals(), 2u);
     world->driver().expectScreen("MVRechargeResultController");
 }

@@ -615,7 +615,7 @@ TEST(WithdrawModelTest, TheAmountCheckKnowsTheLimit) {
 
 // The withdrawal times out: it may have gone. The user is told so, the
 // records are read, and the form does not send until they answer. They show
-// no such withdrawal: the form starts afresh with what can be withdrawn now.
+// no such withdrawal: the form shows what can be withdrawn now, the amount kept.
 TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     const apptest::ShortTimeout shortTimeout;
     open();
@@ -654,9 +654,9 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutAReplyWaitsForTheRecords) {
     EXPECT_EQ(requestsTo("POST", "trade/withdraw"), 1u);
     EXPECT_EQ(noticeText(), InFlight::kNotFoundNotice);
     EXPECT_EQ(screen->cell(0)->detailTextLabel()->text(), "7,900.00");
-    EXPECT_EQ(amount(), "");
-    // The preview follows the emptied field.
-    EXPECT_EQ(preview(), "预计到账0.00元，收取手续费0.00元");
+    // What was typed stays, within what may be withdrawn now, and the preview follows the new figures.
+    EXPECT_EQ(amount(), "100");
+    EXPECT_EQ(preview(), "预计到账100.00元，收取手续费0.10元");
     late.set_value();
 }
 
