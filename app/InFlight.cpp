@@ -188,9 +188,14 @@ bool InFlight::busy() const {
 
 bool InFlight::mayStart(const std::function<void()>& again, const kit::Json& terms) {
     if (!state_) return true;
-    if (state_->out > 0) return false;
     auto& memory = PendingRequests::shared();
     const std::string& key = member_->key;
+    // Its answer comes first; a request the account remembers is named (a
+    // screen opened again while its request is out would otherwise say nothing).
+    if (state_->out > 0) {
+        memory.waitsForOneOut(key, terms);
+        return false;
+    }
     if (!memory.mayPress(key, again, terms.is_null() ? nullptr : &terms)) return false;
     member_->foundAtPress = memory.found(key);
     return true;

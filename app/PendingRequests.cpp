@@ -642,6 +642,8 @@ void PendingRequests::foundDone(const std::string& id, const kit::Json& truth) {
     changed();
     schedule(*e);
     ++found_[key];
+    // A question asked of it as not found speaks no longer of what is known.
+    if (auto question = question_.lock(); question && questionFor_ == id) question->dismiss();
     // Its own screen, in front and still waiting, shows the success it was.
     if (const auto own = waited ? InFlight::senderOf(key, id, Verdict::Done) : std::nullopt) {
         (*own)(truth);
@@ -801,13 +803,19 @@ void PendingRequests::ask(const Entry& earlier, const std::string& key, const ki
                          .ensureText = "上一笔" + earlier.name() + known + "，确定再" + next + "？",
                          .leftTitle = "取消",
                          .rightTitle = "确定"});
-    alert->setRightHandler([key, terms, again] {
-        PendingRequests::shared().confirmed_[key] = {terms, loopNow() + kLookStands};
+    // Asked of what was known then: once that has changed (found done meanwhile),
+    // 确定 is no word for the same terms, and the press asks again of what is known now.
+    alert->setRightHandler([key, terms, again, id = earlier.id, state = earlier.state] {
+        auto& memory = PendingRequests::shared();
+        const Entry* still = memory.entry(id);
+        if (still && still->state == state) memory.confirmed_[key] = {terms, loopNow() + kLookStands};
         if (again) again();
     });
     alert->setEnterCancels(true);
     alert->setBodyWraps(true);
     alert->show();
+    question_ = alert;
+    questionFor_ = earlier.id;
 }
 
 void PendingRequests::goOn(const std::string& key, const std::function<void()>& again) {

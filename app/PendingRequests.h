@@ -39,6 +39,8 @@ class UserDefaults;
 // - The same terms again, while one is in doubt or found done within that
 //   time, go only on the person's word; both are then kept, and the records
 //   of those terms are counted against them, never one forgotten for the other.
+class MVInfoAlertView;
+
 class PendingRequests {
 public:
     static constexpr const char* kFileName = "pending-requests.json";
@@ -246,6 +248,9 @@ private:
     // Reads under way, by road and what the road tells its reads apart by.
     std::map<std::string, std::weak_ptr<Look>> looks_;
     std::vector<Word> words_;
+    // The question last asked, and of which entry.
+    std::weak_ptr<MVInfoAlertView> question_;
+    std::string questionFor_;
     std::string activated_;  // the account whose requests were last looked for
     unsigned serial_ = 0;
     int depth_ = 0;

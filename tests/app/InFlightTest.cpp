@@ -487,6 +487,7 @@ TEST_F(InFlightTest, AGuardFollowsItsSubjectNotItsScreen) {
                       .notDone = [&](const kit::Json&) { heardAgain.push_back("figures"); }});
     EXPECT_TRUE(again.busy());
     EXPECT_FALSE(again.mayStart());
+    EXPECT_EQ(noticeText(), "上一笔操作正在处理，请稍候");
     EXPECT_FALSE(other.busy());
 
     answer.set_value();

@@ -343,6 +343,40 @@ TEST_F(PendingRequestsTest, TheSameTermsAgainAreCountedAgainstTheirRecords) {
     }
 }
 
+// A question asked of one not found yet speaks of what was known then: found
+// done while it is up, the question goes and the finding is told; the next
+// press of those terms asks again, of what is known now.
+TEST_F(PendingRequestsTest, AQuestionOvertakenByTheTruthGoes) {
+    recordsSay({7}, "9");
+    server.route("POST", "tally", StubReply::dropped());
+    InFlight guard("tallies");
+    RoadCalls calls;
+    tally(guard, calls, kit::Json::array({7}));
+    settle(InFlight::kConfirmAfter);
+    settle(3);
+    std::function<void()> press = [&] {
+        if (guard.mayStart(press, {{"sum", "8"}})) tally(guard, calls, kit::Json::array({7}));
+    };
+    press();
+    settle(1);
+    ASSERT_EQ(questionText(), "上一笔记账8元暂未查到，可能仍在处理，确定再记账8元？");
+    // The records show it made while the person reads.
+    server.route("GET", "records",
+                 StubReply::json({{"success", true},
+                                  {"data", kit::Json::array({{{"sum", "9"}, {"n", 7}}, {{"sum", "8"}, {"n", 1}}})}}));
+    MVToolSupport::gated(M::GET, MVToolSupport::url("records"), {}, nullptr, nullptr, MVToolSupport::Indicator::Silent);
+    settle(1);
+    EXPECT_EQ(questionText(), "");
+    EXPECT_EQ(noticeText(), "上一笔记账8元已提交");
+    settle(3);
+    press();
+    settle(1);
+    EXPECT_EQ(questionText(), "上一笔记账8元已提交，确定再记账8元？");
+    EXPECT_EQ(requestsTo("POST", "tally"), 1u);
+    answerQuestion(false);
+    settle(3);
+}
+
 // An entry reached past its time (the program started again the next day,
 // or its looks ran out) is said never found, once, with where to look, and
 // forgotten; nothing of it is read after it is gone.
