@@ -13,7 +13,11 @@ void PasswordBoxField::caretToEnd() {
 }
 
 void PasswordBoxField::insertText(const std::string& text) {
-    if (sealed_) return;
+    // Six digits are in and on their way: a seventh is refused, and told.
+    if (sealed_) {
+        if (!text.empty()) tellRefused(false, kit::EditRefusal::TooLong);
+        return;
+    }
     // The desktop's input method takes its composition away, then sends the
     // word; another sends several characters at once.
     const bool word = std::exchange(committing_, false) || kit::textinput::length(text) > 1;

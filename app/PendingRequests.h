@@ -48,7 +48,7 @@ public:
     // Not found yet: no verdict of failure.
     static constexpr const char* kNotFoundNotice = "暂未查到结果，请稍后查看记录";
     // A request that could not be remembered does not leave.
-    static constexpr const char* kNotKeptNotice = "请求未提交，请重试";
+    static constexpr const char* kNotKeptNotice = "请求未提交：数据文件夹无法写入，请检查后重试";
     // The question before the same terms go again.
     static constexpr const char* kAskTitle = "温馨提示";
     // Seconds after a lost reply from which a look that does not find the

@@ -194,7 +194,7 @@ TEST_F(PromptTest, AComposedWordFillsNoBoxAndIsRefusedWholeUnlessItIsDigits) {
     }
 }
 
-// Nor do they say anything: the entry is taken and on its way.
+// They are refused, and told: the entry is taken and on its way, with six digits.
 TEST_F(PromptTest, KeysAfterTheSixthDigitChangeNothing) {
     FieldPaste::tellRefusals();  // as the application does
     for (bool laterKeys : {false, true}) {
@@ -210,7 +210,9 @@ TEST_F(PromptTest, KeysAfterTheSixthDigitChangeNothing) {
         }
         EXPECT_EQ(prompt()->inputTextField()->text(), "123456");
         EXPECT_EQ(prompt()->selectedCount(), 6);
-        EXPECT_TRUE(notices().empty());
+        const auto told = notices();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told.front()->contentLabel()->text(), "输入的内容超出可输入的长度");
         loop.advance(3);
         ASSERT_EQ(receiver->got.size(), 1u);
         EXPECT_EQ(receiver->got[0].pwd, "123456");
