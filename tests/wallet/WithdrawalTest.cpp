@@ -808,14 +808,14 @@ TEST_F(WithdrawalTest, SixLettersComposedAtThePromptSendNothing) {
 }
 
 // Digits after the sixth, typed while the prompt fades and hands the six
-// over, are ignored with no word: nothing says the entry failed while the
-// withdrawal goes on.
-TEST_F(WithdrawalTest, DigitsAfterTheSixthAreIgnoredWithoutAWord) {
+// over, are refused and told, never dropped in silence; the withdrawal goes
+// on with the six.
+TEST_F(WithdrawalTest, DigitsAfterTheSixthAreRefusedAndTold) {
     ASSERT_TRUE(askForTheTradePassword());
     driver().type(std::string(kTradePassword) + "7");
+    EXPECT_EQ(noticeText(), "输入的内容超出可输入的长度");
     settle(0.1);
     driver().type("8");
     driver().backspace();
-    EXPECT_TRUE(notices().empty());
     expectOneWithdrawalWith(kTradePassword);
 }
