@@ -419,10 +419,7 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     t.timestamp = loop_->now();
     // A press counts from when it was made, however late it is read here.
     std::optional<PressMoment> moment;
-    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN) {
-        const Uint32 age = SDL_GetTicks() - e.common.timestamp;
-        moment.emplace(loop_->now() - static_cast<double>(age) / 1000.0);
-    }
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN) moment.emplace(eventsMadeAt_);
     switch (e.type) {
     case SDL_QUIT:
         close();
@@ -536,10 +533,16 @@ bool DesktopHost::step(double maxWaitSeconds) {
     if (loop_->externalWork() > 0) wait = std::min(wait, 0.02);
 
     SDL_Event e;
+    const double waitFrom = loop_->now();
     if (waitForEvent(e, wait)) {
+        // Waited for it: made now. Found at once: made since the queue was last seen empty
+        // (events are read only here, so what came while a frame was drawn waited for this).
+        const double now = loop_->now();
+        eventsMadeAt_ = now - waitFrom > 0.002 ? now : std::min(queueEmptyAt_, now);
         handleEvent(e);
         while (!closed_ && pollEvent(e)) handleEvent(e);
     }
+    queueEmptyAt_ = loop_->now();
     if (endAsked()) return false;
     loop_->runDue();
     updateTextInput();

@@ -139,6 +139,11 @@ private:
     std::unique_ptr<Sdl> sdl_;
     void* sdlWindow_ = nullptr;
     bool closed_ = false;
+    // When the event queue was last seen empty, and when the events being
+    // handled were made at the earliest: a press read after a frame was drawn
+    // was made while it was drawn, not when it is read.
+    double queueEmptyAt_ = 0;
+    double eventsMadeAt_ = 0;
     bool mouseDown_ = false;
     bool composing_ = false;
     bool textInputOn_ = false;
