@@ -517,10 +517,10 @@ TEST_F(WithdrawalTest, TheDemoServiceAsksForTheRightPassword) {
 // with its 2 where the button was. The second click of a double click 0.42 to
 // 0.65 s after the first lands on a key that has not rested a double click's
 // interval since the pad rose, and types nothing; nor does that of the
-// slowest double click a desktop allows (0.8 to 0.9 s), on a key that came to
-// rest after its first click: the six digits typed then are the password sent.
+// slowest double clicks a desktop allows (0.8 s up to a second), on a key that
+// came to rest after its first click: the six digits typed then are the password sent.
 TEST_F(WithdrawalTest, ADoubleClickOnWithdrawTypesNothingIntoThePrompt) {
-    for (const double gap : {0.42, 0.5, 0.65, 0.8, 0.85, 0.9}) {
+    for (const double gap : {0.42, 0.5, 0.65, 0.8, 0.85, 0.9, 0.99}) {
         SCOPED_TRACE(gap);
         world->server.clearLog();
         open();
