@@ -347,18 +347,22 @@ void InFlight::Ticket::release() {
     if (state_) --state_->out;
 }
 
-std::string InFlight::Ticket::nameAwayFromItsScreen() const {
-    if (kind_ != Kind::Sending || entry_.empty() || settled_) return {};
+bool InFlight::Ticket::awayFromItsScreen() const {
+    if (kind_ != Kind::Sending || entry_.empty() || settled_) return false;
     const auto sent = senders().find(entry_);
-    if (sent == senders().end()) return {};
+    if (sent == senders().end()) return false;
     // A guard no longer alive was its screen's, and the screen is gone.
-    if (const auto member = sent->second.lock(); member && (!member->namesScreen || showsItsScreen(*member))) return {};
-    return PendingRequests::shared().nameOf(entry_);
+    const auto member = sent->second.lock();
+    return !member || (member->namesScreen && !showsItsScreen(*member));
+}
+
+std::string InFlight::Ticket::nameAwayFromItsScreen() const {
+    return awayFromItsScreen() ? PendingRequests::shared().nameOf(entry_) : std::string();
 }
 
 void InFlight::Ticket::answered(bool made) {
     if (!settled_ && !entry_.empty()) {
-        const bool away = !nameAwayFromItsScreen().empty();
+        const bool away = awayFromItsScreen();
         senders().erase(entry_);
         PendingRequests::shared().answered(entry_, made, away);
     }

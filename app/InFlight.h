@@ -150,6 +150,8 @@ public:
         Ticket(std::shared_ptr<State> state, Kind kind, std::shared_ptr<Read> read, std::string entry,
                std::shared_ptr<PendingRequests::Look> look, std::string unreadable);
         void release();
+        // A request being sent whose screen is gone or covered.
+        bool awayFromItsScreen() const;
         std::shared_ptr<State> state_;
         Kind kind_;
         std::shared_ptr<Read> read_;

@@ -225,6 +225,12 @@ std::string whereToLook(const Entry& e) {
     return road && !road->whereToLook.empty() ? road->whereToLook : std::string("记录");
 }
 
+// What shows its road afresh once one of it is found done.
+std::function<void()> refreshOnFound(const Entry& e) {
+    const PendingRequests::Road* road = roadNamed(e.road);
+    return road ? road->found : nullptr;
+}
+
 bool olderFirst(const Entry* a, const Entry* b) {
     return a->sentAtWall != b->sentAtWall ? a->sentAtWall < b->sentAtWall : a->id < b->id;
 }
@@ -402,15 +408,12 @@ void PendingRequests::answered(const std::string& id, bool made, bool away) {
     Entry* e = entry(id);
     if (!e) return;
     if (made && away) {
-        e->state = Entry::State::Done;
-        e->answered = false;
+        // Looked at from now, as one found done after its reply was lost.
         e->lostAtWall = kit::wallClockMillis();
         e->lostAtLoop = loopNow();
-        changed();
-        schedule(*e);
         const std::string key = e->key;
-        const Road* road = roadNamed(e->road);
-        const std::function<void()> refresh = road ? road->found : nullptr;
+        const std::function<void()> refresh = refreshOnFound(*e);
+        keepDone(*e);
         InFlight::reloadScreens(key);
         if (refresh) refresh();
         return;
@@ -422,6 +425,14 @@ void PendingRequests::answered(const std::string& id, bool made, bool away) {
         return;
     }
     forget(id);
+}
+
+void PendingRequests::keepDone(Entry& e) {
+    // Kept a while: the same terms again are asked about.
+    e.state = Entry::State::Done;
+    e.answered = false;
+    changed();
+    schedule(e);
 }
 
 PendingRequests::Entry* PendingRequests::unknownFrom(const std::string& id, long long inMillis) {
@@ -633,14 +644,9 @@ void PendingRequests::foundDone(const std::string& id, const kit::Json& truth) {
     if (!e) return;
     const std::string key = e->key;
     const std::string name = e->name();
-    const Road* road = roadNamed(e->road);
-    const std::function<void()> refresh = road ? road->found : nullptr;
+    const std::function<void()> refresh = refreshOnFound(*e);
     const bool waited = e->state == Entry::State::Unknown;
-    // Kept a while: the same terms again are asked about.
-    e->state = Entry::State::Done;
-    e->answered = false;
-    changed();
-    schedule(*e);
+    keepDone(*e);
     ++found_[key];
     // A question asked of it as not found speaks no longer of what is known.
     if (auto question = question_.lock(); question && questionFor_ == id) question->dismiss();

@@ -12,6 +12,7 @@
 namespace kit {
 class UserDefaults;
 }
+class MVInfoAlertView;
 
 // The signed-in account's memory of the requests that move money or make
 // something, from the moment one is about to leave until its outcome is
@@ -39,8 +40,6 @@ class UserDefaults;
 // - The same terms again, while one is in doubt or found done within that
 //   time, go only on the person's word; both are then kept, and the records
 //   of those terms are counted against them, never one forgotten for the other.
-class MVInfoAlertView;
-
 class PendingRequests {
 public:
     static constexpr const char* kFileName = "pending-requests.json";
@@ -215,6 +214,9 @@ private:
     void setAside(kit::Json item);
     void boundSetAside();
     void schedule(Entry& e);
+    // Kept a while as done: the same terms again are asked about. It may
+    // forget `e`: read what is needed of it first.
+    void keepDone(Entry& e);
     void tick(const std::string& id);
     void expire(const std::string& id);
     void look(Entry& e);

@@ -44,7 +44,7 @@ PendingRequests& memoryWith(long long inDoubt, const kit::Json& listed) {
 
 void BM_ReplySeenWithRequestsInDoubt(benchmark::State& state) {
     const kit::Json page = recordsPage();
-    auto& memory = memoryWith(state.range(0), WalletTruth::recordsOf(page));
+    auto& memory = memoryWith(state.range(0), *WalletTruth::recordsOf(page));
     if (memory.outstanding(WalletTruth::kWithdrawalRoad).size() != static_cast<std::size_t>(state.range(0)))
         state.SkipWithError("the requests in doubt were not kept");
     const std::string path = MVUserTool::walletRecordsPath(1);

@@ -352,9 +352,9 @@ void MVEnchashmentController::dealOrders() {
                 1,
                 kit::weakBind(this, [param](MVEnchashmentController& screen, const ZTHTTPClient::OperationPtr&,
                                             const kit::Json& reply) {
-                    const kit::Json records = WalletTruth::recordsOf(reply);
-                    if (!records.is_array()) return;
-                    screen.sendWithdrawal(param, records);
+                    const kit::Json* records = WalletTruth::recordsOf(reply);
+                    if (!records) return;
+                    screen.sendWithdrawal(param, *records);
                 }),
                 nullptr);
         },

@@ -33,11 +33,9 @@ const std::string& recordsPage() {
 std::optional<PendingRequests::Records> findWithdrawals(const kit::Json& terms, const kit::Json& before,
                                                         const std::string& path, const kit::Json& reply) {
     if (path != recordsPage()) return std::nullopt;
-    // A page that is not there tells nothing. Read in place: every reply is
-    // read so for each request in doubt.
-    const kit::Json* data = kit::memberAt(reply, "data");
-    const kit::Json* records = data ? kit::memberAt(*data, "data") : nullptr;
-    if (!records || !records->is_array()) return std::nullopt;
+    // A page that is not there tells nothing.
+    const kit::Json* records = recordsOf(reply);
+    if (!records) return std::nullopt;
     const Movement movement{.tradeType = kWithdrawal,
                             .amount = kit::Decimal::parse(text(terms, "amount")),
                             .listedBefore = RecordTruth::listedFrom(before)};
@@ -77,7 +75,11 @@ std::vector<kit::Json> recordsOf(const kit::Json& records, const Movement& movem
     return found;
 }
 
-kit::Json recordsOf(const kit::Json& reply) { return kit::valueForKey(kit::valueForKey(reply, "data"), "data"); }
+const kit::Json* recordsOf(const kit::Json& reply) {
+    const kit::Json* data = kit::memberAt(reply, "data");
+    const kit::Json* records = data ? kit::memberAt(*data, "data") : nullptr;
+    return records && records->is_array() ? records : nullptr;
+}
 
 PendingRequests::Request withdrawal(const kit::Decimal& amount, const kit::Json& recordsBefore) {
     return {kWithdrawalRoad, {{"amount", amount.toString(2)}}, RecordTruth::toJson(listed(recordsBefore))};

@@ -37,8 +37,9 @@ RecordTruth::Listed listed(const kit::Json& records);
 // newest record listed then. An older movement of the same sum is never
 // taken for it.
 std::vector<kit::Json> recordsOf(const kit::Json& records, const Movement& movement);
-// The list of a records page reply.
-kit::Json recordsOf(const kit::Json& reply);
+// The list of a records page reply, read in place (every reply is read so for
+// each request in doubt); null when it holds none.
+const kit::Json* recordsOf(const kit::Json& reply);
 
 // A withdrawal of `amount` about to leave, with the first page of the records
 // as it stood just before (a list).

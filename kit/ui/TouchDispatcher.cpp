@@ -234,8 +234,8 @@ bool TouchDispatcher::reaches(const View& target, const View* passOver, View::Pr
     auto hit = hitAt(centre, passOver);
     if (!hit || !within(*hit, target)) return false;
     const double now = PressMoment::now();
-    if (press == View::Press::Key) return !refused(*hit, press, restedBefore(now, std::nullopt, press));
-    return !refused(*hit, press, restedBefore(now, centre, press)) && !padBurst().holds(now, onPad(*hit));
+    if (refused(*hit, press, restedBefore(now, centre, press))) return false;
+    return press == View::Press::Key || !padBurst().holds(now, onPad(*hit));
 }
 
 bool TouchDispatcher::swallows(Point windowPoint) {

@@ -182,6 +182,14 @@ TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
         };
     };
     const auto pushed = pushedAnd({0, 0});
+    // Enter on the default button at kPoint pushes a screen with its counting button there.
+    const auto entered = [](RestingClickTest& t) {
+        auto presses = std::make_shared<int>(0);
+        auto next = t.counting(presses);
+        t.atRest(t.pressing([&t, next] { t.nav->pushViewController(next, true); }));
+        EXPECT_TRUE(kit::returnkey::press());
+        return Scene{kPoint, [presses] { return *presses; }, presses};
+    };
     // The press at kPoint shows an alert; the second click goes to its button.
     const auto alerted = [](RestingClickTest& t) {
         auto alert = kit::AlertView::make("提示", "确认撤单？", {}, "", {"确定"});
@@ -200,20 +208,8 @@ TEST_F(RestingClickTest, AControlTakesAClickOnceItHasRestedWhereItIs) {
         {"a push, clicked again further off: from the end of the slide", pushedAnd({0, off + 2}),
          kSlide + kRest},
         {"Enter after the click on a push's default button: once the hand's run is over", pushed, kRunOver, true},
-        {"a click after Enter on a push's default button: once the hand's run is over", [](RestingClickTest& t) {
-             auto presses = std::make_shared<int>(0);
-             auto next = t.counting(presses);
-             t.atRest(t.pressing([&t, next] { t.nav->pushViewController(next, true); }));
-             EXPECT_TRUE(kit::returnkey::press());
-             return Scene{kPoint, [presses] { return *presses; }, presses};
-         }, kRunOver},
-        {"a double Enter on a push's default button: once the hand's run is over", [](RestingClickTest& t) {
-             auto presses = std::make_shared<int>(0);
-             auto next = t.counting(presses);
-             t.atRest(t.pressing([&t, next] { t.nav->pushViewController(next, true); }));
-             EXPECT_TRUE(kit::returnkey::press());
-             return Scene{kPoint, [presses] { return *presses; }, presses};
-         }, kRunOver, true},
+        {"a click after Enter on a push's default button: once the hand's run is over", entered, kRunOver},
+        {"a double Enter on a push's default button: once the hand's run is over", entered, kRunOver, true},
         {"a pop: the screen beneath, where it was clicked: once the hand's run is over", [](RestingClickTest& t) {
              auto presses = std::make_shared<int>(0);
              auto under = t.counting(presses);
